@@ -1,0 +1,2 @@
+#pragma once
+// Shared set-up for the test programs.
