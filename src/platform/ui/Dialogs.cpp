@@ -1,6 +1,7 @@
 #include "Dialogs.h"
 
 #include "EndProgram.h"
+#include "Waits.h"
 
 #include <QApplication>
 #include <QInputDialog>
@@ -28,6 +29,7 @@ class RealDialogs : public Dialogs
 public:
     int MsgBox(const QString &prompt, int style, const QString &title) override
     {
+        Waits::DepthGuard depth; // forms unloaded meanwhile stay alive until the box closes
         QMessageBox box(dialogParent());
         box.setWindowTitle(title.isEmpty() ? programTitle() : title);
         box.setText(prompt);
@@ -73,6 +75,7 @@ public:
     std::optional<QString> InputBox(const QString &prompt, const QString &title,
                                     const QString &defaultText, bool hidden) override
     {
+        Waits::DepthGuard depth;
         QInputDialog dlg(dialogParent());
         dlg.setWindowTitle(title.isEmpty() ? programTitle() : title);
         dlg.setLabelText(prompt);

@@ -1,0 +1,124 @@
+#pragma once
+
+// A screen of the game. Each screen class has a single instance (T::instance() creates and
+// loads it on first use; after Unload the next use creates a fresh one), is shown on the
+// stage, and gets the lifecycle hooks its design names: Form_Load, Form_Activate,
+// Form_QueryUnload, Form_Unload and Form_Terminate.
+//
+// Controls are placed at their designed rectangles in twips through the form's FormScaler,
+// which scales them to the size the form really has.
+
+#include "FormScaler.h"
+#include "RuntimeError.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+
+class QAbstractButton;
+
+enum FormShowMode { vbModeless = 0, vbModal = 1 };
+
+class Form : public QWidget
+{
+    Q_OBJECT
+public:
+    enum class Placement {
+        FullScreen, // fills the stage and is scaled to it
+        Centered,   // designed size, centred in the stage, not scaled
+        Window,     // a window of its own centred on the screen (the splash)
+    };
+
+    explicit Form(QSize designedTwips, Placement placement = Placement::FullScreen,
+                  QWidget *parent = nullptr);
+    ~Form() override;
+
+    virtual void Form_Load() {}
+    virtual void Form_Activate() {}
+    virtual void Form_QueryUnload(int &cancel) { Q_UNUSED(cancel); }
+    virtual void Form_Unload(int &cancel) { Q_UNUSED(cancel); }
+    virtual void Form_Terminate() {}
+
+    // Runs Form_Load once. T::instance() calls it; a screen rarely needs to.
+    void load();
+    bool isFormLoaded() const { return m_loaded && !m_unloaded; }
+    bool isUnloaded() const { return m_unloaded; }
+
+    // Shows the form on the stage (in front of the screens shown before it). A modal form
+    // returns only when it has been hidden or unloaded.
+    void Show(int mode = vbModeless);
+    void Hide();
+    // Unloads the form: false when Form_QueryUnload or Form_Unload cancelled.
+    bool Unload();
+
+    bool isModal() const { return m_modal; }
+    Placement placement() const { return m_placement; }
+    FormScaler &scaler() { return m_scaler; }
+    const FormScaler &scaler() const { return m_scaler; }
+
+    QString Caption() const { return windowTitle(); }
+    void setCaption(const QString &caption) { setWindowTitle(caption); }
+
+    // Places a control at its designed rectangle in twips.
+    void place(QWidget *control, int left, int top, int width, int height, bool scaled = true);
+
+    // Runs a handler: a run-time error that escapes it shows the standard error box
+    // (Yes ends the program). Nothing escapes into the event loop.
+    static void guarded(const std::function<void()> &handler);
+    // Connects a button's click to a handler, guarded.
+    void onClick(QAbstractButton *button, std::function<void()> handler);
+
+    // The form's Form_Terminate runs and it is deleted once no wait is running.
+    static void reapUnloaded();
+    static QList<Form *> loadedForms();
+
+    // Activation bookkeeping for the stage.
+    void activate();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    friend class Stage;
+    Placement m_placement;
+    FormScaler m_scaler;
+    bool m_loaded = false;
+    bool m_unloaded = false;
+    bool m_modal = false;
+    bool m_terminated = false;
+};
+
+// Gives a form class its single instance.
+template <class T>
+class SingleForm : public Form
+{
+public:
+    using Form::Form;
+
+    static T &instance()
+    {
+        if (!s_instance || s_instance->isUnloaded()) {
+            T *f = new T();
+            s_instance = f;
+            f->load();
+        }
+        return *s_instance;
+    }
+    // The loaded instance, or null; never creates one.
+    static T *loaded()
+    {
+        return (s_instance && !s_instance->isUnloaded()) ? s_instance.data() : nullptr;
+    }
+    static bool isLoaded() { return loaded() != nullptr; }
+    // Unloads the instance if there is one.
+    static bool unloadInstance()
+    {
+        if (T *f = loaded())
+            return f->Unload();
+        return true;
+    }
+
+private:
+    static inline QPointer<T> s_instance;
+};
