@@ -1,0 +1,28 @@
+#include "TestEnv.h"
+
+#include "platform/ui/EndProgram.h"
+#include "platform/ui/Random.h"
+#include "platform/ui/Stage.h"
+
+TestEnv::TestEnv()
+    : agents(FakeAgentEngine::install())
+{
+    Dialogs::install(&dialogs);
+    Clock::install(&clock);
+    Program::resetForTests();
+    Program::setEndHook([this](int code) {
+        ++endCount;
+        lastExitCode = code;
+    });
+    Random::reset();
+}
+
+TestEnv::~TestEnv()
+{
+    Stage::resetForTests();
+    Program::setEndHook({});
+    Program::resetForTests();
+    Dialogs::install(nullptr);
+    Clock::install(nullptr);
+    Random::reset();
+}

@@ -1,2 +1,26 @@
 #pragma once
-// Shared set-up for the test programs.
+
+// What a screen test needs: scripted boxes, a fake clock, the fake character engine,
+// a recorded end of the program, and a clean stage and shared state between tests.
+
+#include "platform/agent/FakeAgent.h"
+#include "platform/ui/Clock.h"
+#include "platform/ui/Dialogs.h"
+
+#include <QTemporaryDir>
+#include <memory>
+
+class TestEnv
+{
+public:
+    TestEnv();
+    ~TestEnv();
+
+    ScriptedDialogs dialogs;
+    FakeClock clock;
+    FakeAgentEngine &agents;
+    int endCount = 0;
+    int lastExitCode = -1;
+
+    bool programEnded() const { return endCount > 0; }
+};

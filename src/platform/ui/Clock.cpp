@@ -36,7 +36,10 @@ Clock &Clock::instance()
     return g_installed ? *g_installed : real;
 }
 
-void Clock::install(Clock *clock) { g_installed = clock; }
+void Clock::install(Clock *clock)
+{
+    g_installed = clock;
+}
 
 void FakeClock::scheduleWake(qint64 ms)
 {

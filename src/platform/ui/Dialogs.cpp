@@ -35,25 +35,51 @@ public:
         box.setText(prompt);
         box.setTextFormat(Qt::PlainText);
         switch (style & 0x70) {
-        case vbCritical: box.setIcon(QMessageBox::Critical); break;
-        case vbQuestion: box.setIcon(QMessageBox::Question); break;
-        case vbExclamation: box.setIcon(QMessageBox::Warning); break;
-        case vbInformation: box.setIcon(QMessageBox::Information); break;
-        default: box.setIcon(QMessageBox::NoIcon); break;
+        case vbCritical:
+            box.setIcon(QMessageBox::Critical);
+            break;
+        case vbQuestion:
+            box.setIcon(QMessageBox::Question);
+            break;
+        case vbExclamation:
+            box.setIcon(QMessageBox::Warning);
+            break;
+        case vbInformation:
+            box.setIcon(QMessageBox::Information);
+            break;
+        default:
+            box.setIcon(QMessageBox::NoIcon);
+            break;
         }
-        struct B { QMessageBox::StandardButton b; int result; };
+        struct B
+        {
+            QMessageBox::StandardButton b;
+            int result;
+        };
         QList<B> buttons;
         switch (style & 0x7) {
-        case vbOKCancel: buttons = {{QMessageBox::Ok, vbOK}, {QMessageBox::Cancel, vbCancel}}; break;
+        case vbOKCancel:
+            buttons = {{QMessageBox::Ok, vbOK}, {QMessageBox::Cancel, vbCancel}};
+            break;
         case vbAbortRetryIgnore:
-            buttons = {{QMessageBox::Abort, vbAbort}, {QMessageBox::Retry, vbRetry}, {QMessageBox::Ignore, vbIgnore}};
+            buttons = {{QMessageBox::Abort, vbAbort},
+                       {QMessageBox::Retry, vbRetry},
+                       {QMessageBox::Ignore, vbIgnore}};
             break;
         case vbYesNoCancel:
-            buttons = {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}, {QMessageBox::Cancel, vbCancel}};
+            buttons = {{QMessageBox::Yes, vbYes},
+                       {QMessageBox::No, vbNo},
+                       {QMessageBox::Cancel, vbCancel}};
             break;
-        case vbYesNo: buttons = {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}}; break;
-        case vbRetryCancel: buttons = {{QMessageBox::Retry, vbRetry}, {QMessageBox::Cancel, vbCancel}}; break;
-        default: buttons = {{QMessageBox::Ok, vbOK}}; break;
+        case vbYesNo:
+            buttons = {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}};
+            break;
+        case vbRetryCancel:
+            buttons = {{QMessageBox::Retry, vbRetry}, {QMessageBox::Cancel, vbCancel}};
+            break;
+        default:
+            buttons = {{QMessageBox::Ok, vbOK}};
+            break;
         }
         for (const B &b : buttons)
             box.addButton(b.b);
@@ -97,9 +123,15 @@ Dialogs &Dialogs::instance()
     return g_installed ? *g_installed : real;
 }
 
-void Dialogs::install(Dialogs *dialogs) { g_installed = dialogs; }
+void Dialogs::install(Dialogs *dialogs)
+{
+    g_installed = dialogs;
+}
 
-QString Dialogs::supportPage() { return QStringLiteral("www.quorbel.org/support"); }
+QString Dialogs::supportPage()
+{
+    return QStringLiteral("www.quorbel.org/support");
+}
 
 QString Dialogs::standardErrorText(int number, const QString &description, ErrorVariant variant,
                                    const QString &productName)
@@ -123,8 +155,9 @@ QString Dialogs::standardErrorText(int number, const QString &description, Error
 bool Dialogs::StandardError(int number, const QString &description, ErrorVariant variant,
                             const QString &productName)
 {
-    const int answer = instance().MsgBox(standardErrorText(number, description, variant, productName),
-                                         vbYesNo | vbCritical, QStringLiteral("Error Occurred"));
+    const int answer =
+        instance().MsgBox(standardErrorText(number, description, variant, productName),
+                          vbYesNo | vbCritical, QStringLiteral("Error Occurred"));
     if (answer == vbYes) {
         EndProgram();
         return true;
@@ -152,20 +185,27 @@ QString Dialogs::speechFailureText()
                           "the soundcard drivers are installed properly.");
 }
 
-void Dialogs::SpeechFailure() { instance().MsgBox(speechFailureText(), vbOKOnly); }
+void Dialogs::SpeechFailure()
+{
+    instance().MsgBox(speechFailureText(), vbOKOnly);
+}
 
 int ScriptedDialogs::defaultAnswer(int style)
 {
     switch (style & 0x7) {
-    case vbOKOnly: return vbOK;
-    case vbYesNo: return vbNo;
-    default: return vbCancel;
+    case vbOKOnly:
+        return vbOK;
+    case vbYesNo:
+        return vbNo;
+    default:
+        return vbCancel;
     }
 }
 
 int ScriptedDialogs::MsgBox(const QString &prompt, int style, const QString &title)
 {
-    m_shown.append({QStringLiteral("MsgBox"), prompt, title.isEmpty() ? programTitle() : title, style, false});
+    m_shown.append(
+        {QStringLiteral("MsgBox"), prompt, title.isEmpty() ? programTitle() : title, style, false});
     if (!m_msgAnswers.isEmpty())
         return m_msgAnswers.takeFirst();
     return defaultAnswer(style);
@@ -175,7 +215,8 @@ std::optional<QString> ScriptedDialogs::InputBox(const QString &prompt, const QS
                                                  const QString &defaultText, bool hidden)
 {
     Q_UNUSED(defaultText);
-    m_shown.append({QStringLiteral("InputBox"), prompt, title.isEmpty() ? programTitle() : title, 0, hidden});
+    m_shown.append(
+        {QStringLiteral("InputBox"), prompt, title.isEmpty() ? programTitle() : title, 0, hidden});
     if (!m_inputAnswers.isEmpty())
         return m_inputAnswers.takeFirst();
     return std::nullopt;

@@ -19,7 +19,15 @@ enum MsgBoxStyle {
     vbDefaultButton2 = 256,
     vbDefaultButton3 = 512,
 };
-enum MsgBoxResult { vbOK = 1, vbCancel = 2, vbAbort = 3, vbRetry = 4, vbIgnore = 5, vbYes = 6, vbNo = 7 };
+enum MsgBoxResult {
+    vbOK = 1,
+    vbCancel = 2,
+    vbAbort = 3,
+    vbRetry = 4,
+    vbIgnore = 5,
+    vbYes = 6,
+    vbNo = 7
+};
 
 // Every message and input box of the game goes through here, so that tests can answer
 // them and read what was shown. A box without a title of its own shows "Quorbel".
@@ -62,7 +70,8 @@ public:
 class ScriptedDialogs : public Dialogs
 {
 public:
-    struct Shown {
+    struct Shown
+    {
         QString kind; // "MsgBox" or "InputBox"
         QString prompt;
         QString title;
@@ -72,8 +81,7 @@ public:
 
     int MsgBox(const QString &prompt, int style = vbOKOnly, const QString &title = {}) override;
     std::optional<QString> InputBox(const QString &prompt, const QString &title = {},
-                                    const QString &defaultText = {},
-                                    bool hidden = false) override;
+                                    const QString &defaultText = {}, bool hidden = false) override;
 
     // Answers in order; a message box takes an int, an input box a QString or nullopt.
     void answerMsgBox(int answer) { m_msgAnswers.append(answer); }

@@ -33,8 +33,20 @@ void EndProgram(int exitCode)
 }
 
 namespace Program {
-bool isEnding() { return g_ending; }
-void addShutdownStep(std::function<void()> step) { g_steps.append(std::move(step)); }
-void setEndHook(std::function<void(int)> hook) { g_hook = std::move(hook); }
-void resetForTests() { g_ending = false; }
+bool isEnding()
+{
+    return g_ending;
+}
+void addShutdownStep(std::function<void()> step)
+{
+    g_steps.append(std::move(step));
+}
+void setEndHook(std::function<void(int)> hook)
+{
+    g_hook = std::move(hook);
+}
+void resetForTests()
+{
+    g_ending = false;
+}
 } // namespace Program

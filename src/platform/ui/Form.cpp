@@ -17,7 +17,9 @@ QList<QPointer<Form>> g_graveyard;
 } // namespace
 
 Form::Form(QSize designedTwips, Placement placement, QWidget *parent)
-    : QWidget(parent), m_placement(placement), m_scaler(designedTwips)
+    : QWidget(parent)
+    , m_placement(placement)
+    , m_scaler(designedTwips)
 {
     setAttribute(Qt::WA_DeleteOnClose, false);
     setAutoFillBackground(true);
@@ -148,7 +150,8 @@ void Form::guarded(const std::function<void()> &handler)
     } catch (const RuntimeError &e) {
         Dialogs::StandardError(e.number(), e.description());
     } catch (const std::exception &e) {
-        Dialogs::StandardError(RuntimeError::InvalidProcedureCall, QString::fromLocal8Bit(e.what()));
+        Dialogs::StandardError(RuntimeError::InvalidProcedureCall,
+                               QString::fromLocal8Bit(e.what()));
     }
 }
 

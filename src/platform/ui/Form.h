@@ -90,8 +90,7 @@ private:
 };
 
 // Gives a form class its single instance.
-template <class T>
-class SingleForm : public Form
+template <class T> class SingleForm : public Form
 {
 public:
     using Form::Form;

@@ -4,7 +4,8 @@
 
 QSize FormScaler::designedPixels() const
 {
-    return QSize(qRound(m_designed.width() / kTwipsPerPixel), qRound(m_designed.height() / kTwipsPerPixel));
+    return QSize(qRound(m_designed.width() / kTwipsPerPixel),
+                 qRound(m_designed.height() / kTwipsPerPixel));
 }
 
 void FormScaler::add(QWidget *control, QRect twips, bool scaled)

@@ -16,7 +16,10 @@ public:
     static constexpr double kTwipsPerPixel = 15.0;
 
     // designed: the form's designed client size in twips.
-    explicit FormScaler(QSize designedTwips = {}) : m_designed(designedTwips) {}
+    explicit FormScaler(QSize designedTwips = {})
+        : m_designed(designedTwips)
+    {
+    }
 
     void setDesignedSize(QSize twips) { m_designed = twips; }
     QSize designedSize() const { return m_designed; }
@@ -39,7 +42,8 @@ public:
     QRect pixelRect(QWidget *control) const;
 
 private:
-    struct Entry {
+    struct Entry
+    {
         QPointer<QWidget> widget;
         QRect twips;
         QFont designedFont;

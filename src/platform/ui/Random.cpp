@@ -28,6 +28,12 @@ int Random::between(int low, int high)
     return std::min(std::max(v, low), high);
 }
 
-void Random::script(const QList<double> &values) { g_script = values; }
+void Random::script(const QList<double> &values)
+{
+    g_script = values;
+}
 
-void Random::reset() { g_script.clear(); }
+void Random::reset()
+{
+    g_script.clear();
+}

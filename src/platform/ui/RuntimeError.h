@@ -25,8 +25,9 @@ public:
     };
 
     RuntimeError(int number, QString description)
-        : m_number(number), m_description(std::move(description)),
-          m_what(m_description.toStdString())
+        : m_number(number)
+        , m_description(std::move(description))
+        , m_what(m_description.toStdString())
     {
     }
 

@@ -16,7 +16,8 @@ namespace {
 QPointer<Stage> g_stage;
 }
 
-CharacterLayer::CharacterLayer(QWidget *parent) : QWidget(parent)
+CharacterLayer::CharacterLayer(QWidget *parent)
+    : QWidget(parent)
 {
     setAttribute(Qt::WA_NoSystemBackground);
     setAttribute(Qt::WA_TranslucentBackground);
@@ -76,7 +77,8 @@ void CharacterLayer::updateMask()
     raise();
 }
 
-Stage::Stage() : QWidget(nullptr)
+Stage::Stage()
+    : QWidget(nullptr)
 {
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setWindowTitle(QStringLiteral("Quorbel"));
@@ -98,7 +100,10 @@ Stage &Stage::instance()
     return *g_stage;
 }
 
-bool Stage::exists() { return !g_stage.isNull(); }
+bool Stage::exists()
+{
+    return !g_stage.isNull();
+}
 
 void Stage::resetForTests()
 {
@@ -131,7 +136,8 @@ void Stage::arrange(Form *form)
         form->setGeometry(rect());
     } else {
         const QSize s = form->scaler().designedPixels();
-        form->setGeometry((width() - s.width()) / 2, (height() - s.height()) / 2, s.width(), s.height());
+        form->setGeometry((width() - s.width()) / 2, (height() - s.height()) / 2, s.width(),
+                          s.height());
     }
 }
 
@@ -191,14 +197,8 @@ void Stage::present(Form *form, bool modal)
         }
         if (guard)
             guard->m_modal = false;
-        // The screen that opened the dialog is active again.
-        if (Form *f = front(); f && f != guard.data()) {
-            QPointer<Form> again(f);
-            QTimer::singleShot(0, this, [again] {
-                if (again && !again->isUnloaded() && g_stage && g_stage->front() == again)
-                    again->activate();
-            });
-        }
+        // Hiding or unloading the dialog took it off the stage, which activates the screen
+        // that opened it.
     }
 }
 

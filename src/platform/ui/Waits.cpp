@@ -25,7 +25,10 @@ bool cutShort(const QPointer<const Form> &guard, bool hadOwner)
 
 namespace Waits {
 
-DepthGuard::DepthGuard() { ++g_depth; }
+DepthGuard::DepthGuard()
+{
+    ++g_depth;
+}
 
 DepthGuard::~DepthGuard()
 {
@@ -36,9 +39,15 @@ DepthGuard::~DepthGuard()
         });
 }
 
-int depth() { return g_depth; }
+int depth()
+{
+    return g_depth;
+}
 
-void setOnIdle(std::function<void()> onIdle) { g_onIdle = std::move(onIdle); }
+void setOnIdle(std::function<void()> onIdle)
+{
+    g_onIdle = std::move(onIdle);
+}
 
 bool WaitFor(const std::function<bool()> &done, const Form *owner)
 {

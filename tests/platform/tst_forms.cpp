@@ -1,0 +1,217 @@
+// Screens on the stage: single instances, the lifecycle hooks, activation, modal screens,
+// deferred destruction, and the waits.
+
+#include "support/TestEnv.h"
+
+#include "platform/ui/EndProgram.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/Stage.h"
+#include "platform/ui/Waits.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+QStringList g_events;
+
+class FormA : public SingleForm<FormA>
+{
+public:
+    FormA()
+        : SingleForm(QSize(9600, 7200))
+    {
+    }
+    ~FormA() override { g_events << "A:destroyed"; }
+    void Form_Load() override { g_events << "A:Load"; }
+    void Form_Activate() override { g_events << "A:Activate"; }
+    void Form_QueryUnload(int &cancel) override
+    {
+        g_events << "A:QueryUnload";
+        cancel = refuse;
+    }
+    void Form_Unload(int &) override { g_events << "A:Unload"; }
+    void Form_Terminate() override { g_events << "A:Terminate"; }
+    int refuse = 0;
+};
+
+class FormB : public SingleForm<FormB>
+{
+public:
+    FormB()
+        : SingleForm(QSize(4500, 3000), Placement::Centered)
+    {
+    }
+    void Form_Load() override { g_events << "B:Load"; }
+    void Form_Activate() override { g_events << "B:Activate"; }
+    void Form_Terminate() override { g_events << "B:Terminate"; }
+};
+} // namespace
+
+class TestForms : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init() { g_events.clear(); }
+
+    void singleInstanceAndLifecycle()
+    {
+        TestEnv env;
+        FormA &a = FormA::instance();
+        QCOMPARE(&FormA::instance(), &a);
+        QCOMPARE(g_events, QStringList{"A:Load"});
+        a.Show();
+        QCOMPARE(g_events, (QStringList{"A:Load", "A:Activate"}));
+        a.Show(); // already in front: no second activation
+        QCOMPARE(g_events.count("A:Activate"), 1);
+
+        QVERIFY(a.Unload());
+        QVERIFY(!FormA::isLoaded());
+        QTest::qWait(10);
+        QCOMPARE(g_events.mid(2),
+                 (QStringList{"A:QueryUnload", "A:Unload", "A:Terminate", "A:destroyed"}));
+        FormA &again = FormA::instance();
+        QVERIFY(again.isFormLoaded());
+        QCOMPARE(g_events.last(), QString("A:Load"));
+    }
+
+    void queryUnloadCancelKeepsTheForm()
+    {
+        TestEnv env;
+        FormA &a = FormA::instance();
+        a.refuse = 1;
+        QVERIFY(!a.Unload());
+        QVERIFY(FormA::isLoaded());
+        a.refuse = 0;
+        QVERIFY(a.Unload());
+    }
+
+    void revealedScreenIsActivatedAgain()
+    {
+        TestEnv env;
+        FormA::instance().Show();
+        FormB::instance().Show();
+        QCOMPARE(g_events, (QStringList{"A:Load", "A:Activate", "B:Load", "B:Activate"}));
+        FormB::instance().Unload();
+        QTRY_COMPARE(g_events.count("A:Activate"), 2);
+        // A message box closing activates nothing.
+        g_events.clear();
+        Dialogs::instance().MsgBox("hello");
+        QTest::qWait(10);
+        QVERIFY(!g_events.contains("A:Activate"));
+    }
+
+    void modalShowReturnsWhenHidden()
+    {
+        TestEnv env;
+        FormA::instance().Show();
+        QTimer::singleShot(20, [] {
+            g_events << "hiding B";
+            FormB::instance().Hide();
+        });
+        FormB::instance().Show(vbModal);
+        g_events << "Show returned";
+        QVERIFY(g_events.indexOf("hiding B") < g_events.indexOf("Show returned"));
+        // The opener is activated again once its dialog has closed.
+        QTRY_COMPARE(g_events.count("A:Activate"), 2);
+        // The centred screen keeps its designed size, in the middle of the stage.
+        FormB &b = FormB::instance();
+        QCOMPARE(b.size(), QSize(300, 200));
+        QCOMPARE(b.geometry().center(), Stage::instance().rect().center());
+    }
+
+    void unloadedFormOutlivesItsRunningWait()
+    {
+        TestEnv env;
+        FormA &a = FormA::instance();
+        a.Show();
+        QPointer<FormA> guard(&a);
+        QTimer::singleShot(10, [] { FormA::instance().Unload(); });
+        bool finished = true;
+        bool flag = false;
+        finished = Waits::WaitForFlag(flag, &a);
+        QVERIFY(!finished); // the wait ended because its form went away
+        QVERIFY(guard);     // ... yet the form is still alive while its code runs
+        QVERIFY(!g_events.contains("A:Terminate"));
+        QTRY_VERIFY(guard.isNull()); // and is destroyed once no wait is running
+        QVERIFY(g_events.contains("A:Terminate"));
+    }
+
+    void waitsEndWithTheProgram()
+    {
+        TestEnv env;
+        QTimer::singleShot(10, [] { EndProgram(); });
+        bool flag = false;
+        QVERIFY(!Waits::WaitForFlag(flag));
+        QCOMPARE(env.endCount, 1);
+    }
+
+    void waitForRequestEndsOnEveryFinalStatus_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::newRow("complete") << int(Request::Complete);
+        QTest::newRow("failed") << int(Request::Failed);
+        QTest::newRow("interrupted") << int(Request::Interrupted);
+    }
+    void waitForRequestEndsOnEveryFinalStatus()
+    {
+        QFETCH(int, status);
+        TestEnv env;
+        auto r = RequestPtr::create("Speak");
+        QTimer::singleShot(5, [r] { r->setStatus(Request::InProgress); });
+        QTimer::singleShot(15, [r, status] { r->setStatus(status); });
+        int got = -1;
+        QVERIFY(Waits::WaitForRequest(r, nullptr, &got));
+        QCOMPARE(got, status);
+    }
+
+    void waitUntilFollowsTheClockAcrossMidnight()
+    {
+        TestEnv env;
+        env.clock.setSecondsSinceMidnight(86399.0);
+        QVERIFY(Waits::WaitUntil(86401.0));
+        const double now = env.clock.secondsSinceMidnight();
+        QVERIFY2(now >= 1.0 && now < 2.0, qPrintable(QString::number(now)));
+    }
+
+    void buttonHandlerErrorsShowTheStandardBox()
+    {
+        TestEnv env;
+        FormA &a = FormA::instance();
+        auto *button = new QPushButton(&a);
+        a.onClick(button, [] { RuntimeError::raise(RuntimeError::FileNotFound); });
+        env.dialogs.answerMsgBox(vbNo);
+        button->click();
+        QCOMPARE(env.dialogs.shown().size(), 1);
+        QCOMPARE(env.dialogs.shown().first().title, QString("Error Occurred"));
+        QVERIFY(env.dialogs.shown().first().prompt.contains(
+            "help on error number 53 : File not found"));
+        QVERIFY(!env.programEnded());
+        env.dialogs.answerMsgBox(vbYes);
+        button->click();
+        QVERIFY(env.programEnded());
+    }
+
+    void scalerScalesControlsAndFonts()
+    {
+        TestEnv env;
+        FormA &a = FormA::instance();
+        auto *label = new QLabel(&a);
+        QFont f = label->font();
+        f.setPointSizeF(12);
+        label->setFont(f);
+        a.place(label, 1500, 750, 3000, 1500);
+        auto *fixed = new QLabel(&a);
+        a.place(fixed, 1500, 750, 3000, 1500, false);
+        Stage::instance().resize(800, 600);
+        a.Show(); // designed 640 x 480 pixels, shown on an 800 x 600 stage
+        QCOMPARE(a.size(), QSize(800, 600));
+        QCOMPARE(label->geometry(), QRect(125, 63, 250, 125));
+        QCOMPARE(label->font().pointSizeF(), 15.0);
+        QCOMPARE(fixed->geometry(), QRect(100, 50, 200, 100));
+    }
+};
+
+QTEST_MAIN(TestForms)
+#include "tst_forms.moc"
