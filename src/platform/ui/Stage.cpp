@@ -11,6 +11,8 @@
 #include <QRegion>
 #include <QScreen>
 #include <QTimer>
+#include <cstdio>
+#include <ctime>
 
 namespace {
 QPointer<Stage> g_stage;
@@ -246,4 +248,19 @@ void Stage::closeEvent(QCloseEvent *event)
     // Closing the game's window (the window manager's close) ends the program, as Quit does.
     event->ignore();
     EndProgram();
+}
+
+void Stage::paintEvent(QPaintEvent *event)
+{
+    QWidget::paintEvent(event);
+    if (!m_painted && !screens().isEmpty()) {
+        m_painted = true;
+        // Start-up timing for the benchmark script: wall-clock time of the first paint.
+        if (qEnvironmentVariableIsSet("QUORBEL_STARTUP_TRACE")) {
+            timespec ts{};
+            clock_gettime(CLOCK_REALTIME, &ts);
+            std::fprintf(stderr, "quorbel-trace stage-drawn %lld.%09ld\n", (long long)ts.tv_sec,
+                         ts.tv_nsec);
+        }
+    }
 }

@@ -47,9 +47,11 @@ public:
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     Stage();
+    bool m_painted = false;
     void arrange(Form *form);
     void restack();
     void frontChanged(Form *previous, bool queued);
