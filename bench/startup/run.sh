@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Start-up figures: time from process start to the splash drawn, from the splash's
+# hand-over to the stage drawn, and resident memory once the stage is up.
+# Usage: bench/startup/run.sh [program folder] [runs]
+set -euo pipefail
+program_dir=${1:-build/program}
+runs=${2:-5}
+
+measure() {
+  local log
+  log=$(mktemp)
+  local t0
+  t0=$(date +%s.%N)
+  QUORBEL_STARTUP_TRACE=1 QT_QPA_PLATFORM=xcb "$program_dir/quorbel" 2>"$log" &
+  local pid=$!
+  for _ in $(seq 1 200); do
+    grep -q stage-drawn "$log" && break
+    sleep 0.05
+  done
+  sleep 0.2
+  local rss
+  rss=$(awk '/VmRSS/ {print $2}' /proc/$pid/status 2>/dev/null || echo 0)
+  kill $pid 2>/dev/null || true
+  wait $pid 2>/dev/null || true
+  local splash handover stage
+  splash=$(awk '/splash-drawn/ {print $3}' "$log")
+  handover=$(awk '/handover/ {print $3}' "$log")
+  stage=$(awk '/stage-drawn/ {print $3}' "$log")
+  rm -f "$log"
+  python3 -c "print(f'{($splash-$t0)*1000:.1f} {($stage-$handover)*1000:.1f} {$rss/1024:.1f}')"
+}
+export -f measure
+export program_dir
+
+results=$(xvfb-run -a -s "-screen 0 1024x768x24" bash -c "for i in \$(seq 1 $runs); do measure; done")
+echo "run  start->splash(ms)  handover->stage(ms)  RSS(MB)"
+echo "$results" | nl
+echo "$results" | python3 -c "
+import sys, statistics
+rows=[list(map(float,l.split())) for l in sys.stdin if l.strip()]
+cols=list(zip(*rows))
+print('median', *[f'{statistics.median(c):.1f}' for c in cols])"
