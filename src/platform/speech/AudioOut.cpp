@@ -1,0 +1,162 @@
+#include "AudioOut.h"
+
+#include <QAudioDevice>
+#include <QAudioFormat>
+#include <QAudioSink>
+#include <QMediaDevices>
+#include <cstring>
+
+AudioOut::AudioOut() = default;
+
+AudioOut::~AudioOut()
+{
+    stop();
+}
+
+bool AudioOut::hasDevice()
+{
+    return !QMediaDevices::defaultAudioOutput().isNull();
+}
+
+bool AudioOut::open(int sampleRate, double volume)
+{
+    const QAudioDevice device = QMediaDevices::defaultAudioOutput();
+    if (device.isNull())
+        return false;
+    QAudioFormat format;
+    format.setSampleRate(sampleRate);
+    format.setChannelCount(1);
+    format.setSampleFormat(QAudioFormat::Int16);
+    if (!device.isFormatSupported(format))
+        format = device.preferredFormat();
+    if (format.sampleRate() <= 0 || format.channelCount() <= 0 ||
+        format.sampleFormat() == QAudioFormat::Unknown)
+        return false;
+    m_inRate = sampleRate;
+    m_outRate = format.sampleRate();
+    m_channels = format.channelCount();
+    m_sampleFormat = format.sampleFormat();
+    m_bytesPerFrame = format.bytesPerFrame();
+    m_sink = std::make_unique<QAudioSink>(device, format);
+    m_sink->setVolume(qBound(0.0, volume, 1.0));
+    m_io = m_sink->start();
+    if (!m_io || m_sink->error() != QAudio::NoError) {
+        m_sink.reset();
+        m_io = nullptr;
+        return false;
+    }
+    return true;
+}
+
+void AudioOut::setVolume(double volume)
+{
+    if (m_sink)
+        m_sink->setVolume(qBound(0.0, volume, 1.0));
+}
+
+void AudioOut::append(const QVector<qint16> &samples)
+{
+    if (!m_sink)
+        return;
+    // Linear resampling to the device's rate, the same sample in every channel.
+    const double step = double(m_inRate) / m_outRate;
+    const qsizetype frames = qsizetype((samples.size() - m_resamplePhase) / step) + 1;
+    QByteArray out;
+    out.reserve(frames * m_bytesPerFrame);
+    double pos = m_resamplePhase;
+    while (pos < samples.size()) {
+        const qsizetype i = qsizetype(pos);
+        const double frac = pos - i;
+        const double a = i == 0 && frac > 0 ? samples.at(0) : samples.at(i);
+        const double b = i + 1 < samples.size() ? samples.at(i + 1) : a;
+        const double v = (a + (b - a) * frac) / 32768.0;
+        for (int c = 0; c < m_channels; ++c) {
+            switch (m_sampleFormat) {
+            case QAudioFormat::UInt8: {
+                const quint8 s = quint8(qBound(0.0, v * 127.0 + 128.0, 255.0));
+                out.append(char(s));
+                break;
+            }
+            case QAudioFormat::Int16: {
+                const qint16 s = qint16(qBound(-32768.0, v * 32767.0, 32767.0));
+                out.append(reinterpret_cast<const char *>(&s), 2);
+                break;
+            }
+            case QAudioFormat::Int32: {
+                const qint32 s = qint32(qBound(-2147483648.0, v * 2147483647.0, 2147483647.0));
+                out.append(reinterpret_cast<const char *>(&s), 4);
+                break;
+            }
+            case QAudioFormat::Float: {
+                const float s = float(v);
+                out.append(reinterpret_cast<const char *>(&s), 4);
+                break;
+            }
+            default:
+                break;
+            }
+        }
+        pos += step;
+    }
+    m_resamplePhase = pos - samples.size();
+    m_bytes.append(out);
+    pump();
+}
+
+void AudioOut::pump()
+{
+    if (!m_sink || !m_io)
+        return;
+    if (m_sink->error() != QAudio::NoError && m_sink->error() != QAudio::UnderrunError) {
+        m_failed = true;
+        return;
+    }
+    qint64 free = m_sink->bytesFree();
+    free -= free % m_bytesPerFrame;
+    const qint64 left = m_bytes.size() - m_written;
+    const qint64 n = qMin(free, left);
+    if (n <= 0)
+        return;
+    const qint64 done = m_io->write(m_bytes.constData() + m_written, n);
+    if (done < 0) {
+        m_failed = true;
+        return;
+    }
+    m_written += done;
+}
+
+double AudioOut::playedSeconds() const
+{
+    if (!m_sink)
+        return 0.0;
+    const qint64 held = qMax<qint64>(0, m_sink->bufferSize() - m_sink->bytesFree());
+    const qint64 played = qMax<qint64>(0, m_written - held);
+    return double(played) / (double(m_bytesPerFrame) * m_outRate);
+}
+
+double AudioOut::appendedSeconds() const
+{
+    return m_sink ? double(m_bytes.size()) / (double(m_bytesPerFrame) * m_outRate) : 0.0;
+}
+
+bool AudioOut::drained() const
+{
+    if (!m_sink)
+        return true;
+    return m_written >= m_bytes.size() &&
+           (m_sink->state() == QAudio::IdleState || m_sink->bytesFree() >= m_sink->bufferSize());
+}
+
+bool AudioOut::failed() const
+{
+    return m_failed;
+}
+
+void AudioOut::stop()
+{
+    if (m_sink) {
+        m_sink->stop();
+        m_sink.reset();
+    }
+    m_io = nullptr;
+}

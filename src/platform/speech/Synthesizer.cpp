@@ -1,0 +1,207 @@
+#include "Synthesizer.h"
+
+#include <QCoreApplication>
+#include <QHash>
+#include <QMetaObject>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+#include <flite/flite.h>
+
+extern "C" {
+cst_voice *register_cmu_us_awb(const char *voxdir);
+cst_voice *register_cmu_us_rms(const char *voxdir);
+cst_voice *register_cmu_us_slt(const char *voxdir);
+cst_voice *register_cmu_us_kal(const char *voxdir);
+}
+
+namespace {
+
+std::mutex &fliteMutex()
+{
+    static auto *m = new std::mutex;
+    return *m;
+}
+
+// Called with fliteMutex held.
+cst_voice *voiceNamed(const QString &name)
+{
+    static bool initialised = false;
+    static QHash<QString, cst_voice *> voices;
+    if (!initialised) {
+        flite_init();
+        voices.insert(QStringLiteral("awb"), register_cmu_us_awb(nullptr));
+        voices.insert(QStringLiteral("rms"), register_cmu_us_rms(nullptr));
+        voices.insert(QStringLiteral("slt"), register_cmu_us_slt(nullptr));
+        voices.insert(QStringLiteral("kal"), register_cmu_us_kal(nullptr));
+        initialised = true;
+    }
+    cst_voice *v = voices.value(name.toLower());
+    return v ? v : voices.value(QStringLiteral("awb"));
+}
+
+constexpr double LeadIn = 0.04;  // seconds of silence kept before the first word
+constexpr double TailOut = 0.14; // and after the last
+
+} // namespace
+
+struct Synthesizer::Shared
+{
+    struct Job
+    {
+        quint64 id;
+        QString text;
+        SynthVoice voice;
+    };
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::deque<Job> jobs;
+    QHash<quint64, QPair<QPointer<QObject>, Callback>> callbacks; // GUI side only
+    quint64 nextId = 1;
+};
+
+Synthesizer &Synthesizer::instance()
+{
+    // Never destroyed: the worker may still be inside flite when the program exits.
+    static Synthesizer *s = new Synthesizer;
+    return *s;
+}
+
+Synthesizer::Synthesizer()
+    : m_shared(new Shared)
+{
+    Shared *shared = m_shared;
+    std::thread([this, shared] {
+        for (;;) {
+            Shared::Job job;
+            {
+                std::unique_lock lock(shared->mutex);
+                shared->wake.wait(lock, [shared] { return !shared->jobs.empty(); });
+                job = shared->jobs.front();
+                shared->jobs.pop_front();
+            }
+            SynthResult result = synthesizeNow(job.text, job.voice);
+            const quint64 id = job.id;
+            QMetaObject::invokeMethod(
+                this,
+                [this, id, result] {
+                    auto entry = m_shared->callbacks.take(id);
+                    if (entry.first && entry.second)
+                        entry.second(result);
+                },
+                Qt::QueuedConnection);
+        }
+    }).detach();
+}
+
+quint64 Synthesizer::submit(const QString &text, const SynthVoice &voice, QObject *context,
+                            Callback done)
+{
+    std::lock_guard lock(m_shared->mutex);
+    const quint64 id = m_shared->nextId++;
+    m_shared->callbacks.insert(id, {QPointer<QObject>(context), std::move(done)});
+    m_shared->jobs.push_back({id, text, voice});
+    m_shared->wake.notify_one();
+    return id;
+}
+
+void Synthesizer::hurry(const QList<quint64> &ids)
+{
+    std::lock_guard lock(m_shared->mutex);
+    std::deque<Shared::Job> front, rest;
+    for (auto &job : m_shared->jobs)
+        (ids.contains(job.id) ? front : rest).push_back(job);
+    m_shared->jobs = std::move(front);
+    for (auto &job : rest)
+        m_shared->jobs.push_back(job);
+}
+
+void Synthesizer::cancel(quint64 id)
+{
+    std::lock_guard lock(m_shared->mutex);
+    m_shared->callbacks.remove(id);
+    for (auto it = m_shared->jobs.begin(); it != m_shared->jobs.end(); ++it)
+        if (it->id == id) {
+            m_shared->jobs.erase(it);
+            break;
+        }
+}
+
+QStringList Synthesizer::voiceNames()
+{
+    return {QStringLiteral("awb"), QStringLiteral("rms"), QStringLiteral("slt"),
+            QStringLiteral("kal")};
+}
+
+SynthResult Synthesizer::synthesizeNow(const QString &text, const SynthVoice &voice)
+{
+    SynthResult result;
+    const QByteArray latin = SpeechPlan::speakable(text).toLatin1();
+    bool anything = false;
+    for (char c : latin)
+        if (QChar::fromLatin1(c).isLetterOrNumber())
+            anything = true;
+    if (!anything)
+        return result;
+
+    std::lock_guard lock(fliteMutex());
+    cst_voice *v = voiceNamed(voice.name);
+    if (!v)
+        return result;
+    feat_set_float(v->features, "f0_shift", float(qBound(0.5, voice.pitch, 2.0)));
+    feat_set_float(v->features, "duration_stretch", float(qBound(0.4, voice.stretch, 3.0)));
+    cst_utterance *u = flite_synth_text(latin.constData(), v);
+    if (!u)
+        return result;
+    cst_wave *w = utt_wave(u);
+    if (!w || w->num_samples <= 0 || w->num_channels < 1) {
+        delete_utterance(u);
+        return result;
+    }
+    result.sampleRate = w->sample_rate;
+    const int channels = w->num_channels;
+    const int frames = w->num_samples;
+
+    // Tokens, each from the start of its first word to the end of its last.
+    for (cst_item *t = relation_head(utt_relation(u, "Token")); t; t = item_next(t)) {
+        SpokenToken token;
+        token.text = QString::fromLatin1(item_name(t));
+        bool any = false;
+        for (cst_item *word = item_daughter(t); word; word = item_next(word)) {
+            cst_item *first = path_to_item(word, "R:SylStructure.daughter1.daughter1.R:Segment");
+            cst_item *last = path_to_item(word, "R:SylStructure.daughtern.daughtern.R:Segment");
+            if (!first || !last)
+                continue;
+            const double start = item_prev(first) ? item_feat_float(item_prev(first), "end") : 0.0;
+            const double end = item_feat_float(last, "end");
+            if (!any) {
+                token.start = start;
+                any = true;
+            }
+            token.end = end;
+        }
+        if (any)
+            result.tokens.append(token);
+    }
+
+    double trimStart = 0.0;
+    double keepUntil = double(frames) / result.sampleRate;
+    if (!result.tokens.isEmpty()) {
+        trimStart = qMax(0.0, result.tokens.first().start - LeadIn);
+        keepUntil = qMin(keepUntil, result.tokens.last().end + TailOut);
+    }
+    const int from = int(trimStart * result.sampleRate);
+    const int to = qBound(from, int(keepUntil * result.sampleRate), frames);
+    result.samples.resize(to - from);
+    for (int i = from; i < to; ++i)
+        result.samples[i - from] = w->samples[i * channels];
+    for (SpokenToken &t : result.tokens) {
+        t.start = qMax(0.0, t.start - trimStart);
+        t.end = qMax(t.start, t.end - trimStart);
+    }
+    delete_utterance(u);
+    result.ok = true;
+    return result;
+}
