@@ -1,0 +1,70 @@
+#include "FileErrors.h"
+
+#include "platform/ui/RuntimeError.h"
+
+#include <QFileInfo>
+#include <cerrno>
+
+namespace FileErrors {
+
+QString description(int number)
+{
+    switch (number) {
+    case DeviceIO:
+        return QStringLiteral("Device I/O error");
+    case FileAlreadyExists:
+        return QStringLiteral("File already exists");
+    case DiskFull:
+        return QStringLiteral("Disk full");
+    case PathFileAccess:
+        return QStringLiteral("Path/File access error");
+    default:
+        return RuntimeError::standardDescription(number);
+    }
+}
+
+void raise(int number, const QString &path)
+{
+    QString text = description(number);
+    if (!path.isEmpty())
+        text += QStringLiteral(" (") + path + u')';
+    throw RuntimeError(number, text);
+}
+
+void raiseFor(const QFileDevice &file, const QString &path)
+{
+    // errno still holds the system's reason for the failed call; Qt's own error kinds are too
+    // coarse to tell a missing folder from a refused permission.
+    const int err = errno;
+    switch (err) {
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        raise(PermissionDenied, path);
+    case ENOENT:
+    case ENOTDIR:
+        raise(QFileInfo(QFileInfo(file.fileName()).absolutePath()).isDir() ? FileNotFound
+                                                                           : PathNotFound,
+              path);
+    case ENOSPC:
+    case EDQUOT:
+        raise(DiskFull, path);
+    case EISDIR:
+        raise(PathFileAccess, path);
+    case EIO:
+        raise(DeviceIO, path);
+    default:
+        break;
+    }
+    switch (file.error()) {
+    case QFileDevice::PermissionsError:
+        raise(PermissionDenied, path);
+    case QFileDevice::ReadError:
+    case QFileDevice::WriteError:
+        raise(DeviceIO, path);
+    default:
+        raise(PathFileAccess, path);
+    }
+}
+
+} // namespace FileErrors

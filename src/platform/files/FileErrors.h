@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QFileDevice>
+#include <QString>
+
+// The run-time error numbers of the file layer and how a Qt file failure maps onto them.
+namespace FileErrors {
+
+enum Number {
+    InvalidProcedureCall = 5,
+    FileNotFound = 53,
+    DeviceIO = 57,
+    FileAlreadyExists = 58,
+    DiskFull = 61,
+    PermissionDenied = 70,
+    PathFileAccess = 75,
+    PathNotFound = 76,
+};
+
+QString description(int number);
+// Throws RuntimeError(number) whose description names the file, so a box can say which.
+[[noreturn]] void raise(int number, const QString &path);
+// Picks the number from what the device reports (permission, missing folder, full disk ...).
+[[noreturn]] void raiseFor(const QFileDevice &file, const QString &path);
+
+} // namespace FileErrors

@@ -1,0 +1,179 @@
+#include "FileOps.h"
+
+#include "FileErrors.h"
+#include "PathResolver.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <algorithm>
+
+namespace FileOps {
+
+namespace {
+
+void copyResolved(const QString &realSrc, const QString &realDst, const QString &shownSrc,
+                  const QString &shownDst)
+{
+    QFile in(realSrc);
+    if (!in.open(QIODevice::ReadOnly))
+        FileErrors::raiseFor(in, shownSrc);
+    QSaveFile out(realDst);
+    out.setDirectWriteFallback(false);
+    if (!out.open(QIODevice::WriteOnly))
+        FileErrors::raiseFor(out, shownDst);
+    char buffer[64 * 1024];
+    for (;;) {
+        const qint64 n = in.read(buffer, sizeof buffer);
+        if (n < 0) {
+            out.cancelWriting();
+            FileErrors::raiseFor(in, shownSrc);
+        }
+        if (n == 0)
+            break;
+        if (out.write(buffer, n) != n) {
+            out.cancelWriting();
+            FileErrors::raiseFor(out, shownDst);
+        }
+    }
+    if (!out.commit())
+        FileErrors::raiseFor(out, shownDst);
+}
+
+void makeWritable(const QString &real)
+{
+    QFile::setPermissions(real, QFile::permissions(real) | QFileDevice::WriteOwner |
+                                    QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+}
+
+// Removes a folder tree. A folder is made writable before its entries are removed, so
+// read-only folders inside a lesson folder go as well. Links are removed, never followed.
+bool removeTree(const QString &real)
+{
+    makeWritable(real);
+    QDir dir(real);
+    const QFileInfoList entries =
+        dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    bool ok = true;
+    for (const QFileInfo &e : entries) {
+        if (e.isDir() && !e.isSymLink()) {
+            ok = removeTree(e.absoluteFilePath()) && ok;
+        } else if (!QFile::remove(e.absoluteFilePath())) {
+            ok = false;
+        }
+    }
+    return QDir().rmdir(real) && ok;
+}
+
+void copyTree(const QString &realSrc, const QString &realDst, int depth)
+{
+    // A very deep tree means something is wrong (a mount inside itself); stop rather than recurse
+    // on.
+    if (depth > 64)
+        FileErrors::raise(FileErrors::PathFileAccess, realSrc);
+    if (!QFileInfo(realDst).isDir() && !QDir().mkpath(realDst))
+        FileErrors::raise(FileErrors::PermissionDenied, realDst);
+    const QFileInfoList entries = QDir(realSrc).entryInfoList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QFileInfo &e : entries) {
+        const QString target = realDst + u'/' + e.fileName();
+        if (e.isDir()) {
+            if (!e.isSymLink())
+                copyTree(e.absoluteFilePath(), target, depth + 1);
+        } else {
+            if (QFileInfo(target).isDir())
+                FileErrors::raise(FileErrors::PathFileAccess, target);
+            copyResolved(e.absoluteFilePath(), target, e.absoluteFilePath(), target);
+        }
+    }
+}
+
+} // namespace
+
+void copyFile(const QString &src, const QString &dst, bool overwrite)
+{
+    const QString realSrc = PathResolver::resolve(src);
+    const QFileInfo srcInfo(realSrc);
+    if (!srcInfo.exists())
+        FileErrors::raise(FileErrors::FileNotFound, src);
+    if (srcInfo.isDir())
+        FileErrors::raise(FileErrors::PathFileAccess, src);
+    const QString realDst = PathResolver::resolve(dst);
+    const QFileInfo dstInfo(realDst);
+    if (dstInfo.isDir())
+        FileErrors::raise(FileErrors::PathFileAccess, dst);
+    if (dstInfo.exists() && !overwrite)
+        FileErrors::raise(FileErrors::FileAlreadyExists, dst);
+    if (!QFileInfo(dstInfo.absolutePath()).isDir())
+        FileErrors::raise(FileErrors::PathNotFound, dst);
+    if (dstInfo.exists() && srcInfo.canonicalFilePath() == dstInfo.canonicalFilePath())
+        return; // copying a file onto itself leaves it as it is
+    copyResolved(realSrc, realDst, src, dst);
+}
+
+void copyFolder(const QString &src, const QString &dst)
+{
+    const QString realSrc = PathResolver::resolve(src);
+    if (!QFileInfo(realSrc).isDir())
+        FileErrors::raise(FileErrors::PathNotFound, src);
+    const QString realDst = PathResolver::resolve(dst);
+    if (QFileInfo(realDst).exists() && !QFileInfo(realDst).isDir())
+        FileErrors::raise(FileErrors::FileAlreadyExists, dst);
+    const QString canonSrc = QFileInfo(realSrc).canonicalFilePath();
+    const QString absDst = QFileInfo(realDst).absoluteFilePath();
+    // A copy into itself would never end.
+    if (absDst == canonSrc || absDst.startsWith(canonSrc + u'/'))
+        FileErrors::raise(FileErrors::PathFileAccess, dst);
+    copyTree(realSrc, realDst, 0);
+}
+
+void deleteFile(const QString &path)
+{
+    const QString real = PathResolver::resolve(path);
+    const QFileInfo info(real);
+    if (!info.exists() && !info.isSymLink())
+        FileErrors::raise(FileErrors::FileNotFound, path);
+    if (info.isDir() && !info.isSymLink())
+        FileErrors::raise(FileErrors::PathFileAccess, path);
+    QFile f(real);
+    if (!f.remove())
+        FileErrors::raise(FileErrors::PermissionDenied, path);
+}
+
+void deleteFolder(const QString &path)
+{
+    const QString real = PathResolver::resolve(path);
+    const QFileInfo info(real);
+    if (!info.isDir() || info.isSymLink())
+        FileErrors::raise(FileErrors::PathNotFound, path);
+    if (!removeTree(real))
+        FileErrors::raise(FileErrors::PermissionDenied, path);
+}
+
+void makeFolder(const QString &path)
+{
+    const QString real = PathResolver::resolve(path);
+    const QFileInfo info(real);
+    if (info.isDir())
+        return;
+    if (info.exists())
+        FileErrors::raise(FileErrors::FileAlreadyExists, path);
+    if (!QDir().mkpath(real))
+        FileErrors::raise(FileErrors::PermissionDenied, path);
+}
+
+QStringList listFiles(const QString &folder)
+{
+    const QString real = PathResolver::resolve(folder);
+    if (!QFileInfo(real).isDir())
+        FileErrors::raise(FileErrors::PathNotFound, folder);
+    QStringList names = QDir(real).entryList(QDir::Files);
+    std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
+        const int c = a.compare(b, Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : a < b;
+    });
+    return names;
+}
+
+} // namespace FileOps

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Copying and deleting files and folders, for import, export and deletion of lists and
+// lessons. Paths are stored paths ("\" separators, names in any case). Every failure throws
+// a RuntimeError with the run time's number: 53 file not found, 58 file already exists,
+// 70 permission denied, 75 path/file access error, 76 path not found.
+namespace FileOps {
+
+// Atomic: the copy appears whole under its name or not at all. An existing dst is
+// replaced only with overwrite (else 58).
+void copyFile(const QString &src, const QString &dst, bool overwrite);
+// Copies src and everything in it into dst (created when missing); files already in dst
+// are replaced. Links to folders are not followed, so a loop cannot make it run forever.
+void copyFolder(const QString &src, const QString &dst);
+// Read-only files are deleted too, as the game's deletions expect.
+void deleteFile(const QString &path);
+// The folder with everything in it, read-only files and sub-folders included.
+void deleteFolder(const QString &path);
+// Creates the folder and any missing folders above it; an existing folder is left as it is.
+void makeFolder(const QString &path);
+// Names (not paths) of the files in folder, no sub-folders or hidden files, sorted without
+// regard to case. 76 when the folder is missing.
+QStringList listFiles(const QString &folder);
+
+} // namespace FileOps

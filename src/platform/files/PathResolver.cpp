@@ -1,0 +1,103 @@
+#include "PathResolver.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStringList>
+
+namespace PathResolver {
+
+namespace {
+
+// Finds the entry of dir whose name equals name without regard to case. With several such
+// entries (possible on a case-sensitive disk) the exact spelling wins, then the first in
+// sorted order, so the answer never depends on the order the disk lists them in.
+QString matchEntry(const QString &dir, const QString &name)
+{
+    const QString exact =
+        dir.isEmpty() ? name : (dir.endsWith(u'/') ? dir + name : dir + u'/' + name);
+    if (QFileInfo::exists(exact) || QFileInfo(exact).isSymLink())
+        return name;
+    QDir d(dir.isEmpty() ? QStringLiteral(".") : dir);
+    const QStringList entries = d.entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QString &e : entries) {
+        if (e.compare(name, Qt::CaseInsensitive) == 0)
+            return e;
+    }
+    return {};
+}
+
+bool hasNul(const QString &path)
+{
+    return path.contains(QChar(0));
+}
+
+} // namespace
+
+QString resolve(const QString &path)
+{
+    if (path.isEmpty() || hasNul(path))
+        return path;
+    QString p = path;
+    p.replace(u'\\', u'/');
+
+    QString prefix;
+    if (p.startsWith(QStringLiteral("//"))) {
+        prefix = QStringLiteral("//");
+    } else if (p.startsWith(u'/')) {
+        prefix = QStringLiteral("/");
+    }
+    const QStringList parts = p.mid(prefix.size()).split(u'/', Qt::SkipEmptyParts);
+
+    QString current = prefix;
+    bool stillOnDisk = true;
+    for (const QString &part : parts) {
+        QString name = part;
+        if (stillOnDisk && part != QStringLiteral(".") && part != QStringLiteral("..")) {
+            const QString found = matchEntry(current, part);
+            if (found.isEmpty())
+                stillOnDisk = false; // the rest cannot exist: keep it as written
+            else
+                name = found;
+        }
+        if (current.isEmpty() || current.endsWith(u'/'))
+            current += name;
+        else
+            current += u'/' + name;
+    }
+    return current;
+}
+
+bool exists(const QString &path)
+{
+    if (path.isEmpty() || hasNul(path))
+        return false;
+    return QFileInfo::exists(resolve(path));
+}
+
+bool isFile(const QString &path)
+{
+    if (path.isEmpty() || hasNul(path))
+        return false;
+    return QFileInfo(resolve(path)).isFile();
+}
+
+bool isDir(const QString &path)
+{
+    if (path.isEmpty() || hasNul(path))
+        return false;
+    return QFileInfo(resolve(path)).isDir();
+}
+
+bool isBareFileName(const QString &name)
+{
+    if (name.isEmpty() || name == QStringLiteral(".") || name == QStringLiteral(".."))
+        return false;
+    for (const QChar c : name) {
+        if (c == u'/' || c == u'\\' || c.category() == QChar::Other_Control)
+            return false;
+    }
+    return true;
+}
+
+} // namespace PathResolver

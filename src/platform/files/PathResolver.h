@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+// Paths as the game stores them: "\" or "/" as separators, and folder and file names spelt
+// in any letter case ("QList", "Qlist", "qList" all name the same folder).
+namespace PathResolver {
+
+// Turns a stored path into the real path on disk: each existing component is matched
+// without regard to case (an exact match wins); components that don't exist are kept as
+// written. A UNC path "\\server\share\x" becomes "//server/share/x". Repeated separators
+// collapse and a trailing separator is dropped (the root stays "/").
+QString resolve(const QString &path);
+
+bool exists(const QString &path);
+bool isFile(const QString &path);
+bool isDir(const QString &path);
+
+// A name a user typed (list title, import name) must never lead outside its folder: true
+// only for a bare file name: not empty, no "/" or "\", not "." or "..", no control characters.
+bool isBareFileName(const QString &name);
+
+} // namespace PathResolver

@@ -1,0 +1,181 @@
+#include "TextFile.h"
+
+#include "FileErrors.h"
+#include "PathResolver.h"
+#include "platform/ui/RuntimeError.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+namespace TextFile {
+
+namespace {
+
+constexpr auto kCodec = "windows-1252";
+
+// Encodes one character (a code point, so a surrogate pair stays together). A character is
+// encodable only when it comes back unchanged, which also rules out best-fit substitutions.
+bool encodeOne(const QString &ch, QByteArray *out)
+{
+    QStringEncoder enc(kCodec, QStringConverter::Flag::Stateless);
+    const QByteArray bytes = enc.encode(ch);
+    if (enc.hasError() || bytes.size() != 1)
+        return false;
+    QStringDecoder dec(kCodec, QStringConverter::Flag::Stateless);
+    if (QString(dec.decode(bytes)) != ch)
+        return false;
+    if (out)
+        out->append(bytes);
+    return true;
+}
+
+QString nextCodePoint(const QString &text, qsizetype i)
+{
+    if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+        return text.mid(i, 2);
+    return text.mid(i, 1);
+}
+
+} // namespace
+
+QString cannotEncodeDescription(const QString &character)
+{
+    const uint cp = character.size() == 2
+                        ? uint(QChar::surrogateToUcs4(character.at(0), character.at(1)))
+                        : (character.isEmpty() ? 0u : uint(character.at(0).unicode()));
+    return QStringLiteral("The character \"%1\" (U+%2) cannot be saved in this file. "
+                          "Please use a different character.")
+        .arg(character, QString::number(cp, 16).toUpper().rightJustified(4, u'0'));
+}
+
+bool canEncode(const QString &text, QString *firstBad)
+{
+    // Fast path: the whole text at once; only a text that fails is examined character by character.
+    {
+        QStringEncoder enc(kCodec, QStringConverter::Flag::Stateless);
+        const QByteArray bytes = enc.encode(text);
+        if (!enc.hasError()) {
+            QStringDecoder dec(kCodec, QStringConverter::Flag::Stateless);
+            if (QString(dec.decode(bytes)) == text)
+                return true;
+        }
+    }
+    for (qsizetype i = 0; i < text.size();) {
+        const QString ch = nextCodePoint(text, i);
+        if (!encodeOne(ch, nullptr)) {
+            if (firstBad)
+                *firstBad = ch;
+            return false;
+        }
+        i += ch.size();
+    }
+    return true;
+}
+
+QByteArray encode(const QString &text)
+{
+    QStringEncoder enc(kCodec, QStringConverter::Flag::Stateless);
+    QByteArray bytes = enc.encode(text);
+    if (!enc.hasError())
+        return bytes;
+    QByteArray out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size();) {
+        const QString ch = nextCodePoint(text, i);
+        if (!encodeOne(ch, &out))
+            out.append('?');
+        i += ch.size();
+    }
+    return out;
+}
+
+QString decode(const QByteArray &bytes)
+{
+    // Every byte of Windows-1252 has a character here (the five unassigned ones map to the
+    // C1 controls of the same number), so decoding never fails and round-trips exactly.
+    QStringDecoder dec(kCodec, QStringConverter::Flag::Stateless);
+    return dec.decode(bytes);
+}
+
+QByteArray readBytes(const QString &path)
+{
+    const QString real = PathResolver::resolve(path);
+    const QFileInfo info(real);
+    if (real.isEmpty() || !info.exists())
+        FileErrors::raise(FileErrors::FileNotFound, path);
+    if (info.isDir())
+        FileErrors::raise(FileErrors::PathFileAccess, path);
+    QFile f(real);
+    if (!f.open(QIODevice::ReadOnly))
+        FileErrors::raiseFor(f, path);
+    QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError)
+        FileErrors::raiseFor(f, path);
+    return bytes;
+}
+
+QString readAll(const QString &path)
+{
+    return decode(readBytes(path));
+}
+
+QStringList readLines(const QString &path)
+{
+    const QString text = readAll(path);
+    QStringList lines;
+    if (text.isEmpty())
+        return lines;
+    lines = text.split(u'\n');
+    if (text.endsWith(u'\n'))
+        lines.removeLast(); // the final line end closes the last line; it starts no new one
+    for (QString &line : lines) {
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+    }
+    return lines;
+}
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    const QString real = PathResolver::resolve(path);
+    if (real.isEmpty())
+        FileErrors::raise(FileErrors::FileNotFound, path);
+    const QFileInfo info(real);
+    if (info.isDir())
+        FileErrors::raise(FileErrors::PathFileAccess, path);
+    if (!QFileInfo(info.absolutePath()).isDir())
+        FileErrors::raise(FileErrors::PathNotFound, path);
+    QSaveFile f(real);
+    f.setDirectWriteFallback(false); // never write in place: a failure must leave the old file
+    if (!f.open(QIODevice::WriteOnly))
+        FileErrors::raiseFor(f, path);
+    if (f.write(bytes) != bytes.size()) {
+        f.cancelWriting();
+        FileErrors::raiseFor(f, path);
+    }
+    if (!f.commit())
+        FileErrors::raiseFor(f, path);
+}
+
+void writeText(const QString &path, const QString &text)
+{
+    QString bad;
+    if (!canEncode(text, &bad))
+        throw RuntimeError(RuntimeError::InvalidProcedureCall, cannotEncodeDescription(bad));
+    writeBytes(path, encode(text));
+}
+
+void writeLines(const QString &path, const QStringList &lines)
+{
+    QString text;
+    for (const QString &line : lines) {
+        text += line;
+        text += QStringLiteral("\r\n");
+    }
+    writeText(path, text);
+}
+
+} // namespace TextFile
