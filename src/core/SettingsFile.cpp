@@ -1,0 +1,287 @@
+#include "SettingsFile.h"
+
+#include "platform/files/FileErrors.h"
+#include "platform/files/PathResolver.h"
+#include "platform/files/TextFile.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/RuntimeError.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QFileInfo>
+#include <QPasswordDigestor>
+#include <QRandomGenerator>
+
+namespace {
+
+const QString kHashPrefix = QStringLiteral("pbkdf2-sha256$");
+constexpr int kIterations = 100000;
+constexpr int kMaxIterations = 1000000; // a stored count above this is not one of ours
+constexpr int kSaltBytes = 16;
+constexpr int kKeyBytes = 32;
+
+QString setPath(const QString &programFolder)
+{
+    return PathResolver::resolve(programFolder + QStringLiteral("/Set"));
+}
+
+// Reads Set a line at a time, as the menu's reading does: each read either gives a line
+// or throws the run-time error the read would raise.
+class SetReader
+{
+public:
+    explicit SetReader(const QString &path)
+        : m_file(path)
+        , m_shownPath(path)
+    {
+    }
+
+    void open()
+    {
+        const QFileInfo info(m_file.fileName());
+        if (!info.exists())
+            FileErrors::raise(FileErrors::FileNotFound, m_shownPath);
+        if (info.isDir())
+            FileErrors::raise(FileErrors::PathFileAccess, m_shownPath);
+        if (!m_file.open(QIODevice::ReadOnly))
+            FileErrors::raiseFor(m_file, m_shownPath);
+        m_open = true;
+    }
+
+    bool atEnd() const { return !m_open || m_damaged || m_file.atEnd(); }
+
+    QString readLine(int number)
+    {
+        if (!m_open)
+            RuntimeError::raise(RuntimeError::ObjectNotSet);
+        if (m_damaged)
+            return {}; // already reported; the rest of a damaged file counts as empty
+        if (m_file.atEnd())
+            RuntimeError::raise(RuntimeError::InputPastEnd);
+        QByteArray line = m_file.readLine(kMaxSetLineBytes + 1);
+        if (m_file.error() != QFileDevice::NoError) {
+            m_damaged = true;
+            FileErrors::raise(FileErrors::DeviceIO, m_shownPath);
+        }
+        if (line.endsWith('\n')) {
+            line.chop(1);
+        } else if (!m_file.atEnd()) {
+            // Longer than any setting can be: the file is damaged. Nothing after it is read.
+            m_damaged = true;
+            throw RuntimeError(
+                FileErrors::PathFileAccess,
+                QStringLiteral("The settings file is damaged: line %1 is too long (%2)")
+                    .arg(number)
+                    .arg(m_shownPath));
+        }
+        if (line.endsWith('\r'))
+            line.chop(1);
+        return TextFile::decode(line);
+    }
+
+private:
+    QFile m_file;
+    QString m_shownPath;
+    bool m_open = false;
+    bool m_damaged = false;
+};
+
+// Compares without stopping at the first difference, so the time taken does not tell how
+// much of a guess was right.
+bool constantTimeEquals(const QByteArray &a, const QByteArray &b)
+{
+    const qsizetype n = std::max(a.size(), b.size());
+    unsigned diff = unsigned(a.size() ^ b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const unsigned char x = i < a.size() ? static_cast<unsigned char>(a[i]) : 0;
+        const unsigned char y = i < b.size() ? static_cast<unsigned char>(b[i]) : 0;
+        diff |= unsigned(x ^ y);
+    }
+    return diff == 0;
+}
+
+struct ParsedHash
+{
+    int iterations = 0;
+    QByteArray salt;
+    QByteArray key;
+};
+
+bool parseHash(const QString &stored, ParsedHash *out)
+{
+    if (!stored.startsWith(kHashPrefix))
+        return false;
+    const QStringList parts = stored.mid(kHashPrefix.size()).split(u'$');
+    if (parts.size() != 3)
+        return false;
+    bool ok = false;
+    const int iterations = parts[0].toInt(&ok);
+    if (!ok || iterations < 1 || iterations > kMaxIterations)
+        return false;
+    const auto salt = QByteArray::fromBase64Encoding(parts[1].toLatin1(),
+                                                     QByteArray::AbortOnBase64DecodingErrors);
+    const auto key = QByteArray::fromBase64Encoding(parts[2].toLatin1(),
+                                                    QByteArray::AbortOnBase64DecodingErrors);
+    if (!salt || !key || salt.decoded.isEmpty() || key.decoded.size() < 16 ||
+        key.decoded.size() > 64)
+        return false;
+    *out = {iterations, salt.decoded, key.decoded};
+    return true;
+}
+
+QByteArray deriveKey(const QString &plain, const QByteArray &salt, int iterations, int keyBytes)
+{
+    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, plain.toUtf8(), salt,
+                                              iterations, quint64(keyBytes));
+}
+
+} // namespace
+
+QString NetworkPathWarningText()
+{
+    return QStringLiteral(
+        "Warning: The network path is not available. There may be a problem with your network. "
+        "Please either fix the network problem or click on the Settings button and set a new "
+        "network path.");
+}
+
+SetContents ReadSetFile(const QString &programFolder, bool *programEnding)
+{
+    SetContents c;
+    c.dataPath = programFolder;
+    if (programEnding)
+        *programEnding = false;
+    // Each failing step shows the standard error box. Yes ends the program; No goes on with
+    // the next step, the failed read counting as an empty line.
+    auto failed = [&](const RuntimeError &e) {
+        if (Dialogs::StandardError(e.number(), e.description())) {
+            if (programEnding)
+                *programEnding = true;
+            return true;
+        }
+        return false;
+    };
+
+    SetReader reader(setPath(programFolder));
+    try {
+        reader.open();
+    } catch (const RuntimeError &e) {
+        // Without the file there is nothing to read line by line: one box, then the outcomes
+        // of a file with no lines (introductions off, no password, the program folder).
+        failed(e);
+        return c;
+    }
+
+    try {
+        c.playIntro = reader.readLine(1) == QStringLiteral("Intro");
+    } catch (const RuntimeError &e) {
+        if (failed(e))
+            return c;
+    }
+
+    try {
+        c.editPassword = reader.readLine(2);
+    } catch (const RuntimeError &e) {
+        if (failed(e))
+            return c;
+    }
+
+    if (reader.atEnd())
+        return c; // no line 3: the program folder
+
+    QString line3;
+    try {
+        line3 = reader.readLine(3);
+    } catch (const RuntimeError &e) {
+        failed(e);
+        return c; // an unreadable line 3 leaves the program folder
+    }
+    if (line3 == QStringLiteral("local"))
+        return c;
+    c.dataPath = line3;
+    if (!PathResolver::isDir(line3))
+        Dialogs::instance().MsgBox(NetworkPathWarningText(), vbOKOnly);
+    return c;
+}
+
+QString StoredPasswordFor(const QString &passwordBox, const QString &currentStored)
+{
+    if (passwordBox == kUnchangedPassword) {
+        if (currentStored.isEmpty() || IsPasswordHash(currentStored))
+            return currentStored;
+        return HashPassword(currentStored); // a plain password from an older file
+    }
+    return HashPassword(passwordBox);
+}
+
+QStringList SetFileLines(bool playIntro, const QString &storedPassword, bool network,
+                         const QString &netPath)
+{
+    return {playIntro ? QStringLiteral("Intro") : QStringLiteral("No Intro"), storedPassword,
+            network ? netPath : QStringLiteral("local")};
+}
+
+void WriteSetFile(const QString &programFolder, const QStringList &lines)
+{
+    const QString path = setPath(programFolder);
+    const QFileInfo info(path);
+    // The installer puts Set in place; a missing one means a broken installation, which a
+    // save must not paper over by making a new file.
+    if (!info.exists())
+        FileErrors::raise(FileErrors::FileNotFound, path);
+    if (!info.isFile())
+        FileErrors::raise(FileErrors::PathFileAccess, path);
+    TextFile::writeLines(path, lines);
+}
+
+std::optional<SetContents> SaveSetFile(const QString &programFolder, bool playIntro,
+                                       const QString &passwordBox,
+                                       const QString &currentStoredPassword, bool network,
+                                       const QString &netPath)
+{
+    try {
+        const QString stored = StoredPasswordFor(passwordBox, currentStoredPassword);
+        WriteSetFile(programFolder, SetFileLines(playIntro, stored, network, netPath));
+        return SetContents{playIntro, stored, network ? netPath : programFolder};
+    } catch (const RuntimeError &e) {
+        QString text;
+        if (e.number() == FileErrors::FileNotFound) {
+            text = QStringLiteral("The settings could not be saved because the settings file "
+                                  "\"Set\" is missing from the program folder. Please reinstall "
+                                  "the program. Your settings have not been changed.");
+        } else {
+            text = QStringLiteral("The settings could not be saved. ") + e.description() +
+                   QStringLiteral(" Your settings have not been changed.");
+        }
+        Dialogs::instance().MsgBox(text, vbOKOnly | vbExclamation);
+        return std::nullopt;
+    }
+}
+
+QString HashPassword(const QString &plain)
+{
+    if (plain.isEmpty())
+        return {};
+    QByteArray salt(kSaltBytes, '\0');
+    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(salt.data()),
+                                          kSaltBytes / int(sizeof(quint32)));
+    const QByteArray key = deriveKey(plain, salt, kIterations, kKeyBytes);
+    return kHashPrefix + QString::number(kIterations) + u'$' +
+           QString::fromLatin1(salt.toBase64()) + u'$' + QString::fromLatin1(key.toBase64());
+}
+
+bool IsPasswordHash(const QString &stored)
+{
+    ParsedHash h;
+    return parseHash(stored, &h);
+}
+
+bool PasswordMatches(const QString &typed, const QString &stored)
+{
+    if (stored.isEmpty())
+        return true;
+    ParsedHash h;
+    if (parseHash(stored, &h))
+        return constantTimeEquals(deriveKey(typed, h.salt, h.iterations, int(h.key.size())), h.key);
+    return constantTimeEquals(typed.toUtf8(), stored.toUtf8());
+}

@@ -1,0 +1,398 @@
+#include "core/SettingsFile.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/EndProgram.h"
+#include "support/Unprivileged.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return "<missing>";
+    return f.readAll();
+}
+
+void putBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// What a box said, shortly: "error 53", "error 62", "warning" or the prompt itself.
+QString boxKind(const ScriptedDialogs::Shown &s)
+{
+    if (s.title == QStringLiteral("Error Occurred")) {
+        const qsizetype at = s.prompt.indexOf(QStringLiteral("error number "));
+        return QStringLiteral("error ") + s.prompt.mid(at + 13).section(u' ', 0, 0);
+    }
+    if (s.prompt == NetworkPathWarningText() && s.title == QStringLiteral("Quorbel") &&
+        s.style == vbOKOnly)
+        return QStringLiteral("warning");
+    return s.prompt;
+}
+
+} // namespace
+
+class tst_SettingsFile : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir *m_dir = nullptr;
+    ScriptedDialogs m_dialogs;
+    int m_ends = 0;
+
+    QString program() const { return m_dir->path() + "/program"; }
+    QString setFile() const { return program() + "/Set"; }
+    QStringList boxes() const
+    {
+        QStringList out;
+        for (const auto &s : m_dialogs.shown())
+            out << boxKind(s);
+        return out;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_dir = new QTemporaryDir;
+        QDir().mkpath(program());
+        QDir().mkpath(m_dir->path() + "/Share/Data");
+        m_dialogs.clear();
+        Dialogs::install(&m_dialogs);
+        m_ends = 0;
+        Program::setEndHook([this](int) { ++m_ends; });
+    }
+    void cleanup()
+    {
+        Dialogs::install(nullptr);
+        Program::setEndHook({});
+        Program::resetForTests();
+        delete m_dir;
+    }
+
+    void shippedSetMeansIntroNoPasswordLocal()
+    {
+        const QByteArray shipped = fileBytes(qEnvironmentVariable("QUORBEL_ASSETS") + "/Set");
+        QCOMPARE(shipped, QByteArray("Intro\r\n\r\nlocal\r\n"));
+        putBytes(setFile(), shipped);
+        const SetContents c = ReadSetFile(program());
+        QVERIFY(c.playIntro);
+        QCOMPARE(c.editPassword, QString());
+        QCOMPARE(c.dataPath, program());
+        QCOMPARE(boxes(), QStringList());
+    }
+
+    void reading_data()
+    {
+        // "<missing>" stands for no file, "<net>" in the file and in dataPath for an existing
+        // folder outside the program folder, "<prog>" for the program folder.
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("playIntro");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("dataPath");
+        QTest::addColumn<QStringList>("shown");
+        const QStringList none;
+        QTest::newRow("no intro") << QByteArray("No Intro\r\npw\r\nlocal\r\n") << false << "pw"
+                                  << "<prog>" << none;
+        QTest::newRow("intro in lower case") << QByteArray("intro\r\n\r\nlocal\r\n") << false << ""
+                                             << "<prog>" << none;
+        QTest::newRow("intro and a blank") << QByteArray("Intro \r\n\r\nlocal\r\n") << false << ""
+                                           << "<prog>" << none;
+        QTest::newRow("LF line ends") << QByteArray("Intro\n\nlocal\n") << true << ""
+                                      << "<prog>" << none;
+        QTest::newRow("password blanks kept")
+            << QByteArray("Intro\r\n  my pw \r\nlocal\r\n") << true << "  my pw "
+            << "<prog>" << none;
+        QTest::newRow("8-bit password") << QByteArray("Intro\r\ncaf\xe9\r\nlocal\r\n") << true
+                                        << QString::fromUtf8("caf\xc3\xa9") << "<prog>" << none;
+        QTest::newRow("two lines") << QByteArray("Intro\r\npw\r\n") << true << "pw"
+                                   << "<prog>" << none;
+        QTest::newRow("two lines, no last line end") << QByteArray("Intro\r\npw") << true << "pw"
+                                                     << "<prog>" << none;
+        QTest::newRow("lines after the third")
+            << QByteArray("Intro\r\n\r\nlocal\r\nextra\r\n") << true << ""
+            << "<prog>" << none;
+        QTest::newRow("network folder") << QByteArray("Intro\r\n\r\n<net>\r\n") << true << ""
+                                        << "<net>" << none;
+        QTest::newRow("Local is a path") << QByteArray("Intro\r\n\r\nLocal\r\n") << true << ""
+                                         << "Local" << QStringList{"warning"};
+        QTest::newRow("unreachable UNC path")
+            << QByteArray("No Intro\r\n\r\n\\\\server\\share\\Data\r\n") << false << ""
+            << "\\\\server\\share\\Data" << QStringList{"warning"};
+        QTest::newRow("empty line 3") << QByteArray("Intro\r\n\r\n\r\n") << true << ""
+                                      << "" << QStringList{"warning"};
+        QTest::newRow("missing file") << QByteArray("<missing>") << false << ""
+                                      << "<prog>" << QStringList{"error 53"};
+        QTest::newRow("empty file") << QByteArray() << false << ""
+                                    << "<prog>" << QStringList{"error 62", "error 62"};
+        QTest::newRow("one line") << QByteArray("Intro\r\n") << true << ""
+                                  << "<prog>" << QStringList{"error 62"};
+        QTest::newRow("binary") << QByteArray("\x00\xff\x01\x02\x00Intro", 10) << false << ""
+                                << "<prog>" << QStringList{"error 62"};
+        QTest::newRow("huge line 1")
+            << QByteArray(kMaxSetLineBytes + 10, 'x') + "\r\npw\r\nlocal\r\n"
+            << false << ""
+            << "<prog>" << QStringList{"error 75"};
+        QTest::newRow("huge line 3")
+            << QByteArray("Intro\r\npw\r\n") + QByteArray(kMaxSetLineBytes + 10, 'x') << true
+            << "pw"
+            << "<prog>" << QStringList{"error 75"};
+        QTest::newRow("huge tail never read")
+            << QByteArray("Intro\r\npw\r\nlocal\r\n") + QByteArray(4 << 20, '\0') << true << "pw"
+            << "<prog>" << none;
+    }
+    void reading()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, playIntro);
+        QFETCH(QString, password);
+        QFETCH(QString, dataPath);
+        QFETCH(QStringList, shown);
+        const QString net = m_dir->path() + "/Share/Data";
+        if (bytes != "<missing>")
+            putBytes(setFile(), QByteArray(bytes).replace("<net>", net.toLatin1()));
+        bool ending = true;
+        const SetContents c = ReadSetFile(program(), &ending);
+        QCOMPARE(boxes(), shown);
+        QVERIFY(!ending);
+        QCOMPARE(m_ends, 0);
+        QCOMPARE(c.playIntro, playIntro);
+        QCOMPARE(c.editPassword, password);
+        QCOMPARE(c.dataPath, QString(dataPath).replace("<prog>", program()).replace("<net>", net));
+        if (bytes != "<missing>")
+            QCOMPARE(fileBytes(setFile()), QByteArray(bytes).replace("<net>", net.toLatin1()));
+        else
+            QVERIFY(!QFile::exists(setFile())); // reading never creates it
+    }
+
+    void networkPathIsFoundInAnyCaseAndKeptAsRead()
+    {
+        const QString typed = m_dir->path() + "\\share\\DATA";
+        putBytes(setFile(), "Intro\r\n\r\n" + typed.toLatin1() + "\r\n");
+        const SetContents c = ReadSetFile(program());
+        QCOMPARE(boxes(), QStringList());
+        QCOMPARE(c.dataPath, typed);
+    }
+
+    void setInAnyCaseIsFound()
+    {
+        putBytes(program() + "/SET", "Intro\r\npw\r\nlocal\r\n");
+        const SetContents c = ReadSetFile(program());
+        QVERIFY(c.playIntro);
+        QCOMPARE(c.editPassword, QString("pw"));
+    }
+
+    void yesEndsTheReadingAtOnce_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("missing") << QByteArray("<missing>");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("folder") << QByteArray("<folder>");
+    }
+    void yesEndsTheReadingAtOnce()
+    {
+        QFETCH(QByteArray, bytes);
+        if (bytes == "<folder>")
+            QDir().mkpath(setFile());
+        else if (bytes != "<missing>")
+            putBytes(setFile(), bytes);
+        m_dialogs.answerMsgBox(vbYes);
+        bool ending = false;
+        ReadSetFile(program(), &ending);
+        QVERIFY(ending);
+        QCOMPARE(m_ends, 1);
+        QCOMPARE(m_dialogs.shown().size(), 1);
+        QCOMPARE(m_dialogs.shown().first().title, QString("Error Occurred"));
+        QCOMPARE(m_dialogs.shown().first().style & 7, int(vbYesNo));
+    }
+
+    void setFileLines_data()
+    {
+        QTest::addColumn<bool>("intro");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("network");
+        QTest::addColumn<QString>("netPath");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("intro, local")
+            << true << "" << false << "" << QStringList{"Intro", "", "local"};
+        QTest::newRow("local ignores a path")
+            << false << "h" << false << "\\\\srv\\x" << QStringList{"No Intro", "h", "local"};
+        QTest::newRow("network") << false << "" << true << "\\\\srv\\share"
+                                 << QStringList{"No Intro", "", "\\\\srv\\share"};
+    }
+    void setFileLines()
+    {
+        QFETCH(bool, intro);
+        QFETCH(QString, stored);
+        QFETCH(bool, network);
+        QFETCH(QString, netPath);
+        QFETCH(QStringList, lines);
+        QCOMPARE(SetFileLines(intro, stored, network, netPath), lines);
+    }
+
+    void saveWritesThreeCrLfLinesAndRoundTrips()
+    {
+        putBytes(setFile(), "Intro\r\n\r\nlocal\r\n");
+        const QString net = m_dir->path() + "/Share/Data";
+        const auto saved = SaveSetFile(program(), false, "open sesame", QString(), true, net);
+        QVERIFY(saved);
+        QCOMPARE(boxes(), QStringList());
+        const QList<QByteArray> lines = fileBytes(setFile()).split('\n');
+        QCOMPARE(lines.size(), 4);
+        QCOMPARE(lines[0], QByteArray("No Intro\r"));
+        QVERIFY(lines[1].startsWith("pbkdf2-sha256$"));
+        QVERIFY(!lines[1].contains("open sesame"));
+        QCOMPARE(lines[2], net.toLatin1() + '\r');
+        QCOMPARE(lines[3], QByteArray());
+
+        // Memory holds what the file holds, never the plain text.
+        QCOMPARE(saved->editPassword + '\r', QString::fromLatin1(lines[1]));
+        QCOMPARE(saved->dataPath, net);
+        QVERIFY(!saved->playIntro);
+
+        const SetContents read = ReadSetFile(program());
+        QCOMPARE(read.editPassword, saved->editPassword);
+        QCOMPARE(read.dataPath, net);
+        QVERIFY(PasswordMatches("open sesame", read.editPassword));
+        QVERIFY(!PasswordMatches("open sesam", read.editPassword));
+    }
+
+    void saveWithLocalOptionWritesLocal()
+    {
+        putBytes(setFile(), "Intro\r\n\r\n\\\\old\\path\r\n");
+        const auto saved =
+            SaveSetFile(program(), true, QString(), QString(), false, "\\\\old\\path");
+        QVERIFY(saved);
+        QCOMPARE(fileBytes(setFile()), QByteArray("Intro\r\n\r\nlocal\r\n"));
+        QCOMPARE(saved->dataPath, program());
+        QCOMPARE(saved->editPassword, QString());
+    }
+
+    void fourAsterisksKeepTheStoredPassword()
+    {
+        putBytes(setFile(), "Intro\r\n\r\nlocal\r\n");
+        const QString hash = HashPassword("secret");
+        auto saved = SaveSetFile(program(), true, kUnchangedPassword, hash, false, QString());
+        QVERIFY(saved);
+        QCOMPARE(saved->editPassword, hash);
+        QCOMPARE(fileBytes(setFile()), "Intro\r\n" + hash.toLatin1() + "\r\nlocal\r\n");
+
+        // No password set: "****" cannot become one.
+        saved = SaveSetFile(program(), true, kUnchangedPassword, QString(), false, QString());
+        QVERIFY(saved);
+        QCOMPARE(saved->editPassword, QString());
+        QCOMPARE(fileBytes(setFile()), QByteArray("Intro\r\n\r\nlocal\r\n"));
+    }
+
+    void plainPasswordOfAnOlderFileIsHashedAtTheNextSave()
+    {
+        putBytes(setFile(), "Intro\r\nsecret\r\nlocal\r\n");
+        const SetContents read = ReadSetFile(program());
+        QCOMPARE(read.editPassword, QString("secret"));
+        QVERIFY(PasswordMatches("secret", read.editPassword));
+        const auto saved =
+            SaveSetFile(program(), true, kUnchangedPassword, read.editPassword, false, QString());
+        QVERIFY(saved);
+        QVERIFY(IsPasswordHash(saved->editPassword));
+        QVERIFY(!fileBytes(setFile()).contains("secret"));
+        QVERIFY(PasswordMatches("secret", saved->editPassword));
+    }
+
+    void saveWithoutSetReportsAndCreatesNothing()
+    {
+        const auto saved = SaveSetFile(program(), true, "pw", QString(), false, QString());
+        QVERIFY(!saved);
+        QCOMPARE(m_dialogs.shown().size(), 1);
+        QVERIFY(m_dialogs.shown().first().prompt.contains("is missing from the program folder"));
+        QVERIFY(!QFile::exists(setFile()));
+        QCOMPARE(m_ends, 0);
+        QCOMPARE(QDir(program()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    }
+
+    void unencodablePathIsRefusedAndOldFileStays()
+    {
+        putBytes(setFile(), "Intro\r\nold\r\nlocal\r\n");
+        const auto saved = SaveSetFile(program(), false, "pw", "old", true,
+                                       QString::fromUtf8("\\\\srv\\\xe4\xb8\xad"));
+        QVERIFY(!saved);
+        QCOMPARE(m_dialogs.shown().size(), 1);
+        QVERIFY(m_dialogs.shown().first().prompt.contains(QString::fromUtf8("\xe4\xb8\xad")));
+        QCOMPARE(fileBytes(setFile()), QByteArray("Intro\r\nold\r\nlocal\r\n"));
+    }
+
+    void failedSaveInReadOnlyFolderKeepsSet()
+    {
+        putBytes(setFile(), "Intro\r\n\r\nlocal\r\n");
+        Unprivileged::openUp(m_dir->path());
+        QFile::setPermissions(setFile(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther |
+                                             QFile::WriteOther);
+        QFile::setPermissions(program(), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther |
+                                             QFile::ExeOther);
+        const int code = Unprivileged::run([this] {
+            const auto saved = SaveSetFile(program(), false, "pw", QString(), false, QString());
+            return saved ? 0 : (m_dialogs.shown().size() == 1 ? 1 : 2);
+        });
+        QFile::setPermissions(program(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        if (code < 0)
+            QSKIP("no unprivileged user to test permissions with");
+        QCOMPARE(code, 1);
+        QCOMPARE(fileBytes(setFile()), QByteArray("Intro\r\n\r\nlocal\r\n"));
+    }
+
+    void passwordMatches_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("matches");
+        const QString hash = HashPassword(QString::fromUtf8("p\xc3\xa4ss w\xc3\xb6rd"));
+        QTest::newRow("no password set") << "anything"
+                                         << "" << true;
+        QTest::newRow("plain, same") << "secret"
+                                     << "secret" << true;
+        QTest::newRow("plain, other case") << "Secret"
+                                           << "secret" << false;
+        QTest::newRow("plain, shorter") << "secre"
+                                        << "secret" << false;
+        QTest::newRow("plain, longer") << "secrets"
+                                       << "secret" << false;
+        QTest::newRow("plain, empty typed") << ""
+                                            << "secret" << false;
+        QTest::newRow("hash, same") << QString::fromUtf8("p\xc3\xa4ss w\xc3\xb6rd") << hash << true;
+        QTest::newRow("hash, other") << "pass word" << hash << false;
+        QTest::newRow("hash, the hash itself") << hash << hash << false;
+        QTest::newRow("hash, asterisks") << "****" << hash << false;
+        QTest::newRow("malformed hash is plain") << "pbkdf2-sha256$x$y$z"
+                                                 << "pbkdf2-sha256$x$y$z" << true;
+        QTest::newRow("too many rounds is plain")
+            << "pbkdf2-sha256$99999999$c2FsdA==$AAAAAAAAAAAAAAAAAAAAAA=="
+            << "pbkdf2-sha256$99999999$c2FsdA==$AAAAAAAAAAAAAAAAAAAAAA==" << true;
+    }
+    void passwordMatches()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        QFETCH(bool, matches);
+        QCOMPARE(PasswordMatches(typed, stored), matches);
+    }
+
+    void hashesAreSaltedAndEmptyStaysEmpty()
+    {
+        const QString a = HashPassword("pw");
+        const QString b = HashPassword("pw");
+        QVERIFY(IsPasswordHash(a));
+        QVERIFY(a != b);
+        QVERIFY(PasswordMatches("pw", a) && PasswordMatches("pw", b));
+        QCOMPARE(HashPassword(QString()), QString());
+        QCOMPARE(StoredPasswordFor(QString(), "whatever"), QString());
+    }
+};
+
+QTEST_MAIN(tst_SettingsFile)
+#include "tst_SettingsFile.moc"
