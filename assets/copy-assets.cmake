@@ -1,3 +1,4 @@
+cmake_minimum_required(VERSION 3.25)
 # Copies SRC into DST. User-owned files are copied only when DST lacks them.
 set(keep Set Lintro registry.ini)
 file(GLOB_RECURSE files RELATIVE ${SRC} ${SRC}/*)

@@ -1,0 +1,127 @@
+#include "Common.h"
+
+#include "platform/files/AppPaths.h"
+#include "platform/sound/Sound.h"
+#include "platform/ui/RuntimeError.h"
+
+namespace Common {
+
+namespace {
+void doubleSize(Character &c)
+{
+    // The engine keeps sizes as 16-bit pixel counts; doubling past that is an overflow.
+    const int h = c.Height() * 2;
+    if (h > 32767)
+        RuntimeError::raise(RuntimeError::Overflow);
+    c.setHeight(h);
+    const int w = c.Width() * 2;
+    if (w > 32767)
+        RuntimeError::raise(RuntimeError::Overflow);
+    c.setWidth(w);
+}
+} // namespace
+
+Agent &agent()
+{
+    if (!objAgent)
+        RuntimeError::raise(RuntimeError::ObjectNotSet);
+    return *objAgent;
+}
+
+Character &character(int index)
+{
+    if (index < 0 || index > 2)
+        RuntimeError::raise(RuntimeError::SubscriptOutOfRange);
+    if (!objCharacters[index])
+        RuntimeError::raise(RuntimeError::ObjectNotSet);
+    return *objCharacters[index];
+}
+
+void LoadCharacters()
+{
+    for (int i = 0; i < 3; ++i) {
+        const auto &cf = kCharacterFiles[i];
+        Characters &chars = agent().characters();
+        // Nothing waits on the load request.
+        chars.Load(QString::fromLatin1(cf.id), QString::fromLatin1(cf.file));
+        objCharacters[i] = chars.Item(QString::fromLatin1(cf.id));
+        doubleSize(*objCharacters[i]);
+    }
+}
+
+void GetCharacters()
+{
+    for (int i = 0; i < 3; ++i)
+        objCharacters[i] = agent().characters().Item(QString::fromLatin1(kCharacterFiles[i].id));
+}
+
+void FillPraise()
+{
+    static const char *const phrases[18] = {
+        "\\EMP\\Good answer ",
+        "\\EMP\\Difficult, I didn't know that one myself ",
+        "\\EMP\\Very good ",
+        "\\EMP\\You got that one right ",
+        "\\EMP\\Excellent ",
+        "\\EMP\\That's correct ",
+        "\\EMP\\What a good answer ",
+        "\\EMP\\You're so clever. That was a hard one ",
+        "\\EMP\\That's correct. You made that one look easy ",
+        "\\EMP\\Correct. You're too good ",
+        "\\EMP\\That's another point to you ",
+        "\\EMP\\Well done ",
+        "\\EMP\\That's right ",
+        "\\EMP\\You're right ",
+        "\\EMP\\You're so smart ",
+        "\\EMP\\Congratulations ",
+        "\\EMP\\You're not just a pretty face ",
+        "\\EMP\\Cute and clever too ",
+    };
+    for (int i = 0; i < 18; ++i)
+        strPraise[i + 1] = QString::fromLatin1(phrases[i]);
+}
+
+void PlayClick()
+{
+    strClickSound = AppPaths::programFolder() + QStringLiteral("/Click7.wav");
+    sndPlaySound(strClickSound, true);
+}
+
+QString speechSafe(const QString &text)
+{
+    QString out = text;
+    out.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    return out;
+}
+
+void reset()
+{
+    lngSplashLogoWidth = 0;
+    lngMenuLogoWidth = 0;
+    strProductName.clear();
+    strPhone.clear();
+    strPhoneForeColor.clear();
+    strPhoneBackColor.clear();
+    intNumPlayers = 0;
+    strPlayers.clear();
+    strGameKind.clear();
+    strListPath.clear();
+    strListName.clear();
+    objCharacters = {};
+    objAgent = nullptr;
+    objRequest.reset();
+    objRequest2.reset();
+    boolMenuReady = false;
+    boolPlayIntro = false;
+    boolSpellDemo = false;
+    boolQuizDemo = false;
+    boolMathDemo = false;
+    boolLessonDemo = false;
+    strPraise = {};
+    intScreenWidth = 0;
+    strEditPassword.clear();
+    strDataPath.clear();
+    strClickSound.clear();
+}
+
+} // namespace Common
