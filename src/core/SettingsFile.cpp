@@ -231,6 +231,12 @@ void WriteSetFile(const QString &programFolder, const QStringList &lines)
         FileErrors::raise(FileErrors::FileNotFound, path);
     if (!info.isFile())
         FileErrors::raise(FileErrors::PathFileAccess, path);
+    // A line break inside a setting would shift the lines after it and change their meaning.
+    for (const QString &line : lines) {
+        if (line.contains(u'\r') || line.contains(u'\n'))
+            throw RuntimeError(RuntimeError::InvalidProcedureCall,
+                               QStringLiteral("A setting cannot contain a line break."));
+    }
     TextFile::writeLines(path, lines);
 }
 

@@ -43,7 +43,8 @@ QString StoredPasswordFor(const QString &passwordBox, const QString &currentStor
 QStringList SetFileLines(bool playIntro, const QString &storedPassword, bool network,
                          const QString &netPath);
 // Replaces the contents of the existing Set, atomically. Throws RuntimeError: 53 when Set is
-// missing (nothing is created), 5 when a character cannot be held in 8-bit text, or the file
+// missing (nothing is created), 5 when a line holds a line break or a character that 8-bit
+// text cannot hold, or the file
 // layer's numbers when the save fails; the old file stays whole in every case.
 void WriteSetFile(const QString &programFolder, const QStringList &lines);
 

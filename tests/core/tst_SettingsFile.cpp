@@ -316,14 +316,23 @@ private Q_SLOTS:
         QCOMPARE(QDir(program()).entryList(QDir::Files | QDir::Hidden), QStringList());
     }
 
-    void unencodablePathIsRefusedAndOldFileStays()
+    void badPathIsRefusedAndOldFileStays_data()
     {
+        QTest::addColumn<QString>("netPath");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("unencodable")
+            << QString::fromUtf8("\\\\srv\\\xe4\xb8\xad") << QString::fromUtf8("\xe4\xb8\xad");
+        QTest::newRow("line break") << QString("\\\\srv\\x\nIntro") << QString("line break");
+    }
+    void badPathIsRefusedAndOldFileStays()
+    {
+        QFETCH(QString, netPath);
+        QFETCH(QString, said);
         putBytes(setFile(), "Intro\r\nold\r\nlocal\r\n");
-        const auto saved = SaveSetFile(program(), false, "pw", "old", true,
-                                       QString::fromUtf8("\\\\srv\\\xe4\xb8\xad"));
+        const auto saved = SaveSetFile(program(), false, "pw", "old", true, netPath);
         QVERIFY(!saved);
         QCOMPARE(m_dialogs.shown().size(), 1);
-        QVERIFY(m_dialogs.shown().first().prompt.contains(QString::fromUtf8("\xe4\xb8\xad")));
+        QVERIFY(m_dialogs.shown().first().prompt.contains(said));
         QCOMPARE(fileBytes(setFile()), QByteArray("Intro\r\nold\r\nlocal\r\n"));
     }
 
