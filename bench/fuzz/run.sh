@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# Builds and runs the libFuzzer targets of the evaluator and the lesson cipher. A manual tool,
+# not part of `make test`: it needs clang (apt-get install clang).
+#
+#   bench/fuzz/run.sh [seconds] [target...]     targets: evaluate cipher (default: both, in parallel)
+#
+# Builds into bench/fuzz/out/ (ignored by git), works on a copy of the seed corpus there, and
+# leaves any crashing input and the libFuzzer log there too. Exits non-zero on a finding.
+set -euo pipefail
+cd "$(dirname "$0")"
+here=$(pwd)
+src=$(cd ../../src && pwd)
+seconds=${1:-600}
+shift || true
+targets=("$@")
+[ ${#targets[@]} -gt 0 ] || targets=(evaluate cipher)
+
+CXX=${CXX:-clang++}
+mkdir -p out
+flags=(-std=c++20 -O2 -g -fPIC -fno-omit-frame-pointer -fsanitize=fuzzer,address,undefined
+       -fno-sanitize-recover=undefined -I"$src" $(pkg-config --cflags Qt6Core))
+libs=($(pkg-config --libs Qt6Core))
+
+declare -A sources=(
+  [evaluate]="fuzz_evaluate.cpp $src/core/EvalFunc.cpp $src/core/NumberWords.cpp $src/core/QuestionWords.cpp"
+  [cipher]="fuzz_cipher.cpp $src/core/LessonCipher.cpp $src/platform/ui/RuntimeError.cpp"
+)
+declare -A extra=(
+  [evaluate]="-dict=$here/evaluate.dict -max_len=120"
+  [cipher]="-max_len=600"
+)
+
+pids=()
+for t in "${targets[@]}"; do
+  echo "building $t"
+  # shellcheck disable=SC2086
+  "$CXX" "${flags[@]}" ${sources[$t]} "${libs[@]}" -o "out/fuzz_$t"
+  rm -rf "out/corpus-$t"
+  mkdir -p "out/corpus-$t" "out/artifacts-$t"
+  cp corpus/"$t"/* "out/corpus-$t/"
+  echo "running $t for $seconds s (log: bench/fuzz/out/$t.log)"
+  # shellcheck disable=SC2086
+  (cd out && ./"fuzz_$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+      -print_final_stats=1 -artifact_prefix="artifacts-$t/" ${extra[$t]} "corpus-$t" \
+      > "$t.log" 2>&1) &
+  pids+=($!)
+done
+
+status=0
+for i in "${!pids[@]}"; do
+  t=${targets[$i]}
+  if wait "${pids[$i]}"; then
+    echo "$t: no finding"
+  else
+    echo "$t: FINDING (see bench/fuzz/out/$t.log and out/artifacts-$t/)"
+    status=1
+  fi
+  grep -E "^stat::(number_of_executed_units|average_exec_per_sec|new_units_added|peak_rss_mb)" \
+    "out/$t.log" | sed "s/^/  $t /" || true
+done
+exit $status

@@ -1,0 +1,148 @@
+// Google Benchmark: how fast the evaluator, the number words and the lesson cipher are.
+// items_per_second is questions, numbers or questions-in-words a second; bytes_per_second for
+// the cipher (divide by 1024 for KB). Goal: 100,000 a second for each (DESIGN.md).
+
+#include "core/EvalFunc.h"
+#include "core/LessonCipher.h"
+#include "core/NumberWords.h"
+#include "core/QuestionWords.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QStringList>
+
+namespace {
+
+// Questions of the kinds a math quiz holds, answers both decimal and fraction.
+const QStringList &questions()
+{
+    static const QStringList q = {
+        QStringLiteral("2+3*4"),
+        QStringLiteral("(2+3)*4"),
+        QStringLiteral("10-4-3"),
+        QStringLiteral("8/2/2"),
+        QStringLiteral("2E3E2"),
+        QStringLiteral("1/3*3"),
+        QStringLiteral("(1/3)*3"),
+        QStringLiteral("7/2"),
+        QStringLiteral("1|2+1|4"),
+        QStringLiteral("5|2"),
+        QStringLiteral("12|8"),
+        QStringLiteral("13|101+17|103"),
+        QStringLiteral("50*20%"),
+        QStringLiteral("20%*50"),
+        QStringLiteral("(1+2)(3+4)"),
+        QStringLiteral("5*-3"),
+        QStringLiteral("2-(1-4)"),
+        QStringLiteral("12 x 3"),
+        QStringLiteral("125.75*4-(3.5/7)"),
+        QStringLiteral("((2+3)*(4-1))/5+2E4"),
+    };
+    return q;
+}
+
+void BM_EvaluateQuestion(benchmark::State &state)
+{
+    const QStringList &q = questions();
+    qsizetype i = 0;
+    for (auto _ : state) {
+        QString question = q[i];
+        benchmark::DoNotOptimize(EvaluateQuestion(question));
+        if (++i == q.size())
+            i = 0;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_EvaluateQuestion);
+
+void BM_QuestionToWords(benchmark::State &state)
+{
+    const QStringList &q = questions();
+    qsizetype i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(QuestionToWords(q[i]));
+        if (++i == q.size())
+            i = 0;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_QuestionToWords);
+
+void BM_NumberToWords(benchmark::State &state)
+{
+    const QStringList numbers = {
+        QStringLiteral("5"),       QStringLiteral("45"),       QStringLiteral("105"),
+        QStringLiteral("2020"),    QStringLiteral("12345678"), QStringLiteral("100.5"),
+        QStringLiteral("3.14159"), QStringLiteral("1000001"),  QStringLiteral("999999999999"),
+        QStringLiteral(".3333")};
+    qsizetype i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(NumberToWords(numbers[i]));
+        if (++i == numbers.size())
+            i = 0;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_NumberToWords);
+
+void BM_ConvertAnswerToWords(benchmark::State &state)
+{
+    for (auto _ : state) {
+        QString answer = QStringLiteral("-2 and 3 over 4");
+        benchmark::DoNotOptimize(ConvertNumbersToWords(answer));
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ConvertAnswerToWords);
+
+QByteArray lessonText(int size)
+{
+    QByteArray text;
+    const QByteArray row("<SP>Hello children, today we are going to learn about the planets.~");
+    while (text.size() < size)
+        text += row;
+    text.truncate(size);
+    return text;
+}
+
+void BM_EncryptLesson(benchmark::State &state)
+{
+    const QByteArray text = lessonText(int(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(LessonCipherKey::encrypt(text));
+    state.SetBytesProcessed(state.iterations() * text.size());
+}
+BENCHMARK(BM_EncryptLesson)->Arg(1024)->Arg(8 * 1024)->Arg(LessonCipherKey::maxLength);
+
+void BM_DecryptLesson(benchmark::State &state)
+{
+    const QByteArray enciphered = LessonCipherKey::encrypt(lessonText(int(state.range(0))));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(LessonCipherKey::decrypt(enciphered));
+    state.SetBytesProcessed(state.iterations() * enciphered.size());
+}
+BENCHMARK(BM_DecryptLesson)->Arg(1024)->Arg(LessonCipherKey::maxLength);
+
+// The first use of a start shift and key set computes its key stream: the cost of one lesson
+// with keys never seen before.
+void BM_EncryptFreshKeys(benchmark::State &state)
+{
+    const QByteArray text = lessonText(LessonCipherKey::maxLength);
+    qint16 round = 0;
+    for (auto _ : state) {
+        qint16 shift = qint16(1 + round % 200);
+        qint16 k[9] = {19, 49, 74, 92, 81, 95, 45, 31, qint16(1 + (round / 200) % 100)};
+        ++round;
+        try {
+            benchmark::DoNotOptimize(
+                EncryptText(text, shift, k[0], k[1], k[2], k[3], k[4], k[5], k[6], k[7], k[8]));
+        } catch (...) {
+        }
+    }
+    state.SetBytesProcessed(state.iterations() * text.size());
+}
+BENCHMARK(BM_EncryptFreshKeys);
+
+} // namespace
+
+BENCHMARK_MAIN();
