@@ -1,0 +1,87 @@
+#pragma once
+
+// The real character engine: installing it, its settings (the property sheet's), and the
+// clock that moves every character on.
+//
+//   installRealAgentEngine([] { return Stage::instance().characterLayer(); });
+//
+// The layer is the widget the characters and their balloons are drawn on; positions are
+// its pixels. timeScale multiplies every length of time in the engine (animations, moves,
+// speech): 1 is real time, 0.05 runs twenty times as fast (for the engine's own tests).
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+
+void installRealAgentEngine(std::function<QWidget *()> layerProvider, double timeScale = 1.0);
+
+// What the property sheet changes; applies to every character at once.
+struct AgentSettings
+{
+    bool speech = true;  // speak aloud (off: the balloon alone, at the same pace)
+    double volume = 0.8; // 0..1
+    double speed = 1.0;  // 0.5 (slow) .. 2.0 (fast)
+    bool balloon = true; // show the word balloon
+    bool operator==(const AgentSettings &) const = default;
+};
+
+namespace AgentEngine {
+
+QWidget *layer();
+double timeScale();
+void setTimeScale(double scale);
+
+// Where the characters' folders are (merlin/, genie/, peedy/). By default the program
+// folder's "characters", or the source tree's assets when running from a build tree.
+QString charactersFolder();
+void setCharactersFolder(const QString &folder);
+// The folder a character file name stands for ("Merlin.acs" -> ".../merlin"), any case;
+// empty when the file is not one of ours.
+QString folderForFile(const QString &file);
+
+const AgentSettings &settings();
+void setSettings(const AgentSettings &settings);
+// The settings are kept in this file (empty: not kept). Set by installRealAgentEngine to
+// "agent.ini" in the program folder.
+void setSettingsFile(const QString &path);
+
+// Where a character stood last (any control's), so that a new control's character appears
+// where the last one was. Keyed by character file.
+bool lastPosition(const QString &fileKey, QPoint *pos);
+void rememberPosition(const QString &fileKey, QPoint pos);
+
+} // namespace AgentEngine
+
+// Moves every animating character on, about 30 times a second, and sleeps when nothing
+// needs it.
+class AgentTicker : public QObject
+{
+    Q_OBJECT
+public:
+    static AgentTicker &instance();
+    static constexpr int IntervalMs = 33;
+
+    // A client is ticked while it says it needs to be; it returns false to be dropped.
+    using Client = std::function<bool(double engineMs)>;
+    void add(QObject *owner, Client client);
+    void wake();
+
+Q_SIGNALS:
+    void settingsChanged();
+
+private:
+    AgentTicker();
+    void tick();
+
+    struct Entry
+    {
+        QPointer<QObject> owner;
+        Client client;
+    };
+    QList<Entry> m_clients;
+    QTimer m_timer;
+    qint64 m_last = 0;
+};

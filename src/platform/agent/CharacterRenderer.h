@@ -1,0 +1,60 @@
+#pragma once
+
+// Draws a character's pose. Each part's SVG is drawn once per size into a trimmed image;
+// a frame is those images composed with the parts' transforms. Finished frames are kept
+// by pose, so a character that idles (breathing, blinking) mostly reuses frames it has
+// already drawn.
+
+#include "CharacterData.h"
+
+#include <QHash>
+#include <QImage>
+#include <QList>
+#include <QTransform>
+#include <memory>
+
+class CharacterRenderer
+{
+public:
+    explicit CharacterRenderer(std::shared_ptr<const CharacterData> data);
+
+    const CharacterData &data() const { return *m_data; }
+
+    // The size of the frame in device pixels; the art is fitted into it, feet on the floor.
+    void setSize(QSize size, qreal devicePixelRatio = 1.0);
+    QSize size() const { return m_size; }
+
+    // The frame for a pose (from the cache when that pose was drawn lately).
+    QImage render(const Pose &pose);
+    // A point given in the canvas's units, on a part, as it lies in the frame (logical px).
+    QPointF mapPoint(const Pose &pose, int part, QPointF canvasPoint) const;
+    // The part's pivot as it lies in the frame.
+    QPointF partPosition(const Pose &pose, int part) const;
+
+    int cachedFrames() const { return int(m_frames.size()); }
+    void setFrameCacheLimit(int frames) { m_frameLimit = qMax(1, frames); }
+    quint64 framesDrawn() const { return m_drawn; }
+
+    static quint64 poseKey(const Pose &pose);
+
+private:
+    struct PartImage
+    {
+        QImage image;
+        QPointF offset; // top-left, canvas units
+        bool empty = true;
+    };
+    const PartImage &partImage(int part, int state);
+    QVector<QTransform> worldTransforms(const Pose &pose) const;
+    QTransform canvasToFrame() const;
+
+    std::shared_ptr<const CharacterData> m_data;
+    QSize m_size{128, 128};
+    qreal m_dpr = 1.0;
+    double m_scale = 1.0;              // device px per canvas unit
+    QHash<quint64, PartImage> m_parts; // (part << 16 | state)
+    QHash<quint64, QImage> m_frames;
+    QList<quint64> m_frameOrder; // least recently used first
+    int m_frameLimit = 24;
+    quint64 m_drawn = 0;
+};

@@ -1,0 +1,228 @@
+#include "CharacterWidget.h"
+
+#include <QContextMenuEvent>
+#include <QFontMetrics>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace {
+constexpr int BalloonMaxWidth = 260;
+constexpr int BalloonPad = 10;
+constexpr int TailLength = 18;
+const QColor Paper(0xff, 0xfd, 0xf3);
+const QColor Ink(0x2b, 0x21, 0x40);
+} // namespace
+
+CharacterWidget::CharacterWidget(QWidget *layer)
+    : QWidget(layer)
+{
+    // A child widget with no background of its own: the screens show through around the
+    // character.
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAutoFillBackground(false);
+    setMouseTracking(false);
+    setFocusPolicy(Qt::NoFocus);
+    hide();
+}
+
+void CharacterWidget::setFrame(const QImage &frame)
+{
+    m_frame = frame;
+    update();
+}
+
+void CharacterWidget::paintEvent(QPaintEvent *)
+{
+    if (m_frame.isNull())
+        return;
+    QPainter p(this);
+    p.drawImage(QPoint(0, 0), m_frame);
+}
+
+void CharacterWidget::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton) {
+        m_dragging = true;
+        m_grab = event->position().toPoint();
+    }
+    event->accept();
+}
+
+void CharacterWidget::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!m_dragging || !parentWidget())
+        return;
+    QPoint topLeft = mapToParent(event->position().toPoint()) - m_grab;
+    // Never let a child drag a character off the stage.
+    const QRect area = parentWidget()->rect();
+    topLeft.setX(qBound(area.left() - width() / 2, topLeft.x(), area.right() - width() / 2));
+    topLeft.setY(qBound(area.top(), topLeft.y(), area.bottom() - height() / 2));
+    Q_EMIT dragged(topLeft);
+}
+
+void CharacterWidget::mouseReleaseEvent(QMouseEvent *event)
+{
+    m_dragging = false;
+    event->accept();
+}
+
+void CharacterWidget::contextMenuEvent(QContextMenuEvent *event)
+{
+    Q_EMIT contextMenuAt(event->globalPos());
+    event->accept();
+}
+
+BalloonWidget::BalloonWidget(QWidget *layer)
+    : QWidget(layer)
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAutoFillBackground(false);
+    setFocusPolicy(Qt::NoFocus);
+    m_font = QFont(QStringLiteral("Comic Neue"));
+    m_font.setPixelSize(17);
+    m_font.setBold(true);
+    hide();
+}
+
+QList<BalloonWidget::Line> BalloonWidget::layoutLines(int width) const
+{
+    const QFontMetrics fm(m_font);
+    QList<Line> lines;
+    qsizetype lineStart = -1, lineEnd = -1;
+    qsizetype i = 0;
+    while (i < m_full.size()) {
+        while (i < m_full.size() && m_full.at(i).isSpace())
+            ++i;
+        if (i >= m_full.size())
+            break;
+        qsizetype j = i;
+        while (j < m_full.size() && !m_full.at(j).isSpace())
+            ++j;
+        if (lineStart < 0) {
+            lineStart = i;
+            lineEnd = j;
+        } else if (fm.horizontalAdvance(m_full.mid(lineStart, j - lineStart)) > width) {
+            lines.append({lineStart, lineEnd});
+            lineStart = i;
+            lineEnd = j;
+        } else {
+            lineEnd = j;
+        }
+        i = j;
+    }
+    if (lineStart >= 0)
+        lines.append({lineStart, lineEnd});
+    return lines;
+}
+
+void BalloonWidget::setSpeech(const QString &fullText)
+{
+    m_full = fullText;
+    m_revealed = 0;
+    m_lines = layoutLines(BalloonMaxWidth - 2 * BalloonPad);
+    update();
+}
+
+void BalloonWidget::setRevealed(qsizetype characters)
+{
+    characters = qBound<qsizetype>(0, characters, m_full.size());
+    if (characters == m_revealed)
+        return;
+    const int before = page();
+    m_revealed = characters;
+    if (page() != before && parentWidget())
+        placeFor(m_lastCharacter, m_lastMouth);
+    update();
+}
+
+int BalloonWidget::page() const
+{
+    int line = 0;
+    for (int i = 0; i < m_lines.size(); ++i)
+        if (m_lines.at(i).from < m_revealed)
+            line = i;
+    return line / MaxLines;
+}
+
+void BalloonWidget::placeFor(const QRect &character, const QPointF &mouth)
+{
+    m_lastCharacter = character;
+    m_lastMouth = mouth;
+    const QFontMetrics fm(m_font);
+    int textWidth = 40;
+    // The balloon is sized for the whole page before its words come, so it does not jump
+    // about while the character talks.
+    const int first = page() * MaxLines;
+    const int count = int(qMin<qsizetype>(MaxLines, m_lines.size() - first));
+    for (int i = first; i < first + count; ++i)
+        textWidth =
+            qMax(textWidth, fm.horizontalAdvance(m_full.mid(
+                                m_lines.at(i).from, m_lines.at(i).to - m_lines.at(i).from)));
+    textWidth = qMin(textWidth, BalloonMaxWidth - 2 * BalloonPad);
+    const int lines = qMax(1, count);
+    const QSize bubble(textWidth + 2 * BalloonPad,
+                       lines * fm.lineSpacing() + 2 * BalloonPad - fm.leading());
+    const QRect area = parentWidget() ? parentWidget()->rect() : QRect(0, 0, 1920, 1080);
+
+    // Above the head if there is room, else below the character; across, centred on the
+    // mouth and pushed back onto the stage.
+    QRect box(QPoint(0, 0), bubble);
+    const int headTop = character.top() + character.height() / 10;
+    bool above = headTop - bubble.height() - TailLength >= area.top();
+    int y = above ? headTop - bubble.height() - TailLength + 8 : character.bottom() + TailLength;
+    if (!above && y + bubble.height() > area.bottom())
+        y = qMax(area.top(), area.bottom() - bubble.height());
+    int x = int(mouth.x()) - bubble.width() / 2;
+    x = qBound(area.left() + 2, x, qMax(area.left() + 2, area.right() - bubble.width() - 2));
+    box.moveTo(x, y);
+
+    // The widget covers the bubble and its tail.
+    QPointF tip = mouth;
+    tip.setY(above ? qMin(mouth.y() - 6, double(box.bottom() + TailLength))
+                   : qMax(mouth.y() + 6, double(box.top() - TailLength)));
+    tip.setX(qBound(double(box.left() + 14), tip.x(), double(box.right() - 14)));
+    QRect all = box.united(QRect(tip.toPoint(), QSize(1, 1))).adjusted(-3, -3, 3, 3);
+    setGeometry(all);
+    m_bubble = box.translated(-all.topLeft());
+    m_tailTip = tip - all.topLeft();
+    update();
+}
+
+void BalloonWidget::paintEvent(QPaintEvent *)
+{
+    if (m_bubble.isEmpty())
+        return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath bubble;
+    bubble.addRoundedRect(QRectF(m_bubble).adjusted(1.5, 1.5, -1.5, -1.5), 12, 12);
+    const QPointF tip = m_tailTip;
+    const bool below = tip.y() > m_bubble.center().y();
+    const double baseY = below ? m_bubble.bottom() - 4 : m_bubble.top() + 4;
+    const double baseX = qBound(double(m_bubble.left() + 16), tip.x() - (below ? 8 : -8),
+                                double(m_bubble.right() - 24));
+    QPainterPath tail;
+    tail.moveTo(baseX, baseY);
+    tail.quadTo(baseX + 2, (baseY + tip.y()) / 2, tip.x(), tip.y());
+    tail.quadTo(baseX + 10, (baseY + tip.y()) / 2 + (below ? -2 : 2), baseX + 14, baseY);
+    tail.closeSubpath();
+    const QPainterPath shape = bubble.united(tail);
+    p.setPen(QPen(Ink, 2.2));
+    p.setBrush(Paper);
+    p.drawPath(shape);
+    p.setPen(Ink);
+    p.setFont(m_font);
+    const QFontMetrics fm(m_font);
+    int y = m_bubble.top() + BalloonPad + fm.ascent();
+    const int first = page() * MaxLines;
+    for (int i = first; i < qMin<qsizetype>(first + MaxLines, m_lines.size()); ++i) {
+        const Line &line = m_lines.at(i);
+        const qsizetype end = qMin(line.to, m_revealed);
+        if (end > line.from)
+            p.drawText(QPoint(m_bubble.left() + BalloonPad, y),
+                       m_full.mid(line.from, end - line.from));
+        y += fm.lineSpacing();
+    }
+}

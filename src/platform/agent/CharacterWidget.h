@@ -1,0 +1,74 @@
+#pragma once
+
+// The widgets a character is drawn with on the stage's character layer: the character
+// itself (just large enough for it, no background of its own) and its word balloon (a
+// separate widget beside the character, kept on the layer).
+
+#include <QImage>
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+
+class CharacterWidget : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit CharacterWidget(QWidget *layer);
+
+    void setFrame(const QImage &frame);
+    const QImage &frame() const { return m_frame; }
+
+Q_SIGNALS:
+    void contextMenuAt(const QPoint &globalPos);
+    void dragged(const QPoint &topLeft); // the user moved the character with the mouse
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+
+private:
+    QImage m_frame;
+    bool m_dragging = false;
+    QPoint m_grab;
+};
+
+class BalloonWidget : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit BalloonWidget(QWidget *layer);
+
+    // The whole speech: the balloon is sized for it at once (a few lines at a time, a page
+    // that turns when the words run past it), and shows the words said so far.
+    void setSpeech(const QString &fullText);
+    void setRevealed(qsizetype characters);
+    // The words shown now.
+    QString text() const { return m_full.left(m_revealed); }
+    // Places the balloon near the character whose mouth is at `mouth` and whose box is
+    // `character` (layer coordinates), inside the layer.
+    void placeFor(const QRect &character, const QPointF &mouth);
+
+    static constexpr int MaxLines = 4;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    struct Line
+    {
+        qsizetype from, to; // in m_full
+    };
+    QList<Line> layoutLines(int width) const;
+    int page() const;
+    QRect m_bubble; // in widget coordinates
+    QPointF m_tailTip;
+    QString m_full;
+    qsizetype m_revealed = 0;
+    QList<Line> m_lines;
+    QFont m_font;
+    QRect m_lastCharacter;
+    QPointF m_lastMouth;
+};

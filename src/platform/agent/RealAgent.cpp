@@ -1,0 +1,74 @@
+#include "RealAgent.h"
+
+#include "AgentEngine.h"
+#include "CharacterWidget.h"
+#include "PropertySheet.h"
+#include "RealCharacter.h"
+#include "platform/ui/RuntimeError.h"
+
+#include <QFileInfo>
+
+RequestPtr RealCharacters::Load(const QString &id, const QString &file)
+{
+    const QString folder = AgentEngine::folderForFile(file);
+    if (folder.isEmpty())
+        throw RuntimeError(AgentError::CharacterNotFound,
+                           QStringLiteral("The character file could not be found: ") + file);
+    if (m_items.value(id.toLower()))
+        throw RuntimeError(AgentError::AlreadyLoaded,
+                           QStringLiteral("The character is already loaded: ") + id);
+    QString why;
+    auto data = CharacterData::loadShared(folder, &why);
+    if (!data)
+        throw RuntimeError(AgentError::CharacterNotFound,
+                           QStringLiteral("The character file could not be loaded: ") + file +
+                               QStringLiteral(" (") + why + QLatin1Char(')'));
+    const QString key = QFileInfo(folder).fileName();
+    auto *c = new RealCharacter(id, key, std::move(data), m_agent);
+    m_items.insert(id.toLower(), c);
+    auto r = RequestPtr::create(QStringLiteral("Load"), id, file);
+    r->setStatus(Request::Complete);
+    return r;
+}
+
+Character *RealCharacters::Item(const QString &id)
+{
+    RealCharacter *c = m_items.value(id.toLower());
+    if (!c)
+        throw RuntimeError(AgentError::NotLoaded,
+                           QStringLiteral("The character is not loaded: ") + id);
+    return c;
+}
+
+void RealCharacters::Unload(const QString &id)
+{
+    if (RealCharacter *c = m_items.take(id.toLower()))
+        delete c;
+}
+
+QList<RealCharacter *> RealCharacters::all() const
+{
+    QList<RealCharacter *> out;
+    for (const auto &c : m_items)
+        if (c)
+            out << c;
+    return out;
+}
+
+RealAgent::RealAgent(QObject *parent)
+    : Agent(parent)
+    , m_characters(this)
+{
+}
+
+RealAgent::~RealAgent()
+{
+    // The characters go first, while the control is still whole.
+    for (RealCharacter *c : m_characters.all())
+        delete c;
+}
+
+void RealAgent::ShowDefaultCharacterProperties()
+{
+    PropertySheet::showSheet(AgentEngine::layer());
+}
