@@ -384,7 +384,7 @@ class Actor:
             # the character's right is the screen's left
             "Right": (self.arma("R", 92, 4, "point", 0), (-3.2, 0), {"r": -4, "x": -1.5}, {"root": {"r": -2}}),
             "Left": (self.arma("L", 92, 4, "point", 0), (3.2, 0), {"r": 4, "x": 1.5}, {"root": {"r": 2}}),
-            "Up": (self.arma("R", 165, 8, "point", 0), (-1, -3.2), {"y": -2, "r": -3}, {"body": {"sy": 1.03}}),
+            "Up": (self.arma("R", 140, 22, "point", 0), (-2, -3), {"y": -2, "r": -3}, {"body": {"sy": 1.03}}),
             "Down": (self.arma("L", 28, -40, "point", 0), (1.8, 3), {"y": 2, "r": 3}, {}),
         }
         for d, (arm, look, head, extra) in specs.items():
@@ -592,7 +592,7 @@ class Actor:
         wand = self.prop("wand")
 
         # DoMagic1: raises the wand, and holds it up
-        up = merge(self.arma("R", 150, 22, "fist", 0), self.face(brows=-3, look=(-2, -2.6)), {"head": {"r": -4}},
+        up = merge(self.arma("R", 132, 26, "fist", 0), self.face(brows=-3, look=(-2, -2.6)), {"head": {"r": -4}},
                    {"body": {"sy": 1.03}})
         a = self.anim("DoMagic1", 30, pose="wandup")
         a.key(0, merge(n, {wand: {"o": 0, "sx": 0.2, "sy": 0.2}}))
@@ -619,7 +619,7 @@ class Actor:
         a.key(0, merge(up, {wand: {"o": 1, "sx": 1, "sy": 1}}))
         a.state(0, "mouth", "smile")
         a.state(0, "eyes", "wide")
-        a.key(6, self.arma("R", 165, 30, "fist"), OUT)
+        a.key(6, self.arma("R", 145, 34, "fist"), OUT)
         a.key(14, merge(self.arma("R", 40, -10, "fist"), self.face(look=(0, 1), brows=-1), {"head": {"r": 0}},
                         {"body": {"sy": 0.98}}), IN)
         a.state(13, "mouth", "grin")
@@ -893,7 +893,7 @@ class Actor:
 
         a = self.anim("Idle3_1", 64)  # yawns
         a.key(0, n)
-        stretch = merge(self.arma("R", 150, 20, "fist"), self.arma("L", 150, 20, "fist"),
+        stretch = merge(self.arma("R", 128, 28, "fist"), self.arma("L", 128, 28, "fist"),
                         {"body": {"sy": 1.06}, "head": {"y": -3, "r": 0}, "hat": {"r": -5}})
         a.key(18, stretch)
         a.state(12, "lids", "closed")

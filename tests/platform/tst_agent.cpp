@@ -1,0 +1,765 @@
+// The real character engine: loading our characters, each character's queue and the states
+// its requests pass through, Stop and StopAll, moving and pointing, speech with its balloon
+// (no audio device: the silent clock), the commands menu, the property sheet, and the art
+// itself (every animation of every character moves).
+
+#include "platform/agent/AgentEngine.h"
+#include "platform/agent/CharacterData.h"
+#include "platform/agent/CharacterRenderer.h"
+#include "platform/agent/CharacterWidget.h"
+#include "platform/agent/PropertySheet.h"
+#include "platform/agent/RealAgent.h"
+#include "platform/agent/RealCharacter.h"
+#include "platform/ui/RuntimeError.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QSet>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QTest>
+
+namespace {
+
+constexpr double TestTimeScale = 0.02; // fifty times as fast
+
+// Waits (with the event loop running) until the request is finished.
+bool finish(const RequestPtr &r, int ms = 10000)
+{
+    if (r->isFinished())
+        return true;
+    QSignalSpy spy(r.data(), &Request::finished);
+    return spy.wait(ms) || r->isFinished();
+}
+
+// Every status a request passes through, in order.
+struct StatusLog
+{
+    QList<int> statuses;
+    explicit StatusLog(const RequestPtr &r)
+    {
+        statuses << r->Status();
+        QObject::connect(r.data(), &Request::statusChanged, [this](int s) { statuses << s; });
+    }
+};
+
+} // namespace
+
+class TestAgent : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void loadsOurCharactersByFileName_data();
+    void loadsOurCharactersByFileName();
+    void loadErrors();
+    void eachControlHasItsOwnCharacters();
+    void destroyingTheControlHidesAndInterrupts();
+
+    void requestsRunInQueueOrder();
+    void queuesAreIndependentPerCharacter();
+    void unknownAnimationFailsAtOnce();
+    void animationNamesIgnoreCase_data();
+    void animationNamesIgnoreCase();
+    void hiddenCharacterFinishesPlaysAtOnce();
+    void stopInterruptsQueuedAndRunning();
+    void stopAllByType_data();
+    void stopAllByType();
+
+    void showAndHideChangeVisibility();
+    void moveGlidesToTheTarget();
+    void leftAndTopReportQueuedMoves();
+    void gestureDirection_data();
+    void gestureDirection();
+    void heldPoseReturnsBeforeTheNextAnimation();
+
+    void speechShowsWordsInTheBalloon();
+    void speechOnAHiddenCharacterStillFinishes();
+    void balloonCanBeHiddenAndTurnedOff();
+    void sizeChangesRedrawAtTheNewSize();
+    void idleCharacterKeepsLiving();
+    void commandsMenuRaisesCommand();
+    void propertySheetChangesSettings();
+
+    void everyAnimationOfEveryCharacterMoves_data();
+    void everyAnimationOfEveryCharacterMoves();
+    void everyCharacterHasTheLessonAnimations();
+
+private:
+    QWidget *m_layer = nullptr;
+    RealAgent *m_agent = nullptr;
+    RealCharacter *load(const QString &id = QStringLiteral("Merlin"),
+                        const QString &file = QStringLiteral("Merlin.acs"))
+    {
+        m_agent->characters().Load(id, file);
+        return static_cast<RealCharacter *>(m_agent->characters().Item(id));
+    }
+};
+
+void TestAgent::initTestCase()
+{
+    AgentEngine::setSettingsFile(QString());
+    m_layer = new QWidget;
+    m_layer->resize(1024, 768);
+    m_layer->show();
+    installRealAgentEngine([this] { return m_layer; }, TestTimeScale);
+    AgentEngine::setSettingsFile(QString()); // never write the tests' settings anywhere
+    QVERIFY2(QFileInfo(AgentEngine::folderForFile(QStringLiteral("Merlin.acs"))).isDir(),
+             qPrintable(AgentEngine::charactersFolder()));
+}
+
+void TestAgent::init()
+{
+    AgentEngine::setSettings(AgentSettings{});
+    m_agent = static_cast<RealAgent *>(Agent::create(nullptr));
+}
+
+void TestAgent::cleanup()
+{
+    delete m_agent;
+    m_agent = nullptr;
+}
+
+void TestAgent::loadsOurCharactersByFileName_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("as the game spells it") << "Merlin.acs"
+                                           << "Merlin";
+    QTest::newRow("upper case") << "GENIE.ACS"
+                                << "Genie";
+    QTest::newRow("lower case") << "peedy.acs"
+                                << "Peedy";
+    QTest::newRow("a folder in front is ignored") << "C:\\Windows\\msagent\\chars\\Merlin.acs"
+                                                  << "Merlin";
+}
+
+void TestAgent::loadsOurCharactersByFileName()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, name);
+    const RequestPtr r = m_agent->characters().Load(QStringLiteral("Someone"), file);
+    QCOMPARE(r->Status(), int(Request::Complete));
+    Character *c = m_agent->characters().Item(QStringLiteral("someone"));
+    QCOMPARE(c->ID(), QStringLiteral("Someone"));
+    QCOMPARE(static_cast<RealCharacter *>(c)->AnimationNames().isEmpty(), false);
+    // Loaded characters wait hidden, at their natural size.
+    QVERIFY(!c->Visible());
+    QCOMPARE(c->Width(), RealCharacter::NaturalSize);
+    QCOMPARE(c->Height(), RealCharacter::NaturalSize);
+    QVERIFY(AgentEngine::folderForFile(file).endsWith(name.toLower()));
+}
+
+void TestAgent::loadErrors()
+{
+    auto errorOf = [this](auto &&call) -> int {
+        try {
+            call();
+        } catch (const RuntimeError &e) {
+            return e.number();
+        }
+        return 0;
+    };
+    QCOMPARE(errorOf([&] { m_agent->characters().Load("Robby", "Robby.acs"); }),
+             AgentError::CharacterNotFound);
+    QCOMPARE(errorOf([&] { m_agent->characters().Load("M", "Merlin"); }),
+             AgentError::CharacterNotFound);
+    QCOMPARE(errorOf([&] { m_agent->characters().Load("M", "../merlin/character.json"); }),
+             AgentError::CharacterNotFound);
+    load();
+    QCOMPARE(errorOf([&] { m_agent->characters().Load("MERLIN", "Genie.acs"); }),
+             AgentError::AlreadyLoaded);
+    QCOMPARE(errorOf([&] { m_agent->characters().Item("Genie"); }), AgentError::NotLoaded);
+    m_agent->characters().Unload("merlin");
+    QCOMPARE(errorOf([&] { m_agent->characters().Item("Merlin"); }), AgentError::NotLoaded);
+    m_agent->characters().Unload("merlin"); // twice is harmless
+}
+
+void TestAgent::eachControlHasItsOwnCharacters()
+{
+    std::unique_ptr<Agent> other(Agent::create(nullptr));
+    RealCharacter *mine = load();
+    other->characters().Load("Merlin", "Merlin.acs");
+    Character *theirs = other->characters().Item("Merlin");
+    QVERIFY(mine != theirs);
+    QVERIFY(finish(mine->Show(true)));
+    QVERIFY(mine->Visible());
+    QVERIFY(!theirs->Visible());
+}
+
+void TestAgent::destroyingTheControlHidesAndInterrupts()
+{
+    RealCharacter *c = load();
+    QVERIFY(finish(c->Show(true)));
+    QPointer<QWidget> widget = c->characterWidget();
+    QVERIFY(widget && widget->isVisible());
+    const RequestPtr speech =
+        c->Speak(QStringLiteral("This is a long sentence that is still being said."));
+    const RequestPtr queued = c->Play(QStringLiteral("Wave"));
+    delete m_agent;
+    m_agent = nullptr;
+    QVERIFY(!widget);
+    QCOMPARE(speech->Status(), int(Request::Interrupted));
+    QCOMPARE(queued->Status(), int(Request::Interrupted));
+    m_agent = static_cast<RealAgent *>(Agent::create(nullptr));
+}
+
+void TestAgent::requestsRunInQueueOrder()
+{
+    RealCharacter *c = load();
+    QStringList started, ended;
+    QList<RequestPtr> rs{c->Show(),
+                         c->Play("Wave"),
+                         c->Speak("Hello there."),
+                         c->MoveTo(300, 200),
+                         c->GestureAt(0, 0),
+                         c->Play("Pleased"),
+                         c->Hide()};
+    started << rs.first()->kind(); // already under way when the call returned
+    QList<std::shared_ptr<StatusLog>> logs;
+    for (const RequestPtr &r : rs) {
+        logs << std::make_shared<StatusLog>(r);
+        connect(r.data(), &Request::statusChanged, this, [&started, &ended, r](int s) {
+            (s == Request::InProgress ? started : ended) << r->kind();
+        });
+    }
+    // The first is under way at once; the rest wait their turn.
+    QCOMPARE(rs.first()->Status(), int(Request::InProgress));
+    for (int i = 1; i < rs.size(); ++i)
+        QCOMPARE(rs.at(i)->Status(), int(Request::Pending));
+    QSignalSpy completes(m_agent, &Agent::RequestComplete);
+    QVERIFY(finish(rs.last(), 20000));
+    const QStringList order{"Show", "Play", "Speak", "MoveTo", "GestureAt", "Play", "Hide"};
+    QCOMPARE(started, order);
+    QCOMPARE(ended, order);
+    QCOMPARE(logs.first()->statuses, (QList<int>{Request::InProgress, Request::Complete}));
+    for (int i = 1; i < logs.size(); ++i)
+        QCOMPARE(logs.at(i)->statuses,
+                 (QList<int>{Request::Pending, Request::InProgress, Request::Complete}));
+    QCOMPARE(completes.size(), rs.size());
+    QCOMPARE(completes.first().first().value<RequestPtr>(), rs.first());
+}
+
+void TestAgent::queuesAreIndependentPerCharacter()
+{
+    RealCharacter *merlin = load();
+    RealCharacter *genie = load("Genie", "Genie.acs");
+    const RequestPtr m1 = merlin->Show();
+    const RequestPtr m2 = merlin->Play("Read");
+    const RequestPtr g1 = genie->Show();
+    // Genie does not wait for Merlin.
+    QCOMPARE(g1->Status(), int(Request::InProgress));
+    QCOMPARE(m2->Status(), int(Request::Pending));
+    QVERIFY(finish(m2) && finish(g1));
+}
+
+void TestAgent::unknownAnimationFailsAtOnce()
+{
+    RealCharacter *c = load();
+    const RequestPtr busy = c->Show();
+    QSignalSpy completes(m_agent, &Agent::RequestComplete);
+    const RequestPtr r = c->Play(QStringLiteral("Dance"));
+    QCOMPARE(r->Status(), int(Request::Failed)); // without waiting behind the Show
+    QCOMPARE(busy->Status(), int(Request::InProgress));
+    QVERIFY(completes.wait(2000));
+    QCOMPARE(completes.first().first().value<RequestPtr>(), r);
+    QCOMPARE(c->Play(QString())->Status(), int(Request::Failed));
+}
+
+void TestAgent::animationNamesIgnoreCase_data()
+{
+    QTest::addColumn<QString>("name");
+    for (const char *n : {"Wave", "wave", "WAVE", "idle3_2", "Gesturedown", "lookright",
+                          "Getattention", "restPose", "Congratulate_2", "DoMagic1"})
+        QTest::newRow(n) << QString::fromLatin1(n);
+}
+
+void TestAgent::animationNamesIgnoreCase()
+{
+    QFETCH(QString, name);
+    for (const char *file : {"Merlin.acs", "Genie.acs", "Peedy.acs"}) {
+        RealCharacter *c = load(QString::fromLatin1(file), QString::fromLatin1(file));
+        QVERIFY(finish(c->Show(true)));
+        const RequestPtr r = c->Play(name);
+        QVERIFY2(r->Status() != Request::Failed, file);
+        QVERIFY(finish(r));
+        QCOMPARE(r->Status(), int(Request::Complete));
+    }
+}
+
+void TestAgent::hiddenCharacterFinishesPlaysAtOnce()
+{
+    RealCharacter *c = load();
+    const RequestPtr play = c->Play("Congratulate");
+    const RequestPtr move = c->MoveTo(40, 50);
+    const RequestPtr point = c->GestureAt(0, 0);
+    // Not in the call itself (a caller may still connect to it), but without any animating.
+    QCOMPARE(play->Status(), int(Request::InProgress));
+    QVERIFY(finish(point, 2000));
+    QCOMPARE(play->Status(), int(Request::Complete));
+    QCOMPARE(move->Status(), int(Request::Complete));
+    QCOMPARE(c->position(), QPoint(40, 50));
+    QVERIFY(!c->isShown());
+}
+
+void TestAgent::stopInterruptsQueuedAndRunning()
+{
+    RealCharacter *c = load();
+    QVERIFY(finish(c->Show(true)));
+    const RequestPtr running = c->Play("Process");
+    const RequestPtr second = c->Speak("One two three.");
+    const RequestPtr third = c->Play("Wave");
+    QSignalSpy completes(m_agent, &Agent::RequestComplete);
+
+    // One queued request: only it is interrupted, and it never starts.
+    StatusLog secondLog(second);
+    c->Stop(second);
+    QCOMPARE(second->Status(), int(Request::Interrupted));
+    QCOMPARE(secondLog.statuses, (QList<int>{Request::Pending, Request::Interrupted}));
+    QCOMPARE(running->Status(), int(Request::InProgress));
+    QCOMPARE(third->Status(), int(Request::Pending));
+
+    // Everything: the running one is cut short too.
+    c->Stop();
+    QCOMPARE(running->Status(), int(Request::Interrupted));
+    QCOMPARE(third->Status(), int(Request::Interrupted));
+    QCOMPARE(completes.size(), 3);
+    QCOMPARE(c->pendingCount(), 0);
+    // The character goes on taking requests.
+    QVERIFY(finish(c->Play("Blink")));
+}
+
+void TestAgent::stopAllByType_data()
+{
+    QTest::addColumn<QString>("types");
+    QTest::addColumn<QString>("interrupted"); // kinds, in queue order
+    QTest::newRow("all") << ""
+                         << "Show Play Speak MoveTo GestureAt Hide";
+    QTest::newRow("the introductions' list") << "Move,Speak,Play,Get"
+                                             << "Play Speak MoveTo GestureAt";
+    QTest::newRow("any case and blanks") << " speak , MOVE "
+                                         << "Speak MoveTo";
+    QTest::newRow("play covers pointing") << "Play"
+                                          << "Play GestureAt";
+    QTest::newRow("get stops nothing queued") << "Get,NonQueuedGet"
+                                              << "";
+}
+
+void TestAgent::stopAllByType()
+{
+    QFETCH(QString, types);
+    QFETCH(QString, interrupted);
+    RealCharacter *c = load();
+    QList<RequestPtr> rs{c->Show(),         c->Play("Wave"),    c->Speak("Hi."),
+                         c->MoveTo(10, 10), c->GestureAt(5, 5), c->Hide()};
+    c->StopAll(types);
+    QStringList got;
+    for (const RequestPtr &r : rs)
+        if (r->Status() == Request::Interrupted)
+            got << r->kind();
+    QCOMPARE(got.join(QLatin1Char(' ')), interrupted);
+    for (const RequestPtr &r : rs)
+        QVERIFY(finish(r));
+}
+
+void TestAgent::showAndHideChangeVisibility()
+{
+    RealCharacter *c = load();
+    const RequestPtr show = c->Show();
+    QVERIFY(c->Visible()); // as soon as it is asked for
+    QVERIFY(finish(show));
+    QVERIFY(c->isShown() && c->characterWidget()->isVisible());
+    QCOMPARE(c->characterWidget()->parentWidget(), m_layer);
+    QCOMPARE(c->characterWidget()->geometry(), QRect(c->position(), QSize(128, 128)));
+    // Showing again is done at once.
+    QVERIFY(finish(c->Show()));
+    const RequestPtr hide = c->Hide();
+    QVERIFY(!c->Visible());
+    QVERIFY(finish(hide));
+    QVERIFY(!c->characterWidget()->isVisible());
+    // A Show cut short before it began leaves the character hidden, and says so.
+    const RequestPtr busy = c->Speak("Wait.");
+    const RequestPtr show2 = c->Show();
+    QVERIFY(c->Visible());
+    c->Stop(show2);
+    QVERIFY(!c->Visible());
+    QVERIFY(finish(busy));
+}
+
+void TestAgent::moveGlidesToTheTarget()
+{
+    RealCharacter *c = load();
+    QVERIFY(finish(c->MoveTo(100, 100)));
+    QVERIFY(finish(c->Show(true)));
+    AgentEngine::setTimeScale(0.5); // slow enough to watch it go
+    const RequestPtr move = c->MoveTo(700, 400);
+    QList<QPoint> path;
+    QTimer sample;
+    connect(&sample, &QTimer::timeout, this, [&] { path << c->position(); });
+    sample.start(5);
+    QVERIFY(finish(move));
+    sample.stop();
+    AgentEngine::setTimeScale(TestTimeScale);
+    QCOMPARE(c->position(), QPoint(700, 400));
+    QCOMPARE(c->characterWidget()->pos(), QPoint(700, 400));
+    // It went there step by step, never overshooting.
+    QSet<QPoint> distinct(path.begin(), path.end());
+    QVERIFY(distinct.size() >= 2);
+    for (const QPoint &p : path)
+        QVERIFY(p.x() >= 100 && p.x() <= 700 && p.y() >= 100 && p.y() <= 400);
+    // Speed 0 jumps.
+    const RequestPtr jump = c->MoveTo(5, 6, 0);
+    QVERIFY(finish(jump));
+    QCOMPARE(c->position(), QPoint(5, 6));
+}
+
+void TestAgent::leftAndTopReportQueuedMoves()
+{
+    RealCharacter *c = load();
+    c->Show();
+    c->MoveTo(300, 200);
+    c->Play("Wave");
+    const RequestPtr last = c->MoveTo(320, 260);
+    QCOMPARE(c->Left(), 320);
+    QCOMPARE(c->Top(), 260);
+    c->Stop(last);
+    QCOMPARE(c->Left(), 300);
+    QCOMPARE(c->Top(), 200);
+    c->setLeft(10);
+    c->Stop();
+    QCOMPARE(c->Left(), 10);
+}
+
+void TestAgent::gestureDirection_data()
+{
+    QTest::addColumn<QPoint>("point");
+    QTest::addColumn<QString>("animation");
+    // The character stands at (400, 300), 128 wide: its middle is (464, 364). Its own left
+    // is the screen's right.
+    QTest::newRow("screen right") << QPoint(900, 380) << "GestureLeft";
+    QTest::newRow("screen left") << QPoint(10, 300) << "GestureRight";
+    QTest::newRow("above") << QPoint(470, 0) << "GestureUp";
+    QTest::newRow("below") << QPoint(500, 760) << "GestureDown";
+    QTest::newRow("twips, far below") << QPoint(500, 12000) << "GestureDown";
+}
+
+void TestAgent::gestureDirection()
+{
+    QFETCH(QPoint, point);
+    QFETCH(QString, animation);
+    RealCharacter *c = load();
+    QVERIFY(finish(c->MoveTo(400, 300)));
+    QVERIFY(finish(c->Show(true)));
+    const RequestPtr r = c->GestureAt(point.x(), point.y());
+    QCOMPARE(c->animationOnScreen(), animation);
+    QVERIFY(finish(r));
+    // A gesture is held (pointing while the character speaks), then given back.
+    QCOMPARE(c->heldPose(), QStringLiteral("gesture") + animation.mid(7).toLower());
+}
+
+void TestAgent::heldPoseReturnsBeforeTheNextAnimation()
+{
+    RealCharacter *c = load();
+    QVERIFY(finish(c->Show(true)));
+    QVERIFY(finish(c->Play("LookDown")));
+    QCOMPARE(c->heldPose(), QStringLiteral("lookdown"));
+    // Blinking while looking down carries on from the pose, with no return in between.
+    const RequestPtr blink = c->Play("LookDownBlink");
+    QCOMPARE(c->animationOnScreen(), QStringLiteral("LookDownBlink"));
+    QVERIFY(finish(blink));
+    // Anything else first brings the pose back.
+    const RequestPtr wave = c->Play("Wave");
+    QCOMPARE(c->animationOnScreen(), QStringLiteral("LookDownBlink"));
+    QVERIFY(finish(wave));
+    QCOMPARE(c->heldPose(), QString());
+    // A speech keeps a held pose: reading aloud from the book.
+    QVERIFY(finish(c->Play("Read")));
+    QVERIFY(finish(c->Speak("Once upon a time.")));
+    QCOMPARE(c->heldPose(), QStringLiteral("book"));
+    QVERIFY(finish(c->Play("ReadReturn")));
+    QCOMPARE(c->heldPose(), QString());
+}
+
+void TestAgent::speechShowsWordsInTheBalloon()
+{
+    RealCharacter *c = load();
+    QVERIFY(finish(c->MoveTo(300, 300)));
+    QVERIFY(finish(c->Show(true)));
+    AgentEngine::setTimeScale(0.3); // slow enough to see the words come one by one
+    const RequestPtr r =
+        c->Speak(QStringLiteral("\\emp\\Hello there, \\map=\"elephant\"=\"*****\"\\!"));
+    QStringList seen;
+    QTimer sample;
+    connect(&sample, &QTimer::timeout, this, [&] {
+        if (c->balloonWidget() && c->balloonWidget()->isVisible() &&
+            (seen.isEmpty() || seen.last() != c->balloonWidget()->text()))
+            seen << c->balloonWidget()->text();
+    });
+    sample.start(2);
+    QVERIFY(finish(r));
+    sample.stop();
+    AgentEngine::setTimeScale(TestTimeScale);
+    QCOMPARE(r->Status(), int(Request::Complete));
+    QVERIFY2(seen.size() >= 2, qPrintable(seen.join('|')));
+    QCOMPARE(c->balloonWidget()->text(), QStringLiteral("Hello there, *****!"));
+    for (const QString &s : seen)
+        QVERIFY(!s.contains(QLatin1String("elephant")) && !s.contains(QLatin1Char('\\')));
+    // The balloon sits on the stage, near the character.
+    const QRect b = c->balloonWidget()->geometry();
+    QVERIFY(m_layer->rect().contains(b));
+    QVERIFY(b.bottom() <= c->position().y() + 128);
+    // It goes away a little after the speech.
+    QTRY_VERIFY_WITH_TIMEOUT(!c->balloonWidget()->isVisible(), 3000);
+}
+
+void TestAgent::speechOnAHiddenCharacterStillFinishes()
+{
+    RealCharacter *c = load();
+    const RequestPtr r = c->Speak(QStringLiteral("Nobody can see me, but I still talk."));
+    QVERIFY(finish(r));
+    QCOMPARE(r->Status(), int(Request::Complete));
+    QVERIFY(!c->balloonWidget() || !c->balloonWidget()->isVisible());
+}
+
+void TestAgent::balloonCanBeHiddenAndTurnedOff()
+{
+    RealCharacter *c = load();
+    QVERIFY(finish(c->Show(true)));
+    const RequestPtr r = c->Speak(QStringLiteral("A few words to say, one after another, slowly."));
+    QTRY_VERIFY(c->balloon().Visible());
+    c->balloon().setVisible(false);
+    QVERIFY(!c->balloon().Visible());
+    QVERIFY(finish(r));
+    // Style without the balloon: speech goes on, no balloon.
+    c->balloon().setStyle(0);
+    const RequestPtr quiet = c->Speak(QStringLiteral("Not in a balloon."));
+    QVERIFY(!c->balloon().Visible());
+    QVERIFY(finish(quiet));
+    QCOMPARE(quiet->Status(), int(Request::Complete));
+}
+
+void TestAgent::sizeChangesRedrawAtTheNewSize()
+{
+    RealCharacter *c = load();
+    c->setHeight(c->Height() * 2);
+    c->setWidth(c->Width() * 2);
+    QVERIFY(finish(c->Show(true)));
+    QCOMPARE(c->characterWidget()->size(), QSize(256, 256));
+    QTRY_COMPARE(c->frame().size() / c->frame().devicePixelRatio(), QSize(256, 256));
+    // Something is drawn, and not everywhere: the screens show around the character.
+    const QImage f = c->frame().convertToFormat(QImage::Format_ARGB32);
+    int opaque = 0, clear = 0;
+    for (int y = 0; y < f.height(); y += 4)
+        for (int x = 0; x < f.width(); x += 4)
+            (qAlpha(f.pixel(x, y)) > 200 ? opaque : clear) +=
+                qAlpha(f.pixel(x, y)) == 0 || qAlpha(f.pixel(x, y)) > 200;
+    QVERIFY(opaque > 200);
+    QVERIFY(clear > 200);
+}
+
+void TestAgent::idleCharacterKeepsLiving()
+{
+    RealCharacter *c = load();
+    QVERIFY(finish(c->Show(true)));
+    const quint64 before = c->framesDrawn();
+    QSet<QString> idleAnimations;
+    QTimer sample;
+    connect(&sample, &QTimer::timeout, this, [&] {
+        if (!c->animationOnScreen().isEmpty())
+            idleAnimations << c->animationOnScreen();
+    });
+    sample.start(5);
+    QTest::qWait(1500); // over a minute of the character's time
+    sample.stop();
+    QVERIFY(c->framesDrawn() > before + 5);
+    QVERIFY(!idleAnimations.isEmpty());
+    for (const QString &a : idleAnimations)
+        QVERIFY2(a.startsWith(QLatin1String("Idle")), qPrintable(a));
+    // Nothing asked of it was ever queued.
+    QCOMPARE(c->pendingCount(), 0);
+}
+
+void TestAgent::commandsMenuRaisesCommand()
+{
+    RealCharacter *c = load();
+    QVERIFY(finish(c->Show(true)));
+    QSignalSpy commands(m_agent, &Agent::Command);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(60, 60),
+                            c->characterWidget()->mapToGlobal(QPoint(60, 60)));
+    QApplication::sendEvent(c->characterWidget(), &event);
+    QMenu *menu = c->characterWidget()->findChild<QMenu *>();
+    QVERIFY(menu);
+    QStringList names;
+    QAction *hide = nullptr;
+    for (QAction *a : menu->actions())
+        if (!a->isSeparator()) {
+            names << a->text();
+            if (a->text() == QLatin1String("Hide"))
+                hide = a;
+        }
+    QCOMPARE(names, (QStringList{"Hide", "Character Properties..."}));
+    hide->trigger();
+    QCOMPARE(commands.size(), 1);
+    QCOMPARE(commands.first().at(0).toString(), QStringLiteral("Merlin"));
+    QCOMPARE(commands.first().at(1).toString(), QStringLiteral("Hide"));
+    QTRY_VERIFY(!c->isShown());
+}
+
+void TestAgent::propertySheetChangesSettings()
+{
+    m_agent->ShowDefaultCharacterProperties();
+    PropertySheet *sheet = PropertySheet::current();
+    QVERIFY(sheet && sheet->isVisible());
+    m_agent->ShowDefaultCharacterProperties();
+    QCOMPARE(PropertySheet::current(), sheet); // one sheet only
+    sheet->balloonBox()->setChecked(false);
+    sheet->speedSlider()->setValue(150);
+    sheet->accept();
+    QCOMPARE(AgentEngine::settings().balloon, false);
+    QCOMPARE(AgentEngine::settings().speed, 1.5);
+    RealCharacter *c = load();
+    QVERIFY(finish(c->Show(true)));
+    const RequestPtr r = c->Speak(QStringLiteral("No balloon for me."));
+    QVERIFY(!c->balloon().Visible());
+    QVERIFY(finish(r));
+    QTRY_VERIFY(!PropertySheet::current());
+}
+
+void TestAgent::everyAnimationOfEveryCharacterMoves_data()
+{
+    QTest::addColumn<QString>("character");
+    QTest::newRow("Merlin") << "merlin";
+    QTest::newRow("Genie") << "genie";
+    QTest::newRow("Peedy") << "peedy";
+}
+
+void TestAgent::everyAnimationOfEveryCharacterMoves()
+{
+    QFETCH(QString, character);
+    QString why;
+    auto data =
+        CharacterData::load(QDir(AgentEngine::charactersFolder()).filePath(character), &why);
+    QVERIFY2(data, qPrintable(why));
+    CharacterRenderer renderer(data);
+    renderer.setSize(QSize(96, 96));
+    renderer.setFrameCacheLimit(4);
+    QStringList still;
+    for (const QString &name : data->animationNames()) {
+        const AnimationDef *a = data->animation(name);
+        QSet<QByteArray> frames;
+        Pose pose, held;
+        auto add = [&](const Pose &p) {
+            const QImage img = renderer.render(p);
+            frames.insert(
+                QByteArray(reinterpret_cast<const char *>(img.constBits()), img.sizeInBytes()));
+        };
+        for (int f = 0; f <= a->main.frames; f += 2) {
+            data->evaluate(*a, CharacterData::Main, f, pose);
+            add(pose);
+        }
+        data->evaluate(*a, CharacterData::Main, a->main.frames, held);
+        for (int f = 0; a->ret.present && f <= a->ret.frames; f += 2) {
+            data->evaluate(*a, CharacterData::Return, f, pose, &held);
+            add(pose);
+        }
+        // A return branch ends at rest.
+        if (a->ret.present) {
+            data->evaluate(*a, CharacterData::Return, a->ret.frames, pose, &held);
+            QCOMPARE(CharacterRenderer::poseKey(pose),
+                     CharacterRenderer::poseKey(data->restPose()));
+        }
+        if (frames.size() < 2)
+            still << name;
+    }
+    QVERIFY2(still.isEmpty(), qPrintable(still.join(QLatin1String(", "))));
+}
+
+void TestAgent::everyCharacterHasTheLessonAnimations()
+{
+    // The lesson screens' table, plus what the engine itself plays.
+    const QStringList needed{"Acknowledge",
+                             "Alert",
+                             "Announce",
+                             "Blink",
+                             "Confused",
+                             "Congratulate",
+                             "Congratulate_2",
+                             "Decline",
+                             "DoMagic1",
+                             "DoMagic2",
+                             "DontRecognize",
+                             "Explain",
+                             "GestureDown",
+                             "GestureLeft",
+                             "GestureRight",
+                             "GestureUp",
+                             "GetAttention",
+                             "GetAttentionReturn",
+                             "Greet",
+                             "Hearing_1",
+                             "Hearing_2",
+                             "Hearing_3",
+                             "Hearing_4",
+                             "Idle1_1",
+                             "Idle1_2",
+                             "Idle1_3",
+                             "Idle1_4",
+                             "Idle2_1",
+                             "Idle2_2",
+                             "Idle3_1",
+                             "Idle3_2",
+                             "LookDown",
+                             "LookDownBlink",
+                             "LookDownReturn",
+                             "LookLeft",
+                             "LookLeftBlink",
+                             "LookLeftReturn",
+                             "LookRight",
+                             "LookRightBlink",
+                             "LookRightReturn",
+                             "LookUp",
+                             "LookUpBlink",
+                             "LookUpReturn",
+                             "Pleased",
+                             "Process",
+                             "Read",
+                             "ReadReturn",
+                             "RestPose",
+                             "Sad",
+                             "Search",
+                             "StartListening",
+                             "StopListening",
+                             "Suggest",
+                             "Surprised",
+                             "Think",
+                             "Uncertain",
+                             "Wave",
+                             "Write",
+                             "WriteReturn",
+                             "Show",
+                             "Hide",
+                             "MoveUp",
+                             "MoveDown",
+                             "MoveLeft",
+                             "MoveRight"};
+    QCOMPARE(needed.size(), 59 + 6);
+    for (const char *file : {"Merlin.acs", "Genie.acs", "Peedy.acs"}) {
+        QString why;
+        auto data =
+            CharacterData::load(AgentEngine::folderForFile(QString::fromLatin1(file)), &why);
+        QVERIFY2(data, qPrintable(why));
+        for (const QString &n : needed)
+            QVERIFY2(data->animation(n), qPrintable(QStringLiteral("%1 lacks %2").arg(file, n)));
+        QVERIFY(data->mouthPart >= 0 && data->mouthSpeakStates.size() == 3);
+        QVERIFY(data->lidsPart >= 0 && !data->blinkStates.isEmpty());
+    }
+}
+
+QTEST_MAIN(TestAgent)
+#include "tst_agent.moc"
