@@ -1,0 +1,694 @@
+#include "frmMenu1.h"
+
+#include "GraphicalButton.h"
+#include "IntroRunner.h"
+#include "core/Common.h"
+#include "core/EditPassword.h"
+#include "core/SettingsFile.h"
+#include "platform/files/AppPaths.h"
+#include "platform/files/TextFile.h"
+#include "platform/help/HtmlHelp.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/EndProgram.h"
+#include "platform/ui/Random.h"
+#include "platform/ui/RuntimeError.h"
+#include "platform/ui/Waits.h"
+
+// The screens the menu leads to are built one by one; a button whose screen is not there
+// yet only clicks.
+#if __has_include("play/frmNumPlayers1.h")
+#include "play/frmNumPlayers1.h"
+#define QUORBEL_HAVE_NUMPLAYERS 1
+#endif
+#if __has_include("play/frmChooseList1.h")
+#include "play/frmChooseList1.h"
+#define QUORBEL_HAVE_CHOOSELIST 1
+#endif
+#if __has_include("lists/frmList.h")
+#include "lists/frmList.h"
+#define QUORBEL_HAVE_LIST 1
+#endif
+#if __has_include("core/frmSettings.h")
+#include "core/frmSettings.h"
+#define QUORBEL_HAVE_SETTINGS 1
+#endif
+#if __has_include("core/frmAbout.h")
+#include "core/frmAbout.h"
+#define QUORBEL_HAVE_ABOUT 1
+#endif
+
+#include <QFont>
+#include <QLabel>
+#include <QPixmap>
+#include <QResizeEvent>
+#include <QTimer>
+#include <cmath>
+
+namespace {
+
+std::function<void(const QString &)> g_introTrace;
+
+// Errors of the character engine and of its connection, which the Add or Edit List and
+// Settings buttons pass over.
+constexpr int kEngineError = static_cast<int>(0x80042002u);
+constexpr int kConnectionError = static_cast<int>(0x80010012u);
+
+bool anyDemo()
+{
+    return Common::boolSpellDemo || Common::boolQuizDemo || Common::boolMathDemo ||
+           Common::boolLessonDemo;
+}
+
+// One statement of a handler whose trap shows the standard error box and, after No, goes
+// on with the next statement. False when the program is ending (Yes, or earlier).
+bool statement(const std::function<void()> &body)
+{
+    try {
+        body();
+    } catch (const RuntimeError &e) {
+        Dialogs::StandardError(e.number(), e.description());
+    } catch (const std::exception &e) {
+        Dialogs::StandardError(RuntimeError::InvalidProcedureCall,
+                               QString::fromLocal8Bit(e.what()));
+    }
+    return !Program::isEnding();
+}
+
+// A colour number as the branding file holds it: red in the low byte, then green, then blue.
+QColor colourFromNumber(const QString &text)
+{
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    if (!ok || value < 0 || value > 16777215.0 || std::isnan(value))
+        RuntimeError::raise(RuntimeError::TypeMismatch);
+    const quint32 v = static_cast<quint32>(std::lround(value));
+    return QColor(v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF);
+}
+
+GraphicalButton *makeButton(QWidget *parent, const QString &caption, double points)
+{
+    auto *b = new GraphicalButton(caption, parent);
+    QFont f(QStringLiteral("Times New Roman"));
+    f.setPointSizeF(points);
+    f.setBold(true);
+    b->setFont(f);
+    b->setFocusPolicy(Qt::StrongFocus);
+    return b;
+}
+
+QLabel *makeLabel(QWidget *parent, const QString &family, double points, bool bold)
+{
+    auto *l = new QLabel(parent);
+    QFont f(family);
+    f.setPointSizeF(points);
+    f.setBold(bold);
+    l->setFont(f);
+    l->setTextFormat(Qt::PlainText);
+    return l;
+}
+
+} // namespace
+
+frmMenu1::frmMenu1()
+    : SingleForm(designedSize(), Placement::FullScreen)
+{
+    setCaption(QStringLiteral("Menu"));
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(0, 0, 128)); // &H00800000&
+    setPalette(pal);
+
+    cmdPlay = makeButton(this, QStringLiteral("Play &Spelling"), 15.75);
+    Command3 = makeButton(this, QStringLiteral("Play a &Quiz"), 15.75);
+    cmdMath = makeButton(this, QStringLiteral("Play &Math"), 15.75);
+    cmdLesson = makeButton(this, QStringLiteral("Play &Lesson"), 15.75);
+    cmdCreate = makeButton(this, QStringLiteral("&Add or Edit List"), 15.75);
+    cmdSettings = makeButton(this, QStringLiteral("Settings"), 15.75);
+    cmdHelp = makeButton(this, QStringLiteral("&Help !"), 15.75);
+    cmdAbout = makeButton(this, QStringLiteral("About the game"), 14.25);
+    Command1 = makeButton(this, QStringLiteral("Q&uit"), 15.75);
+
+    // The buttons keep their designed size, height and font on any screen; only their Left
+    // follows the screen's width (see resizeEvent).
+    place(cmdPlay, 240, 120, 1455, 855, false);
+    place(Command3, 1680, 120, 1455, 855, false);
+    place(cmdMath, 3120, 120, 1335, 855, false);
+    place(cmdLesson, 4440, 120, 1335, 855, false);
+    place(cmdCreate, 5760, 120, 1455, 855, false);
+    place(cmdSettings, 7200, 120, 1455, 855, false);
+    place(cmdHelp, 8640, 120, 1215, 855, false);
+    place(cmdAbout, 9840, 120, 1575, 855, false);
+    place(Command1, 11400, 120, 1215, 855, false);
+
+    lblWarning = makeLabel(this, QStringLiteral("Times New Roman"), 12, false);
+    lblWarning->setWordWrap(true);
+    lblWarning->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblWarning->setStyleSheet(QStringLiteral("color: #ff0000; background: transparent;"));
+    lblWarning->hide();
+    place(lblWarning, 9120, 1800, 3375, 3615);
+
+    imgLogo = new QLabel(this);
+    imgLogo->setScaledContents(true);
+    imgLogo->hide();
+    place(imgLogo, 9960, 6120, 2535, 1785);
+
+    lblPhone = makeLabel(this, QStringLiteral("Times New Roman"), 20.25, true);
+    lblPhone->setAlignment(Qt::AlignCenter);
+    lblPhone->setAutoFillBackground(true);
+    {
+        QPalette p = lblPhone->palette();
+        p.setColor(QPalette::WindowText, Qt::black);
+        p.setColor(QPalette::Window, QColor(0xFF, 0xC0, 0x80)); // &H0080C0FF&
+        lblPhone->setPalette(p);
+    }
+    lblPhone->hide();
+    place(lblPhone, 9960, 7920, 2535, 495);
+
+    Label1 = makeLabel(this, QStringLiteral("Comic Sans MS"), 36, true);
+    Label1->setText(QStringLiteral("Quorbel"));
+    Label1->setAlignment(Qt::AlignCenter);
+    Label1->setStyleSheet(QStringLiteral("color: #ffff00;"));
+    Label1->hide();
+    place(Label1, 240, 6360, 4935, 1455);
+
+    Label2 = makeLabel(this, QStringLiteral("Times New Roman"), 9, false);
+    Label2->setText(QStringLiteral("Click a button at the top of the screen to begin."));
+    Label2->setStyleSheet(QStringLiteral("color: #c0c0ff; background: transparent;"));
+    place(Label2, 720, 7920, 4215, 255);
+
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(0); // disarmed until the first activation arms it
+    connect(Timer1, &QTimer::timeout, this, [this] { guarded([this] { Timer1_Timer(); }); });
+
+    onClick(cmdPlay, [this] { cmdPlay_Click(); });
+    onClick(Command3, [this] { Command3_Click(); });
+    onClick(cmdMath, [this] { cmdMath_Click(); });
+    onClick(cmdLesson, [this] { cmdLesson_Click(); });
+    onClick(cmdCreate, [this] { cmdCreate_Click(); });
+    onClick(cmdSettings, [this] { cmdSettings_Click(); });
+    onClick(cmdHelp, [this] { cmdHelp_Click(); });
+    onClick(cmdAbout, [this] { cmdAbout_Click(); });
+    onClick(Command1, [this] { Command1_Click(); });
+}
+
+frmMenu1::~frmMenu1() = default;
+
+Agent *frmMenu1::Agent1()
+{
+    if (!m_agent)
+        m_agent = Agent::create(this);
+    return m_agent;
+}
+
+bool frmMenu1::timerArmed() const
+{
+    return Timer1->isActive() && Timer1->interval() > 0;
+}
+
+void frmMenu1::setIntroTrace(std::function<void(const QString &)> trace)
+{
+    g_introTrace = std::move(trace);
+}
+
+void frmMenu1::resizeEvent(QResizeEvent *event)
+{
+    Form::resizeEvent(event);
+    const double sx = scaler().scaleX();
+    for (GraphicalButton *b : {cmdPlay, Command3, cmdMath, cmdLesson, cmdCreate, cmdSettings,
+                               cmdHelp, cmdAbout, Command1}) {
+        const QRect twips = scaler().designedRect(b);
+        b->move(static_cast<int>(std::lround(twips.x() / FormScaler::kTwipsPerPixel * sx)), b->y());
+    }
+}
+
+void frmMenu1::Form_Load()
+{
+    const QPixmap face(AppPaths::programFile(QStringLiteral("bBut.bmp")));
+    if (!face.isNull())
+        for (GraphicalButton *b : {cmdPlay, Command3, cmdMath, cmdLesson, cmdCreate, cmdSettings,
+                                   cmdHelp, cmdAbout, Command1})
+            b->setFace(face);
+
+    // From here on a failure quietly leaves the logo and its label as they are.
+    try {
+        const QPixmap logo(AppPaths::programFile(QStringLiteral("cdlogo.bmp")));
+        if (logo.isNull())
+            RuntimeError::raise(RuntimeError::InvalidPicture);
+        imgLogo->setPixmap(logo);
+        imgLogo->show();
+
+        // The logo is resized keeping its right edge. Its width is in the menu's own unit,
+        // pixels of the designed screen, so it scales with the rest of the screen.
+        QRect logoRect = scaler().designedRect(imgLogo);
+        if (Common::lngSplashLogoWidth != 0) {
+            const int newWidth = static_cast<int>(
+                std::lround(double(Common::lngMenuLogoWidth) * FormScaler::kTwipsPerPixel));
+            logoRect.setLeft(logoRect.left() - (newWidth - logoRect.width()));
+            logoRect.setWidth(newWidth);
+            scaler().setDesignedRect(imgLogo, logoRect);
+        }
+
+        if (!Common::strPhone.isEmpty()) {
+            lblPhone->setText(Common::strPhone);
+            lblPhone->show();
+            const QRect phone = scaler().designedRect(lblPhone);
+            scaler().setDesignedRect(lblPhone,
+                                     QRect(logoRect.left(), logoRect.top() + logoRect.height(),
+                                           logoRect.width(), phone.height()));
+            QPalette p = lblPhone->palette();
+            p.setColor(QPalette::WindowText, colourFromNumber(Common::strPhoneForeColor));
+            lblPhone->setPalette(p);
+            p.setColor(QPalette::Window, colourFromNumber(Common::strPhoneBackColor));
+            lblPhone->setPalette(p);
+        }
+    } catch (const RuntimeError &) {
+    }
+}
+
+void frmMenu1::Form_Activate()
+{
+    // 1. The display warning the start-up check left.
+    if (!strWarning.isEmpty()) {
+        lblWarning->setText(strWarning);
+        lblWarning->show();
+    }
+
+    // 2. A guided demo passes through the menu on its way to the list maintenance screen.
+    if (anyDemo()) {
+        DemoStep();
+        return;
+    }
+
+    // 3. The height of the introductions' first moves.
+    intIntroY = Label1->geometry().top() - 100;
+
+    // 4. The start work of the run.
+    if (!Common::boolMenuReady) {
+        ReadSettings();
+        if (Program::isEnding())
+            return;
+        if (!statement([this] {
+                Common::objAgent = Agent1();
+                Common::LoadCharacters();
+            }))
+            return;
+    }
+
+    // 5.
+    if (!Common::boolPlayIntro) {
+        Common::boolMenuReady = true;
+        return;
+    }
+
+    // 6. The pick always differs from the introduction recorded last, and is recorded.
+    if (!statement([this] {
+            do {
+                Random::Randomize();
+                intIntroPick = static_cast<int>(2 * Random::Rnd());
+                intIntroToCheck = intIntroPick;
+                CheckLastIntro();
+                if (Program::isEnding())
+                    return;
+            } while (boolSameIntro);
+        }))
+        return;
+
+    // 7. Only the first activation of the run arms the introduction.
+    if (!Common::boolMenuReady) {
+        statement([this] {
+            strNextIntro =
+                intIntroPick == 1 ? QStringLiteral("IntroOne") : QStringLiteral("IntroTwo");
+            Timer1->setInterval(4000);
+            Timer1->start();
+        });
+    }
+
+    // 8.
+    Common::boolMenuReady = true;
+}
+
+void frmMenu1::ReadSettings()
+{
+    bool ending = false;
+    const SetContents set = ReadSetFile(AppPaths::programFolder(), &ending);
+    if (ending || Program::isEnding())
+        return;
+    Common::boolPlayIntro = set.playIntro;
+    if (!set.playIntro)
+        boolStopIntro = true;
+    Common::strEditPassword = set.editPassword;
+    Common::strDataPath = set.dataPath;
+}
+
+void frmMenu1::CheckLastIntro()
+{
+    const QString path = AppPaths::programFile(QStringLiteral("Lintro"));
+    // What was recorded. A missing, empty or unreadable file, or one whose first line is no
+    // number, records nothing: the draw stands and is written, so the pick can never loop.
+    std::optional<double> recorded;
+    try {
+        const QStringList lines = TextFile::readLines(path);
+        if (!lines.isEmpty()) {
+            bool ok = false;
+            const double v = lines.first().trimmed().toDouble(&ok);
+            if (ok && std::isfinite(v))
+                recorded = v;
+        }
+    } catch (const RuntimeError &) {
+    }
+    if (recorded && *recorded == intIntroToCheck) {
+        boolSameIntro = true;
+        return;
+    }
+    boolSameIntro = false;
+    try {
+        TextFile::writeText(path, QString::number(intIntroToCheck));
+    } catch (const RuntimeError &e) {
+        // The pick stands even when it cannot be recorded.
+        Dialogs::StandardError(e.number(), e.description());
+    }
+}
+
+void frmMenu1::Timer1_Timer()
+{
+    // The introduction runs inside this tick, for as long as it plays. The timer is disarmed
+    // first, and a tick that still arrives meanwhile is ignored: there is never a second
+    // introduction.
+    Timer1->stop();
+    if (isUnloaded() || m_introRunning)
+        return;
+    if (!boolStopIntro) {
+        m_introRunning = true;
+        if (strNextIntro == QLatin1String("IntroOne"))
+            RunIntroOne();
+        else if (strNextIntro == QLatin1String("IntroTwo"))
+            RunIntroTwo();
+        m_introRunning = false;
+    }
+    strNextIntro.clear();
+    Timer1->setInterval(0);
+}
+
+void frmMenu1::RunIntroOne()
+{
+    RunIntroScript(Intro::IntroOne());
+}
+
+void frmMenu1::RunIntroTwo()
+{
+    RunIntroScript(Intro::IntroTwo());
+}
+
+void frmMenu1::RunIntroScript(const Intro::Script &script)
+{
+    // The menu stays alive until the runner returns, even when a button unloads it
+    // meanwhile: unloaded forms are destroyed only once no wait is running.
+    IntroRunner::Host host;
+    host.stopFlag = &boolStopIntro;
+    host.introY = &intIntroY;
+    host.introRequest = &objIntroRequest;
+    host.introRequest2 = &objIntroRequest2;
+    host.closeMenu = [this] { CloseAfterStop(); };
+    host.trace = g_introTrace;
+    IntroRunner(host).run(script);
+}
+
+void frmMenu1::CloseAfterStop()
+{
+    // Every button that stops the introduction leaves the menu itself, except Add or Edit
+    // List when the password is refused or cancelled: then the menu is still the user's
+    // screen and closing it would leave nothing open. So only a menu that is no longer on
+    // show is closed here.
+    if (!isUnloaded() && isHidden())
+        Unload();
+}
+
+void frmMenu1::DemoStep()
+{
+    // Another activation while Genie walks (the about box closing) must not start a
+    // second walk.
+    if (m_demoStepRunning)
+        return;
+    m_demoStepRunning = true;
+    struct Reset
+    {
+        bool &flag;
+        ~Reset() { flag = false; }
+    } reset{m_demoStepRunning};
+
+    if (!statement([this] {
+            Character &genie = Common::character(Common::kGenie);
+            const QRect create = cmdCreate->geometry();
+            genie.MoveTo(create.left(), 130);
+            genie.GestureAt(create.left(), create.top());
+            genie.Speak(QStringLiteral("From the main menu, click the Add or Edit List button."));
+            genie.Play(QStringLiteral("Pleased"));
+            genie.Speak(QStringLiteral(" This will take you to the List menu. Here we go!"));
+            genie.Play(QStringLiteral("DoMagic1"));
+            Common::objRequest = genie.Play(QStringLiteral("DoMagic2"));
+        }))
+        return;
+
+    bool ended = false;
+    if (!statement([&] {
+            ended = !Waits::WaitFor(
+                [] {
+                    if (!Common::objRequest)
+                        RuntimeError::raise(RuntimeError::ObjectNotSet);
+                    return Common::objRequest->isFinished();
+                },
+                this);
+        }))
+        return;
+    if (ended || isUnloaded())
+        return;
+
+    // The demo goes the way a user would, so a password set for the authoring screens is
+    // asked for here too.
+    if (!PasswordGiven() || !OpenHub())
+        EndDemo();
+}
+
+void frmMenu1::EndDemo()
+{
+#ifdef QUORBEL_HAVE_CHOOSELIST
+    frmChooseList1::unloadInstance();
+#endif
+    Common::boolSpellDemo = false;
+    Common::boolQuizDemo = false;
+    Common::boolMathDemo = false;
+    Common::boolLessonDemo = false;
+}
+
+bool frmMenu1::PasswordGiven()
+{
+    return AskEditPassword();
+}
+
+bool frmMenu1::OpenHub()
+{
+#ifdef QUORBEL_HAVE_LIST
+    frmList::instance().Show();
+    Unload();
+    return true;
+#else
+    return false;
+#endif
+}
+
+bool frmMenu1::PasswordStep()
+{
+    return PasswordGiven() && OpenHub();
+}
+
+// The Play buttons. A lost character connection (91) is no reason to stay: the road goes on
+// to its screen all the same.
+void frmMenu1::cmdPlay_Click()
+{
+    Common::PlayClick();
+    if (anyDemo())
+        return;
+#ifdef QUORBEL_HAVE_NUMPLAYERS
+    try {
+        boolStopIntro = true;
+        Common::strGameKind = QStringLiteral("Spelling");
+        Unload();
+        frmNumPlayers1::instance().Show();
+    } catch (const RuntimeError &e) {
+        if (e.number() != RuntimeError::ObjectNotSet) {
+            Dialogs::StandardError(e.number(), e.description());
+            return;
+        }
+        frmNumPlayers1::instance().Show();
+        Unload();
+    }
+#endif
+}
+
+void frmMenu1::Command3_Click()
+{
+    Common::PlayClick();
+    if (anyDemo())
+        return;
+#ifdef QUORBEL_HAVE_NUMPLAYERS
+    try {
+        Common::strGameKind = QStringLiteral("Quiz");
+        boolStopIntro = true;
+        frmNumPlayers1::instance().Show();
+        Unload();
+    } catch (const RuntimeError &e) {
+        if (e.number() != RuntimeError::ObjectNotSet) {
+            Dialogs::StandardError(e.number(), e.description());
+            return;
+        }
+        frmNumPlayers1::instance().Show();
+        Unload();
+    }
+#endif
+}
+
+void frmMenu1::cmdMath_Click()
+{
+    Common::PlayClick();
+    if (anyDemo())
+        return;
+#ifdef QUORBEL_HAVE_NUMPLAYERS
+    try {
+        Common::strGameKind = QStringLiteral("Math");
+        boolStopIntro = true;
+        frmNumPlayers1::instance().Show();
+        Unload();
+    } catch (const RuntimeError &e) {
+        if (e.number() != RuntimeError::ObjectNotSet) {
+            Dialogs::StandardError(e.number(), e.description());
+            return;
+        }
+        frmNumPlayers1::instance().Show();
+        Unload();
+    }
+#endif
+}
+
+void frmMenu1::cmdLesson_Click()
+{
+    Common::PlayClick();
+    if (anyDemo())
+        return;
+#ifdef QUORBEL_HAVE_CHOOSELIST
+    try {
+        boolStopIntro = true;
+        Common::strGameKind = QStringLiteral("Lesson");
+        frmChooseList1::instance().Show();
+        Unload();
+    } catch (const RuntimeError &e) {
+        if (e.number() != RuntimeError::ObjectNotSet) {
+            Dialogs::StandardError(e.number(), e.description());
+            return;
+        }
+        frmChooseList1::instance().Show();
+        Unload();
+    }
+#endif
+}
+
+void frmMenu1::cmdCreate_Click()
+{
+    Common::PlayClick();
+    if (anyDemo())
+        return;
+    // The introduction stops even when the password is then refused.
+    boolStopIntro = true;
+    try {
+        PasswordStep();
+    } catch (const RuntimeError &e) {
+        if (e.number() == kEngineError || e.number() == kConnectionError)
+            PasswordStep();
+        else
+            Dialogs::StandardError(e.number(), e.description());
+    }
+}
+
+void frmMenu1::cmdSettings_Click()
+{
+    Common::PlayClick();
+    if (anyDemo())
+        return;
+#ifdef QUORBEL_HAVE_SETTINGS
+    // Merlin finishes "Pleased" before the three disappear: the Hides queue behind it. The
+    // settings screen asks for the authoring password when one is set (it could otherwise
+    // remove it); refused, the menu stays, as after a refused Add or Edit List.
+    auto open = [this] {
+        if (frmSettings::OpenWithPassword())
+            Unload();
+    };
+    const QList<std::function<void()>> steps = {
+        [] { Common::character(Common::kMerlin).StopAll(); },
+        [] { Common::character(Common::kGenie).StopAll(); },
+        [] { Common::character(Common::kPeedy).StopAll(); },
+        [this] { boolStopIntro = true; },
+        [] { Common::character(Common::kMerlin).Play(QStringLiteral("Pleased")); },
+        [] { Common::character(Common::kMerlin).Hide(); },
+        [] { Common::character(Common::kGenie).Hide(); },
+        [] { Common::character(Common::kPeedy).Hide(); },
+    };
+    for (const auto &step : steps) {
+        try {
+            step();
+        } catch (const RuntimeError &e) {
+            // Characters that are gone (91) or an engine that has lost them are no reason to
+            // keep the user from the settings: one box for each missing character would.
+            if (e.number() == kEngineError || e.number() == kConnectionError ||
+                e.number() == RuntimeError::ObjectNotSet) {
+                boolStopIntro = true;
+                open();
+                return;
+            }
+            if (Dialogs::StandardError(e.number(), e.description()))
+                return;
+        }
+    }
+    open();
+#endif
+}
+
+void frmMenu1::cmdHelp_Click()
+{
+    Common::PlayClick();
+    if (anyDemo())
+        return;
+    HtmlHelp(QStringLiteral("Introduction.htm"));
+}
+
+void frmMenu1::cmdAbout_Click()
+{
+    Common::PlayClick();
+    // A lesson's guided demo still lets the about box open.
+    if (Common::boolSpellDemo || Common::boolQuizDemo || Common::boolMathDemo)
+        return;
+#ifdef QUORBEL_HAVE_ABOUT
+    frmAbout::instance().Show(vbModeless);
+#endif
+}
+
+void frmMenu1::Command1_Click()
+{
+    Common::PlayClick();
+    if (anyDemo())
+        return;
+    HtmlHelpCloseAll();
+    EndProgram();
+}
+
+void frmMenu1::Form_Unload(int &cancel)
+{
+    Q_UNUSED(cancel);
+    Timer1->stop(); // an armed introduction never starts once the menu has gone
+    HtmlHelpCloseAll();
+}
+
+void frmMenu1::Form_Terminate()
+{
+    Common::objAgent = nullptr;
+    Common::objRequest.reset();
+    Common::objRequest2.reset();
+    objIntroRequest.reset();
+}
