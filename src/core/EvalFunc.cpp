@@ -44,10 +44,7 @@ using Code = QLatin1String;
 
 constexpr char16_t kMarkerBase = 0xE000; // private-use characters stand for computed groups
 
-bool isDigit(QChar c)
-{
-    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
-}
+using TextUtil::isAsciiDigit;
 
 bool isMarker(QChar c)
 {
@@ -310,7 +307,7 @@ struct ExactArith
     {
         qint64 v = 0;
         for (QChar c : digits) {
-            if (!isDigit(c)) {
+            if (!isAsciiDigit(c)) {
                 f.code = EvalError::Unknown; // cannot happen: fraction answers have no point
                 return false;
             }
@@ -496,7 +493,7 @@ private:
         for (qsizetype i = 0; i < text.size(); ++i) {
             const QChar c = text[i];
             Entry &cur = m_entries.back();
-            if (isDigit(c) || c == QLatin1Char('.')) {
+            if (isAsciiDigit(c) || c == QLatin1Char('.')) {
                 if (cur.kind == Value)
                     return failWith(EvalError::Unknown); // a value followed by digits
                 if (cur.kind == Empty) {
@@ -622,7 +619,7 @@ struct TextSteps
         int points = 0;
         int digits = 0;
         for (QChar c : s) {
-            if (isDigit(c))
+            if (isAsciiDigit(c))
                 ++digits;
             else if (c == QLatin1Char('.'))
                 ++points;
@@ -646,12 +643,12 @@ struct TextSteps
         }
         // Numbers: one point at most, and at least one digit.
         for (qsizetype i = 0; i < w.size();) {
-            if (!isDigit(w[i]) && w[i] != QLatin1Char('.')) {
+            if (!isAsciiDigit(w[i]) && w[i] != QLatin1Char('.')) {
                 ++i;
                 continue;
             }
             qsizetype j = i;
-            while (j < w.size() && (isDigit(w[j]) || w[j] == QLatin1Char('.')))
+            while (j < w.size() && (isAsciiDigit(w[j]) || w[j] == QLatin1Char('.')))
                 ++j;
             if (!isPlainNumber(QStringView(w).mid(i, j - i)))
                 return failWith(EvalError::Unknown);
@@ -662,13 +659,13 @@ struct TextSteps
             if (w[i] != QLatin1Char('%'))
                 continue;
             qsizetype j = i - 1;
-            while (j >= 0 && (isDigit(w[j]) || w[j] == QLatin1Char('.')))
+            while (j >= 0 && (isAsciiDigit(w[j]) || w[j] == QLatin1Char('.')))
                 --j;
             const bool starBefore = j >= 0 && w[j] == QLatin1Char('*');
             const bool starAfter = i + 1 < w.size() && w[i + 1] == QLatin1Char('*');
             if (!starBefore && !starAfter)
                 return failWith(EvalError::Percent);
-            if (i + 1 < w.size() && (isDigit(w[i + 1]) || w[i + 1] == QLatin1Char('.')))
+            if (i + 1 < w.size() && (isAsciiDigit(w[i + 1]) || w[i + 1] == QLatin1Char('.')))
                 return failWith(EvalError::Percent);
         }
         // Pass 3: implicit multiplication next to brackets (never next to E, which would leave
@@ -696,7 +693,7 @@ struct TextSteps
         return depth == 0 || failWith(EvalError::Brackets);
     }
 
-    static bool isNumberChar(QChar c) { return isDigit(c) || c == QLatin1Char('.'); }
+    static bool isNumberChar(QChar c) { return isAsciiDigit(c) || c == QLatin1Char('.'); }
 
     // The bracket that pairs with the one at i (CheckBrackets has made sure there is one).
     qsizetype matchingBracket(qsizetype i) const
@@ -776,24 +773,40 @@ struct TextSteps
 // ---------------------------------------------------------------------------------------------
 // FormatResult for fraction answers.
 
-// The digits after each "|" and then each "/" up to the next operator or bracket, as the Windows
-// FormatResult took them for its product of denominators. Returns false when a run is empty (a
-// bracket or a sign follows).
-bool denominatorRuns(const QString &question, std::vector<QStringView> &runs)
+constexpr qint64 kI32Max = std::numeric_limits<qint32>::max();
+
+// The product of the question's denominators, as the Windows FormatResult took it: the digits
+// after each "|" and then each "/" up to the next operator or bracket, in 32 bits. A run that is
+// empty (a bracket or a sign follows) is *ERR-UNKNOWN, or left out when skipEmpty is set.
+bool denominatorProduct(const QString &question, bool skipEmpty, qint64 &d, Code &error)
 {
-    bool allDigits = true;
+    d = 1;
     for (const char mark : {'|', '/'}) {
         for (qsizetype i = question.indexOf(QLatin1Char(mark)); i >= 0;
              i = question.indexOf(QLatin1Char(mark), i + 1)) {
             qsizetype k = i + 1;
-            while (k < question.size() && !oneOf(question[k], "+-/*E|%()"))
-                ++k;
-            const QStringView run = QStringView(question).mid(i + 1, k - i - 1);
-            allDigits = allDigits && !run.isEmpty();
-            runs.push_back(run);
+            qint64 v = 0;
+            for (; k < question.size() && !oneOf(question[k], "+-/*E|%()"); ++k) {
+                v = v * 10 + (question[k].unicode() - '0');
+                if (v > kI32Max) {
+                    error = EvalError::NumberTooBig;
+                    return false;
+                }
+            }
+            if (k == i + 1) {
+                if (skipEmpty)
+                    continue;
+                error = EvalError::Unknown;
+                return false;
+            }
+            d *= v;
+            if (d > kI32Max) {
+                error = EvalError::NumberTooBig;
+                return false;
+            }
         }
     }
-    return allDigits;
+    return true;
 }
 
 QString fractionText(qint64 n, qint64 d)
@@ -806,29 +819,14 @@ QString fractionText(qint64 n, qint64 d)
     return QString::number(n) + QLatin1String(" over ") + QString::number(d);
 }
 
-constexpr qint64 kI32Max = std::numeric_limits<qint32>::max();
-
 // The Windows FormatResult: n = value x (product of the denominators), reduced. Used only for a
 // fraction question with a power that has no exact value.
 QString windowsFractionResult(qint64 currency, const QString &question)
 {
-    std::vector<QStringView> runs;
-    if (!denominatorRuns(question, runs))
-        return EvalError::Unknown;
     qint64 d = 1;
-    for (QStringView run : runs) {
-        if (run.isEmpty())
-            return EvalError::Unknown;
-        qint64 v = 0;
-        for (QChar c : run) {
-            v = v * 10 + (c.unicode() - '0');
-            if (v > kI32Max)
-                return EvalError::NumberTooBig;
-        }
-        d *= v;
-        if (d > kI32Max)
-            return EvalError::NumberTooBig;
-    }
+    Code error{""};
+    if (!denominatorProduct(question, false, d, error))
+        return error;
     if (d == 0)
         return EvalError::Unknown;
     const i128 scaled = i128(currency) * d; // value x d, in ten-thousandths
@@ -854,22 +852,12 @@ QString windowsFractionResult(qint64 currency, const QString &question)
 QString exactFractionResult(const Rational &r, const QString &question)
 {
     if (r.p == 0) {
-        // Nought keeps the Windows form: 0 over the product of the question's denominators.
-        std::vector<QStringView> runs;
-        denominatorRuns(question, runs);
+        // Nought keeps the Windows form: 0 over the product of the question's denominators
+        // (leaving out those the Windows program could not read, and gave up on).
         qint64 d = 1;
-        for (QStringView run : runs) {
-            qint64 v = 0;
-            for (QChar c : run) {
-                v = v * 10 + (c.unicode() - '0');
-                if (v > kI32Max)
-                    return EvalError::NumberTooBig;
-            }
-            if (!run.isEmpty()) // a bracket or a sign: where the Windows program gave up
-                d *= v;
-            if (d > kI32Max)
-                return EvalError::NumberTooBig;
-        }
+        Code error{""};
+        if (!denominatorProduct(question, true, d, error))
+            return error;
         return d <= 1 ? QStringLiteral("0") : fractionText(0, d);
     }
     if (r.p > kI32Max || r.p < -kI32Max || r.q > kI32Max)

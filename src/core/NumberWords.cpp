@@ -48,15 +48,12 @@ const char *const kLargeScales[] = {"sextillion",
                                     "septentrigintillion",
                                     "octotrigintillion"};
 
-bool isDigit(QChar c)
-{
-    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
-}
+using TextUtil::isAsciiDigit;
 
 bool allDigits(const QString &s)
 {
     for (QChar c : s)
-        if (!isDigit(c))
+        if (!isAsciiDigit(c))
             return false;
     return true;
 }
@@ -96,7 +93,7 @@ QString hundredsPrefix(const QString &g)
 void appendCharWise(QString &r, const QString &chars)
 {
     for (QChar c : chars) {
-        if (isDigit(c))
+        if (isAsciiDigit(c))
             r += wordOf(digitValue(c));
         else if (c == QLatin1Char('.'))
             r += QLatin1String("point");
@@ -108,7 +105,7 @@ void appendCharWise(QString &r, const QString &chars)
 
 bool isNumberChar(QChar c)
 {
-    return isDigit(c) || c == QLatin1Char('.');
+    return isAsciiDigit(c) || c == QLatin1Char('.');
 }
 
 } // namespace

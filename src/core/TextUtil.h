@@ -4,6 +4,11 @@
 
 namespace TextUtil {
 
+inline bool isAsciiDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
 // The Windows run time's Trim: blanks (spaces) only, not tabs or line ends.
 inline QString trimBlanks(const QString &s)
 {
