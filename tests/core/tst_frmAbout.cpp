@@ -1,0 +1,132 @@
+// The about box: its texts follow the product name, OK and Escape close it, Enter presses
+// the button with the focus, and Sys Info opens one system-information window.
+
+#include "support/TestEnv.h"
+
+#include "core/Common.h"
+#include "core/SystemInfoWindow.h"
+#include "core/frmAbout.h"
+#include "platform/ui/Stage.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+class TestFrmAbout : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void cleanup()
+    {
+        if (SystemInfoWindow *w = SystemInfoWindow::current())
+            delete w;
+        Common::strProductName.clear();
+    }
+
+    void textsFollowTheProductName_data()
+    {
+        QTest::addColumn<QString>("product");
+        QTest::newRow("built-in name") << "Quorbel Game";
+        QTest::newRow("branded") << "Spelling Stars & Co";
+    }
+    void textsFollowTheProductName()
+    {
+        QFETCH(QString, product);
+        TestEnv env;
+        Common::strProductName = product;
+        frmAbout &f = frmAbout::instance();
+        f.Show();
+        QCOMPARE(f.Caption(), "About " + product);
+        QCOMPARE(f.lblCaption->text(), "About " + product);
+        QCOMPARE(f.lblTitle->text(), product);
+        QCOMPARE(f.lblTitle->textFormat(), Qt::PlainText);
+        QCOMPARE(f.lblVersion->text(), QString("Version " QUORBEL_VERSION));
+        QVERIFY(f.lblDescription->text().startsWith(
+            "Educational Software for children of all ages. For support or to order extra "
+            "copies of the game, go to "));
+        // Designed size, centred over the screen below it.
+        QCOMPARE(f.size(), QSize(460, 248));
+        QCOMPARE(f.geometry().center(), Stage::instance().rect().center());
+    }
+
+    void eachOpeningReadsTheNameAgain()
+    {
+        TestEnv env;
+        Common::strProductName = "First";
+        frmAbout::instance().Show();
+        frmAbout::instance().cmdOK->click();
+        QVERIFY(!frmAbout::isLoaded());
+        Common::strProductName = "Second";
+        frmAbout::instance().Show();
+        QCOMPARE(frmAbout::instance().lblTitle->text(), QString("Second"));
+    }
+
+    void keys_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("focus"); // the button that has the focus
+        QTest::addColumn<bool>("closes");
+        QTest::addColumn<bool>("sysInfo");
+        QTest::newRow("escape") << int(Qt::Key_Escape) << "cmdOK" << true << false;
+        QTest::newRow("escape on sys info") << int(Qt::Key_Escape) << "Command1" << true << false;
+        QTest::newRow("enter on OK") << int(Qt::Key_Return) << "cmdOK" << true << false;
+        QTest::newRow("enter on sys info") << int(Qt::Key_Enter) << "Command1" << false << true;
+    }
+    void keys()
+    {
+        QFETCH(int, key);
+        QFETCH(QString, focus);
+        QFETCH(bool, closes);
+        QFETCH(bool, sysInfo);
+        TestEnv env;
+        frmAbout &f = frmAbout::instance();
+        f.Show();
+        QPushButton *button = focus == "cmdOK" ? f.cmdOK : f.Command1;
+        button->setFocus();
+        QTest::keyClick(button, Qt::Key(key));
+        QCOMPARE(!frmAbout::isLoaded(), closes);
+        QCOMPARE(SystemInfoWindow::current() != nullptr, sysInfo);
+        QVERIFY(env.dialogs.shown().isEmpty());
+    }
+
+    void sysInfoOpensOneWindow()
+    {
+        TestEnv env;
+        frmAbout &f = frmAbout::instance();
+        f.Show();
+        f.Command1->click();
+        SystemInfoWindow *w = SystemInfoWindow::current();
+        QVERIFY(w);
+        QVERIFY(w->isVisible());
+        QVERIFY(frmAbout::isLoaded()); // the box stays open
+        QVERIFY(w->list()->topLevelItemCount() > 10);
+        f.Command1->click();
+        QCOMPARE(SystemInfoWindow::current(), w);
+        QVERIFY(env.dialogs.shown().isEmpty());
+        w->closeButton()->click();
+        QTRY_VERIFY(!SystemInfoWindow::current());
+    }
+
+    void nothingIsCutOff()
+    {
+        TestEnv env;
+        Common::strProductName = "Quorbel Game";
+        frmAbout &f = frmAbout::instance();
+        f.Show();
+        const QRect inside = f.rect();
+        for (QWidget *w : f.findChildren<QWidget *>()) {
+            QVERIFY2(inside.contains(w->geometry()), qPrintable(w->objectName()));
+            if (auto *l = qobject_cast<QLabel *>(w)) {
+                const int needed =
+                    l->wordWrap() ? l->heightForWidth(l->width()) : l->sizeHint().height();
+                QVERIFY2(needed <= l->height(), qPrintable(l->objectName()));
+                if (!l->wordWrap())
+                    QVERIFY2(l->sizeHint().width() <= l->width(), qPrintable(l->objectName()));
+            }
+        }
+    }
+};
+
+QTEST_MAIN(TestFrmAbout)
+#include "tst_frmAbout.moc"
