@@ -148,6 +148,11 @@ void frmAbout::Form_Load()
         Dialogs::instance().MsgBox(QString::number(e.number()) + QLatin1Char(' ') +
                                    e.description());
     }
+}
+
+void frmAbout::Form_Activate()
+{
+    // OK has the focus when the box opens, so Enter closes it; Tab reaches Sys Info.
     cmdOK->setFocus();
 }
 

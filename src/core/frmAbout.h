@@ -16,6 +16,7 @@ public:
     frmAbout();
 
     void Form_Load() override;
+    void Form_Activate() override;
 
     // Opens the system-information window; says so when it cannot.
     void StartSysInfo();

@@ -71,6 +71,7 @@ private Q_SLOTS:
         QTest::newRow("escape") << int(Qt::Key_Escape) << "cmdOK" << true << false;
         QTest::newRow("escape on sys info") << int(Qt::Key_Escape) << "Command1" << true << false;
         QTest::newRow("enter on OK") << int(Qt::Key_Return) << "cmdOK" << true << false;
+        QTest::newRow("enter as it opens") << int(Qt::Key_Return) << "" << true << false;
         QTest::newRow("enter on sys info") << int(Qt::Key_Enter) << "Command1" << false << true;
     }
     void keys()
@@ -82,9 +83,14 @@ private Q_SLOTS:
         TestEnv env;
         frmAbout &f = frmAbout::instance();
         f.Show();
-        QPushButton *button = focus == "cmdOK" ? f.cmdOK : f.Command1;
-        button->setFocus();
-        QTest::keyClick(button, Qt::Key(key));
+        QWidget *target = &f;
+        if (!focus.isEmpty()) {
+            target = focus == "cmdOK" ? f.cmdOK : f.Command1;
+            target->setFocus();
+        } else if (f.focusWidget()) {
+            target = f.focusWidget();
+        }
+        QTest::keyClick(target, Qt::Key(key));
         QCOMPARE(!frmAbout::isLoaded(), closes);
         QCOMPARE(SystemInfoWindow::current() != nullptr, sysInfo);
         QVERIFY(env.dialogs.shown().isEmpty());
