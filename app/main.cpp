@@ -6,6 +6,9 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QProcess>
+#include <QScreen>
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 
@@ -21,6 +24,28 @@ void substituteFonts()
     QFont::insertSubstitution(QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"));
     QFont::insertSubstitution(QStringLiteral("Verdana"), QStringLiteral("DejaVu Sans"));
     QFont::insertSubstitution(QStringLiteral("Comic Sans MS"), QStringLiteral("Comic Neue"));
+}
+// Qt draws nothing on a display of fewer than 15 bits per pixel (a 256-colour X screen
+// gives it no paint engine), so the game's own boxes could not be seen there. Say so plainly,
+// in a box the X server can still draw, and stop.
+bool displayCanDraw()
+{
+    QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen || screen->depth() >= 15)
+        return true;
+    const QString text =
+        QStringLiteral("Quorbel cannot run with your display set to %1-bit colour (%2 colours).\n\n"
+                       "Change your display settings to 16-bit colour or, better, 24-bit "
+                       "(True Color), then start Quorbel again.")
+            .arg(screen->depth())
+            .arg(1 << std::min(screen->depth(), 24));
+    std::fprintf(stderr, "%s\n", qPrintable(text));
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        QProcess::execute(QStringLiteral("xmessage"),
+                          {QStringLiteral("-center"), QStringLiteral("-title"),
+                           QStringLiteral("Quorbel"), QStringLiteral("-buttons"),
+                           QStringLiteral("OK:0"), text});
+    return false;
 }
 } // namespace
 
@@ -40,6 +65,8 @@ int main(int argc, char **argv)
     QApplication::setApplicationVersion(QStringLiteral(QUORBEL_VERSION));
     QApplication::setQuitOnLastWindowClosed(false);
     substituteFonts();
+    if (!displayCanDraw())
+        return 1;
 
     installRealAgentEngine([] { return Stage::instance().characterLayer(); });
 
