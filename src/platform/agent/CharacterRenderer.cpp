@@ -155,13 +155,31 @@ QImage CharacterRenderer::render(const Pose &pose)
         opacity[i] = qBound(0.0f, pose.at(i).o, 1.0f) * (parent >= 0 ? worldOpacity(parent) : 1.0f);
         return opacity[i];
     };
-    {
+    // The frame is drawn in bands of a few dozen lines. Qt spreads a tall drawing over its
+    // thread pool; for pictures this small, waking those threads costs more than it saves,
+    // and it would keep every core of the machine busy for one little character.
+    const int bandHeight = BandLines;
+    QVector<QRectF> boxes(pose.size());
+    for (int i = 0; i < m_data->parts.size(); ++i) {
+        const PartImage &img = partImage(i, pose.at(i).state);
+        if (!img.empty)
+            boxes[i] = (world.at(i) * toFrame)
+                           .mapRect(QRectF(img.offset, QSizeF(img.image.width() / m_scale,
+                                                              img.image.height() / m_scale)))
+                           .adjusted(-1, -1, 1, 1);
+    }
+    const double logicalHeight = m_size.height();
+    const double bandLogical = bandHeight / m_dpr;
+    for (double top = 0; top < logicalHeight; top += bandLogical) {
+        const QRectF band(0, top, m_size.width(), qMin(bandLogical, logicalHeight - top));
         QPainter p(&frame);
+        // Smooth sampling, but no edge antialiasing: every part image has a clear margin,
+        // and antialiased edges would triple the spans Qt has to blend.
         p.setRenderHint(QPainter::SmoothPixmapTransform);
-        p.setRenderHint(QPainter::Antialiasing);
+        p.setClipRect(band);
         for (int i = 0; i < m_data->parts.size(); ++i) {
             const float o = worldOpacity(i);
-            if (o < 0.004f)
+            if (o < 0.004f || !boxes.at(i).intersects(band))
                 continue;
             const PartImage &img = partImage(i, pose.at(i).state);
             if (img.empty)

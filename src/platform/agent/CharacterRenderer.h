@@ -36,6 +36,8 @@ public:
     quint64 framesDrawn() const { return m_drawn; }
 
     static quint64 poseKey(const Pose &pose);
+    // Frames are drawn (and shown) in bands of at most this many lines.
+    static constexpr int BandLines = 60;
 
 private:
     struct PartImage

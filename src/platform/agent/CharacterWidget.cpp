@@ -1,5 +1,7 @@
 #include "CharacterWidget.h"
 
+#include "CharacterRenderer.h"
+
 #include <QContextMenuEvent>
 #include <QFontMetrics>
 #include <QMouseEvent>
@@ -37,7 +39,13 @@ void CharacterWidget::paintEvent(QPaintEvent *)
     if (m_frame.isNull())
         return;
     QPainter p(this);
-    p.drawImage(QPoint(0, 0), m_frame);
+    // In bands, for the same reason the frame is drawn in bands (see CharacterRenderer).
+    const qreal dpr = m_frame.devicePixelRatio();
+    for (int y = 0; y < m_frame.height(); y += CharacterRenderer::BandLines) {
+        const int h = qMin(CharacterRenderer::BandLines, m_frame.height() - y);
+        p.drawImage(QRectF(0, y / dpr, m_frame.width() / dpr, h / dpr), m_frame,
+                    QRectF(0, y, m_frame.width(), h));
+    }
 }
 
 void CharacterWidget::mousePressEvent(QMouseEvent *event)
@@ -81,7 +89,7 @@ BalloonWidget::BalloonWidget(QWidget *layer)
     setAutoFillBackground(false);
     setFocusPolicy(Qt::NoFocus);
     m_font = QFont(QStringLiteral("Comic Neue"));
-    m_font.setPixelSize(17);
+    m_font.setPixelSize(18);
     m_font.setBold(true);
     hide();
 }
@@ -169,7 +177,7 @@ void BalloonWidget::placeFor(const QRect &character, const QPointF &mouth)
     // Above the head if there is room, else below the character; across, centred on the
     // mouth and pushed back onto the stage.
     QRect box(QPoint(0, 0), bubble);
-    const int headTop = character.top() + character.height() / 10;
+    const int headTop = character.top() + character.height() / 40;
     bool above = headTop - bubble.height() - TailLength >= area.top();
     int y = above ? headTop - bubble.height() - TailLength + 8 : character.bottom() + TailLength;
     if (!above && y + bubble.height() > area.bottom())

@@ -1,0 +1,224 @@
+#include "platform/agent/AgentEngine.h"
+#include "platform/agent/CharacterData.h"
+#include "platform/agent/CharacterRenderer.h"
+#include "platform/agent/CharacterWidget.h"
+#include "platform/agent/RealAgent.h"
+#include "platform/agent/RealCharacter.h"
+#include "platform/speech/Utterance.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QTimer>
+#include <benchmark/benchmark.h>
+#include <ctime>
+
+namespace {
+
+const QString Sentence20 = QStringLiteral("Here we go, get ready to play the spelling game with "
+                                          "all of your friends and see who wins today.");
+
+double processCpuSeconds()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return ts.tv_sec + ts.tv_nsec / 1e9;
+}
+
+long residentKb()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    return -1;
+}
+
+void spin(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+struct Stage
+{
+    QWidget window;
+    QWidget *layer;
+    std::unique_ptr<Agent> agent;
+    Stage()
+    {
+        window.resize(1280, 800);
+        layer = new QWidget(&window);
+        layer->setGeometry(window.rect());
+        window.show();
+        installRealAgentEngine([this] { return layer; }, 1.0);
+        AgentEngine::setSettingsFile(QString());
+        AgentEngine::setCharactersFolder(QStringLiteral(QUORBEL_SOURCE_ASSETS "/characters"));
+        agent.reset(Agent::create(nullptr));
+    }
+    RealCharacter *load(const QString &name, QPoint at)
+    {
+        agent->characters().Load(name, name + QStringLiteral(".acs"));
+        auto *c = static_cast<RealCharacter *>(agent->characters().Item(name));
+        c->setHeight(c->Height() * 2);
+        c->setWidth(c->Width() * 2);
+        c->MoveTo(at.x(), at.y(), 0);
+        c->Show(true);
+        return c;
+    }
+};
+
+// Drawing one frame of animation at the game's size, nothing cached.
+void BM_DrawFrame(benchmark::State &state)
+{
+    const char *names[] = {"merlin", "genie", "peedy"};
+    QString why;
+    auto data = CharacterData::load(QStringLiteral(QUORBEL_SOURCE_ASSETS "/characters/") +
+                                        QString::fromLatin1(names[state.range(0)]),
+                                    &why);
+    CharacterRenderer renderer(data);
+    renderer.setSize(QSize(256, 256));
+    renderer.setFrameCacheLimit(1);
+    QList<Pose> poses;
+    for (const QString &n : data->animationNames()) {
+        const AnimationDef *a = data->animation(n);
+        for (int f = 0; f <= a->main.frames; f += 3) {
+            Pose p;
+            data->evaluate(*a, CharacterData::Main, f, p);
+            poses << p;
+        }
+    }
+    renderer.render(poses.first()); // parts drawn once
+    int i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(renderer.render(poses.at(i)));
+        i = (i + 1) % poses.size();
+    }
+    state.SetLabel(names[state.range(0)]);
+    state.counters["frames_per_s"] =
+        benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_DrawFrame)->DenseRange(0, 2)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+
+// One character on the stage for a few seconds: CPU share of one core and frames drawn.
+void runOnStage(benchmark::State &state, const std::function<void(RealCharacter *)> &keepBusy)
+{
+    for (auto _ : state) {
+        Stage stage;
+        RealCharacter *c = stage.load(QStringLiteral("Merlin"), QPoint(300, 300));
+        spin(500);
+        const quint64 frames0 = c->framesDrawn();
+        const double cpu0 = processCpuSeconds();
+        QElapsedTimer wall;
+        wall.start();
+        QTimer busy;
+        QObject::connect(&busy, &QTimer::timeout, [&] { keepBusy(c); });
+        busy.start(20);
+        spin(5000);
+        busy.stop();
+        const double seconds = wall.elapsed() / 1000.0;
+        state.SetIterationTime(seconds);
+        state.counters["cpu_percent"] = (processCpuSeconds() - cpu0) / seconds * 100.0;
+        state.counters["frames_drawn_per_s"] = double(c->framesDrawn() - frames0) / seconds;
+        state.counters["on_screen_fps"] = 1000.0 / AgentTicker::IntervalMs;
+    }
+}
+
+void BM_IdleCharacter(benchmark::State &state)
+{
+    runOnStage(state, [](RealCharacter *) {});
+}
+BENCHMARK(BM_IdleCharacter)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_AnimatingCharacter(benchmark::State &state)
+{
+    runOnStage(state, [](RealCharacter *c) {
+        if (c->pendingCount() == 0) {
+            c->Play(QStringLiteral("Explain"));
+            c->Play(QStringLiteral("Congratulate"));
+        }
+    });
+}
+BENCHMARK(BM_AnimatingCharacter)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_MovingCharacter(benchmark::State &state)
+{
+    bool right = true;
+    runOnStage(state, [&right](RealCharacter *c) {
+        if (c->pendingCount() == 0) {
+            c->MoveTo(right ? 800 : 100, 300);
+            right = !right;
+        }
+    });
+}
+BENCHMARK(BM_MovingCharacter)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// From Speak to the first word in the balloon and to the first sound (or, with no audio
+// device, the silent clock's start), for a sentence of 20 words on an idle character.
+void BM_SpeakToFirstWord(benchmark::State &state)
+{
+    Stage stage;
+    RealCharacter *c = stage.load(QStringLiteral("Merlin"), QPoint(300, 300));
+    spin(300);
+    double firstWord = 0, firstSound = 0;
+    int n = 0;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        const RequestPtr r = c->Speak(Sentence20);
+        Utterance *u = c->findChildren<Utterance *>().last();
+        double sound = -1, word = -1;
+        QObject::connect(u, &Utterance::soundStarted, [&] { sound = t.nsecsElapsed() / 1e6; });
+        QObject::connect(u, &Utterance::wordsChanged, [&] {
+            if (word < 0)
+                word = t.nsecsElapsed() / 1e6;
+        });
+        while (word < 0 || sound < 0)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        state.SetIterationTime(word / 1000.0);
+        firstWord += word;
+        firstSound += sound;
+        ++n;
+        c->Stop();
+        spin(50);
+    }
+    state.counters["first_word_ms"] = firstWord / n;
+    state.counters["first_sound_ms"] = firstSound / n;
+    state.counters["audio_device"] = AudioOut::hasDevice() ? 1 : 0;
+}
+BENCHMARK(BM_SpeakToFirstWord)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Resident memory with the three characters shown at the game's size.
+void BM_MemoryThreeCharacters(benchmark::State &state)
+{
+    for (auto _ : state) {
+        const long before = residentKb();
+        Stage stage;
+        stage.load(QStringLiteral("Merlin"), QPoint(100, 300));
+        stage.load(QStringLiteral("Genie"), QPoint(450, 300));
+        stage.load(QStringLiteral("Peedy"), QPoint(800, 300));
+        spin(3000);
+        const long after = residentKb();
+        state.counters["rss_mb"] = after / 1024.0;
+        state.counters["rss_added_mb"] = (after - before) / 1024.0;
+        state.SetIterationTime(1);
+    }
+}
+BENCHMARK(BM_MemoryThreeCharacters)->Iterations(1)->UseManualTime();
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
