@@ -44,6 +44,16 @@ class Actor:
             out["hand" + side]["state"] = hand
         return out
 
+    def raised(self, side, up, fore, hand=None, hr=0):
+        """Arm by absolute directions: up and fore are how far the upper arm and the forearm
+        point out from straight down (90 level, 180 straight up). Keeps raised arms out at
+        the side, clear of the face."""
+        a, b = self.arms[side].absolute(up, fore)
+        out = {"arm" + side: {"r": a}, "fore" + side: {"r": b}, "hand" + side: {"r": self.arms[side].angles(hr, 0)[0]}}
+        if hand:
+            out["hand" + side]["state"] = hand
+        return out
+
     def rest_arm(self, side, hand="open"):
         return {"arm" + side: {"r": 0}, "fore" + side: {"r": 0}, "hand" + side: {"r": 0, "state": hand}}
 
@@ -384,7 +394,7 @@ class Actor:
             # the character's right is the screen's left
             "Right": (self.arma("R", 92, 4, "point", 0), (-3.2, 0), {"r": -4, "x": -1.5}, {"root": {"r": -2}}),
             "Left": (self.arma("L", 92, 4, "point", 0), (3.2, 0), {"r": 4, "x": 1.5}, {"root": {"r": 2}}),
-            "Up": (self.arma("R", 140, 22, "point", 0), (-2, -3), {"y": -2, "r": -3}, {"body": {"sy": 1.03}}),
+            "Up": (self.raised("R", 108, 168, "point", 0), (-2, -3), {"y": -2, "r": -3}, {"body": {"sy": 1.03}}),
             "Down": (self.arma("L", 28, -40, "point", 0), (1.8, 3), {"y": 2, "r": 3}, {}),
         }
         for d, (arm, look, head, extra) in specs.items():
@@ -592,7 +602,7 @@ class Actor:
         wand = self.prop("wand")
 
         # DoMagic1: raises the wand, and holds it up
-        up = merge(self.arma("R", 132, 26, "fist", 0), self.face(brows=-3, look=(-2, -2.6)), {"head": {"r": -4}},
+        up = merge(self.raised("R", 112, 172, "fist", 0), self.face(brows=-3, look=(-2, -2.6)), {"head": {"r": -4}},
                    {"body": {"sy": 1.03}})
         a = self.anim("DoMagic1", 30, pose="wandup")
         a.key(0, merge(n, {wand: {"o": 0, "sx": 0.2, "sy": 0.2}}))
@@ -619,7 +629,7 @@ class Actor:
         a.key(0, merge(up, {wand: {"o": 1, "sx": 1, "sy": 1}}))
         a.state(0, "mouth", "smile")
         a.state(0, "eyes", "wide")
-        a.key(6, self.arma("R", 145, 34, "fist"), OUT)
+        a.key(6, self.raised("R", 122, 188, "fist"), OUT)
         a.key(14, merge(self.arma("R", 40, -10, "fist"), self.face(look=(0, 1), brows=-1), {"head": {"r": 0}},
                         {"body": {"sy": 0.98}}), IN)
         a.state(13, "mouth", "grin")
@@ -893,7 +903,7 @@ class Actor:
 
         a = self.anim("Idle3_1", 64)  # yawns
         a.key(0, n)
-        stretch = merge(self.arma("R", 128, 28, "fist"), self.arma("L", 128, 28, "fist"),
+        stretch = merge(self.raised("R", 118, 172, "fist"), self.raised("L", 118, 172, "fist"),
                         {"body": {"sy": 1.06}, "head": {"y": -3, "r": 0}, "hat": {"r": -5}})
         a.key(18, stretch)
         a.state(12, "lids", "closed")

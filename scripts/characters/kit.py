@@ -364,6 +364,16 @@ class Arm:
         r_fore = math.degrees(th_f - self.a_fore) - r_up
         return norm_deg(r_up), norm_deg(r_fore)
 
+    def absolute(self, up_deg, fore_deg):
+        """r for both parts from absolute directions: up_deg and fore_deg are how far the
+        upper arm and the forearm point out from straight down (90 level, 180 straight up)."""
+        def screen(a):
+            t = math.radians(a)
+            return math.atan2(math.cos(t), self.outward * math.sin(t))
+        r_up = math.degrees(screen(up_deg) - self.a_up)
+        r_fore = math.degrees(screen(fore_deg) - self.a_fore) - r_up
+        return norm_deg(r_up), norm_deg(r_fore)
+
     def angles(self, up_deg, fore_deg):
         """From 'outward' angles: up_deg raises the arm out to the side (90 level, 180 up),
         fore_deg bends the forearm further out (negative bends it in)."""

@@ -433,7 +433,7 @@ def add_effects(r, head_top=40):
         r.part(f"note{i}", None, (x, y), art=P.note(x, y, dbl), o=0)
     r.part("question", None, (140, 34), art=P.question(140, 34), o=0)
     r.part("exclaim", None, (142, 36), art=P.exclaim(142, 36), o=0)
-    for i, (x, y, s) in enumerate(((128, 52, 7), (138, 40, 9), (150, 26, 11))):
+    for i, (x, y, s) in enumerate(((130, 54, 9), (142, 40, 12), (156, 24, 15))):
         r.part(f"zed{i}", None, (x, y), art=P.zed(x, y, s), o=0)
     for i, (x, y) in enumerate(((60, 60), (142, 54), (150, 80))):
         r.part(f"heart{i}", None, (x, y), art=P.heart(x, y, 8 + i), o=0)

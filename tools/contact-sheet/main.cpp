@@ -117,7 +117,8 @@ int main(int argc, char **argv)
         ++row;
     }
     p.end();
-    if (!sheet.save(args.at(2))) {
+    // Quality 0 is the smallest PNG: sheets are committed for review.
+    if (!sheet.save(args.at(2), "PNG", 0)) {
         std::fprintf(stderr, "cannot write %s\n", qPrintable(args.at(2)));
         return 1;
     }
