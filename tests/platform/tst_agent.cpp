@@ -20,6 +20,7 @@
 #include <QSet>
 #include <QSignalSpy>
 #include <QSlider>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -87,6 +88,9 @@ private Q_SLOTS:
     void commandsMenuRaisesCommand();
     void propertySheetChangesSettings();
 
+    void brokenCharacterFilesAreRefused_data();
+    void brokenCharacterFilesAreRefused();
+    void worksWithoutALayer();
     void everyAnimationOfEveryCharacterMoves_data();
     void everyAnimationOfEveryCharacterMoves();
     void everyCharacterHasTheLessonAnimations();
@@ -629,6 +633,101 @@ void TestAgent::propertySheetChangesSettings()
     QVERIFY(!c->balloon().Visible());
     QVERIFY(finish(r));
     QTRY_VERIFY(!PropertySheet::current());
+}
+
+void TestAgent::brokenCharacterFilesAreRefused_data()
+{
+    // A small character folder, then one thing wrong with it.
+    QTest::addColumn<QString>("character");
+    QTest::addColumn<QString>("animations");
+    QTest::addColumn<bool>("loads");
+    const QString part = R"({"name":"root","pivot":[100,100],"file":"a.svg"})";
+    const QString good = R"({"canvas":[200,200],"parts":[%1]})";
+    const QString anims =
+        R"({"animations":{"Wave":{"frames":10,"tracks":{"root":{"r":[[0,0],[10,30]]}}}}})";
+    QTest::newRow("sound") << good.arg(part) << anims << true;
+    QTest::newRow("not JSON") << "{canvas" << anims << false;
+    QTest::newRow("no parts") << R"({"canvas":[200,200],"parts":[]})" << anims << false;
+    QTest::newRow("art outside the folder")
+        << good.arg(R"({"name":"root","pivot":[1,1],"file":"../../secret.svg"})") << anims << false;
+    QTest::newRow("missing art") << good.arg(R"({"name":"root","pivot":[1,1],"file":"nope.svg"})")
+                                 << anims << false;
+    QTest::newRow("parent unknown")
+        << good.arg(R"({"name":"root","parent":"ghost","file":"a.svg"})") << anims << false;
+    QTest::newRow("parents in a circle")
+        << good.arg(
+               R"({"name":"a","parent":"b","file":"a.svg"},{"name":"b","parent":"a","file":"a.svg"})")
+        << anims << false;
+    QTest::newRow("part named twice") << good.arg(part + "," + part) << anims << false;
+    QTest::newRow("huge canvas")
+        << R"({"canvas":[1e9,1e9],"parts":[{"name":"root","file":"a.svg"}]})" << anims << false;
+    QTest::newRow("animation on an unknown part")
+        << good.arg(part) << R"({"animations":{"W":{"frames":5,"tracks":{"leg":{"r":[[0,1]]}}}}})"
+        << false;
+    QTest::newRow("keys out of order")
+        << good.arg(part)
+        << R"({"animations":{"W":{"frames":9,"tracks":{"root":{"r":[[5,1],[2,0]]}}}}})" << false;
+    QTest::newRow("no frames") << good.arg(part) << R"({"animations":{"W":{"frames":0}}})" << false;
+    QTest::newRow("unknown state")
+        << good.arg(part) << R"({"animations":{"W":{"frames":3,"states":{"root":[[0,"sleepy"]]}}}})"
+        << false;
+}
+
+void TestAgent::brokenCharacterFilesAreRefused()
+{
+    QFETCH(QString, character);
+    QFETCH(QString, animations);
+    QFETCH(bool, loads);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("chars/merlin")));
+    auto write = [&](const QString &name, const QString &text) {
+        QFile f(dir.filePath(QStringLiteral("chars/merlin/") + name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(text.toUtf8());
+    };
+    write(QStringLiteral("character.json"), character);
+    write(QStringLiteral("animations.json"), animations);
+    write(QStringLiteral("a.svg"),
+          QStringLiteral(R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 200 200">)"
+                         R"(<circle cx="100" cy="100" r="50"/></svg>)"));
+    QFile secret(dir.filePath(QStringLiteral("secret.svg")));
+    QVERIFY(secret.open(QIODevice::WriteOnly));
+    AgentEngine::setCharactersFolder(dir.filePath(QStringLiteral("chars")));
+    int error = 0;
+    try {
+        m_agent->characters().Load(QStringLiteral("Merlin"), QStringLiteral("Merlin.acs"));
+    } catch (const RuntimeError &e) {
+        error = e.number();
+    }
+    AgentEngine::setCharactersFolder(QString());
+    QCOMPARE(error, loads ? 0 : AgentError::CharacterNotFound);
+    if (loads) {
+        Character *c = m_agent->characters().Item(QStringLiteral("Merlin"));
+        QVERIFY(finish(c->Show(true)));
+        QVERIFY(finish(c->Play(QStringLiteral("wave"))));
+        // Names it lacks fail; the engine's own (Show, moves) still complete without art.
+        QCOMPARE(c->Play(QStringLiteral("Greet"))->Status(), int(Request::Failed));
+        QVERIFY(finish(c->MoveTo(10, 10)));
+        QVERIFY(finish(c->GestureAt(500, 10)));
+        QVERIFY(finish(c->Hide()));
+    }
+}
+
+void TestAgent::worksWithoutALayer()
+{
+    // Before the stage exists the characters still take and finish every request.
+    installRealAgentEngine([] { return nullptr; }, TestTimeScale);
+    AgentEngine::setSettingsFile(QString());
+    std::unique_ptr<Agent> agent(Agent::create(nullptr));
+    agent->characters().Load(QStringLiteral("Genie"), QStringLiteral("Genie.acs"));
+    Character *c = agent->characters().Item(QStringLiteral("Genie"));
+    QList<RequestPtr> rs{c->Show(),       c->Play("Wave"),    c->Speak("Hi."),
+                         c->MoveTo(5, 5), c->GestureAt(0, 0), c->Hide()};
+    QVERIFY(finish(rs.last()));
+    for (const RequestPtr &r : rs)
+        QCOMPARE(r->Status(), int(Request::Complete));
+    installRealAgentEngine([this] { return m_layer; }, TestTimeScale);
+    AgentEngine::setSettingsFile(QString());
 }
 
 void TestAgent::everyAnimationOfEveryCharacterMoves_data()

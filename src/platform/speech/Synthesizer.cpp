@@ -28,18 +28,18 @@ std::mutex &fliteMutex()
 // Called with fliteMutex held.
 cst_voice *voiceNamed(const QString &name)
 {
-    static bool initialised = false;
-    static QHash<QString, cst_voice *> voices;
-    if (!initialised) {
+    // Never destroyed: the worker may be speaking while the program exits.
+    static QHash<QString, cst_voice *> *voices = nullptr;
+    if (!voices) {
         flite_init();
-        voices.insert(QStringLiteral("awb"), register_cmu_us_awb(nullptr));
-        voices.insert(QStringLiteral("rms"), register_cmu_us_rms(nullptr));
-        voices.insert(QStringLiteral("slt"), register_cmu_us_slt(nullptr));
-        voices.insert(QStringLiteral("kal"), register_cmu_us_kal(nullptr));
-        initialised = true;
+        voices = new QHash<QString, cst_voice *>;
+        voices->insert(QStringLiteral("awb"), register_cmu_us_awb(nullptr));
+        voices->insert(QStringLiteral("rms"), register_cmu_us_rms(nullptr));
+        voices->insert(QStringLiteral("slt"), register_cmu_us_slt(nullptr));
+        voices->insert(QStringLiteral("kal"), register_cmu_us_kal(nullptr));
     }
-    cst_voice *v = voices.value(name.toLower());
-    return v ? v : voices.value(QStringLiteral("awb"));
+    cst_voice *v = voices->value(name.toLower());
+    return v ? v : voices->value(QStringLiteral("awb"));
 }
 
 constexpr double LeadIn = 0.04;  // seconds of silence kept before the first word
