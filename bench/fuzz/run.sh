@@ -3,6 +3,7 @@
 # not part of `make test`: it needs clang (apt-get install clang).
 #
 #   bench/fuzz/run.sh [seconds] [target...]     targets: evaluate cipher (default: both, in parallel)
+#   JOBS=4 bench/fuzz/run.sh 600 evaluate       four fuzzing processes on one shared corpus
 #
 # Builds into bench/fuzz/out/ (ignored by git), works on a copy of the seed corpus there, and
 # leaves any crashing input and the libFuzzer log there too. Exits non-zero on a finding.
@@ -11,6 +12,7 @@ cd "$(dirname "$0")"
 here=$(pwd)
 src=$(cd ../../src && pwd)
 seconds=${1:-600}
+jobs=${JOBS:-1}
 shift || true
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(evaluate cipher)
@@ -38,24 +40,31 @@ for t in "${targets[@]}"; do
   rm -rf "out/corpus-$t"
   mkdir -p "out/corpus-$t" "out/artifacts-$t"
   cp corpus/"$t"/* "out/corpus-$t/"
-  echo "running $t for $seconds s (log: bench/fuzz/out/$t.log)"
+  echo "running $t for $seconds s in $jobs process(es) (logs: bench/fuzz/out/run-$t/)"
+  rm -rf "out/run-$t"
+  mkdir -p "out/run-$t"
   # shellcheck disable=SC2086
-  (cd out && ./"fuzz_$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-      -print_final_stats=1 -artifact_prefix="artifacts-$t/" ${extra[$t]} "corpus-$t" \
-      > "$t.log" 2>&1) &
+  (cd "out/run-$t" && ../"fuzz_$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+      -print_final_stats=1 -artifact_prefix="../artifacts-$t/" -jobs="$jobs" -workers="$jobs" \
+      ${extra[$t]} "../corpus-$t" > "$t.log" 2>&1) &
   pids+=($!)
 done
 
 status=0
 for i in "${!pids[@]}"; do
   t=${targets[$i]}
-  if wait "${pids[$i]}"; then
+  ok=1
+  wait "${pids[$i]}" || ok=0
+  logs=(out/run-"$t"/*.log)
+  if [ $ok = 1 ] && ! grep -qE "ERROR: libFuzzer|SUMMARY: .*Sanitizer|deadly signal" "${logs[@]}"; then
     echo "$t: no finding"
   else
-    echo "$t: FINDING (see bench/fuzz/out/$t.log and out/artifacts-$t/)"
+    echo "$t: FINDING (see bench/fuzz/out/run-$t/ and out/artifacts-$t/)"
     status=1
   fi
-  grep -E "^stat::(number_of_executed_units|average_exec_per_sec|new_units_added|peak_rss_mb)" \
-    "out/$t.log" | sed "s/^/  $t /" || true
+  awk -v t="$t" '/^stat::number_of_executed_units/ {n += $2} /^stat::new_units_added/ {u += $2}
+                 /^stat::peak_rss_mb/ {if ($2 > r) r = $2}
+                 END {printf "  %s: %d inputs executed, %d new units, peak RSS %d MB\n", t, n, u, r}' \
+    "${logs[@]}"
 done
 exit $status
