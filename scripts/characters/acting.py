@@ -366,6 +366,13 @@ class Actor:
             a.key(26, {ear: {"r": sign * -4}})
             a.key(40, {ear: {"sx": 1.55, "sy": 1.35}})
             a.key(48, {ear: {"sx": 1, "sy": 1, "r": 0}})
+        if self.p.get("crestHears"):
+            # no ears to speak of: the crest stands up instead
+            a.key(8, {"hat": {"sy": 1.35, "sx": 1.1, "y": -2}}, OUT)
+            for f, r in ((14, -6), (20, 6), (26, -4), (32, 4)):
+                a.key(f, {"hat": {"r": r}})
+            a.key(40, {"hat": {"sy": 1.35, "sx": 1.1, "r": 0}})
+            a.key(48, {"hat": {"sy": 1, "sx": 1, "y": 0}})
         a.key(10, self.face(brows=-2.5, look=(-2.5, 0)))
         a.key(24, self.face(look=(2.5, 0)))
         a.key(36, self.face(look=(0, 0)))

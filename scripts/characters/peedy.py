@@ -303,6 +303,7 @@ def profile():
         "voice": {"name": "slt", "pitch": 1.38, "stretch": 0.92},
         "home": [0.80, 0.42],
         "style": "fly",
+        "crestHears": True,
         "trumpetGrip": (84, 110), "trophyBase": (100, 150), "stir": (96, 132), "book": (100, 150),
         "crystal": (100, 158),
         "breath": {"body": {"sy": 0.018}, "head": {"y": -1.0}, "tail": {"r": 2}},
