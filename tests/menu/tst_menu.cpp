@@ -206,6 +206,15 @@ private Q_SLOTS:
         QCOMPARE(readFile(file("Lintro")), QByteArray("1"));
     }
 
+    void missingNetworkFolderWarns()
+    {
+        setUpFolder("No Intro\r\n\r\nLocal\r\n", nullptr);
+        showMenu();
+        QCOMPARE(env->dialogs.prompts(), QStringList{NetworkPathWarningText()});
+        QCOMPARE(Common::strDataPath, QStringLiteral("Local")); // kept as read
+        QVERIFY(Common::boolMenuReady);
+    }
+
     // Lintro as a folder can be neither read nor written: the pick stands, one box says the
     // record failed, and the draw does not loop.
     void unwritableLintroDoesNotLoop()
@@ -233,6 +242,8 @@ private Q_SLOTS:
         for (const QByteArray &expected : {QByteArray("1"), QByteArray("0"), QByteArray("1")}) {
             frmMenu1::instance().Unload();
             QTRY_VERIFY(frmMenu1::loaded() == nullptr);
+            QTRY_VERIFY(first.isNull());
+            QVERIFY(!Common::objAgent); // let go when the first menu ended
             Random::script({expected == "1" ? 0.9 : 0.1});
             frmMenu1 &again = showMenu();
             QVERIFY(&again != first.data() || first.isNull());
