@@ -29,10 +29,12 @@ measure() {
   rm -f "$log"
   python3 -c "print(f'{($splash-$t0)*1000:.1f} {($stage-$handover)*1000:.1f} {$rss/1024:.1f}')"
 }
-export -f measure
-export program_dir
+if [ "${STARTUP_INNER:-}" = 1 ]; then
+  for _ in $(seq 1 "$runs"); do measure; done
+  exit 0
+fi
 
-results=$(xvfb-run -a -s "-screen 0 1024x768x24" bash -c "for i in \$(seq 1 $runs); do measure; done")
+results=$(STARTUP_INNER=1 xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$program_dir" "$runs")
 echo "run  start->splash(ms)  handover->stage(ms)  RSS(MB)"
 echo "$results" | nl
 echo "$results" | python3 -c "

@@ -7,10 +7,12 @@
 #include <QChildEvent>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QGuiApplication>
 #include <QRegion>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 #include <cstdio>
 #include <ctime>
 
@@ -171,6 +173,8 @@ void Stage::present(Form *form, bool modal)
     m_screens.removeAll(form);
     m_screens.append(form);
     form->m_modal = modal;
+    if (!m_painted)
+        form->installEventFilter(this);
     arrange(form);
     QPointer<QWidget> shield;
     if (modal) {
@@ -183,8 +187,18 @@ void Stage::present(Form *form, bool modal)
     }
     form->show();
     restack();
-    if (!isVisible())
+    if (!isVisible()) {
         showFullScreen();
+        // Let the window appear before the new screen's activation work runs (the menu's
+        // first activation loads the characters): the player sees the screen at once.
+        const qint64 until = QDateTime::currentMSecsSinceEpoch() + 1000;
+        QTimer::singleShot(1000, this, [] {}); // wakes the wait if nothing else does
+        Waits::WaitFor([this, until] {
+            return (windowHandle() && windowHandle()->isExposed()) ||
+                   QDateTime::currentMSecsSinceEpoch() >= until;
+        });
+        form->repaint();
+    }
     activateWindow();
     form->setFocus();
     if (front() != previous || previous == nullptr)
@@ -250,12 +264,13 @@ void Stage::closeEvent(QCloseEvent *event)
     EndProgram();
 }
 
-void Stage::paintEvent(QPaintEvent *event)
+bool Stage::eventFilter(QObject *watched, QEvent *event)
 {
-    QWidget::paintEvent(event);
-    if (!m_painted && !screens().isEmpty()) {
+    if (event->type() == QEvent::Paint && !m_painted) {
         m_painted = true;
-        // Start-up timing for the benchmark script: wall-clock time of the first paint.
+        watched->removeEventFilter(this);
+        // Start-up timing for the benchmark script: wall-clock time of the first screen's
+        // first paint on the stage.
         if (qEnvironmentVariableIsSet("QUORBEL_STARTUP_TRACE")) {
             timespec ts{};
             clock_gettime(CLOCK_REALTIME, &ts);
@@ -263,4 +278,5 @@ void Stage::paintEvent(QPaintEvent *event)
                          ts.tv_nsec);
         }
     }
+    return QWidget::eventFilter(watched, event);
 }
