@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <cmath>
 
 namespace {
 QStringList g_events;
@@ -204,11 +205,13 @@ private Q_SLOTS:
         a.place(label, 1500, 750, 3000, 1500);
         auto *fixed = new QLabel(&a);
         a.place(fixed, 1500, 750, 3000, 1500, false);
-        Stage::instance().resize(800, 600);
-        a.Show(); // designed 640 x 480 pixels, shown on an 800 x 600 stage
-        QCOMPARE(a.size(), QSize(800, 600));
-        QCOMPARE(label->geometry(), QRect(125, 63, 250, 125));
-        QCOMPARE(label->font().pointSizeF(), 15.0);
+        a.Show(); // designed 640 x 480 pixels, scaled to the whole stage
+        const QSize st = Stage::instance().size();
+        QCOMPARE(a.size(), st);
+        const double sx = st.width() / 640.0, sy = st.height() / 480.0;
+        QCOMPARE(label->geometry(), QRect(int(std::lround(100 * sx)), int(std::lround(50 * sy)),
+                                          int(std::lround(200 * sx)), int(std::lround(100 * sy))));
+        QCOMPARE(label->font().pointSizeF(), 12.0 * std::min(sx, sy));
         QCOMPARE(fixed->geometry(), QRect(100, 50, 200, 100));
     }
 };
