@@ -117,7 +117,8 @@ void runOnStage(benchmark::State &state, const std::function<void(RealCharacter 
         wall.start();
         QTimer busy;
         QObject::connect(&busy, &QTimer::timeout, [&] { keepBusy(c); });
-        busy.start(20);
+        if (keepBusy)
+            busy.start(20);
         spin(5000);
         busy.stop();
         const double seconds = wall.elapsed() / 1000.0;
@@ -130,7 +131,7 @@ void runOnStage(benchmark::State &state, const std::function<void(RealCharacter 
 
 void BM_IdleCharacter(benchmark::State &state)
 {
-    runOnStage(state, [](RealCharacter *) {});
+    runOnStage(state, {});
 }
 BENCHMARK(BM_IdleCharacter)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 

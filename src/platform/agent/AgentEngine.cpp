@@ -186,7 +186,9 @@ void AgentTicker::wake()
 {
     if (!m_timer.isActive()) {
         m_last = monotonic().elapsed();
-        m_timer.start();
+        m_timer.start(IntervalMs);
+    } else if (m_timer.interval() != IntervalMs) {
+        m_timer.start(IntervalMs);
     }
 }
 
@@ -200,16 +202,26 @@ void AgentTicker::tick()
     const double engineMs = realMs / AgentEngine::timeScale();
     const auto clients = m_clients;
     QList<Entry> keep;
+    int need = Done;
     for (const Entry &e : clients) {
         if (!e.owner)
             continue;
-        if (e.client(engineMs))
+        const Need n = e.client(engineMs);
+        if (n != Done)
             keep.append(e);
+        need = qMax(need, int(n));
     }
     // Clients added during the tick are in m_clients but not in the copy.
-    for (int i = int(clients.size()); i < m_clients.size(); ++i)
+    for (int i = int(clients.size()); i < m_clients.size(); ++i) {
         keep.append(m_clients.at(i));
+        need = Busy;
+    }
     m_clients = keep;
-    if (m_clients.isEmpty())
+    if (m_clients.isEmpty()) {
         m_timer.stop();
+        return;
+    }
+    const int interval = need == Busy ? IntervalMs : CalmIntervalMs;
+    if (m_timer.interval() != interval)
+        m_timer.start(interval);
 }

@@ -63,9 +63,13 @@ class AgentTicker : public QObject
 public:
     static AgentTicker &instance();
     static constexpr int IntervalMs = 33;
+    // When every client only breathes, a slower beat does: it saves waking up for frames
+    // that would not change.
+    static constexpr int CalmIntervalMs = 100;
 
-    // A client is ticked while it says it needs to be; it returns false to be dropped.
-    using Client = std::function<bool(double engineMs)>;
+    // What a client wants after a tick.
+    enum Need { Done = 0, Calm = 1, Busy = 2 };
+    using Client = std::function<Need(double engineMs)>;
     void add(QObject *owner, Client client);
     void wake();
 

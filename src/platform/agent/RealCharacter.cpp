@@ -709,7 +709,7 @@ void RealCharacter::applyOverlays(Pose &pose, double engineMs)
     }
 }
 
-bool RealCharacter::tick(double engineMs)
+int RealCharacter::tick(double engineMs)
 {
     m_clockMs += engineMs;
     if (m_balloonHideMs > 0) {
@@ -726,7 +726,7 @@ bool RealCharacter::tick(double engineMs)
             Pose base;
             advanceJob(engineMs, base);
         }
-        return m_ticking;
+        return m_ticking ? AgentTicker::Busy : AgentTicker::Done;
     }
     Pose base;
     if (m_running && !m_segments.isEmpty())
@@ -735,7 +735,7 @@ bool RealCharacter::tick(double engineMs)
         advanceIdle(engineMs, base);
     if (!m_shown) {
         m_ticking = false;
-        return false;
+        return AgentTicker::Done;
     }
     if (base.size() != m_data->parts.size())
         base = m_data->restPose();
@@ -749,7 +749,12 @@ bool RealCharacter::tick(double engineMs)
     if (m_balloon && m_balloon->isVisible())
         updateBalloon();
     m_ticking = true;
-    return true;
+    // Only breathing (and waiting for the next blink) can do with the slow beat.
+    const bool calm =
+        !m_running && m_idleSegments.isEmpty() && m_blendLeftMs <= 0 && m_blinkMs < 0 &&
+        m_balloonHideMs <= 0 && (!m_held || !m_held->hold.present) &&
+        m_clockMs + AgentTicker::CalmIntervalMs / AgentEngine::timeScale() < m_nextBlinkMs;
+    return calm ? AgentTicker::Calm : AgentTicker::Busy;
 }
 
 void RealCharacter::wakeTicker()
@@ -758,7 +763,9 @@ void RealCharacter::wakeTicker()
         return;
     m_ticking = true;
     QPointer<RealCharacter> self(this);
-    AgentTicker::instance().add(this, [self](double ms) { return self ? self->tick(ms) : false; });
+    AgentTicker::instance().add(this, [self](double ms) {
+        return self ? AgentTicker::Need(self->tick(ms)) : AgentTicker::Done;
+    });
 }
 
 // ------------------------------------------------------------------ drawing

@@ -115,7 +115,7 @@ private:
     void finishCurrent(int status);
     void interrupt(const QList<RequestPtr> &requests);
     void stopRunning();
-    bool tick(double engineMs);
+    int tick(double engineMs); // an AgentTicker::Need
     void wakeTicker();
     void advanceJob(double engineMs, Pose &base);
     void advanceIdle(double engineMs, Pose &base);
