@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# CPU used by the game on the main menu, as a share of one core: while an introduction plays
+# and while the menu sits idle after it (the characters it left on screen still breathe and
+# blink). Read from /proc/<pid>/stat over a window of seconds, under Xvfb, once for each
+# introduction. Resident memory is read at the end of each run.
+# Usage: bench/menu/run.sh [program folder] [window seconds]
+# IDLE_AFTER: seconds from the start by which the introduction has ended (default 240).
+set -euo pipefail
+
+if [ "${1:-}" = "--inside" ]; then
+  # Runs under Xvfb: $2 the copied program folder, $3 the window, $4 IDLE_AFTER.
+  program=$2 window=$3 idle_after=$4
+  measure() {
+    local name=$1 recorded=$2
+    # The menu picks the introduction other than the one recorded: 0 gives one, 1 gives two.
+    printf '%s' "$recorded" >"$program/Lintro"
+    QT_QPA_PLATFORM=xcb "$program/quorbel" >/dev/null 2>&1 &
+    local pid=$!
+    ticks() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
+    # The splash's 2 s, then the menu's 4 s timer: by 10 s the introduction is playing.
+    sleep 10
+    local a b c d rss hz
+    a=$(ticks); sleep "$window"; b=$(ticks)
+    sleep $((idle_after - 10 - window))
+    c=$(ticks); sleep "$window"; d=$(ticks)
+    rss=$(awk '/VmRSS/ {print $2}' "/proc/$pid/status")
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+    hz=$(getconf CLK_TCK)
+    python3 -c "print(f'{\"$name\":<13} {($b-$a)/($hz*$window)*100:14.1f} {($d-$c)/($hz*$window)*100:18.1f} {$rss/1024:8.1f}')"
+  }
+  measure one 0
+  measure two 1
+  exit 0
+fi
+
+program_dir=$(cd "${1:-build/program}" && pwd)
+window=${2:-20}
+idle_after=${IDLE_AFTER:-240}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+# A copy of the program folder, so that its own Set and Lintro are left alone.
+cp -r "$program_dir" "$work/program"
+printf 'Intro\r\n\r\nlocal\r\n' >"$work/program/Set"
+
+echo "introduction  playing(%core)  idle after(%core)  RSS(MB)"
+xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" --inside "$work/program" "$window" "$idle_after"
