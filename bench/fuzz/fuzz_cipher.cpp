@@ -1,4 +1,4 @@
-// libFuzzer target for the lesson text cipher (Part 1.108). Built and run by run.sh.
+// libFuzzer target for the lesson text cipher. Built and run by run.sh.
 //
 // Input: 2 bytes of start shift, 18 bytes of key numbers (any 16-bit values), then the text.
 // Enciphering and deciphering with the same numbers must give the text back; deciphering

@@ -1,5 +1,4 @@
-// libFuzzer target for the expression evaluator (Part 1.110) and the words built on it (Parts
-// 1.109, 1.111). Built and run by run.sh, not by the normal build.
+// libFuzzer target for the expression evaluator and the words built on it. Built and run by run.sh, not by the normal build.
 //
 // The first byte chooses how the rest is read: as Latin-1 text as it is, or mapped onto the
 // evaluator's own characters so that most inputs get past ValidateQuestion. Any broken
@@ -131,7 +130,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // The words never fail, whatever they are given.
     if (!IsEvalError(result)) {
         const QString words = QuestionToWords(typed);
-        // Every number is spelled, but for nought, which the Part reads as the digit "0".
+        // Every number is spelled, but for nought, which the rules read as the digit "0".
         for (qsizetype i = 0; i < words.size(); ++i) {
             if (!words[i].isDigit())
                 continue;

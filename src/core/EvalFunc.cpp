@@ -8,10 +8,10 @@
 #include <limits>
 #include <vector>
 
-// How this follows Part 1.110, and where it does not.
+// How this follows the evaluator's documented rules, and where it does not.
 //
 // The text steps (ValidateQuestion, CheckBrackets, RewritePercentAndFraction, the innermost
-// group loop) work on the question text as the Part gives them. A computed group is not
+// group loop) work on the question text as the documented rules give them. A computed group is not
 // written back as digits but as one marker character that refers to its value: the value is
 // the same one the digits would have been read as, so nothing changes but speed and the
 // ability to keep a fraction's value exact.

@@ -1,6 +1,6 @@
 #pragma once
 
-// The arithmetic expression evaluator of the arithmetic quizzes (Part 1.110, module EvalFunc).
+// The arithmetic expression evaluator of the arithmetic quizzes (module EvalFunc).
 //
 // Language: decimal numbers; + and - (a "-" may also stand right after *, +, / or | as the sign
 // of the next number); * and /; E (either case) for powers, left to right, the sign belonging

@@ -1,6 +1,6 @@
 #pragma once
 
-// What the author is told about a question that did not evaluate (Part 1.111).
+// What the author is told about a question that did not evaluate.
 
 #include <QString>
 

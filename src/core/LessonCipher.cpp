@@ -36,8 +36,8 @@ qint16 clampKey(qint16 k)
     return k > 100 ? 100 : (k < 1 ? 1 : k);
 }
 
-// Steps 7 to 11 of Part 1.108: the shift and keys after one character. The floating-point
-// parts are written one operation to a statement, in the Part's order, so that no compiler
+// Steps 7 to 11 of the cipher: the shift and keys after one character. The floating-point
+// parts are written one operation to a statement, in the documented order, so that no compiler
 // fuses them (the stream must be bit-for-bit the same on every build, or lessons become
 // unreadable).
 void advance(qint16 &s, Keys &k)

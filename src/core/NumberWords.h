@@ -1,6 +1,6 @@
 #pragma once
 
-// Numbers and arithmetic text in English words for speech (Part 1.109, module math). British
+// Numbers and arithmetic text in English words for speech (module math). British
 // style: "and " before the last two digits of a hundred and before a final group below one
 // hundred; short-scale names up to 120 integer digits. Numbers are handled as digit text
 // throughout, so a number may have any length.
@@ -12,12 +12,12 @@
 // returned.
 QString ConvertNumbersToWords(QString &text);
 
-// One unsigned number: digits with a decimal point (the Part's contract: at most one). Never
+// One unsigned number: digits with a decimal point (the contract: at most one). Never
 // fails on any text: a further point in the fraction is read as " point " (1.2.3 reads
 // "one point two point three"), and any other character is passed through as it is.
 QString NumberToWords(QString number);
 
-// The steps of NumberToWords, as the Part names them.
+// The steps of NumberToWords, as the module names them.
 // A group of 1 to 3 digits followed by its scale word, or "" for "000".
 QString GroupToWords(const QString &group, const QString &scale);
 // A number of 1 to 3 digits (the last group).

@@ -5,7 +5,7 @@
 
 #include <numeric>
 
-// Part 1.110. Each table row is a question as typed and the result EvaluateQuestion returns.
+// The evaluator. Each table row is a question as typed and the result EvaluateQuestion returns.
 class TestEvalFunc : public QObject
 {
     Q_OBJECT
@@ -43,7 +43,7 @@ class TestEvalFunc : public QObject
     }
 
 private Q_SLOTS:
-    // The Part's worked examples, in its order.
+    // The documented worked examples, in their order.
     void workedExamples_data()
     {
         addRows({{"2+3*4", "14"},
@@ -82,7 +82,7 @@ private Q_SLOTS:
     }
     void workedExamples() { check(); }
 
-    // The Part's edge cases, as the Part gives them but for the mended trailing operators.
+    // The documented edge cases, as documented but for the mended trailing operators.
     void edgeCases_data()
     {
         addRows({{"1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+"

@@ -11,8 +11,8 @@ namespace {
 
 using Keys = std::array<qint16, 9>;
 
-// Part 1.108 written out step by step, one character at a time, as an oracle for the real
-// cipher (which reuses its key streams). Returns false where the Part's arithmetic would fail.
+// The cipher's documented steps written out, one character at a time, as an oracle for the real
+// cipher (which reuses its key streams). Returns false where the documented arithmetic would fail.
 bool partCipher(bool encrypt, const QByteArray &text, qint16 &shift, Keys k, QByteArray &out)
 {
     auto fits = [](double v) { return v >= -32768 && v <= 32767; };
@@ -169,7 +169,7 @@ private Q_SLOTS:
         QCOMPARE(LessonCipherKey::decrypt(enciphered), plain);
     }
 
-    // The real cipher against the Part's steps, for many start shifts and key sets, clamped
+    // The real cipher against the documented steps, for many start shifts and key sets, clamped
     // ones included; the caller's shift must come out the same too.
     void matchesThePart()
     {
@@ -193,12 +193,12 @@ private Q_SLOTS:
                 Keys k = keys;
                 try {
                     const QByteArray got = callCipher(encrypt, text, shift, k);
-                    QVERIFY2(ok, "the Part's steps fail where the cipher did not");
+                    QVERIFY2(ok, "the documented steps fail where the cipher did not");
                     QCOMPARE(got, expected);
                     QCOMPARE(shift, expectedShift);
                     ++compared;
                 } catch (const RuntimeError &e) {
-                    // Where the Part fails, or would write a NUL, the cipher refuses.
+                    // Where the documented steps fail, or would write a NUL, the cipher refuses.
                     QVERIFY2(!ok || expected.contains('\0'), qPrintable(e.description()));
                 }
                 QCOMPARE(k, keys); // the caller's keys are never changed
@@ -207,7 +207,7 @@ private Q_SLOTS:
         QVERIFY(compared > 400);
     }
 
-    // The Part's edge cases.
+    // The documented edge cases.
     void emptyTextLeavesTheClampedShift_data()
     {
         QTest::addColumn<int>("start");

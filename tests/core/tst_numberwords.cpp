@@ -2,8 +2,8 @@
 
 #include <QtTest>
 
-// Part 1.109. Expected words are written with their blanks exactly; a doubled blank is part of
-// what the Part produces.
+// Number words. Expected words are written with their blanks exactly; a doubled blank is part of
+// what the documented rules produce.
 class TestNumberWords : public QObject
 {
     Q_OBJECT
@@ -14,7 +14,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("number");
         QTest::addColumn<QString>("words");
 
-        // The Part's worked examples ("fourty" mended to "forty").
+        // The documented worked examples ("fourty" mended to "forty").
         QTest::newRow("5") << "5"
                            << "five";
         QTest::newRow("45") << "45"
@@ -61,7 +61,7 @@ private Q_SLOTS:
         QTest::newRow("7.") << "7."
                             << "seven point";
 
-        // The Part's edge cases.
+        // The documented edge cases.
         QTest::newRow("1000000") << "1000000"
                                  << "one million";
         QTest::newRow("2000500") << "2000500"

@@ -140,7 +140,7 @@ void TestAgent::loadsOurCharactersByFileName_data()
                                 << "Genie";
     QTest::newRow("lower case") << "peedy.acs"
                                 << "Peedy";
-    QTest::newRow("a folder in front is ignored") << "C:\\Windows\\msagent\\chars\\Merlin.acs"
+    QTest::newRow("a folder in front is ignored") << "C:\\Quorbel\\chars\\Merlin.acs"
                                                   << "Merlin";
 }
 
