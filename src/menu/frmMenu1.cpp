@@ -504,59 +504,35 @@ bool frmMenu1::PasswordStep()
 // to its screen all the same.
 void frmMenu1::cmdPlay_Click()
 {
-    Common::PlayClick();
-    if (anyDemo())
-        return;
-#ifdef QUORBEL_HAVE_NUMPLAYERS
-    try {
-        boolStopIntro = true;
-        Common::strGameKind = QStringLiteral("Spelling");
-        Unload();
-        frmNumPlayers1::instance().Show();
-    } catch (const RuntimeError &e) {
-        if (e.number() != RuntimeError::ObjectNotSet) {
-            Dialogs::StandardError(e.number(), e.description());
-            return;
-        }
-        frmNumPlayers1::instance().Show();
-        Unload();
-    }
-#endif
+    openPlayers(QStringLiteral("Spelling"), true);
 }
 
 void frmMenu1::Command3_Click()
 {
-    Common::PlayClick();
-    if (anyDemo())
-        return;
-#ifdef QUORBEL_HAVE_NUMPLAYERS
-    try {
-        Common::strGameKind = QStringLiteral("Quiz");
-        boolStopIntro = true;
-        frmNumPlayers1::instance().Show();
-        Unload();
-    } catch (const RuntimeError &e) {
-        if (e.number() != RuntimeError::ObjectNotSet) {
-            Dialogs::StandardError(e.number(), e.description());
-            return;
-        }
-        frmNumPlayers1::instance().Show();
-        Unload();
-    }
-#endif
+    openPlayers(QStringLiteral("Quiz"), false);
 }
 
 void frmMenu1::cmdMath_Click()
+{
+    openPlayers(QStringLiteral("Math"), false);
+}
+
+// The three play buttons take one road: the game kind, then the players screen. Play
+// Spelling leaves the menu before it shows the next screen, the other two after.
+void frmMenu1::openPlayers(const QString &kind, bool unloadFirst)
 {
     Common::PlayClick();
     if (anyDemo())
         return;
 #ifdef QUORBEL_HAVE_NUMPLAYERS
     try {
-        Common::strGameKind = QStringLiteral("Math");
         boolStopIntro = true;
+        Common::strGameKind = kind;
+        if (unloadFirst)
+            Unload();
         frmNumPlayers1::instance().Show();
-        Unload();
+        if (!unloadFirst)
+            Unload();
     } catch (const RuntimeError &e) {
         if (e.number() != RuntimeError::ObjectNotSet) {
             Dialogs::StandardError(e.number(), e.description());
@@ -565,6 +541,9 @@ void frmMenu1::cmdMath_Click()
         frmNumPlayers1::instance().Show();
         Unload();
     }
+#else
+    Q_UNUSED(kind);
+    Q_UNUSED(unloadFirst);
 #endif
 }
 

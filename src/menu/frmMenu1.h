@@ -78,6 +78,7 @@ private:
     void cmdPlay_Click();
     void Command3_Click();
     void cmdMath_Click();
+    void openPlayers(const QString &kind, bool unloadFirst);
     void cmdLesson_Click();
     void cmdCreate_Click();
     void cmdSettings_Click();
