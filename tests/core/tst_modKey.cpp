@@ -6,6 +6,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "support/TestFiles.h"
+
+using namespace TestFiles;
+
 namespace {
 
 const char *const kKey = "Software\\Tavrick\\Brackenloom";
@@ -18,16 +22,6 @@ QByteArray rawValue(HKEY h, const char *name, DWORD *type)
         ERROR_SUCCESS)
         return "<none>";
     return buf.left(cb);
-}
-
-int errorNumberOf(const std::function<void()> &fn)
-{
-    try {
-        fn();
-    } catch (const RuntimeError &e) {
-        return e.number();
-    }
-    return 0;
 }
 
 } // namespace

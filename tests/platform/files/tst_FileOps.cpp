@@ -7,6 +7,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "support/TestFiles.h"
+
+using namespace TestFiles;
+
 namespace {
 
 void put(const QString &path, const QByteArray &bytes)
@@ -23,16 +27,6 @@ QByteArray get(const QString &path)
     if (!f.open(QIODevice::ReadOnly))
         return "<missing>";
     return f.readAll();
-}
-
-int errorNumberOf(const std::function<void()> &fn)
-{
-    try {
-        fn();
-    } catch (const RuntimeError &e) {
-        return e.number();
-    }
-    return 0;
 }
 
 } // namespace
