@@ -11,10 +11,6 @@
 
 using namespace TestFiles;
 
-namespace {
-
-} // namespace
-
 class tst_TextFile : public QObject
 {
     Q_OBJECT
