@@ -8,5 +8,6 @@ for exe in $(find "$build/bench" -maxdepth 2 -type f -executable -name 'bench_*'
   echo "== $exe"; "$exe"
 done
 for script in "$here"/*/run.sh; do
+  case "$script" in */fuzz/*) continue ;; esac # the fuzzers run for minutes: bench/fuzz/run.sh by hand
   echo "== $script"; bash "$script" "$build/program"
 done
