@@ -141,8 +141,10 @@ class Actor:
         a.key(0, merge(self.neutral(), {"root": {"o": 0, "sx": 0.2, "sy": 0.2, "y": 0},
                                         "shadow": {"sx": 0.2, "sy": 0.2, "o": 0}, "poof": {"o": 0, "sx": 0.4, "sy": 0.4}}))
         if style == "fly":
-            # drops in from above with wings going, then lands with a bounce
-            a.key(0, {"root": {"o": 1, "sx": 1, "sy": 1, "y": -150}})
+            # flutters down from a little above, fading in, then lands with a bounce; starting
+            # any higher would have him cut off by the top of his frame
+            a.key(0, {"root": {"o": 0, "sx": 1, "sy": 1, "y": -26}})
+            a.key(8, {"root": {"o": 1}}, LINEAR)
             for f in range(0, 24, 4):
                 a.key(f, self.arma("R", 80 if f % 8 == 0 else 30, 20))
                 a.key(f, self.arma("L", 80 if f % 8 == 0 else 30, 20))
@@ -163,7 +165,7 @@ class Actor:
             self.fx_pop(a, "poof", 0, 30, 1.1)
             a.key(6, {"root": {"o": 0, "sx": 0.1, "sy": 0.1}}, LINEAR)
             a.key(10, {"root": {"o": 1}}, LINEAR)
-            a.key(20, {"root": {"sx": 0.9, "sy": 1.2}}, OUT)
+            a.key(20, {"root": {"sx": 0.94, "sy": 1.1}}, OUT)
             a.key(27, {"root": {"sx": 1.06, "sy": 0.95}})
             a.key(33, {"root": {"sx": 1, "sy": 1}})
             a.key(22, {"shadow": {"sx": 1, "sy": 1, "o": 1}})
@@ -179,8 +181,8 @@ class Actor:
             self.fx_pop(a, "poof", 0, 30, 1.1)
             a.key(8, {"root": {"o": 0, "sx": 0.3, "sy": 0.3}}, LINEAR)
             a.key(11, {"root": {"o": 1}}, LINEAR)
-            a.key(18, {"root": {"sx": 1.12, "sy": 1.12}}, OUT)
-            a.key(25, {"root": {"sx": 0.96, "sy": 0.96}})
+            a.key(18, {"root": {"sx": 1.06, "sy": 1.06}}, OUT)
+            a.key(25, {"root": {"sx": 0.97, "sy": 0.97}})
             a.key(31, {"root": {"sx": 1, "sy": 1}})
             a.key(18, {"shadow": {"sx": 1, "sy": 1, "o": 1}})
             a.key(14, self.arma("R", 100, 40, "spread"))
@@ -197,15 +199,15 @@ class Actor:
             for f in range(0, 30, 4):
                 h.key(f, self.arma("R", 80 if f % 8 == 0 else 30, 20))
                 h.key(f, self.arma("L", 80 if f % 8 == 0 else 30, 20))
-            h.key(6, {"root": {"y": 4, "sx": 1.06, "sy": 0.92}})
-            h.key(26, {"root": {"y": -170, "sx": 1, "sy": 1}}, IN)
-            h.key(28, {"root": {"o": 1}})
-            h.key(30, {"root": {"o": 0}}, LINEAR)
+            h.key(6, {"root": {"y": 2, "sx": 1.06, "sy": 0.92}})
+            h.key(26, {"root": {"y": -26, "sx": 1, "sy": 1}}, IN)
+            h.key(16, {"root": {"o": 1}})
+            h.key(26, {"root": {"o": 0}}, LINEAR)
             h.key(20, {"shadow": {"sx": 0.2, "sy": 0.2, "o": 0}})
         else:
             self.fx_pop(h, "poof", 6, 30, 1.1)
             h.key(4, self.arma("R", 110, 30, "spread"))
-            h.key(10, {"root": {"sx": 1.08, "sy": 1.08}})
+            h.key(10, {"root": {"sx": 1.04, "sy": 1.04}})
             h.key(20, {"root": {"sx": 0.1, "sy": 0.1 if style != "float" else 0.2, "o": 1}}, IN)
             h.key(22, {"root": {"o": 0}}, LINEAR)
             h.key(20, {"shadow": {"sx": 0.2, "sy": 0.2, "o": 0}})
@@ -270,7 +272,7 @@ class Actor:
         a = self.anim("Surprised", 40)
         a.key(0, n)
         a.key(4, {"root": {"y": 2, "sx": 1.06, "sy": 0.92}}, IN)
-        a.key(10, merge({"root": {"y": -12, "sx": 0.95, "sy": 1.08}, "hat": {"y": -7, "r": -8}},
+        a.key(10, merge({"root": {"y": -6, "sx": 0.96, "sy": 1.05}, "hat": {"y": -3, "r": -8}},
                         self.face(brows=-5, look=(0, -0.5)), self.arma("R", 40, 40, "spread"),
                         self.arma("L", 40, 40, "spread")), OUT)
         a.key(10, {"shadow": {"sx": 0.75, "sy": 0.75}})
@@ -289,14 +291,14 @@ class Actor:
         # Uncertain: leans in and raises one eyebrow
         a = self.anim("Uncertain", 56)
         a.key(0, n)
-        a.key(12, merge({"root": {"sx": 1.05, "sy": 1.05, "y": 3}, "head": {"r": 5, "y": 1}},
+        a.key(12, merge({"root": {"sx": 1.05, "sy": 1.05, "y": 1.5}, "head": {"r": 5, "y": 1}},
                         self.face(browR=(1.5, 8), browL=(-4.5, 6), look=(1.2, 0.5))))
         a.state(10, "mouth", "flat")
         a.state(10, "lids", "squint")
         a.state(24, "lids", "none")
         if self.has("sweat"):
             self.fx_pop(a, "sweat", 18, 46, rise=6)
-        a.key(44, merge({"root": {"sx": 1.05, "sy": 1.05, "y": 3}, "head": {"r": 5}},
+        a.key(44, merge({"root": {"sx": 1.05, "sy": 1.05, "y": 1.5}, "head": {"r": 5}},
                         self.face(browR=(1.5, 8), browL=(-4.5, 6), look=(1.2, 0.5))))
         a.key(56, n)
         a.state(50, "mouth", "rest")
@@ -487,7 +489,7 @@ class Actor:
 
         # GetAttention: leans in and knocks on the glass, and stays leaning in
         knock_at = (chest[0] - 5, chest[1] + 2)
-        lean = merge({"root": {"sx": 1.1, "sy": 1.1, "y": 6}, "head": {"y": -1}}, self.face(brows=-3, look=(0, 0.5)))
+        lean = merge({"root": {"sx": 1.1, "sy": 1.1, "y": 2}, "head": {"y": -1}}, self.face(brows=-3, look=(0, 0.5)))
         a = self.anim("GetAttention", 44, pose="attention")
         a.key(0, n)
         a.key(8, merge(lean, self.arm("R", knock_at, "fist", 0)), OUT)

@@ -316,8 +316,8 @@ def quill(wr):
 
 
 def build():
-    r = Rig("Genie")
-    r.part("shadow", pivot=(100, 194), art=P.shadow(104, 195, 30, 4.5))
+    r = Rig("Genie", headroom=13)
+    r.part("shadow", pivot=(100, 194), art=P.shadow(104, 193.5, 30, 4))
     r.part("root", pivot=(100, 190), states={"default": None})
     r.part("tail", "root", (100, 150), art=tail())
     r.part("tail2", "tail", (112, 180), art=tail_tip())

@@ -85,9 +85,10 @@ class Svg:
     def circle(self, cx, cy, r, **kw):
         return self.ellipse(cx, cy, r, r, **kw)
 
-    def text(self):
-        return ('<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 200 200" '
-                'width="200" height="200">'
+    def text(self, headroom=0):
+        h = CANVAS + headroom
+        return (f'<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 {fmt(-headroom)} {CANVAS} {fmt(h)}" '
+                f'width="{CANVAS}" height="{fmt(h)}">'
                 + (("<defs>" + "".join(self.defs) + "</defs>") if self.defs else "")
                 + (f'<g transform="translate({fmt(self.offset[0])},{fmt(self.offset[1])})">' if self.offset else "")
                 + "".join(self.body) + ("</g>" if self.offset else "") + "</svg>\n")
@@ -159,8 +160,13 @@ class Part:
 
 
 class Rig:
-    def __init__(self, name):
+    def __init__(self, name, headroom=0):
+        """headroom: empty canvas kept above the drawing (canvas units), for a character that
+        reaches up (a tall hat, a jump) further than the art's 200 x 200 leaves room for. The
+        parts keep their drawing coordinates; only the written canvas grows upwards, so the
+        character still stands on the bottom edge, centred, just drawn a little smaller."""
         self.name = name
+        self.headroom = headroom
         self.parts = []
         self.by_name = {}
 
@@ -182,7 +188,8 @@ class Rig:
                 os.remove(os.path.join(folder, "parts", f))
         parts = []
         for p in self.parts:
-            entry = {"name": p.name, "pivot": [round(p.pivot[0], 2), round(p.pivot[1], 2)]}
+            entry = {"name": p.name,
+                     "pivot": [round(p.pivot[0], 2), round(p.pivot[1] + self.headroom, 2)]}
             if p.parent:
                 entry["parent"] = p.parent
             files = {}
@@ -194,7 +201,7 @@ class Rig:
                 else:
                     fname = f"parts/{p.name}" + ("" if sname == "default" else f"-{sname}") + ".svg"
                     with open(os.path.join(folder, fname), "w") as fh:
-                        fh.write(svg.text())
+                        fh.write(svg.text(self.headroom))
                     files[sname] = fname
             if list(files.keys()) == ["default"]:
                 entry["file"] = files["default"]
@@ -210,7 +217,7 @@ class Rig:
             parts.append(entry)
         data = dict(meta)
         data["name"] = self.name
-        data["canvas"] = [CANVAS, CANVAS]
+        data["canvas"] = [CANVAS, CANVAS + self.headroom]
         data["fps"] = 30
         data["parts"] = parts
         with open(os.path.join(folder, "character.json"), "w") as fh:

@@ -351,7 +351,7 @@ def cauldron():
     s = Svg()
     g = s.radial([(0, "#5b5670"), (1, "#221d33")], cx=0.35, cy=0.3)
     s.path("M70,164 C66,178 78,192 100,192 C122,192 134,178 130,164 Z", fill=g)
-    s.path("M72,193 l-4,3 M128,193 l4,3", stroke=INK, width=3)
+    s.path("M72,193 l-4,2.5 M128,193 l4,2.5", stroke=INK, width=3)
     s.ellipse(100, 164, 32, 6.5, fill="#3d3650")
     s.ellipse(100, 164.5, 27, 4.6, fill=s.radial([(0, "#d8ff9a"), (1, "#5fd04a")]), stroke="#2e7d2a",
               width=1.2)
@@ -368,8 +368,8 @@ def steam():
 
 
 def build():
-    r = Rig("Merlin")
-    r.part("shadow", pivot=(100, 194), art=P.shadow(100, 194, 46, 5.5))
+    r = Rig("Merlin", headroom=20)
+    r.part("shadow", pivot=(100, 194), art=P.shadow(100, 193, 46, 4.8))
     r.part("root", pivot=(100, 192), states={"default": None})
     r.part("feet", "root", (100, 190), art=shoes())
     r.part("cauldronBack", "root", (100, 190), art=steam().moved(0, 6), o=0)
@@ -413,7 +413,7 @@ def build():
             r.part("wand", "handR", (wr[0], wr[1] + 7), art=wand(wr), o=0)
             r.part("ladle", "handR", (wr[0], wr[1] + 7), art=ladle(wr), o=0)
             r.part("quill", "handR", (wr[0], wr[1] + 8), art=quill(wr), o=0)
-    r.part("cauldron", "root", (100, 194), art=cauldron().moved(0, 4), o=0)
+    r.part("cauldron", "root", (100, 194), art=cauldron().moved(0, 1), o=0)
     for i, (x, y) in enumerate(((92, 166), (104, 164), (112, 167))):
         r.part(f"bubble{i}", "root", (x, y), art=P.bubble(x, y), o=0)
     r.part("bulb", "root", (150, 40), art=P.bulb(150, 40), o=0)

@@ -43,8 +43,8 @@ def body():
 def tail_feathers():
     s = Svg()
     # long tail feathers that stick out behind him, low on the right
-    for ang, colour, length in ((62, YELLOW, 28), (44, RED, 36), (26, BLUE, 32)):
-        cx, cy = 112, 168
+    for ang, colour, length in ((62, YELLOW, 27), (44, RED, 32), (26, BLUE, 30)):
+        cx, cy = 112, 165
         a = math.radians(90 - ang)
         tip = (cx + length * math.cos(a), cy + length * math.sin(a))
         s.path(capsule(cx, cy, tip[0], tip[1], 11, 5.5), fill=colour, width=1.8)
@@ -290,7 +290,7 @@ def build():
     r.part("cauldron", "root", (100, 194), art=seed_pot(), o=0)
     for i, (x, y) in enumerate(((92, 160), (104, 158), (112, 161))):
         r.part(f"bubble{i}", "root", (x, y), art=P.bubble(x, y, 3, "#ffe08a"), o=0)
-    r.part("bulb", "root", (150, 38), art=P.bulb(150, 38), o=0)
+    r.part("bulb", "root", (150, 46), art=P.bulb(150, 46), o=0)
     add_effects(r)
     return r
 
