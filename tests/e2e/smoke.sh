@@ -46,6 +46,11 @@ inner() {
   # Let it run a little longer (characters may be introducing themselves) and look again.
   sleep 4
   alive || fail "the program ended on its own"
+  # A clean start shows no error box (a character that cannot load, a damaged settings file).
+  if xdotool search --name '^Error Occurred$' >/dev/null 2>&1; then
+    import -window root "$shots/error.png" || true
+    fail "an error box is showing"
+  fi
   import -window root "$shots/stage-later.png" || true
   kill $pid 2>/dev/null
   wait $pid 2>/dev/null
