@@ -22,6 +22,7 @@
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 
 namespace {
 
@@ -81,6 +82,8 @@ private Q_SLOTS:
     void heldPoseReturnsBeforeTheNextAnimation();
 
     void speechShowsWordsInTheBalloon();
+    void balloonIsNeverEmptyWhileShown_data();
+    void balloonIsNeverEmptyWhileShown();
     void speechOnAHiddenCharacterStillFinishes();
     void balloonCanBeHiddenAndTurnedOff();
     void sizeChangesRedrawAtTheNewSize();
@@ -520,6 +523,85 @@ void TestAgent::speechShowsWordsInTheBalloon()
     QVERIFY(b.bottom() <= c->position().y() + 128);
     // It goes away a little after the speech.
     QTRY_VERIFY_WITH_TIMEOUT(!c->balloonWidget()->isVisible(), 3000);
+}
+
+void TestAgent::balloonIsNeverEmptyWhileShown_data()
+{
+    QTest::addColumn<QStringList>("speeches");
+    QTest::addColumn<QString>("last");
+    QTest::newRow("one sentence") << QStringList{QStringLiteral("Hello there.")} << "Hello there.";
+    QTest::newRow("a pause before the first word")
+        << QStringList{QStringLiteral("\\Pau=1500\\Now we can start.")} << "Now we can start.";
+    QTest::newRow("several sentences")
+        << QStringList{QStringLiteral("This is the first sentence. \\Pau=800\\And here is "
+                                      "the second one. The third comes last.")}
+        << "This is the first sentence. And here is the second one. The third comes last.";
+    // Speeches queued one after another, the way a screen introduces itself: the next one
+    // is still being made while the last words of the one before are on show.
+    QTest::newRow("speeches in a row")
+        << QStringList{QStringLiteral("Welcome to the menu."),
+                       QStringLiteral("\\Pau=600\\Pick a game to play."),
+                       QStringLiteral("Or ask me for help.")}
+        << "Or ask me for help.";
+}
+
+// A child should never see an empty bubble: the balloon comes with the first word, keeps
+// the words it has while more are on their way, and goes once everything is said.
+void TestAgent::balloonIsNeverEmptyWhileShown()
+{
+    QFETCH(QStringList, speeches);
+    QFETCH(QString, last);
+    RealCharacter *c = load();
+    QVERIFY(finish(c->MoveTo(300, 300)));
+    QVERIFY(finish(c->Show(true)));
+    QVERIFY(c->balloonWidget());
+    BalloonWidget *balloon = c->balloonWidget();
+
+    // Looked at whenever it is shown or painted, and often in between.
+    QStringList faults;
+    bool everShown = false;
+    const auto look = [&](const char *when) {
+        if (!balloon->isVisible())
+            return;
+        everShown = true;
+        if (balloon->text().isEmpty() && !faults.contains(QLatin1String(when)))
+            faults << QLatin1String(when);
+    };
+    struct Watch : QObject
+    {
+        std::function<void(const char *)> look;
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            if (e->type() == QEvent::Show)
+                look("shown");
+            else if (e->type() == QEvent::Paint)
+                look("painted");
+            return false;
+        }
+    } watch;
+    watch.look = look;
+    balloon->installEventFilter(&watch);
+    QTimer sample;
+    connect(&sample, &QTimer::timeout, this, [&] { look("sampled"); });
+    sample.start(1);
+
+    AgentEngine::setTimeScale(0.1);
+    QList<RequestPtr> requests;
+    for (const QString &s : speeches)
+        requests << c->Speak(s);
+    look("queued");
+    for (const RequestPtr &r : requests)
+        QVERIFY(finish(r));
+    AgentEngine::setTimeScale(TestTimeScale);
+    QTRY_VERIFY_WITH_TIMEOUT(!balloon->isVisible(), 3000);
+    sample.stop();
+    balloon->removeEventFilter(&watch);
+
+    for (const RequestPtr &r : requests)
+        QCOMPARE(r->Status(), int(Request::Complete));
+    QVERIFY2(faults.isEmpty(), qPrintable("empty balloon when " + faults.join(", ")));
+    QVERIFY(everShown);
+    QCOMPARE(balloon->text(), last);
 }
 
 void TestAgent::speechOnAHiddenCharacterStillFinishes()

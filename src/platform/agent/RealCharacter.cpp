@@ -437,12 +437,11 @@ void RealCharacter::startNext()
             }
         });
         connect(u, &Utterance::wordsChanged, this, [this, u] {
-            if (m_balloon && !m_queue.isEmpty() && m_queue.first().utterance == u) {
-                m_balloon->setRevealed(u->shownSoFar().size());
-                updateBalloon();
-            }
+            if (!m_queue.isEmpty() && m_queue.first().utterance == u)
+                showBalloonFor(u);
         });
         m_balloonSuppressed = false;
+        m_balloonHideMs = -1;
         showBalloonFor(u);
         u->start();
         wakeTicker();
@@ -874,8 +873,7 @@ void RealCharacter::setBalloonShown(bool on)
 
 void RealCharacter::showBalloonFor(Utterance *u)
 {
-    m_balloonHideMs = -1;
-    if (!m_shown || !AgentEngine::settings().balloon ||
+    if (!m_shown || m_balloonSuppressed || !AgentEngine::settings().balloon ||
         !(m_balloonApi.Style() & RealBalloon::BalloonOn)) {
         if (m_balloon)
             m_balloon->hide();
@@ -884,11 +882,27 @@ void RealCharacter::showBalloonFor(Utterance *u)
     ensureWidgets();
     if (!m_balloon)
         return;
-    m_balloon->setSpeech(u->shownText());
+    // The balloon opens with the first word, never before: a speech may start with a pause,
+    // or its first sentence may still be on the synthesiser. Until then the words of the
+    // speech before stay up if they are still showing, so a run of speeches reads as one
+    // balloon instead of blinking empty between them.
+    const bool hasWords = u->wordsShown() > 0;
+    if (!hasWords && m_balloon->isVisible())
+        return;
+    if (m_balloonSpeech != u) {
+        m_balloonSpeech = u;
+        m_balloon->setSpeech(u->shownText());
+    }
     m_balloon->setRevealed(u->shownSoFar().size());
+    if (!hasWords) {
+        m_balloon->hide();
+        return;
+    }
     updateBalloon();
-    m_balloon->show();
-    m_balloon->raise();
+    if (!m_balloon->isVisible()) {
+        m_balloon->show();
+        m_balloon->raise();
+    }
 }
 
 void RealCharacter::updateBalloon()

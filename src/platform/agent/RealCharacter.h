@@ -128,7 +128,7 @@ private:
     void ensureWidgets();
     void applyGeometry();
     void hideNow();
-    void showBalloonFor(Utterance *u);
+    void showBalloonFor(Utterance *u); // with the words said so far, once there are any
     void updateBalloon();
     void showMenu(const QPoint &globalPos);
     const AnimationDef *gestureFor(QPoint point) const;
@@ -143,6 +143,7 @@ private:
     CharacterRenderer m_renderer;
     QPointer<CharacterWidget> m_widget;
     QPointer<BalloonWidget> m_balloon;
+    QPointer<Utterance> m_balloonSpeech; // whose words m_balloon holds
     RealBalloon m_balloonApi;
 
     QList<Job> m_queue; // the first one is running when m_running
