@@ -84,6 +84,7 @@ private Q_SLOTS:
     void speechShowsWordsInTheBalloon();
     void balloonIsNeverEmptyWhileShown_data();
     void balloonIsNeverEmptyWhileShown();
+    void aStoppedSpeechTakesItsBalloonAway();
     void speechOnAHiddenCharacterStillFinishes();
     void balloonCanBeHiddenAndTurnedOff();
     void sizeChangesRedrawAtTheNewSize();
@@ -602,6 +603,20 @@ void TestAgent::balloonIsNeverEmptyWhileShown()
     QVERIFY2(faults.isEmpty(), qPrintable("empty balloon when " + faults.join(", ")));
     QVERIFY(everShown);
     QCOMPARE(balloon->text(), last);
+}
+
+void TestAgent::aStoppedSpeechTakesItsBalloonAway()
+{
+    RealCharacter *c = load();
+    QVERIFY(finish(c->Show(true)));
+    const RequestPtr r =
+        c->Speak(QStringLiteral("One two three four five six seven eight nine ten eleven twelve."));
+    QTRY_VERIFY(c->balloonWidget() && c->balloonWidget()->isVisible());
+    c->Stop(r);
+    QCOMPARE(r->Status(), int(Request::Interrupted));
+    QTRY_VERIFY_WITH_TIMEOUT(!c->balloonWidget()->isVisible(), 1000);
+    QTest::qWait(200);
+    QVERIFY(!c->balloonWidget()->isVisible());
 }
 
 void TestAgent::speechOnAHiddenCharacterStillFinishes()

@@ -254,6 +254,11 @@ void RealCharacter::stopRunning()
             job.utterance->stop();
             job.utterance->deleteLater();
         }
+        // A speech cut short takes its words with it: a half sentence left in the balloon
+        // would stay up until the character next speaks.
+        if (m_balloon)
+            m_balloon->hide();
+        m_balloonSpeech = nullptr;
         m_balloonHideMs = 0;
         break;
     case Kind::Hide:
