@@ -3,6 +3,7 @@
 #include "core/frmSplash.h"
 #include "platform/agent/AgentEngine.h"
 #include "platform/ui/Stage.h"
+#include "platform/ui/StartupTrace.h"
 
 #include <QApplication>
 #include <QFont>
@@ -10,7 +11,6 @@
 #include <QScreen>
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 
 namespace {
 void substituteFonts()
@@ -51,11 +51,7 @@ bool displayCanDraw()
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsSet("QUORBEL_STARTUP_TRACE")) {
-        timespec ts{};
-        clock_gettime(CLOCK_REALTIME, &ts);
-        std::fprintf(stderr, "quorbel-trace main %lld.%09ld\n", (long long)ts.tv_sec, ts.tv_nsec);
-    }
+    traceStartup("main");
     // Qt's GStreamer media backend works without an audio device; keep a user's own choice.
     if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
         qputenv("QT_MEDIA_BACKEND", "gstreamer");

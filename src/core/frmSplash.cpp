@@ -8,6 +8,7 @@
 #include "platform/ui/Clock.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EndProgram.h"
+#include "platform/ui/StartupTrace.h"
 #include "platform/ui/Waits.h"
 
 #include <QFile>
@@ -18,8 +19,6 @@
 #include <QPainterPath>
 #include <QScreen>
 #include <cmath>
-#include <cstdio>
-#include <ctime>
 
 namespace {
 
@@ -132,14 +131,7 @@ frmSplash::Branding frmSplash::ReadBranding(const QString &programFolder)
         return fail();
     const QString text = TextFile::decode(file.read(kBrandingReadLimit));
     file.close();
-    QStringList lines = text.split(QLatin1Char('\n'));
-    if (!text.isEmpty() && text.endsWith(QLatin1Char('\n')))
-        lines.removeLast();
-    for (QString &l : lines)
-        if (l.endsWith(QLatin1Char('\r')))
-            l.chop(1);
-    if (text.isEmpty())
-        lines.clear();
+    const QStringList lines = TextFile::splitLines(text);
 
     int n = 0;
     auto next = [&](QString &out) {
@@ -335,12 +327,7 @@ void frmSplash::FinishStartUp()
     const double start = std::nearbyint(Clock::instance().secondsSinceMidnight());
     if (!Waits::WaitUntil(start + 2.0, this))
         return;
-    if (qEnvironmentVariableIsSet("QUORBEL_STARTUP_TRACE")) {
-        timespec ts{};
-        clock_gettime(CLOCK_REALTIME, &ts);
-        std::fprintf(stderr, "quorbel-trace handover %lld.%09ld\n", (long long)ts.tv_sec,
-                     ts.tv_nsec);
-    }
+    traceStartup("handover");
     frmMenu1::instance().Show();
     Waits::DoEvents();
     Unload();
@@ -351,12 +338,6 @@ void frmSplash::paintEvent(QPaintEvent *event)
     SingleForm::paintEvent(event);
     if (!m_painted) {
         m_painted = true;
-        // Start-up timing for the benchmark script: wall-clock time of the first paint.
-        if (qEnvironmentVariableIsSet("QUORBEL_STARTUP_TRACE")) {
-            timespec ts{};
-            clock_gettime(CLOCK_REALTIME, &ts);
-            std::fprintf(stderr, "quorbel-trace splash-drawn %lld.%09ld\n", (long long)ts.tv_sec,
-                         ts.tv_nsec);
-        }
+        traceStartup("splash-drawn");
     }
 }

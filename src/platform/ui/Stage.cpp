@@ -2,6 +2,7 @@
 
 #include "EndProgram.h"
 #include "Form.h"
+#include "StartupTrace.h"
 #include "Waits.h"
 
 #include <QChildEvent>
@@ -13,8 +14,6 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
-#include <cstdio>
-#include <ctime>
 
 namespace {
 QPointer<Stage> g_stage;
@@ -269,14 +268,7 @@ bool Stage::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::Paint && !m_painted) {
         m_painted = true;
         watched->removeEventFilter(this);
-        // Start-up timing for the benchmark script: wall-clock time of the first screen's
-        // first paint on the stage.
-        if (qEnvironmentVariableIsSet("QUORBEL_STARTUP_TRACE")) {
-            timespec ts{};
-            clock_gettime(CLOCK_REALTIME, &ts);
-            std::fprintf(stderr, "quorbel-trace stage-drawn %lld.%09ld\n", (long long)ts.tv_sec,
-                         ts.tv_nsec);
-        }
+        traceStartup("stage-drawn"); // the first screen's first paint
     }
     return QWidget::eventFilter(watched, event);
 }
