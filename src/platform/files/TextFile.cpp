@@ -124,7 +124,11 @@ QString readAll(const QString &path)
 
 QStringList readLines(const QString &path)
 {
-    const QString text = readAll(path);
+    return splitLines(readAll(path));
+}
+
+QStringList splitLines(const QString &text)
+{
     QStringList lines;
     if (text.isEmpty())
         return lines;

@@ -14,6 +14,8 @@ namespace TextFile {
 // end does not make an extra empty line. Throws 53 when the file is missing, 70 when it may
 // not be read, 75 when the path is a folder or cannot be read.
 QStringList readLines(const QString &path);
+// Splits text into lines as readLines does (CR LF or LF; a final line end starts no new line).
+QStringList splitLines(const QString &text);
 QString readAll(const QString &path);
 QByteArray readBytes(const QString &path);
 
