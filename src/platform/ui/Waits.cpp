@@ -49,7 +49,11 @@ void setOnIdle(std::function<void()> onIdle)
     g_onIdle = std::move(onIdle);
 }
 
-bool WaitFor(const std::function<bool()> &done, const Form *owner)
+namespace {
+// The one loop every wait runs. msLeft, when given, tells how much of the clock's time is
+// left, so that the clock wakes the loop then even if nothing else happens.
+bool sleepUntil(const std::function<bool()> &done, const Form *owner,
+                const std::function<qint64()> &msLeft = {})
 {
     const QPointer<const Form> guard(owner);
     const bool hadOwner = owner != nullptr;
@@ -59,9 +63,17 @@ bool WaitFor(const std::function<bool()> &done, const Form *owner)
             return false;
         if (done())
             return true;
+        if (msLeft)
+            Clock::instance().scheduleWake(std::max<qint64>(1, msLeft()));
         // Sleeps until at least one event arrives, runs what is pending, then looks again.
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents);
     }
+}
+} // namespace
+
+bool WaitFor(const std::function<bool()> &done, const Form *owner)
+{
+    return sleepUntil(done, owner);
 }
 
 bool WaitForRequest(const RequestPtr &request, const Form *owner, int *status)
@@ -81,52 +93,28 @@ bool WaitUntil(double target, const Form *owner)
 {
     Clock &clock = Clock::instance();
     const double start = clock.secondsSinceMidnight();
-    // Work in seconds since the wait began so that midnight does not stop the wait.
-    double remaining = target - start;
+    const double remaining = target - start;
     if (remaining <= 0)
         return !Program::isEnding();
     const qint64 startMs = clock.monotonicMs();
-    const double startSeconds = start;
-    auto reached = [&] {
-        double now = Clock::instance().secondsSinceMidnight();
-        if (now < startSeconds - 1.0) // passed midnight
-            now += 86400.0;
-        return now >= target ||
-               (Clock::instance().monotonicMs() - startMs) / 1000.0 >= remaining + 1.0;
+    // Seconds since midnight, counted on past midnight so that midnight does not stop the wait.
+    auto now = [start] {
+        const double t = Clock::instance().secondsSinceMidnight();
+        return t < start - 1.0 ? t + 86400.0 : t;
     };
-    const QPointer<const Form> guard(owner);
-    const bool hadOwner = owner != nullptr;
-    DepthGuard depthGuard;
-    while (true) {
-        if (cutShort(guard, hadOwner))
-            return false;
-        if (reached())
-            return true;
-        double now = Clock::instance().secondsSinceMidnight();
-        if (now < startSeconds - 1.0)
-            now += 86400.0;
-        const qint64 ms = std::max<qint64>(1, static_cast<qint64>((target - now) * 1000.0 + 0.5));
-        Clock::instance().scheduleWake(ms);
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents);
-    }
+    return sleepUntil(
+        [&] {
+            return now() >= target ||
+                   (Clock::instance().monotonicMs() - startMs) / 1000.0 >= remaining + 1.0;
+        },
+        owner, [&] { return static_cast<qint64>((target - now()) * 1000.0 + 0.5); });
 }
 
 bool WaitMs(qint64 ms, const Form *owner)
 {
-    Clock &clock = Clock::instance();
-    const qint64 end = clock.monotonicMs() + ms;
-    const QPointer<const Form> guard(owner);
-    const bool hadOwner = owner != nullptr;
-    DepthGuard depthGuard;
-    while (true) {
-        if (cutShort(guard, hadOwner))
-            return false;
-        const qint64 left = end - Clock::instance().monotonicMs();
-        if (left <= 0)
-            return true;
-        Clock::instance().scheduleWake(left);
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents);
-    }
+    const qint64 end = Clock::instance().monotonicMs() + ms;
+    auto left = [end] { return end - Clock::instance().monotonicMs(); };
+    return sleepUntil([&] { return left() <= 0; }, owner, left);
 }
 
 bool WaitForFlag(const bool &flag, const Form *owner)
