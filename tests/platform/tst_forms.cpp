@@ -214,6 +214,43 @@ private Q_SLOTS:
         QCOMPARE(label->font().pointSizeF(), 12.0 * std::min(sx, sy));
         QCOMPARE(fixed->geometry(), QRect(100, 50, 200, 100));
     }
+
+    // Some screens keep a control's size and font and let only part of its position follow
+    // the window (buttons that must stay readable, label columns that slide sideways).
+    void scalerRulesKeepWhatTheyPromise_data()
+    {
+        QTest::addColumn<int>("rule");
+        QTest::addColumn<bool>("leftScales");
+        QTest::addColumn<bool>("topScales");
+        QTest::addColumn<bool>("sizeScales");
+        QTest::newRow("keep size and font") << int(FormScaler::Rule::KeepSizeAndFont) << true
+                                            << true << false;
+        QTest::newRow("keep all but left") << int(FormScaler::Rule::KeepAllButLeft) << true
+                                           << false << false;
+    }
+    void scalerRulesKeepWhatTheyPromise()
+    {
+        QFETCH(int, rule);
+        QFETCH(bool, leftScales);
+        QFETCH(bool, topScales);
+        QFETCH(bool, sizeScales);
+        TestEnv env;
+        FormA &a = FormA::instance();
+        auto *label = new QLabel(&a);
+        QFont f = label->font();
+        f.setPointSizeF(12);
+        label->setFont(f);
+        a.scaler().add(label, QRect(1500, 750, 3000, 1500), FormScaler::Rule(rule));
+        a.Show();
+        const QSize st = Stage::instance().size();
+        const double sx = st.width() / 640.0, sy = st.height() / 480.0;
+        QVERIFY(sx != 1.0 && sy != 1.0);
+        auto scaled = [](int v, double s, bool on) { return int(std::lround(v * (on ? s : 1.0))); };
+        QCOMPARE(label->geometry(),
+                 QRect(scaled(100, sx, leftScales), scaled(50, sy, topScales),
+                       scaled(200, sx, sizeScales), scaled(100, sy, sizeScales)));
+        QCOMPARE(label->font().pointSizeF(), 12.0);
+    }
 };
 
 QTEST_MAIN(TestForms)

@@ -10,7 +10,12 @@ QSize FormScaler::designedPixels() const
 
 void FormScaler::add(QWidget *control, QRect twips, bool scaled)
 {
-    Entry e{control, twips, control->font(), scaled};
+    add(control, twips, scaled ? Rule::ScaleAll : Rule::Fixed);
+}
+
+void FormScaler::add(QWidget *control, QRect twips, Rule rule)
+{
+    Entry e{control, twips, control->font(), rule};
     if (!m_entries.contains(control))
         m_order.append(control);
     m_entries.insert(control, e);
@@ -19,11 +24,21 @@ void FormScaler::add(QWidget *control, QRect twips, bool scaled)
 
 void FormScaler::setScaled(QWidget *control, bool scaled)
 {
+    setRule(control, scaled ? Rule::ScaleAll : Rule::Fixed);
+}
+
+void FormScaler::setRule(QWidget *control, Rule rule)
+{
     auto it = m_entries.find(control);
     if (it == m_entries.end())
         return;
-    it->scaled = scaled;
+    it->rule = rule;
     place(*it);
+}
+
+FormScaler::Rule FormScaler::rule(QWidget *control) const
+{
+    return m_entries.value(control).rule;
 }
 
 void FormScaler::setDesignedRect(QWidget *control, QRect twips)
@@ -58,16 +73,18 @@ void FormScaler::place(Entry &e)
 {
     if (!e.widget)
         return;
-    const double sx = e.scaled ? m_sx : 1.0;
-    const double sy = e.scaled ? m_sy : 1.0;
+    const bool all = e.rule == Rule::ScaleAll;
+    const bool moveX = e.rule != Rule::Fixed;
+    const bool moveY = all || e.rule == Rule::KeepSizeAndFont;
     const double k = 1.0 / kTwipsPerPixel;
-    const int x = int(std::lround(e.twips.x() * k * sx));
-    const int y = int(std::lround(e.twips.y() * k * sy));
-    const int w = std::max(0, int(std::lround(e.twips.width() * k * sx)));
-    const int h = std::max(0, int(std::lround(e.twips.height() * k * sy)));
+    const int x = int(std::lround(e.twips.x() * k * (moveX ? m_sx : 1.0)));
+    const int y = int(std::lround(e.twips.y() * k * (moveY ? m_sy : 1.0)));
+    const int w = std::max(0, int(std::lround(e.twips.width() * k * (all ? m_sx : 1.0))));
+    const int h = std::max(0, int(std::lround(e.twips.height() * k * (all ? m_sy : 1.0))));
     e.widget->setGeometry(x, y, w, h);
     QFont f = e.designedFont;
-    if (e.scaled && f.pointSizeF() > 0) {
+    if (all && f.pointSizeF() > 0) {
+        const double sx = m_sx, sy = m_sy;
         const double s = std::min(sx, sy);
         f.setPointSizeF(std::max(4.0, e.designedFont.pointSizeF() * s));
     }

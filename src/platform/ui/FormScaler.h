@@ -25,10 +25,21 @@ public:
     QSize designedSize() const { return m_designed; }
     QSize designedPixels() const;
 
+    // How a control follows the form's size.
+    enum class Rule {
+        ScaleAll,        // position, size and font scale with the form
+        Fixed,           // designed pixel position, size and font
+        KeepSizeAndFont, // position scales; size and font stay as designed
+        KeepAllButLeft,  // only Left scales; Top, size and font stay as designed
+    };
+
     // Registers a control at its designed rectangle (twips). Unscaled controls keep their
     // designed pixel size and position.
     void add(QWidget *control, QRect twips, bool scaled = true);
+    void add(QWidget *control, QRect twips, Rule rule);
     void setScaled(QWidget *control, bool scaled);
+    void setRule(QWidget *control, Rule rule);
+    Rule rule(QWidget *control) const;
     // Moves a control's designed rectangle (code that repositions a control at run time).
     void setDesignedRect(QWidget *control, QRect twips);
     QRect designedRect(QWidget *control) const;
@@ -47,7 +58,7 @@ private:
         QPointer<QWidget> widget;
         QRect twips;
         QFont designedFont;
-        bool scaled = true;
+        Rule rule = Rule::ScaleAll;
     };
     QSize m_designed;
     QHash<QWidget *, Entry> m_entries;
