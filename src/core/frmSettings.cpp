@@ -4,7 +4,7 @@
 #include "core/EditPassword.h"
 #include "core/NetworkFolder.h"
 #include "core/SettingsFile.h"
-#include "menu/GraphicalButton.h"
+#include "platform/ui/GraphicalButton.h"
 #include "menu/frmMenu1.h"
 #include "platform/files/AppPaths.h"
 #include "platform/files/FileOps.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/SettingsFile.h"
-#include "menu/GraphicalButton.h"
+#include "platform/ui/GraphicalButton.h"
 #include "platform/agent/Agent.h"
 #include "platform/ui/Form.h"
 

@@ -1,6 +1,6 @@
 #include "frmMenu1.h"
 
-#include "GraphicalButton.h"
+#include "platform/ui/GraphicalButton.h"
 #include "IntroRunner.h"
 #include "core/Common.h"
 #include "core/EditPassword.h"

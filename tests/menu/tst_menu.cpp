@@ -6,7 +6,7 @@
 
 #include "core/Common.h"
 #include "core/SettingsFile.h"
-#include "menu/GraphicalButton.h"
+#include "platform/ui/GraphicalButton.h"
 #include "menu/frmMenu1.h"
 #include "platform/files/AppPaths.h"
 #include "platform/help/HtmlHelp.h"
