@@ -49,6 +49,13 @@ void IntroRunner::run(const Script &script)
             break;
         case Step::Wait:
             outcome = wait(step, script);
+            // A button that left the menu (or asked to) ends the introduction at the wait
+            // where the runner meets it: nothing more of the script may reach a character,
+            // or the characters would come back over the screen the user went to.
+            if (outcome == Outcome::Next && stopSet()) {
+                note(QStringLiteral("introduction stopped"));
+                return;
+            }
             break;
         case Step::Release:
             slot(Slot::IntroRequest).reset();

@@ -5,10 +5,10 @@
 // script's wait points, and its waits sleep in a nested event loop, so the menu's buttons
 // stay live while the characters talk.
 //
-// A menu button that leaves the menu sets the menu's stop flag. The runner looks at it only
-// in its interruptible waits: there it stops the three characters when the request it waits
-// on has not started yet, and then runs on to the end of the script, every later
-// interruptible wait ending at once.
+// A menu button that leaves the menu sets the menu's stop flag. An interruptible wait ends
+// at once when it sees the flag, stopping the three characters when the request it waits on
+// has not started yet; the first and plain waits still wait for their request. Whichever
+// wait sees the flag, the introduction ends there: no later step reaches a character.
 
 #include "IntroScript.h"
 #include "platform/agent/Agent.h"

@@ -472,7 +472,7 @@ private Q_SLOTS:
     }
 
     // An interruptible wait once a menu button was used: the characters are stopped only when
-    // the request waited on is still queued; the script then goes on either way.
+    // the request waited on is still queued; the introduction ends there either way.
     void interruptibleWaitStopsOnlyAPendingRequest_data()
     {
         QTest::addColumn<int>("state"); // the waited request at the first poll
@@ -505,9 +505,9 @@ private Q_SLOTS:
                                 QStringLiteral("Genie:StopAll:Move,Speak,Play,Get"),
                                 QStringLiteral("Peedy:StopAll:Move,Speak,Play,Get"),
                                 QStringLiteral("close menu"),
-                                QStringLiteral("Merlin:Play:after")};
+                                QStringLiteral("introduction stopped")};
         if (!stopBlock)
-            expected = {QStringLiteral("Merlin:Play:after")};
+            expected = {QStringLiteral("introduction stopped")};
         else
             expected.prepend(QStringLiteral("stop block"));
         QCOMPARE(after(QStringLiteral("wait interruptible objIntroRequest Merlin:Play:two")),
@@ -522,7 +522,7 @@ private Q_SLOTS:
         run(script({speak(0, "one"), play(0, "two", Slot::IntroRequest),
                     interruptibleWait(Slot::IntroRequest), play(0, "after")}));
         QVERIFY(log.contains(QStringLiteral("stop block")));
-        QCOMPARE(log.last(), QStringLiteral("Merlin:Play:after"));
+        QCOMPARE(log.last(), QStringLiteral("introduction stopped"));
     }
 
     void interruptibleWaitWithoutAClickWaitsForItsRequest()
@@ -580,7 +580,7 @@ private Q_SLOTS:
                     play(2, "p1", Slot::IntroRequest2),
                     interruptibleWait(Slot::IntroRequest, Slot::IntroRequest2), play(0, "after")}));
         QCOMPARE(log.contains(QStringLiteral("stop block")), stopBlock);
-        QCOMPARE(log.last(), QStringLiteral("Merlin:Play:after"));
+        QCOMPARE(log.last(), QStringLiteral("introduction stopped"));
     }
 
     void waitOnTwoSlotsNeedsBothFinished()
@@ -600,8 +600,9 @@ private Q_SLOTS:
                  QStringList{QStringLiteral("Merlin:Play:after")});
     }
 
-    // A plain wait ignores the flag: what its batch asked for is performed in full. It ends
-    // on a finished request, also one that was cut short (interrupted), so it cannot hang.
+    // A plain wait does not end on the flag: what its batch asked for is performed in full.
+    // It ends on a finished request, also one that was cut short (interrupted), so it cannot
+    // hang; then the stopped introduction ends.
     void plainWaitEndsOnlyWhenItsRequestEnds_data()
     {
         QTest::addColumn<int>("ending");
@@ -627,68 +628,115 @@ private Q_SLOTS:
                     play(0, "after")}));
         QStringList rest = after(QStringLiteral("ending"));
         rest.removeAll(QStringLiteral("Merlin:Stop:"));
-        QCOMPARE(rest, QStringList{QStringLiteral("Merlin:Play:after")});
+        QCOMPARE(rest, QStringList{QStringLiteral("introduction stopped")});
         QVERIFY(!log.contains(QStringLiteral("stop block")));
     }
 
-    void firstWaitIgnoresTheFlagAndGoesOnOnInterruption_data()
+    void firstWaitIgnoresTheFlagThenEnds_data()
     {
         QTest::addColumn<int>("ending");
         QTest::newRow("complete") << int(Request::Complete);
         QTest::newRow("interrupted") << int(Request::Interrupted);
     }
-    void firstWaitIgnoresTheFlagAndGoesOnOnInterruption()
+    void firstWaitIgnoresTheFlagThenEnds()
     {
         QFETCH(int, ending);
         env->agents.setMode(FakeAgentEngine::Mode::Manual);
-        atWait = [&](int n) {
-            if (n == 1) {
-                stopFlag = true; // a click during Merlin's first speech
-                QTimer::singleShot(10, [&] {
-                    mark(QStringLiteral("first speech ends"));
-                    env->agents.finishAll(ending);
-                });
-            } else {
-                // The engine performs whatever it was given.
-                QTimer::singleShot(0, [&] { env->agents.finishAll(); });
-            }
+        atWait = [&](int) {
+            stopFlag = true; // a click during Merlin's first speech
+            QTimer::singleShot(10, [&] {
+                mark(QStringLiteral("first speech ends"));
+                env->agents.finishAll(ending);
+            });
         };
         run(IntroOne());
-        // Steps 5 to 23 are issued after the first speech; step 24 then stops them all,
-        // "DoMagic2" being still queued.
-        QStringList rest = after(QStringLiteral("first speech ends"));
-        QCOMPARE(rest.value(0), QStringLiteral("Merlin:Speak:Welcome to the Quorbel Game!"));
-        QCOMPARE(rest.indexOf(QStringLiteral("Merlin:Play:DoMagic2")), 18);
-        QCOMPARE(rest.value(19),
-                 QStringLiteral("wait interruptible objIntroRequest Merlin:Play:DoMagic2"));
-        QCOMPARE(rest.value(20), QStringLiteral("stop block"));
-        QCOMPARE(closeCount, log.count(QStringLiteral("stop block")));
-        // The script still runs to its end: Genie's directions are given in full.
-        QVERIFY(log.last().startsWith(
-            QStringLiteral("wait plain objIntroRequest Genie:Speak:To play a Quiz, click:")));
-        QVERIFY(!introRequest && !introRequest2);
+        // The wait lasted until the speech was over; nothing was asked of anyone after it.
+        QCOMPARE(after(QStringLiteral("first speech ends")),
+                 QStringList{QStringLiteral("introduction stopped")});
+        QCOMPARE(closeCount, 0);
         QCOMPARE(env->dialogs.shown().size(), 0);
     }
 
-    // Once stopped, every later interruptible wait ends at its first poll, and the batches
-    // before plain waits are performed in full.
-    void stoppedIntroductionRunsOnToItsEnd()
+    // A button that leaves the menu, at any wait of either introduction: after the click no
+    // request of the script reaches a character. Settings stops everyone itself and sends
+    // them off; a Play button only sets the flag, and the runner's own stop (Stop, StopAll,
+    // Merlin's farewell) is all that follows.
+    void noScriptRequestAfterAStoppingClick_data()
     {
+        QTest::addColumn<const Script *>("script");
+        QTest::addColumn<int>("waitNumber");
+        QTest::addColumn<bool>("settings");
+        const std::pair<const char *, const Script *> scripts[] = {{"one", &IntroOne()},
+                                                                   {"two", &IntroTwo()}};
+        for (const auto &[name, sc] : scripts) {
+            int n = 0;
+            for (const Step &step : sc->steps) {
+                if (step.kind != Step::Wait)
+                    continue;
+                ++n;
+                QString kind = step.wait == WaitKind::First   ? QStringLiteral("first")
+                               : step.wait == WaitKind::Plain ? QStringLiteral("plain")
+                                                              : QStringLiteral("interruptible");
+                if (step.on2 != Slot::None)
+                    kind += QStringLiteral(" on two");
+                if (step.stop == StopBlock::Farewell)
+                    kind += QStringLiteral(" farewell");
+                for (bool settings : {true, false})
+                    QTest::addRow("%s, wait %d (%s), %s", name, n, qPrintable(kind),
+                                  settings ? "Settings" : "Play")
+                        << sc << n << settings;
+            }
+        }
+    }
+    void noScriptRequestAfterAStoppingClick()
+    {
+        QFETCH(const Script *, script);
+        QFETCH(int, waitNumber);
+        QFETCH(bool, settings);
         atWait = [&](int n) {
-            if (n == 2)
+            if (n != waitNumber)
+                return;
+            mark(QStringLiteral("click"));
+            if (settings) {
+                // What the menu's Settings button does.
+                for (int i = 0; i < 3; ++i)
+                    Common::character(i).StopAll();
                 stopFlag = true;
+                merlin().Play(QStringLiteral("Pleased"));
+                for (int i = 0; i < 3; ++i)
+                    Common::character(i).Hide();
+            } else {
+                stopFlag = true;
+            }
         };
-        run(IntroTwo());
-        QCOMPARE(log.last(), QStringLiteral("Peedy:Hide:"));
-        // Each plain wait's batch is there, whole.
-        QVERIFY(log.contains(QStringLiteral("Merlin:Speak:Eye of newt and piles of soft, "
-                                            "indescribably awful smelly spell stuff.  This Triple "
-                                            "Wammy is for you, let all the players brains be like "
-                                            "two!")));
-        QCOMPARE(
-            log.count(QStringLiteral("wait plain objRequest Merlin:Speak:When you're ready just "
-                                     "click the play button to start the game.")),
-            1);
+        run(*script);
+        QVERIFY(log.contains(QStringLiteral("click")));
+        QCOMPARE(log.last(), QStringLiteral("introduction stopped"));
+        QStringList calls;
+        for (const QString &line : after(QStringLiteral("click")))
+            if (line.contains(QLatin1Char(':')) && !line.startsWith(QLatin1String("wait ")))
+                calls << line;
+        if (settings) {
+            QCOMPARE(calls, (QStringList{"Merlin:StopAll:", "Genie:StopAll:", "Peedy:StopAll:",
+                                         "Merlin:Play:Pleased", "Merlin:Hide:", "Genie:Hide:",
+                                         "Peedy:Hide:"}));
+            QCOMPARE(closeCount, 0);
+            for (int i = 0; i < 3; ++i)
+                QVERIFY(!Common::character(i).Visible());
+        } else {
+            const QStringList stops = {"Merlin:Stop:", "Genie:Stop:", "Peedy:Stop:"};
+            const QStringList stopAlls = {"Merlin:StopAll:Move,Speak,Play,Get",
+                                          "Genie:StopAll:Move,Speak,Play,Get",
+                                          "Peedy:StopAll:Move,Speak,Play,Get"};
+            const QStringList farewell = {
+                "Merlin:Speak:We'll be back with you after you set up for the next game. I can "
+                "hardly wait.",
+                "Merlin:Play:Pleased"};
+            // Nothing, or the runner's stop: standard or with Merlin's farewell.
+            QVERIFY2(calls.isEmpty() || calls == stops + stopAlls ||
+                         calls == stops + farewell + stopAlls,
+                     qPrintable(calls.join(QLatin1Char('|'))));
+        }
     }
 
     void farewellStopBlock()
@@ -703,7 +751,8 @@ private Q_SLOTS:
                               "game. I can hardly wait.",
                               "Merlin:Play:Pleased", "Merlin:StopAll:Move,Speak,Play,Get",
                               "Genie:StopAll:Move,Speak,Play,Get",
-                              "Peedy:StopAll:Move,Speak,Play,Get", "close menu"}));
+                              "Peedy:StopAll:Move,Speak,Play,Get", "close menu",
+                              "introduction stopped"}));
     }
 
     // A screen opened meanwhile may put its own request into the shared slot: the wait then

@@ -371,7 +371,8 @@ private Q_SLOTS:
     }
 
     // A refused or cancelled password stops the running introduction, and its stop block
-    // leaves the menu open: it is still the user's screen.
+    // leaves the menu open: it is still the user's screen. The characters are asked nothing
+    // more after the stop.
     void refusedPasswordDuringTheIntroductionKeepsTheMenu()
     {
         const QByteArray lintro = "0";
@@ -381,15 +382,19 @@ private Q_SLOTS:
         env->agents.clearCalls();
         env->dialogs.answerInput(std::nullopt);
         QStringList trace;
+        bool clicked = false;
         frmMenu1::setIntroTrace([&](const QString &line) {
             trace << line;
-            if (line.startsWith(QLatin1String("wait first")))
+            if (!clicked && line.startsWith(QLatin1String("wait interruptible"))) {
+                clicked = true;
                 QTimer::singleShot(0, [&] { QTest::mouseClick(menu.cmdCreate, Qt::LeftButton); });
+            }
         });
         tick(menu);
         QVERIFY(trace.contains(QStringLiteral("stop block")));
-        QVERIFY(
-            env->agents.callLines().contains(QStringLiteral("Merlin:StopAll:Move,Speak,Play,Get")));
+        QCOMPARE(trace.last(), QStringLiteral("introduction stopped"));
+        QCOMPARE(env->agents.callLines().last(),
+                 QStringLiteral("Peedy:StopAll:Move,Speak,Play,Get"));
         QVERIFY(frmMenu1::isLoaded());
         QVERIFY(menu.isVisible());
         QCOMPARE(Stage::instance().front(), &menu);
@@ -524,6 +529,51 @@ private Q_SLOTS:
         QCOMPARE(frmMenu1::isLoaded(), !opens);
         for (const auto &box : env->dialogs.shown())
             QVERIFY(box.title != QStringLiteral("Error Occurred"));
+#else
+        QSKIP("The settings screen is not built yet");
+#endif
+    }
+
+    // Settings clicked while an introduction plays, at each kind of wait: Merlin's "Pleased"
+    // and the three Hides are the last the characters are asked to do, and the settings
+    // screen stays the user's screen.
+    void settingsDuringTheIntroduction_data()
+    {
+        QTest::addColumn<QByteArray>("lintro"); // "0": introduction one, "1": two
+        QTest::addColumn<QString>("waitKind");  // the trace line the click comes at
+        for (const char *lintro : {"0", "1"})
+            for (const char *kind : {"wait first", "wait plain", "wait interruptible"})
+                QTest::addRow("%s, %s", *lintro == '0' ? "one" : "two", kind)
+                    << QByteArray(lintro) << QString::fromLatin1(kind);
+    }
+    void settingsDuringTheIntroduction()
+    {
+#ifdef HAVE_SETTINGS
+        QFETCH(QByteArray, lintro);
+        QFETCH(QString, waitKind);
+        setUpFolder("Intro\r\n\r\nlocal\r\n", &lintro);
+        Random::script({lintro == "0" ? 0.9 : 0.1});
+        frmMenu1 &menu = showMenu();
+        env->agents.clearCalls();
+        qsizetype callsBefore = -1;
+        frmMenu1::setIntroTrace([&](const QString &line) {
+            if (callsBefore < 0 && line.startsWith(waitKind))
+                QTimer::singleShot(0, [&] {
+                    callsBefore = env->agents.callLines().size();
+                    QTest::mouseClick(menu.cmdSettings, Qt::LeftButton);
+                });
+        });
+        tick(menu);
+        QVERIFY(callsBefore >= 0);
+        QCOMPARE(env->agents.callLines().mid(callsBefore),
+                 (QStringList{"Merlin:StopAll:", "Genie:StopAll:", "Peedy:StopAll:",
+                              "Merlin:Play:Pleased", "Merlin:Hide:", "Genie:Hide:",
+                              "Peedy:Hide:"}));
+        QTest::qWait(20);
+        QCOMPARE(env->agents.callLines().size(), callsBefore + 7);
+        QVERIFY(frmSettings::isLoaded());
+        QVERIFY(!frmMenu1::isLoaded());
+        QCOMPARE(env->dialogs.shown().size(), 0);
 #else
         QSKIP("The settings screen is not built yet");
 #endif
