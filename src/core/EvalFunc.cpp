@@ -8,21 +8,21 @@
 #include <limits>
 #include <vector>
 
-// How this follows the evaluator's documented rules, and where it does not.
+// How the evaluator works, and where it refuses what would give a wrong answer.
 //
 // The text steps (ValidateQuestion, CheckBrackets, RewritePercentAndFraction, the innermost
-// group loop) work on the question text as the documented rules give them. A computed group is not
+// group loop) work on the question text step by step. A computed group is not
 // written back as digits but as one marker character that refers to its value: the value is
 // the same one the digits would have been read as, so nothing changes but speed and the
 // ability to keep a fraction's value exact.
 //
-// Numbers: decimal answers follow the Windows arithmetic exactly: powers, quotients and
-// products in double precision rounded to 15 significant digits, sums and every group's value
-// rounded to 4 decimals (halves to even) in a 64-bit count of ten-thousandths. Fraction answers
-// (a question with "|" and no ".") are computed with exact 64-bit rationals instead, since the
-// Windows rounding gave wrong numerators (13|101+17|103 gave 3055 over 10403); a power whose
-// exponent is not a whole number has no exact value, and such a question is answered the
-// Windows way.
+// Numbers: decimal answers use the game's stored-answer arithmetic exactly: powers, quotients
+// and products in double precision rounded to 15 significant digits, sums and every group's
+// value rounded to 4 decimals (halves to even) in a 64-bit count of ten-thousandths. Fraction
+// answers (a question with "|" and no ".") are computed with exact 64-bit rationals instead,
+// since multiplying a rounded decimal back up gives wrong numerators (13|101+17|103 would give
+// 3055 over 10403); a power whose exponent is not a whole number has no exact value, and such
+// a question is answered from the rounded decimal value.
 //
 // Mended faults (each shown by a test in tests/core/tst_evalfunc.cpp):
 // - a number with two points (1.2.3, also before a %) or a point with no digit is refused
@@ -34,8 +34,8 @@
 // - a % followed by a digit or a point (50*20%5) is refused (*ERR-%) rather than read as
 //   50*.25; a % number behind an opening bracket, (20%*2), is read, not a crash;
 // - a fraction bar next to a bracket takes the whole bracket: (1+2)|3 is 1 and 1.5|(1+2) is
-//   .5 (the Windows scans cut into the bracket and read 1+2|3 and 1.5+2); so a fraction answer
-//   such as 1|(2+3) is 1 over 5 where the Windows program gave *ERR-UNKNOWN;
+//   .5 (a scan that cut into the bracket would read 1+2|3 and 1.5+2); so a fraction answer
+//   such as 1|(2+3) is 1 over 5, not *ERR-UNKNOWN;
 // - the token table has no fixed size, so no group runs past its end.
 
 namespace {
@@ -60,7 +60,7 @@ bool oneOf(QChar c, const char *set)
 }
 
 // ---------------------------------------------------------------------------------------------
-// Windows number handling: Val, Str with 15 digits, Currency.
+// Number handling: Val, Str with 15 digits, Currency.
 
 // Reads a number as Val would from text that is known to be a number (digits with at most one
 // point, or what the evaluator wrote itself). Locale-independent.
@@ -115,9 +115,9 @@ bool roundTo15(double x, double &out)
     return true;
 }
 
-// CCur: rounded to 4 decimals, halves to even, as a count of ten-thousandths. Windows scales by
-// 10000 on the x87 unit in extended precision and rounds from there; long double is that same
-// 64-bit-mantissa format here, so values such as 922337203685477 come out whole, as they did.
+// CCur: rounded to 4 decimals, halves to even, as a count of ten-thousandths. The value is
+// scaled by 10000 in extended precision (long double, a 64-bit mantissa) and rounded from there,
+// so values such as 922337203685477 come out whole.
 bool toCurrency(double x, qint64 &out)
 {
     const long double y = static_cast<long double>(x) * 10000.0L;
@@ -202,8 +202,8 @@ bool makeRational(i128 p, i128 q, Rational &out)
     return true;
 }
 
-// The value rounded to currency stays within its range (the Windows sums and group values
-// overflowed beyond it, and fraction answers keep that limit).
+// The value rounded to currency stays within its range (decimal sums and group values
+// overflow beyond it, and fraction answers keep the same limit).
 bool inCurrencyRange(const Rational &r)
 {
     const i128 n = i128(r.p) * 10000;
@@ -226,7 +226,7 @@ struct Fail
     Code code{""};
 };
 
-// Decimal answers: the Windows arithmetic.
+// Decimal answers: currency sums, 15-digit products.
 struct DecimalArith
 {
     using Num = double;
@@ -326,7 +326,7 @@ struct ExactArith
     static bool power(Rational a, Rational b, Rational &out, Fail &f)
     {
         if (b.q != 1) {
-            f.outcome = Outcome::Inexact; // no exact value: answered the Windows way
+            f.outcome = Outcome::Inexact; // no exact value: answered from the decimal value
             return false;
         }
         qint64 e = b.p;
@@ -558,7 +558,7 @@ private:
             }
         }
 
-        // Every operator needs a number on both sides (the Windows program read a missing one
+        // Every operator needs a number on both sides (a missing one is refused, never read
         // as 0).
         if (m_tokens.empty() || m_tokens.front().isOp)
             return failWith(EvalError::Sign);
@@ -641,19 +641,6 @@ struct TextSteps
                     return failWith(EvalError::OperatorsInARow);
             }
         }
-        // Numbers: one point at most, and at least one digit.
-        for (qsizetype i = 0; i < w.size();) {
-            if (!isAsciiDigit(w[i]) && w[i] != QLatin1Char('.')) {
-                ++i;
-                continue;
-            }
-            qsizetype j = i;
-            while (j < w.size() && (isAsciiDigit(w[j]) || w[j] == QLatin1Char('.')))
-                ++j;
-            if (!isPlainNumber(QStringView(w).mid(i, j - i)))
-                return failWith(EvalError::Unknown);
-            i = j;
-        }
         // Pass 2: percent signs, in the forms a*b% and b%*a, not run into a number after them.
         for (qsizetype i = 0; i < w.size(); ++i) {
             if (w[i] != QLatin1Char('%'))
@@ -677,6 +664,26 @@ struct TextSteps
             }
             if (w[i] == QLatin1Char(')') && i + 1 < w.size() && !oneOf(w[i + 1], "+-/*|)E"))
                 w.insert(i + 1, QLatin1Char('*'));
+        }
+        return true;
+    }
+
+    // Numbers: one point at most, and at least one digit. This runs after the bracket and
+    // per cent checks, so that "(1.2.3" and "1.2.3%" get the message that says what the user
+    // can mend first.
+    bool checkNumbers()
+    {
+        for (qsizetype i = 0; i < w.size();) {
+            if (!isAsciiDigit(w[i]) && w[i] != QLatin1Char('.')) {
+                ++i;
+                continue;
+            }
+            qsizetype j = i;
+            while (j < w.size() && (isAsciiDigit(w[j]) || w[j] == QLatin1Char('.')))
+                ++j;
+            if (!isPlainNumber(QStringView(w).mid(i, j - i)))
+                return failWith(EvalError::Unknown);
+            i = j;
         }
         return true;
     }
@@ -735,9 +742,9 @@ struct TextSteps
             w.replace(start, i - start + 1, replacement);
             from = start + replacement.size();
         }
-        // Every |: numerator|denominator becomes (numerator/denominator). The Windows scans ran
-        // to the nearest operator through brackets, so (1+2)|3 became (1+(2)/3); here a bar's
-        // operand is the number next to it or the whole bracket next to it.
+        // Every |: numerator|denominator becomes (numerator/denominator). A bar's operand is the
+        // number next to it or the whole bracket next to it (a scan to the nearest operator
+        // through brackets would turn (1+2)|3 into (1+(2)/3)).
         for (qsizetype from = 0;;) {
             const qsizetype i = w.indexOf(QLatin1Char('|'), from);
             if (i < 0)
@@ -775,7 +782,7 @@ struct TextSteps
 
 constexpr qint64 kI32Max = std::numeric_limits<qint32>::max();
 
-// The product of the question's denominators, as the Windows FormatResult took it: the digits
+// The product of the question's denominators: the digits
 // after each "|" and then each "/" up to the next operator or bracket, in 32 bits. A run that is
 // empty (a bracket or a sign follows) is *ERR-UNKNOWN, or left out when skipEmpty is set.
 bool denominatorProduct(const QString &question, bool skipEmpty, qint64 &d, Code &error)
@@ -819,9 +826,9 @@ QString fractionText(qint64 n, qint64 d)
     return QString::number(n) + QLatin1String(" over ") + QString::number(d);
 }
 
-// The Windows FormatResult: n = value x (product of the denominators), reduced. Used only for a
+// The rounded fraction: n = value x (product of the denominators), reduced. Used only for a
 // fraction question with a power that has no exact value.
-QString windowsFractionResult(qint64 currency, const QString &question)
+QString roundedFractionResult(qint64 currency, const QString &question)
 {
     qint64 d = 1;
     Code error{""};
@@ -852,15 +859,15 @@ QString windowsFractionResult(qint64 currency, const QString &question)
 QString exactFractionResult(const Rational &r, const QString &question)
 {
     if (r.p == 0) {
-        // Nought keeps the Windows form: 0 over the product of the question's denominators
-        // (leaving out those the Windows program could not read, and gave up on).
+        // Nought keeps its stored form: 0 over the product of the question's denominators
+        // (leaving out those that are no plain number, such as a bracket after a bar).
         qint64 d = 1;
         Code error{""};
         if (!denominatorProduct(question, true, d, error))
             return error;
         return d <= 1 ? QStringLiteral("0") : fractionText(0, d);
     }
-    if (r.p > kI32Max || r.p < -kI32Max || r.q > kI32Max)
+    if (r.p > kI32Max || r.p < -kI32Max - 1 || r.q > kI32Max)
         return EvalError::NumberTooBig;
     return fractionText(r.p, r.q);
 }
@@ -893,7 +900,8 @@ QString EvaluateQuestion(QString &question)
         return EvalError::Length;
     const QString cleaned = steps.w;
 
-    if (!steps.validateQuestion() || !steps.checkBrackets() || !steps.rewritePercentAndFraction())
+    if (!steps.validateQuestion() || !steps.checkBrackets() || !steps.checkNumbers() ||
+        !steps.rewritePercentAndFraction())
         return steps.error;
 
     const bool fractionAnswer =
@@ -905,7 +913,7 @@ QString EvaluateQuestion(QString &question)
             return exactFractionResult(r, cleaned);
         if (exact.fail.outcome == Outcome::Failed)
             return exact.fail.code;
-        // Inexact: a power with a fractional exponent. Answered the Windows way below.
+        // Inexact: a power with a fractional exponent. Answered from the rounded decimal below.
     }
 
     GroupEvaluator<DecimalArith> decimal;
@@ -914,5 +922,5 @@ QString EvaluateQuestion(QString &question)
         return decimal.fail.code;
     if (!fractionAnswer)
         return currencyText(decimal.arith.lastCurrency);
-    return windowsFractionResult(decimal.arith.lastCurrency, cleaned);
+    return roundedFractionResult(decimal.arith.lastCurrency, cleaned);
 }

@@ -9,7 +9,7 @@
 // Inside a bracket-free group: signs, then every E, every /, every *, then the sum.
 //
 // The answer is a decimal with up to 4 decimals and no leading zero (14, 3.5, .3333, -.5), each
-// bracket's value rounded to 4 decimals as the Windows program's currency arithmetic did, so
+// bracket's value rounded to 4 decimals in currency arithmetic, so
 // (1/3)*3 is .9999. A question written with "|" and without "." is answered as a reduced
 // fraction (3 over 4, 2 and 1 over 2, -1 over 2), computed exactly.
 //

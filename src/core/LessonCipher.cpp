@@ -16,7 +16,7 @@ struct StepOverflow
 {
 };
 
-// A 16-bit signed result, checked as the Windows run time checks Integer arithmetic.
+// A 16-bit signed result, checked for overflow as every Integer step of the cipher is.
 qint16 int16Checked(int v)
 {
     if (v < -32768 || v > 32767)
@@ -37,7 +37,7 @@ qint16 clampKey(qint16 k)
 }
 
 // Steps 7 to 11 of the cipher: the shift and keys after one character. The floating-point
-// parts are written one operation to a statement, in the documented order, so that no compiler
+// parts are written one operation to a statement, in a fixed order, so that no compiler
 // fuses them (the stream must be bit-for-bit the same on every build, or lessons become
 // unreadable).
 void advance(qint16 &s, Keys &k)

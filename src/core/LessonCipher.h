@@ -16,7 +16,7 @@
 // computed (so a caller sets it to the start shift before every call). The key numbers are
 // copied and clamped into 1..100; the caller's key variables are never changed.
 //
-// Where the Windows design failed half-way or lost data silently, these refuse the whole text
+// Where a cipher step would fail half-way or lose data silently, these refuse the whole text
 // with a RuntimeError before anything is produced (nothing may be written then):
 // - a text longer than LessonCipherKey::maxLength bytes: error 6 (Overflow), caller's
 //   variables untouched;

@@ -8,12 +8,12 @@ const char *const kSmall[20] = {"zero",    "one",     "two",       "three",    "
                                 "five",    "six",     "seven",     "eight",    "nine",
                                 "ten",     "eleven",  "twelve",    "thirteen", "fourteen",
                                 "fifteen", "sixteen", "seventeen", "eighteen", "nineteen"};
-// "forty", not the Windows program's "fourty": children read these words in the balloon.
+// "forty", never "fourty": children read these words in the balloon.
 const char *const kTens[10] = {"",      "ten",   "twenty",  "thirty", "forty",
                                "fifty", "sixty", "seventy", "eighty", "ninety"};
 
 // The short scale from 22 digits on, three digit counts per name. The spellings are the
-// Windows program's own and are kept exactly.
+// game's own and are kept exactly: spoken answers have always used them.
 const char *const kLargeScales[] = {"sextillion",
                                     "septillion",
                                     "octillion",
@@ -127,7 +127,7 @@ QString ScaleName(qint16 digitCount)
     static const char *const kSmallScales[] = {"thousand", "million", "billion", "trillion",
                                                "quadrillion",
                                                // 19 to 21 digits: the published short scale's
-                                               // name, which the Windows table left out.
+                                               // name.
                                                "quintillion"};
     const int index = (digitCount - 4) / 3;
     if (index < 6)
@@ -190,7 +190,7 @@ QString NumberToWords(QString number)
     QString intPart = hasPoint ? number.left(dot) : number;
     const QString fraction = hasPoint ? number.mid(dot + 1) : QString();
 
-    // Step 2. (The Windows loop let window events run on every pass; nothing here needs it.)
+    // Step 2. (Nothing here waits or lets window events run.)
     qsizetype zeros = 0;
     while (zeros < intPart.size() && intPart[zeros] == QLatin1Char('0'))
         ++zeros;

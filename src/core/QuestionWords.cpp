@@ -6,9 +6,9 @@
 QString QuestionToWords(QString question)
 {
     const QString s = RemoveSpaces(question);
-    // One pass does what the Windows program's repeated replacements did (no word holds a
-    // symbol). "E" it left as a letter between the spelled numbers (2E3 read "twoEthree"); it
-    // is the power, in either case, and is said so.
+    // One pass replaces every symbol by its word (no word holds a symbol, so repeated
+    // replacements would give the same). "E" is the power, in either case, and is said so,
+    // never left as a letter between the spelled numbers ("twoEthree").
     QString words;
     words.reserve(s.size() * 8);
     for (QChar c : s) {

@@ -9,7 +9,7 @@ inline bool isAsciiDigit(QChar c)
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 }
 
-// The Windows run time's Trim: blanks (spaces) only, not tabs or line ends.
+// Trim as the game's text files need it: blanks (spaces) only, not tabs or line ends.
 inline QString trimBlanks(const QString &s)
 {
     qsizetype b = 0;

@@ -43,7 +43,7 @@ class TestEvalFunc : public QObject
     }
 
 private Q_SLOTS:
-    // The documented worked examples, in their order.
+    // Worked examples.
     void workedExamples_data()
     {
         addRows({{"2+3*4", "14"},
@@ -82,7 +82,7 @@ private Q_SLOTS:
     }
     void workedExamples() { check(); }
 
-    // The documented edge cases, as documented but for the mended trailing operators.
+    // Edge cases, with the trailing operators that are refused.
     void edgeCases_data()
     {
         addRows({{"1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+"
@@ -137,11 +137,11 @@ private Q_SLOTS:
                  {"1|65536*1|65536", "*ERR-NUMBERTOOBIG"},
                  {"0E-1", "*ERR-UNKNOWN"},
                  {"(0-8)E.5", "*ERR-UNKNOWN"},
-                 {"4E(1|2)+1/(2)", "*ERR-UNKNOWN"}}); // no exact value, Windows way
+                 {"4E(1|2)+1/(2)", "*ERR-UNKNOWN"}}); // no exact value: from the decimal
     }
     void errorCodes() { check(); }
 
-    // The decimal arithmetic of the Windows program: 15 significant digits for powers,
+    // Decimal arithmetic: 15 significant digits for powers,
     // quotients and products, 4 decimals (halves to even) for sums and bracket values.
     void decimalArithmetic_data()
     {
@@ -169,8 +169,8 @@ private Q_SLOTS:
     }
     void decimalArithmetic() { check(); }
 
-    // Fraction answers are exact (the Windows program multiplied a rounded value by the
-    // product of the denominators); answers that were right stay as they were.
+    // Fraction answers are exact (a rounded value multiplied by the product of the
+    // denominators would give wrong numerators); answers that were right stay as they were.
     void fractionAnswers_data()
     {
         addRows({{"13|101+17|103", "3056 over 10403"},
@@ -193,9 +193,14 @@ private Q_SLOTS:
                  {"3|4*2-1|2", "1"},
                  {"7|3", "2 and 1 over 3"},
                  {"1|2-3", "-5 over 2"},
-                 {"4E(1|2)", "2"}, // no exact value: answered the Windows way
+                 {"4E(1|2)", "2"}, // no exact value: answered from the decimal
                  {"2147483647|1", "2147483647"},
                  {"2147483648|1", "*ERR-NUMBERTOOBIG"},
+                 // The whole 32-bit range of numerators, the most negative included.
+                 {"-2147483648|1", "-2147483648"},
+                 {"-2147483648|3", "-2147483648 over 3"},
+                 {"-4294967296|2", "-2147483648"},
+                 {"-2147483649|1", "*ERR-NUMBERTOOBIG"},
                  {"1|3E40", "*ERR-NUMBERTOOBIG"}});
     }
     void fractionAnswers() { check(); }
@@ -256,11 +261,16 @@ private Q_SLOTS:
     // Each mended fault, with the case that shows it.
     void mends_data()
     {
-        addRows({// A number with two points: the Windows program read 1.2.3 as 1.2 and failed
-                 // on a % number with two points.
+        addRows({// A number with two points is refused rather than read as 1.2; brackets and
+                 // per cent signs are checked first, so those faults get their own messages.
                  {"1.2.3", "*ERR-UNKNOWN"},
                  {"1.2.3+1", "*ERR-UNKNOWN"},
                  {"5.5.5%*2", "*ERR-UNKNOWN"},
+                 {"(1.2.3", "*ERR-()"},
+                 {"1.2.3)", "*ERR-()"},
+                 {"1.2.3%", "*ERR-%"},
+                 {"5+1.2.3%", "*ERR-%"},
+                 {"(1.2.3)", "*ERR-UNKNOWN"},
                  {"5+.", "*ERR-UNKNOWN"},
                  // A missing operand was read as 0: 5* gave 0, 2E gave 1, 2EE3 gave 4.
                  {"5*", "*ERR-SIGN"},

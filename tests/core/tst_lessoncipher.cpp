@@ -11,9 +11,9 @@ namespace {
 
 using Keys = std::array<qint16, 9>;
 
-// The cipher's documented steps written out, one character at a time, as an oracle for the real
-// cipher (which reuses its key streams). Returns false where the documented arithmetic would fail.
-bool partCipher(bool encrypt, const QByteArray &text, qint16 &shift, Keys k, QByteArray &out)
+// The cipher's steps written out, one character at a time, as an oracle for the real
+// cipher (which reuses its key streams). Returns false where that arithmetic would fail.
+bool referenceCipher(bool encrypt, const QByteArray &text, qint16 &shift, Keys k, QByteArray &out)
 {
     auto fits = [](double v) { return v >= -32768 && v <= 32767; };
     int s = shift > 255 ? 255 : (shift < 1 ? 1 : shift);
@@ -169,9 +169,9 @@ private Q_SLOTS:
         QCOMPARE(LessonCipherKey::decrypt(enciphered), plain);
     }
 
-    // The real cipher against the documented steps, for many start shifts and key sets, clamped
+    // The real cipher against the step-by-step one, for many start shifts and key sets, clamped
     // ones included; the caller's shift must come out the same too.
-    void matchesThePart()
+    void matchesTheStepByStepCipher()
     {
         quint32 seed = 31;
         auto next = [&seed](int lo, int hi) {
@@ -188,17 +188,17 @@ private Q_SLOTS:
             for (bool encrypt : {true, false}) {
                 qint16 expectedShift = start;
                 QByteArray expected;
-                const bool ok = partCipher(encrypt, text, expectedShift, keys, expected);
+                const bool ok = referenceCipher(encrypt, text, expectedShift, keys, expected);
                 qint16 shift = start;
                 Keys k = keys;
                 try {
                     const QByteArray got = callCipher(encrypt, text, shift, k);
-                    QVERIFY2(ok, "the documented steps fail where the cipher did not");
+                    QVERIFY2(ok, "the step-by-step cipher fails where the cipher did not");
                     QCOMPARE(got, expected);
                     QCOMPARE(shift, expectedShift);
                     ++compared;
                 } catch (const RuntimeError &e) {
-                    // Where the documented steps fail, or would write a NUL, the cipher refuses.
+                    // Where the step-by-step cipher fails, or would write a NUL, the cipher refuses.
                     QVERIFY2(!ok || expected.contains('\0'), qPrintable(e.description()));
                 }
                 QCOMPARE(k, keys); // the caller's keys are never changed
@@ -207,7 +207,7 @@ private Q_SLOTS:
         QVERIFY(compared > 400);
     }
 
-    // The documented edge cases.
+    // Edge cases.
     void emptyTextLeavesTheClampedShift_data()
     {
         QTest::addColumn<int>("start");

@@ -3,7 +3,7 @@
 #include <QtTest>
 
 // Number words. Expected words are written with their blanks exactly; a doubled blank is part of
-// what the documented rules produce.
+// what the words are built from (a scale word after "hundred" keeps both blanks).
 class TestNumberWords : public QObject
 {
     Q_OBJECT
@@ -14,7 +14,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("number");
         QTest::addColumn<QString>("words");
 
-        // The documented worked examples ("fourty" mended to "forty").
+        // Worked examples ("forty", never "fourty").
         QTest::newRow("5") << "5"
                            << "five";
         QTest::newRow("45") << "45"
@@ -61,7 +61,7 @@ private Q_SLOTS:
         QTest::newRow("7.") << "7."
                             << "seven point";
 
-        // The documented edge cases.
+        // Edge cases.
         QTest::newRow("1000000") << "1000000"
                                  << "one million";
         QTest::newRow("2000500") << "2000500"
@@ -196,7 +196,7 @@ private Q_SLOTS:
         QCOMPARE(ScaleName(qint16(digits)), name);
     }
 
-    void stepsAsThePartGivesThem_data()
+    void eachStepSpellsItsDigits_data()
     {
         QTest::addColumn<QString>("step");
         QTest::addColumn<QString>("input");
@@ -229,7 +229,7 @@ private Q_SLOTS:
                                  << "90"
                                  << "ninety";
     }
-    void stepsAsThePartGivesThem()
+    void eachStepSpellsItsDigits()
     {
         QFETCH(QString, step);
         QFETCH(QString, input);

@@ -15,7 +15,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("question");
         QTest::addColumn<QString>("words");
-        // The documented worked examples.
+        // Worked examples.
         QTest::newRow("5*6") << "5*6"
                              << "five multiplied by six";
         QTest::newRow("8/2") << "8/2"
@@ -37,7 +37,7 @@ private Q_SLOTS:
                              << "two to the power of three";
         QTest::newRow("2E-1") << "2E-1"
                               << "two to the power of  minus one";
-        // The documented edge cases (2e3 mended as 2E3).
+        // Edge cases (2e3 is said as 2E3).
         QTest::newRow("blanks") << "  5 *   6 "
                                 << "five multiplied by six";
         QTest::newRow("2e3") << "2e3"

@@ -35,7 +35,7 @@ public:
     const QString &description() const { return m_description; }
     const char *what() const noexcept override { return m_what.c_str(); }
 
-    // The standard description Windows gives each number we raise.
+    // The standard description of each number we raise.
     static QString standardDescription(int number);
     [[noreturn]] static void raise(int number);
 
