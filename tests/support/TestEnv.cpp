@@ -6,6 +6,7 @@
 
 TestEnv::TestEnv()
     : agents(FakeAgentEngine::install())
+    , media(FakeMediaEngine::install())
 {
     Dialogs::install(&dialogs);
     Clock::install(&clock);
@@ -23,6 +24,7 @@ TestEnv::~TestEnv()
     Program::setEndHook({});
     Program::resetForTests();
     Dialogs::install(nullptr);
+    FakeMediaEngine::uninstall();
     Clock::install(nullptr);
     Random::reset();
 }

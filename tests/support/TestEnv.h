@@ -1,9 +1,10 @@
 #pragma once
 
-// What a screen test needs: scripted boxes, a fake clock, the fake character engine,
-// a recorded end of the program, and a clean stage and shared state between tests.
+// What a screen test needs: scripted boxes, a fake clock, the fake character engine and
+// media player, a recorded end of the program, and a clean stage and shared state between tests.
 
 #include "platform/agent/FakeAgent.h"
+#include "platform/media/FakeMedia.h"
 #include "platform/ui/Clock.h"
 #include "platform/ui/Dialogs.h"
 
@@ -19,6 +20,7 @@ public:
     ScriptedDialogs dialogs;
     FakeClock clock;
     FakeAgentEngine &agents;
+    FakeMediaEngine &media;
     int endCount = 0;
     int lastExitCode = -1;
 

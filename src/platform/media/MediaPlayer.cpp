@@ -1,0 +1,151 @@
+#include "MediaPlayer.h"
+
+#include "RealMediaPlayer.h"
+#include "platform/files/PathResolver.h"
+#include "platform/ui/EndProgram.h"
+#include "platform/ui/RuntimeError.h"
+
+#include <QFileInfo>
+#include <QList>
+#include <QPointer>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+MediaPlayer::Factory g_factory;
+QList<QPointer<MediaPlayer>> g_players;
+bool g_shutdownRegistered = false;
+} // namespace
+
+MediaPlayer *MediaPlayer::create(QWidget *parent)
+{
+    if (!g_shutdownRegistered) {
+        g_shutdownRegistered = true;
+        Program::addShutdownStep([] { MediaPlayer::StopAll(); });
+    }
+    return g_factory ? g_factory(parent) : new RealMediaPlayer(parent);
+}
+
+void MediaPlayer::setFactory(Factory factory)
+{
+    g_factory = std::move(factory);
+}
+
+void MediaPlayer::StopAll()
+{
+    const auto players = g_players;
+    for (const QPointer<MediaPlayer> &player : players) {
+        if (player && player->PlayState() != mpStopped)
+            player->Stop();
+    }
+}
+
+MediaPlayer::MediaPlayer(QWidget *parent)
+    : QWidget(parent)
+{
+    // Hidden until the screen shows it (a child would otherwise appear with its parent).
+    QWidget::setVisible(false);
+    g_players.append(this);
+}
+
+MediaPlayer::~MediaPlayer()
+{
+    g_players.removeAll(this);
+    g_players.removeAll(nullptr);
+}
+
+void MediaPlayer::setFileName(const QString &path)
+{
+    if (m_state != mpStopped)
+        stopPlayback();
+    if (m_loaded)
+        unload();
+    m_loaded = false;
+    m_sourceSize = QSize(0, 0);
+    setState(mpStopped);
+    m_fileName = path;
+    update();
+    if (path.isEmpty())
+        return;
+
+    const QString real = PathResolver::resolve(path);
+    const QFileInfo info(real);
+    if (!info.exists())
+        RuntimeError::raise(RuntimeError::FileNotFound);
+    if (!info.isFile())
+        throw RuntimeError(kCannotPlay,
+                           QStringLiteral("%1 is not a media file: it is a folder").arg(path));
+    if (Program::isEnding())
+        return;
+
+    const LoadResult result = load(real);
+    if (!result.ok) {
+        unload();
+        throw RuntimeError(kCannotPlay,
+                           QStringLiteral("%1 cannot be played: %2")
+                               .arg(path, result.reason.isEmpty() ? QStringLiteral("unknown reason")
+                                                                  : result.reason));
+    }
+    m_loaded = true;
+    m_sourceSize = result.sourceSize.isValid() ? result.sourceSize : QSize(0, 0);
+    applyGain(gainFor(m_volume));
+    update();
+}
+
+void MediaPlayer::Play()
+{
+    if (!m_loaded || Program::isEnding())
+        return;
+    startPlayback();
+}
+
+void MediaPlayer::Stop()
+{
+    if (!m_loaded)
+        return;
+    stopPlayback();
+    setState(mpStopped);
+}
+
+void MediaPlayer::Pause()
+{
+    if (!m_loaded || m_state != mpPlaying)
+        return;
+    pausePlayback();
+}
+
+int MediaPlayer::PlayState() const
+{
+    return m_state;
+}
+
+void MediaPlayer::setVolume(int hundredthsOfDecibel)
+{
+    m_volume = std::clamp(hundredthsOfDecibel, kMinVolume, kMaxVolume);
+    if (m_loaded)
+        applyGain(gainFor(m_volume));
+}
+
+double MediaPlayer::gainFor(int hundredthsOfDecibel)
+{
+    const int v = std::clamp(hundredthsOfDecibel, kMinVolume, kMaxVolume);
+    if (v <= kMinVolume)
+        return 0.0;
+    return std::pow(10.0, v / 2000.0);
+}
+
+void MediaPlayer::setState(int state)
+{
+    if (m_state == state)
+        return;
+    m_state = state;
+    Q_EMIT playStateChanged(state);
+}
+
+void MediaPlayer::reachedEnd()
+{
+    const bool wasRunning = m_state != mpStopped;
+    setState(mpStopped);
+    if (wasRunning)
+        Q_EMIT finished();
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+// The player screens get outside the tests: Qt Multimedia (its GStreamer backend, which the
+// program selects at start-up) decodes the clip; its frames are painted on this widget, so
+// that the characters' layer stays in front of the picture.
+
+#include "MediaPlayer.h"
+
+#include <QPointer>
+
+class QAudioOutput;
+class QMediaPlayer;
+class QVideoSink;
+class QVideoFrame;
+
+class RealMediaPlayer : public MediaPlayer
+{
+    Q_OBJECT
+public:
+    explicit RealMediaPlayer(QWidget *parent);
+    ~RealMediaPlayer() override;
+
+protected:
+    LoadResult load(const QString &path) override;
+    void unload() override;
+    void startPlayback() override;
+    void pausePlayback() override;
+    void stopPlayback() override;
+    void applyGain(double gain) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void ensureBackend();
+    void onFrame(const QVideoFrame &frame);
+
+    QMediaPlayer *m_player = nullptr;
+    QAudioOutput *m_audio = nullptr;
+    QVideoSink *m_sink = nullptr;
+    struct FrameHolder;
+    FrameHolder *m_frame = nullptr;
+    bool m_atEnd = false;
+    QString m_lastError;
+};
