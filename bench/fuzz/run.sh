@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Builds and runs the libFuzzer targets of the evaluator and the lesson cipher. A manual tool,
-# not part of `make test`: it needs clang (apt-get install clang).
+# Builds and runs the libFuzzer targets of the evaluator, the lesson cipher, the blackboard's
+# layout and the arithmetic answer check. A manual tool, not part of `make test`: it needs
+# clang (apt-get install clang).
 #
-#   bench/fuzz/run.sh [seconds] [target...]     targets: evaluate cipher (default: both, in parallel)
+#   bench/fuzz/run.sh [seconds] [target...]     targets: evaluate cipher board mathanswer
+#                                               (default: all, in parallel)
 #   JOBS=4 bench/fuzz/run.sh 600 evaluate       four fuzzing processes on one shared corpus
 #
 # Builds into bench/fuzz/out/ (ignored by git), works on a copy of the seed corpus there, and
@@ -15,7 +17,7 @@ seconds=${1:-600}
 jobs=${JOBS:-1}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(evaluate cipher)
+[ ${#targets[@]} -gt 0 ] || targets=(evaluate cipher board mathanswer)
 
 CXX=${CXX:-clang++}
 mkdir -p out
@@ -26,10 +28,14 @@ libs=($(pkg-config --libs Qt6Core))
 declare -A sources=(
   [evaluate]="fuzz_evaluate.cpp $src/core/EvalFunc.cpp $src/core/NumberWords.cpp $src/core/QuestionWords.cpp"
   [cipher]="fuzz_cipher.cpp $src/core/LessonCipher.cpp $src/platform/ui/RuntimeError.cpp"
+  [board]="fuzz_board.cpp $src/play/BoardLayout.cpp"
+  [mathanswer]="fuzz_mathanswer.cpp $src/play/MathAnswer.cpp"
 )
 declare -A extra=(
   [evaluate]="-dict=$here/evaluate.dict -max_len=120"
   [cipher]="-max_len=600"
+  [board]="-max_len=400"
+  [mathanswer]="-dict=$here/mathanswer.dict -max_len=200"
 )
 
 pids=()

@@ -1,11 +1,13 @@
-// Google Benchmark: how fast the evaluator, the number words and the lesson cipher are.
-// items_per_second is questions, numbers or questions-in-words a second; bytes_per_second for
-// the cipher (divide by 1024 for KB). Goal: 100,000 a second for each (DESIGN.md).
+// Google Benchmark: how fast the evaluator, the number words, the lesson cipher and the
+// blackboard's layout are.
+// items_per_second is questions, numbers, questions-in-words or layouts a second; bytes_per_second
+// for the cipher (divide by 1024 for KB). Goal: 100,000 a second for each (DESIGN.md).
 
 #include "core/EvalFunc.h"
 #include "core/LessonCipher.h"
 #include "core/NumberWords.h"
 #include "core/QuestionWords.h"
+#include "play/BoardLayout.h"
 
 #include <benchmark/benchmark.h>
 
@@ -142,6 +144,26 @@ void BM_EncryptFreshKeys(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * text.size());
 }
 BENCHMARK(BM_EncryptFreshKeys);
+
+// One blackboard layout of a 100-character question with fractions, division signs and wrapped
+// lines, on the board at its designed width, with a fixed text measure (the board's own
+// measure adds the font metrics on top).
+void BM_LayOutBoard(benchmark::State &state)
+{
+    const QString question = QStringLiteral("125+3|4*16/8-2|3+1000-250*3+(7|8-1|2)/5+99*12-45|60"
+                                            "+8/4+123456-7|9*3+1|2+1|3+1|4+1|5+1|6/7+888+1234567")
+                                 .left(100);
+    BoardLayout layout(
+        449, 15.0, BoardTemplates(), [](BoardLayout::Part part, const QString &text, double scale) {
+            return (part == BoardLayout::Part::Text ? 240.0 : 165.0) * text.size() * scale;
+        });
+    for (auto _ : state) {
+        QString expr = question;
+        benchmark::DoNotOptimize(layout.LayOutBoard(expr));
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_LayOutBoard);
 
 } // namespace
 
