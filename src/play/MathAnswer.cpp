@@ -94,9 +94,9 @@ struct FractionAnswer
 
 std::optional<FractionAnswer> parseFraction(const QString &answer, MathAnswer::Form form)
 {
-    static const QRegularExpression fraction(QStringLiteral("^(-?[0-9]+) over (-?[0-9]+)$"));
+    static const QRegularExpression fraction(QStringLiteral("^(-?[0-9]+) over (-?[0-9]+)\\z"));
     static const QRegularExpression mixed(
-        QStringLiteral("^(-?[0-9]+) and (-?[0-9]+) over (-?[0-9]+)$"));
+        QStringLiteral("^(-?[0-9]+) and (-?[0-9]+) over (-?[0-9]+)\\z"));
     const QRegularExpressionMatch m =
         (form == MathAnswer::Form::Mixed ? mixed : fraction).match(answer);
     if (!m.hasMatch())

@@ -78,6 +78,8 @@ private Q_SLOTS:
               "_3 Over 4@", "_1 and 3 over@", "_1 over 99999999999999999999@", "_*ERR-DIV@",
               "_1e3@", "_1,5@", "_3 over 4 and@", "_ and over@"})
             QTest::newRow(bad) << QString::fromLatin1(bad) << false;
+        QTest::newRow("line end after the denominator") << "_3 over 4\n@" << false;
+        QTest::newRow("line end after a number") << "_3\n@" << false;
     }
     void isPlayable()
     {
