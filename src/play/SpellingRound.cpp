@@ -1,7 +1,5 @@
 #include "SpellingRound.h"
 
-#include "core/Common.h"
-
 namespace {
 
 const QChar kSep = u'_';
@@ -131,14 +129,9 @@ QString SpellingRound::MaskedWord(const QString &spoken)
     return MapTag(spoken, kStars);
 }
 
-QString SpellingRound::SpokenName(const QString &name)
+QString SpellingRound::Question(const QString &spokenName, const QString &spoken)
 {
-    return Common::speechSafe(name.toLower());
-}
-
-QString SpellingRound::Question(const QString &name, const QString &spoken)
-{
-    return SpokenName(name) + QStringLiteral(", how do you spell: ") + MaskedWord(spoken) + u'?';
+    return spokenName + QStringLiteral(", how do you spell: ") + MaskedWord(spoken) + u'?';
 }
 
 QString SpellingRound::Retry(const QString &spoken)
@@ -146,12 +139,12 @@ QString SpellingRound::Retry(const QString &spoken)
     return QStringLiteral("How do you spell: ") + MaskedWord(spoken) + u'?';
 }
 
-QString SpellingRound::TryAgain(Spelling result, const QString &name)
+QString SpellingRound::TryAgain(Spelling result, const QString &spokenName)
 {
     if (result == Spelling::CaseIncorrect)
-        return QStringLiteral("That was nearly right ") + SpokenName(name) +
+        return QStringLiteral("That was nearly right ") + spokenName +
                QStringLiteral(", but have a think about capital letters. Try again");
-    return QStringLiteral("Sorry ") + SpokenName(name) + QStringLiteral(". Try again");
+    return QStringLiteral("Sorry ") + spokenName + QStringLiteral(". Try again");
 }
 
 QString SpellingRound::CorrectSpellingIntro(const QString &spoken)

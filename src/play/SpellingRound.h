@@ -33,8 +33,8 @@
 //
 // W and M are the numbers of words in strReviewWords and strReviewMissed: the screen keeps
 // both lists with an empty entry at index 0, as they are built here, so W = size() - 1.
-// Names passed in are as the players typed them; the functions lower-case them and keep any
-// backslash in them from starting a speech tag.
+// Names passed in are as they are spoken: the player's name in lower case and already made
+// safe for speech (the game screen's spokenName()); they are put in as they come.
 
 #include <QString>
 #include <QStringList>
@@ -102,13 +102,13 @@ public:
     // The word being asked, said but shown as "*****".
     static QString MaskedWord(const QString &spoken);
 
-    // name ", how do you spell: " <masked> "?"   (the question; name in lower case)
-    static QString Question(const QString &name, const QString &spoken);
+    // name ", how do you spell: " <masked> "?"   (the question)
+    static QString Question(const QString &spokenName, const QString &spoken);
     // "How do you spell: " <masked> "?"   (the retry after a miss, and Replay)
     static QString Retry(const QString &spoken);
     // "Sorry <name>. Try again" or "That was nearly right <name>, but have a think about
     // capital letters. Try again" (one player, after a miss).
-    static QString TryAgain(Spelling result, const QString &name);
+    static QString TryAgain(Spelling result, const QString &spokenName);
     // "The correct spelling for: " <masked> " is"
     static QString CorrectSpellingIntro(const QString &spoken);
     // The word spelled out letter by letter, "C, A, T, ", while the balloon shows the word.
@@ -117,6 +117,4 @@ public:
     //   n = 1: "The first letter of " <masked> " is: E."
     //   n > 1: "The first 3 letters of " <masked> " are: E,L,E."
     static QString HintSpeech(const QString &strCurWord, const QString &spoken, int n);
-    // A player's name as it is spoken: lower case, backslashes kept from starting a tag.
-    static QString SpokenName(const QString &name);
 };
