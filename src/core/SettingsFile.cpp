@@ -1,5 +1,6 @@
 #include "SettingsFile.h"
 
+#include "core/NetworkFolder.h"
 #include "platform/files/FileErrors.h"
 #include "platform/files/PathResolver.h"
 #include "platform/files/TextFile.h"
@@ -7,6 +8,7 @@
 #include "platform/ui/RuntimeError.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPasswordDigestor>
@@ -25,6 +27,15 @@ QString setPath(const QString &programFolder)
     return PathResolver::resolve(programFolder + QStringLiteral("/Set"));
 }
 
+// A failure of the settings file, in words that name the file and say what is wrong with it;
+// the number stays the run time's.
+[[noreturn]] void setFileError(int number, const QString &path, const QString &what)
+{
+    throw RuntimeError(number, FileErrors::description(number) +
+                                   QStringLiteral(": the settings file \"") +
+                                   QDir::toNativeSeparators(path) + QStringLiteral("\" ") + what);
+}
+
 // Reads Set a line at a time, as the menu's reading does: each read either gives a line
 // or throws the run-time error the read would raise.
 class SetReader
@@ -40,11 +51,19 @@ public:
     {
         const QFileInfo info(m_file.fileName());
         if (!info.exists())
-            FileErrors::raise(FileErrors::FileNotFound, m_shownPath);
+            setFileError(FileErrors::FileNotFound, m_shownPath,
+                         QStringLiteral("is missing from the program folder."));
         if (info.isDir())
-            FileErrors::raise(FileErrors::PathFileAccess, m_shownPath);
-        if (!m_file.open(QIODevice::ReadOnly))
-            FileErrors::raiseFor(m_file, m_shownPath);
+            setFileError(FileErrors::PathFileAccess, m_shownPath,
+                         QStringLiteral("is a folder, not a file."));
+        if (!m_file.open(QIODevice::ReadOnly)) {
+            try {
+                FileErrors::raiseFor(m_file, m_shownPath);
+            } catch (const RuntimeError &e) {
+                setFileError(e.number(), m_shownPath,
+                             QStringLiteral("cannot be opened for reading."));
+            }
+        }
         m_open = true;
     }
 
@@ -57,22 +76,25 @@ public:
         if (m_damaged)
             return {}; // already reported; the rest of a damaged file counts as empty
         if (m_file.atEnd())
-            RuntimeError::raise(RuntimeError::InputPastEnd);
+            setFileError(RuntimeError::InputPastEnd, m_shownPath,
+                         QStringLiteral("ends before line %1; it should hold three lines: "
+                                        "\"Intro\" or \"No Intro\", the password, and "
+                                        "\"local\" or the data folder.")
+                             .arg(number));
         QByteArray line = m_file.readLine(kMaxSetLineBytes + 1);
         if (m_file.error() != QFileDevice::NoError) {
             m_damaged = true;
-            FileErrors::raise(FileErrors::DeviceIO, m_shownPath);
+            setFileError(FileErrors::DeviceIO, m_shownPath,
+                         QStringLiteral("could not be read at line %1.").arg(number));
         }
         if (line.endsWith('\n')) {
             line.chop(1);
         } else if (!m_file.atEnd()) {
             // Longer than any setting can be: the file is damaged. Nothing after it is read.
             m_damaged = true;
-            throw RuntimeError(
-                FileErrors::PathFileAccess,
-                QStringLiteral("The settings file is damaged: line %1 is too long (%2)")
-                    .arg(number)
-                    .arg(m_shownPath));
+            setFileError(
+                FileErrors::PathFileAccess, m_shownPath,
+                QStringLiteral("is damaged: line %1 is too long to be a setting.").arg(number));
         }
         if (line.endsWith('\r'))
             line.chop(1);
@@ -199,7 +221,14 @@ SetContents ReadSetFile(const QString &programFolder, bool *programEnding)
     if (line3 == QStringLiteral("local"))
         return c;
     c.dataPath = line3;
-    if (!PathResolver::isDir(line3))
+    // A share path means the folder where that share is mounted here, found as the settings
+    // screen finds it; a share that is not mounted stays as written, and is warned about.
+    if (NetworkFolder::isUncPath(line3)) {
+        const QString mounted = NetworkFolder::localFolder(line3);
+        if (!mounted.isEmpty())
+            c.dataPath = mounted;
+    }
+    if (!PathResolver::isDir(c.dataPath))
         Dialogs::instance().MsgBox(NetworkPathWarningText(), vbOKOnly);
     return c;
 }

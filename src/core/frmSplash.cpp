@@ -4,6 +4,7 @@
 #include "core/ScreenInfo.h"
 #include "menu/frmMenu1.h"
 #include "platform/files/AppPaths.h"
+#include "platform/files/PathResolver.h"
 #include "platform/files/TextFile.h"
 #include "platform/ui/Clock.h"
 #include "platform/ui/Dialogs.h"
@@ -126,7 +127,8 @@ frmSplash::Branding frmSplash::ReadBranding(const QString &programFolder)
         return b;
     };
 
-    QFile file(programFolder + QStringLiteral("/Details.txt"));
+    // Program-folder files are found without regard to case, as every other one is.
+    QFile file(PathResolver::resolve(programFolder + QStringLiteral("/Details.txt")));
     if (!file.open(QIODevice::ReadOnly))
         return fail();
     const QString text = TextFile::decode(file.read(kBrandingReadLimit));
@@ -151,7 +153,8 @@ frmSplash::Branding frmSplash::ReadBranding(const QString &programFolder)
         return fail();
 
     QPixmap logo;
-    if (!logo.load(programFolder + QStringLiteral("/cdlogo.bmp")) || logo.isNull())
+    if (!logo.load(PathResolver::resolve(programFolder + QStringLiteral("/cdlogo.bmp"))) ||
+        logo.isNull())
         return fail();
     b.logo = logo;
     b.ok = true;

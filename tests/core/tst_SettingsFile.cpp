@@ -170,6 +170,52 @@ private Q_SLOTS:
         QCOMPARE(c.dataPath, typed);
     }
 
+    // A share path in line 3 means the folder where that share is mounted on this computer
+    // (here a share the desktop opened, under $XDG_RUNTIME_DIR/gvfs).
+    void sharePathMeansItsMountedFolder()
+    {
+        const QString runtime = m_dir->path() + "/run";
+        const QString mounted = runtime + "/gvfs/smb-share:server=nas,share=lists/Data";
+        QDir().mkpath(mounted);
+        const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
+        qputenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit());
+        putBytes(setFile(), "Intro\r\n\r\n\\\\NAS\\lists\\data\r\n");
+        const SetContents c = ReadSetFile(program());
+        qputenv("XDG_RUNTIME_DIR", saved);
+        QCOMPARE(boxes(), QStringList());
+        QCOMPARE(c.dataPath, mounted);
+    }
+
+    // Every box about Set names the file and says in words what is wrong with it.
+    void errorBoxesNameTheFile_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("missing") << QByteArray("<missing>") << "53" << "is missing";
+        QTest::newRow("folder") << QByteArray("<folder>") << "75" << "is a folder";
+        QTest::newRow("empty") << QByteArray() << "62" << "ends before line 1";
+        QTest::newRow("one line") << QByteArray("Intro\r\n") << "62" << "ends before line 2";
+        QTest::newRow("huge line")
+            << QByteArray(kMaxSetLineBytes + 10, 'x') << "75" << "line 1 is too long";
+    }
+    void errorBoxesNameTheFile()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, number);
+        QFETCH(QString, says);
+        if (bytes == "<folder>")
+            QDir().mkpath(setFile());
+        else if (bytes != "<missing>")
+            putBytes(setFile(), bytes);
+        ReadSetFile(program());
+        QVERIFY(!m_dialogs.shown().isEmpty());
+        const QString prompt = m_dialogs.shown().first().prompt;
+        QCOMPARE(boxKind(m_dialogs.shown().first()), "error " + number);
+        QVERIFY2(prompt.contains('"' + setFile() + '"'), qPrintable(prompt));
+        QVERIFY2(prompt.contains(says), qPrintable(prompt));
+    }
+
     void setInAnyCaseIsFound()
     {
         putBytes(program() + "/SET", "Intro\r\npw\r\nlocal\r\n");

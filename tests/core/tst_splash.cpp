@@ -75,6 +75,18 @@ private Q_SLOTS:
         QTEST(!b.logo.isNull(), "logoLoaded");
     }
 
+    // Details.txt and cdlogo.bmp are found whatever case the installation spelt them in.
+    void brandingFilesInAnyCase()
+    {
+        QTemporaryDir dir;
+        writeFile(dir.path() + "/DETAILS.TXT", "Spell Star\r\n0\r\n0\r\n\r\n0\r\n0\r\n");
+        writeLogo(dir.path());
+        QVERIFY(QFile::rename(dir.path() + "/cdlogo.bmp", dir.path() + "/CDLogo.BMP"));
+        const auto b = frmSplash::ReadBranding(dir.path());
+        QCOMPARE(b.productName, QString("Spell Star"));
+        QVERIFY(!b.logo.isNull());
+    }
+
     void hugeBrandingFileIsReadOnlyAsFarAsNeeded()
     {
         QTemporaryDir dir;
