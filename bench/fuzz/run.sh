@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds and runs the libFuzzer targets of the evaluator, the lesson cipher, the blackboard's
-# layout and the arithmetic answer check. A manual tool, not part of `make test`: it needs
+# layout, the arithmetic answer check and the list files with the rounds' line splits. A manual tool, not part of `make test`: it needs
 # clang (apt-get install clang).
 #
 #   bench/fuzz/run.sh [seconds] [target...]     targets: evaluate cipher board mathanswer
+#                                               lists
 #                                               (default: all, in parallel)
 #   JOBS=4 bench/fuzz/run.sh 600 evaluate       four fuzzing processes on one shared corpus
 #
@@ -17,7 +18,7 @@ seconds=${1:-600}
 jobs=${JOBS:-1}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(evaluate cipher board mathanswer)
+[ ${#targets[@]} -gt 0 ] || targets=(evaluate cipher board mathanswer lists)
 
 CXX=${CXX:-clang++}
 mkdir -p out
@@ -30,12 +31,19 @@ declare -A sources=(
   [cipher]="fuzz_cipher.cpp $src/core/LessonCipher.cpp $src/platform/ui/RuntimeError.cpp"
   [board]="fuzz_board.cpp $src/play/BoardLayout.cpp"
   [mathanswer]="fuzz_mathanswer.cpp $src/play/MathAnswer.cpp"
+  [lists]="fuzz_lists.cpp $src/lists/ListFile.cpp $src/lists/SpellingListFile.cpp
+           $src/quizzes/QuizFile.cpp $src/quizzes/MathQuizFile.cpp $src/core/EvalFunc.cpp
+           $src/core/NumberWords.cpp $src/core/QuestionWords.cpp $src/platform/files/TextFile.cpp
+           $src/platform/files/FileErrors.cpp $src/platform/files/PathResolver.cpp
+           $src/platform/ui/RuntimeError.cpp $src/platform/speech/SpeechText.cpp
+           $src/play/SpellingRound.cpp $src/play/QuizLine.cpp"
 )
 declare -A extra=(
   [evaluate]="-dict=$here/evaluate.dict -max_len=120"
   [cipher]="-max_len=600"
   [board]="-max_len=400"
   [mathanswer]="-dict=$here/mathanswer.dict -max_len=200"
+  [lists]="-dict=$here/lists.dict -max_len=4096"
 )
 
 pids=()

@@ -1,5 +1,5 @@
-// Google Benchmark: how fast the evaluator, the number words, the lesson cipher and the
-// blackboard's layout are.
+// Google Benchmark: how fast the evaluator, the number words, the lesson cipher, the
+// blackboard's layout and the reading of a full list file are.
 // items_per_second is questions, numbers, questions-in-words or layouts a second; bytes_per_second
 // for the cipher (divide by 1024 for KB). Goal: 100,000 a second for each (DESIGN.md).
 
@@ -7,11 +7,16 @@
 #include "core/LessonCipher.h"
 #include "core/NumberWords.h"
 #include "core/QuestionWords.h"
+#include "lists/SpellingListFile.h"
 #include "play/BoardLayout.h"
+#include "quizzes/MathQuizFile.h"
+#include "quizzes/QuizFile.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QFile>
 #include <QStringList>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -164,6 +169,55 @@ void BM_LayOutBoard(benchmark::State &state)
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_LayOutBoard);
+
+// Reading a list of 32,767 lines, the most a list holds, for the game (goal: under 50 ms)
+// and for its editor. Arg 0 spelling list, 1 quiz, 2 math quiz.
+const QString &fullList(int kind)
+{
+    static QTemporaryDir dir;
+    static QString paths[3];
+    if (paths[kind].isEmpty()) {
+        static const char *const lines[] = {
+            "necessary_nessessary_It is necessary to wear a helmet on a bike.\r\n",
+            "Which planet is closest to the Sun?_Venus_Mercury_Earth_Mars_2_\r\n",
+            "((12+8)*3-15)/5+2E3_17@((twelve plus eight) multiplied by three minus fifteen) "
+            "divided by five plus two to the power of three\r\n"};
+        paths[kind] = dir.filePath(QString::number(kind));
+        QFile f(paths[kind]);
+        f.open(QIODevice::WriteOnly);
+        const QByteArray line(lines[kind]);
+        f.write(line.repeated(32767));
+    }
+    return paths[kind];
+}
+
+void BM_ReadListForPlay(benchmark::State &state)
+{
+    const int kind = int(state.range(0));
+    const QString &path = fullList(kind);
+    for (auto _ : state) {
+        const QStringList lines = kind == 0   ? SpellingListFile::readForPlay(path)
+                                  : kind == 1 ? QuizFile::readForPlay(path)
+                                              : MathQuizFile::readForPlay(path);
+        benchmark::DoNotOptimize(lines.size());
+    }
+    state.SetItemsProcessed(state.iterations() * 32767);
+}
+BENCHMARK(BM_ReadListForPlay)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
+void BM_ReadListForEdit(benchmark::State &state)
+{
+    const int kind = int(state.range(0));
+    const QString &path = fullList(kind);
+    for (auto _ : state) {
+        qsizetype n = kind == 0   ? SpellingListFile::readForEdit(path).size()
+                      : kind == 1 ? QuizFile::readForEdit(path).size()
+                                  : MathQuizFile::readForEdit(path).size();
+        benchmark::DoNotOptimize(n);
+    }
+    state.SetItemsProcessed(state.iterations() * 32767);
+}
+BENCHMARK(BM_ReadListForEdit)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
