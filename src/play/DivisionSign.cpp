@@ -18,17 +18,18 @@ void DivisionSign::paintEvent(QPaintEvent *)
     p.setPen(Qt::NoPen);
     p.setBrush(Qt::white);
 
-    // Drawn in a square centred in the box, so the sign keeps its shape when the board is
-    // scaled unevenly.
+    // Sized by the smaller side, so the sign keeps its shape when the board is scaled
+    // unevenly. The box starts lower on the line than the text does: the sign's middle sits
+    // a third of the way down, level with the middle of "+" and "-" beside it.
     const double side = std::min(width(), height());
-    const double cx = width() / 2.0;
-    const double cy = height() / 2.0;
     const double barWidth = side * 0.80;
     const double barHeight = std::max(1.5, side * 0.13);
-    p.drawRoundedRect(QRectF(cx - barWidth / 2, cy - barHeight / 2, barWidth, barHeight),
-                      barHeight / 3, barHeight / 3);
     const double r = std::max(1.2, side * 0.11);
     const double gap = side * 0.27;
+    const double cx = width() / 2.0;
+    const double cy = std::max(height() * 0.35, gap + r + 0.5);
+    p.drawRoundedRect(QRectF(cx - barWidth / 2, cy - barHeight / 2, barWidth, barHeight),
+                      barHeight / 3, barHeight / 3);
     p.drawEllipse(QPointF(cx, cy - gap), r, r);
     p.drawEllipse(QPointF(cx, cy + gap), r, r);
 }

@@ -156,23 +156,25 @@ private Q_SLOTS:
         QVERIFY(label->fontMetrics().horizontalAdvance(label->text()) <= label->width());
     }
 
-    // The sign: a white bar between two white dots on black.
+    // The sign: a white bar between two white dots on black, its middle a third of the way
+    // down the box (level with the middle of the text beside it).
     void divisionSign()
     {
         DivisionSign sign;
         sign.resize(25, 33);
         const QImage img = sign.grab().toImage();
-        const int cx = 12, cy = 16;
-        QVERIFY(isWhite(img.pixel(cx, cy))); // the bar
-        QVERIFY(isWhite(img.pixel(3, cy)));  // ... from side to side
-        QVERIFY(isWhite(img.pixel(21, cy)));
-        QVERIFY(isWhite(img.pixel(cx, cy - 7))); // the upper dot
-        QVERIFY(isWhite(img.pixel(cx, cy + 7))); // the lower dot
-        QVERIFY(isBlack(img.pixel(cx, cy - 3))); // gaps between
-        QVERIFY(isBlack(img.pixel(cx, cy + 3)));
-        QVERIFY(isBlack(img.pixel(5, cy - 7))); // beside the dots
+        const int cx = 12;
+        QVERIFY(isWhite(img.pixel(cx, 11))); // the bar
+        QVERIFY(isWhite(img.pixel(3, 11)));  // ... from side to side
+        QVERIFY(isWhite(img.pixel(21, 11)));
+        QVERIFY(isWhite(img.pixel(cx, 4)));  // the upper dot
+        QVERIFY(isWhite(img.pixel(cx, 18))); // the lower dot
+        QVERIFY(isBlack(img.pixel(cx, 8)));  // gaps between
+        QVERIFY(isBlack(img.pixel(cx, 14)));
+        QVERIFY(isBlack(img.pixel(5, 4))); // beside the dots
+        for (int x = 0; x < 25; ++x)
+            QVERIFY(isBlack(img.pixel(x, 26))); // nothing low in the box
         QVERIFY(isBlack(img.pixel(0, 0)));
-        QVERIFY(isBlack(img.pixel(24, 32)));
     }
 };
 
