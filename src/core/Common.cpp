@@ -4,6 +4,8 @@
 #include "platform/sound/Sound.h"
 #include "platform/ui/RuntimeError.h"
 
+#include <algorithm>
+
 namespace Common {
 
 namespace {
@@ -18,6 +20,29 @@ void doubleSize(Character &c)
     if (w > 32767)
         RuntimeError::raise(RuntimeError::Overflow);
     c.setWidth(w);
+}
+
+bool isHeld(const Character *c)
+{
+    return c && std::any_of(objCharacters.cbegin(), objCharacters.cend(),
+                            [c](const QPointer<Character> &h) { return h.data() == c; });
+}
+
+// Puts c into slot i. The character it replaces goes: it was kept only because the slot
+// held it, or it belongs to another control, and two of one character must never share
+// the stage.
+void hold(int i, Character *c)
+{
+    Agent::setHeldTest(isHeld);
+    const QPointer<Character> old = objCharacters[i];
+    objCharacters[i] = c;
+    if (!old || old == c || isHeld(old))
+        return;
+    auto *owner = qobject_cast<Agent *>(old->parent());
+    if (!owner)
+        delete old.data();
+    else if (owner != objAgent.data())
+        owner->characters().Unload(old->ID());
 }
 } // namespace
 
@@ -44,7 +69,7 @@ void LoadCharacters()
         Characters &chars = agent().characters();
         // Nothing waits on the load request.
         chars.Load(QString::fromLatin1(cf.id), QString::fromLatin1(cf.file));
-        objCharacters[i] = chars.Item(QString::fromLatin1(cf.id));
+        hold(i, chars.Item(QString::fromLatin1(cf.id)));
         doubleSize(*objCharacters[i]);
     }
 }
@@ -52,7 +77,7 @@ void LoadCharacters()
 void GetCharacters()
 {
     for (int i = 0; i < 3; ++i)
-        objCharacters[i] = agent().characters().Item(QString::fromLatin1(kCharacterFiles[i].id));
+        hold(i, agent().characters().Item(QString::fromLatin1(kCharacterFiles[i].id)));
 }
 
 void FillPraise()
@@ -107,7 +132,9 @@ void reset()
     strGameKind.clear();
     strListPath.clear();
     strListName.clear();
+    // Characters kept after their control went belong to nobody else.
     objCharacters = {};
+    Agent::deleteKept();
     objAgent = nullptr;
     objRequest.reset();
     objRequest2.reset();

@@ -28,7 +28,9 @@ inline QString strGameKind;
 inline QString strListPath;
 inline QString strListName;
 
-// The characters: index 0 Merlin, 1 Genie, 2 Peedy, held by the Agent control in objAgent.
+// The characters: index 0 Merlin, 1 Genie, 2 Peedy, loaded through the Agent control in
+// objAgent. While held here they outlive that control (the screen that loaded them may
+// close and the next one go on using them); a new LoadCharacters replaces them.
 inline std::array<QPointer<Character>, 3> objCharacters;
 inline QPointer<Agent> objAgent;
 inline RequestPtr objRequest;

@@ -86,15 +86,19 @@ private Q_SLOTS:
         QVERIFY(env.agents.calls().isEmpty());
     }
 
+    // The screen that bound the control went away: the control is lost (91), the characters
+    // held in the slots are not.
     void aLostConnectionIsObjectNotSet()
     {
         TestEnv env;
         auto *owner = new QObject;
         Common::objAgent = Agent::create(owner);
         Common::LoadCharacters();
-        delete owner; // the screen that bound the characters went away
-        QVERIFY_THROWS_EXCEPTION(RuntimeError, Common::character(1));
+        delete owner;
         QVERIFY_THROWS_EXCEPTION(RuntimeError, Common::agent());
+        QCOMPARE(Common::character(1).ID(), QStringLiteral("Genie"));
+        Common::objCharacters[1] = nullptr;
+        QVERIFY_THROWS_EXCEPTION(RuntimeError, Common::character(1));
     }
 
     void praisePhrases()

@@ -11,6 +11,7 @@
 #include "platform/agent/RealAgent.h"
 #include "platform/agent/RealCharacter.h"
 #include "platform/ui/RuntimeError.h"
+#include "core/Common.h"
 
 #include <QAction>
 #include <QApplication>
@@ -63,6 +64,7 @@ private Q_SLOTS:
     void loadErrors();
     void eachControlHasItsOwnCharacters();
     void destroyingTheControlHidesAndInterrupts();
+    void heldCharactersStayOnTheStage();
 
     void requestsRunInQueueOrder();
     void queuesAreIndependentPerCharacter();
@@ -94,6 +96,8 @@ private Q_SLOTS:
 
     void brokenCharacterFilesAreRefused_data();
     void brokenCharacterFilesAreRefused();
+    void artThatCannotBeDrawnIsRefused_data();
+    void artThatCannotBeDrawnIsRefused();
     void worksWithoutALayer();
     void everyAnimationOfEveryCharacterMoves_data();
     void everyAnimationOfEveryCharacterMoves();
@@ -216,6 +220,36 @@ void TestAgent::destroyingTheControlHidesAndInterrupts()
     QCOMPARE(speech->Status(), int(Request::Interrupted));
     QCOMPARE(queued->Status(), int(Request::Interrupted));
     m_agent = static_cast<RealAgent *>(Agent::create(nullptr));
+}
+
+// The game's characters outlive the screen that loaded them: still on the stage, still
+// speaking; the next screen's load puts new ones in their place, one of each.
+void TestAgent::heldCharactersStayOnTheStage()
+{
+    auto *first = Agent::create(nullptr);
+    Common::objAgent = first;
+    Common::LoadCharacters();
+    auto *genie = static_cast<RealCharacter *>(&Common::character(Common::kGenie));
+    QVERIFY(finish(genie->Show(true)));
+    QPointer<QWidget> widget = genie->characterWidget();
+    delete first;
+    QVERIFY(widget && widget->isVisible());
+    QCOMPARE(&Common::character(Common::kGenie), genie);
+    QVERIFY(finish(genie->Speak(QStringLiteral("Still here."))));
+    QVERIFY(finish(genie->Play(QStringLiteral("Wave"))));
+
+    std::unique_ptr<Agent> second(Agent::create(nullptr));
+    Common::objAgent = second.get();
+    Common::LoadCharacters();
+    QVERIFY(!widget);
+    for (int i = 0; i < 3; ++i)
+        QVERIFY(finish(Common::character(i).Show(true)));
+    int shown = 0;
+    for (QObject *o : m_layer->children())
+        if (auto *w = qobject_cast<CharacterWidget *>(o))
+            shown += w->isVisible() ? 1 : 0;
+    QCOMPARE(shown, 3);
+    Common::reset();
 }
 
 void TestAgent::requestsRunInQueueOrder()
@@ -807,6 +841,66 @@ void TestAgent::brokenCharacterFilesAreRefused()
         QVERIFY(finish(c->MoveTo(10, 10)));
         QVERIFY(finish(c->GestureAt(500, 10)));
         QVERIFY(finish(c->Hide()));
+    }
+}
+
+void TestAgent::artThatCannotBeDrawnIsRefused_data()
+{
+    // One character of two parts; the second part's picture varies.
+    QTest::addColumn<QByteArray>("art");
+    QTest::addColumn<bool>("loads");
+    const QByteArray head = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 200 200">)";
+    QTest::newRow("sound") << head + R"(<rect x="10" y="10" width="50" height="50"/></svg>)"
+                           << true;
+    QTest::newRow("cut short") << head + R"(<rect x="10" y="10" wid)" << false;
+    QTest::newRow("not a picture at all") << QByteArray("\x89PNG\r\n\x1a\n\0\0garbage", 17)
+                                          << false;
+    QTest::newRow("empty file") << QByteArray() << false;
+    QTest::newRow("HTML, not SVG") << QByteArray("<html><body>oops</body></html>") << false;
+}
+
+// Art that fails to render counts as a character that cannot be loaded, and one whose every
+// part draws nothing too: an invisible character would leave its balloons floating.
+void TestAgent::artThatCannotBeDrawnIsRefused()
+{
+    QFETCH(QByteArray, art);
+    QFETCH(bool, loads);
+    auto tryLoad = [this](const QByteArray &first, const QByteArray &second) {
+        QTemporaryDir dir;
+        QDir(dir.path()).mkpath(QStringLiteral("chars/genie"));
+        auto write = [&](const QString &name, const QByteArray &bytes) {
+            QFile f(dir.filePath(QStringLiteral("chars/genie/") + name));
+            if (f.open(QIODevice::WriteOnly))
+                f.write(bytes);
+        };
+        write(QStringLiteral("character.json"),
+              R"({"canvas":[200,200],"parts":[{"name":"body","pivot":[100,100],"file":"a.svg"},)"
+              R"({"name":"hat","parent":"body","pivot":[50,50],"file":"b.svg"}]})");
+        write(QStringLiteral("animations.json"),
+              R"({"animations":{"Wave":{"frames":4,"tracks":{"hat":{"r":[[0,0],[4,20]]}}}}})");
+        write(QStringLiteral("a.svg"), first);
+        write(QStringLiteral("b.svg"), second);
+        AgentEngine::setCharactersFolder(dir.filePath(QStringLiteral("chars")));
+        int error = 0;
+        try {
+            m_agent->characters().Load(QStringLiteral("Genie"), QStringLiteral("Genie.acs"));
+            m_agent->characters().Unload(QStringLiteral("Genie"));
+        } catch (const RuntimeError &e) {
+            error = e.number();
+        }
+        AgentEngine::setCharactersFolder(QString());
+        return error;
+    };
+    const QByteArray sound =
+        R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 200 200"><circle cx="100" )"
+        R"(cy="100" r="50"/></svg>)";
+    QCOMPARE(tryLoad(sound, art), loads ? 0 : AgentError::CharacterNotFound);
+    if (loads) {
+        // Pictures that parse but show nothing, for every part: nothing to see, refused.
+        const QByteArray blank =
+            R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 200 200"></svg>)";
+        QCOMPARE(tryLoad(blank, blank), AgentError::CharacterNotFound);
+        QCOMPARE(tryLoad(blank, art), 0);
     }
 }
 

@@ -5,6 +5,18 @@
 namespace {
 int g_nextRequestId = 1;
 Agent::Factory g_factory;
+
+Agent::HeldTest &heldTest()
+{
+    static Agent::HeldTest test;
+    return test;
+}
+
+QList<QPointer<Character>> &kept()
+{
+    static QList<QPointer<Character>> list;
+    return list;
+}
 } // namespace
 
 Request::Request(QString kind, QString characterId, QString argument)
@@ -33,3 +45,48 @@ Agent *Agent::create(QObject *parent)
 void Agent::setFactory(Factory factory) { g_factory = std::move(factory); }
 
 bool Agent::hasFactory() { return bool(g_factory); }
+
+void Agent::setHeldTest(HeldTest test)
+{
+    heldTest() = std::move(test);
+}
+
+void Agent::releaseCharacters(const QList<Character *> &characters)
+{
+    for (Character *c : characters) {
+        if (!c)
+            continue;
+        if (heldTest() && heldTest()(c)) {
+            c->setParent(nullptr);
+            kept().append(c);
+        } else {
+            delete c;
+        }
+    }
+}
+
+void Agent::dropKept(const QString &id)
+{
+    const auto list = kept();
+    for (const QPointer<Character> &c : list)
+        if (c && c->ID().compare(id, Qt::CaseInsensitive) == 0)
+            delete c.data();
+    kept().removeIf([](const QPointer<Character> &c) { return c.isNull(); });
+}
+
+QList<Character *> Agent::keptCharacters()
+{
+    QList<Character *> out;
+    for (const QPointer<Character> &c : kept())
+        if (c)
+            out << c.data();
+    return out;
+}
+
+void Agent::deleteKept()
+{
+    const auto list = kept();
+    kept().clear();
+    for (const QPointer<Character> &c : list)
+        delete c.data();
+}

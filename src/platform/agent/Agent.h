@@ -119,6 +119,22 @@ public:
     static void setFactory(Factory factory);
     static bool hasFactory();
 
+    // A character the game still holds (in its shared character slots) outlives the control
+    // that loaded it: when the control goes, such a character stays on the stage, owned by
+    // no control, until a later load of its id replaces it. The game says which characters
+    // it holds.
+    using HeldTest = std::function<bool(const Character *)>;
+    static void setHeldTest(HeldTest test);
+    // For engines: a control that goes hands its characters here; the held ones are kept,
+    // the others destroyed.
+    static void releaseCharacters(const QList<Character *> &characters);
+    // For engines, before a load of id: a kept character of that id goes, so that there is
+    // never two of one character.
+    static void dropKept(const QString &id);
+    // The characters kept after their control went.
+    static QList<Character *> keptCharacters();
+    static void deleteKept();
+
 Q_SIGNALS:
     // A command chosen from a character's commands menu.
     void Command(const QString &characterId, const QString &name);

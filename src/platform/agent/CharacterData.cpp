@@ -7,6 +7,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMutex>
+#include <QSvgRenderer>
 #include <cmath>
 
 namespace {
@@ -347,6 +348,12 @@ std::shared_ptr<const CharacterData> CharacterData::load(const QString &folder, 
                                                                 QLatin1Char('/')) ||
                 !QFileInfo::exists(path)) {
                 *e = QStringLiteral("missing art ") + file;
+                return false;
+            }
+            // Damaged art (cut short, not SVG at all) is found now rather than as a part
+            // that silently fails to draw later.
+            if (!QSvgRenderer(path).isValid()) {
+                *e = QStringLiteral("damaged art ") + file;
                 return false;
             }
             def.stateFiles << QFileInfo(path).canonicalFilePath();

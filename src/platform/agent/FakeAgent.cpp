@@ -77,6 +77,14 @@ void FakeAgentEngine::record(const QString &character, const QString &action, co
     m_calls.append({character, action, argument});
 }
 
+QStringList FakeAgentEngine::liveCharacters() const
+{
+    QStringList out;
+    for (FakeCharacter *c : m_characters)
+        out << c->ID();
+    return out;
+}
+
 QList<RequestPtr> FakeAgentEngine::openRequests() const
 {
     QList<RequestPtr> out;
@@ -232,8 +240,9 @@ RequestPtr FakeCharacters::Load(const QString &id, const QString &file)
     if (engine.isMissing(file))
         throw RuntimeError(AgentError::CharacterNotFound,
                            QStringLiteral("The character file could not be found: ") + file);
-    if (m_items.contains(id.toLower()))
+    if (m_items.value(id.toLower()))
         throw RuntimeError(AgentError::AlreadyLoaded, QStringLiteral("The character is already loaded"));
+    Agent::dropKept(id);
     auto *c = new FakeCharacter(id, m_agent);
     m_items.insert(id.toLower(), c);
     auto r = RequestPtr::create(QStringLiteral("Load"), id, file);
@@ -243,7 +252,7 @@ RequestPtr FakeCharacters::Load(const QString &id, const QString &file)
 
 Character *FakeCharacters::Item(const QString &id)
 {
-    auto *c = m_items.value(id.toLower());
+    FakeCharacter *c = m_items.value(id.toLower());
     if (!c)
         throw RuntimeError(AgentError::NotLoaded, QStringLiteral("The character is not loaded: ") + id);
     return c;
@@ -251,8 +260,17 @@ Character *FakeCharacters::Item(const QString &id)
 
 void FakeCharacters::Unload(const QString &id)
 {
-    if (auto *c = m_items.take(id.toLower()))
+    if (FakeCharacter *c = m_items.take(id.toLower()))
         delete c;
+}
+
+QList<Character *> FakeCharacters::all() const
+{
+    QList<Character *> out;
+    for (const auto &c : m_items)
+        if (c)
+            out << c.data();
+    return out;
 }
 
 void FakeAgent::ShowDefaultCharacterProperties()

@@ -50,6 +50,9 @@ public:
     // Finishes every open request, in order, until none is left.
     void finishAll(int status = Request::Complete);
 
+    // The ids of every character alive, of any control or of none, in load order.
+    QStringList liveCharacters() const;
+
     int naturalWidth() const { return 128; }
     int naturalHeight() const { return 128; }
 
@@ -135,10 +138,11 @@ public:
     RequestPtr Load(const QString &id, const QString &file) override;
     Character *Item(const QString &id) override;
     void Unload(const QString &id) override;
+    QList<Character *> all() const;
 
 private:
     class FakeAgent *m_agent;
-    QHash<QString, FakeCharacter *> m_items; // by lower-case id
+    QHash<QString, QPointer<FakeCharacter>> m_items; // by lower-case id
 };
 
 class FakeAgent : public Agent
@@ -146,6 +150,8 @@ class FakeAgent : public Agent
     Q_OBJECT
 public:
     explicit FakeAgent(QObject *parent) : Agent(parent), m_characters(this) {}
+    // Held characters stay, as with the real engine.
+    ~FakeAgent() override { releaseCharacters(m_characters.all()); }
     Characters &characters() override { return m_characters; }
     bool Connected() const override { return m_connected; }
     void setConnected(bool on) { m_connected = on; }

@@ -1,12 +1,33 @@
 #include "RealAgent.h"
 
 #include "AgentEngine.h"
+#include "CharacterRenderer.h"
 #include "CharacterWidget.h"
 #include "PropertySheet.h"
 #include "RealCharacter.h"
 #include "platform/ui/RuntimeError.h"
 
 #include <QFileInfo>
+
+namespace {
+
+// A character whose resting pose draws nothing would be invisible while its balloons float
+// about: such art counts as not loadable.
+bool drawsSomething(const std::shared_ptr<const CharacterData> &data)
+{
+    CharacterRenderer renderer(data);
+    renderer.setSize(QSize(64, 64));
+    const QImage frame = renderer.render(data->restPose());
+    for (int y = 0; y < frame.height(); ++y) {
+        const QRgb *line = reinterpret_cast<const QRgb *>(frame.constScanLine(y));
+        for (int x = 0; x < frame.width(); ++x)
+            if (qAlpha(line[x]))
+                return true;
+    }
+    return false;
+}
+
+} // namespace
 
 RequestPtr RealCharacters::Load(const QString &id, const QString &file)
 {
@@ -23,6 +44,11 @@ RequestPtr RealCharacters::Load(const QString &id, const QString &file)
         throw RuntimeError(AgentError::CharacterNotFound,
                            QStringLiteral("The character file could not be loaded: ") + file +
                                QStringLiteral(" (") + why + QLatin1Char(')'));
+    if (!drawsSomething(data))
+        throw RuntimeError(AgentError::CharacterNotFound,
+                           QStringLiteral("The character file could not be loaded: ") + file +
+                               QStringLiteral(" (its art draws nothing)"));
+    Agent::dropKept(id);
     const QString key = QFileInfo(folder).fileName();
     auto *c = new RealCharacter(id, key, std::move(data), m_agent);
     m_items.insert(id.toLower(), c);
@@ -63,9 +89,12 @@ RealAgent::RealAgent(QObject *parent)
 
 RealAgent::~RealAgent()
 {
-    // The characters go first, while the control is still whole.
+    // The characters go first, while the control is still whole; those the game holds
+    // stay on the stage.
+    QList<Character *> all;
     for (RealCharacter *c : m_characters.all())
-        delete c;
+        all << c;
+    Agent::releaseCharacters(all);
 }
 
 void RealAgent::ShowDefaultCharacterProperties()
