@@ -18,6 +18,7 @@
 #include <QCheckBox>
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QPushButton>
 #include <QSet>
 #include <QSignalSpy>
 #include <QSlider>
@@ -65,6 +66,7 @@ private Q_SLOTS:
     void eachControlHasItsOwnCharacters();
     void destroyingTheControlHidesAndInterrupts();
     void heldCharactersStayOnTheStage();
+    void clicksGoThroughWhereNothingIsDrawn();
 
     void requestsRunInQueueOrder();
     void queuesAreIndependentPerCharacter();
@@ -250,6 +252,86 @@ void TestAgent::heldCharactersStayOnTheStage()
             shown += w->isVisible() ? 1 : 0;
     QCOMPARE(shown, 3);
     Common::reset();
+}
+
+// The character layer lies over a screen: a press where the character's rectangle shows
+// nothing reaches the button below; one on the character, or on its balloon, does not, and
+// dragging the character by its drawn part still moves it.
+void TestAgent::clicksGoThroughWhereNothingIsDrawn()
+{
+    QWidget window;
+    window.resize(800, 600);
+    auto *button = new QPushButton(QStringLiteral("Below"), &window);
+    button->setGeometry(window.rect());
+    auto *layer = new QWidget(&window);
+    layer->setGeometry(window.rect());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QWidget *const testLayer = m_layer;
+    m_layer = layer;
+    struct Restore
+    {
+        QWidget *&slot;
+        QWidget *was;
+        ~Restore() { slot = was; }
+    } restore{m_layer, testLayer};
+
+    RealCharacter *c = load();
+    c->setWidth(256);
+    c->setHeight(256);
+    c->setLeft(200);
+    c->setTop(150);
+    QVERIFY(finish(c->Show(true)));
+    QTRY_VERIFY(c->characterWidget() && !c->frame().isNull());
+    const QImage frame = c->frame();
+    const qreal dpr = frame.devicePixelRatio();
+    // A point whose whole neighbourhood is drawn (or empty), so breathing cannot change it.
+    auto find = [&](bool drawn) -> QPoint {
+        for (int y = 8; y < c->Height() - 8; y += 4)
+            for (int x = 8; x < c->Width() - 8; x += 4) {
+                bool all = true;
+                for (int dy = -6; dy <= 6 && all; ++dy)
+                    for (int dx = -6; dx <= 6 && all; ++dx) {
+                        const int a = qAlpha(frame.pixel(int((x + dx) * dpr), int((y + dy) * dpr)));
+                        all = drawn ? a == 255 : a == 0;
+                    }
+                if (all)
+                    return QPoint(x, y);
+            }
+        return QPoint(-1, -1);
+    };
+    const QPoint onArt = find(true), offArt = find(false);
+    QVERIFY(onArt.x() >= 0 && offArt.x() >= 0);
+    const QPoint at(c->Left(), c->Top());
+    QSignalSpy clicks(button, &QPushButton::clicked);
+
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, at + offArt);
+    QCOMPARE(clicks.count(), 1);
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, at + onArt);
+    QCOMPARE(clicks.count(), 1);
+
+    // Dragged by its drawn part, the character follows the mouse.
+    QTest::mousePress(window.windowHandle(), Qt::LeftButton, {}, at + onArt);
+    QTest::mouseMove(window.windowHandle(), at + onArt + QPoint(60, 40));
+    QTest::mouseRelease(window.windowHandle(), Qt::LeftButton, {}, at + onArt + QPoint(60, 40));
+    QCOMPARE(clicks.count(), 1);
+    QCOMPARE(c->position(), at + QPoint(60, 40));
+
+    // The balloon takes clicks on the bubble, and none beside it.
+    const RequestPtr speech = c->Speak(
+        QStringLiteral("A long sentence keeps the balloon up for a good while, word by word."));
+    QTRY_VERIFY(c->balloonWidget() && c->balloonWidget()->isVisible());
+    BalloonWidget *balloon = c->balloonWidget();
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {},
+                      balloon->bubbleRect().center());
+    QCOMPARE(clicks.count(), 1);
+    const QPoint corner = balloon->geometry().topLeft() + QPoint(1, 1);
+    if (!c->characterWidget()->geometry().contains(corner)) {
+        QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, corner);
+        QCOMPARE(clicks.count(), 2);
+    }
+    c->Stop();
+    QVERIFY(finish(speech));
 }
 
 void TestAgent::requestsRunInQueueOrder()

@@ -34,6 +34,17 @@ void CharacterWidget::setFrame(const QImage &frame)
     update();
 }
 
+bool CharacterWidget::hits(QPoint pos) const
+{
+    if (m_frame.isNull())
+        return false;
+    const qreal dpr = m_frame.devicePixelRatio();
+    const QPoint px(int(pos.x() * dpr), int(pos.y() * dpr));
+    if (!m_frame.rect().contains(px))
+        return false;
+    return qAlpha(m_frame.pixel(px)) >= OpaqueAlpha;
+}
+
 void CharacterWidget::paintEvent(QPaintEvent *)
 {
     if (m_frame.isNull())
@@ -85,7 +96,6 @@ BalloonWidget::BalloonWidget(QWidget *layer)
     : QWidget(layer)
 {
     setAttribute(Qt::WA_TranslucentBackground);
-    setAttribute(Qt::WA_TransparentForMouseEvents);
     setAutoFillBackground(false);
     setFocusPolicy(Qt::NoFocus);
     m_font = QFont(QStringLiteral("Comic Neue"));
@@ -198,12 +208,19 @@ void BalloonWidget::placeFor(const QRect &character, const QPointF &mouth)
     update();
 }
 
-void BalloonWidget::paintEvent(QPaintEvent *)
+bool BalloonWidget::hits(QPoint pos) const
 {
-    if (m_bubble.isEmpty())
-        return;
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
+    return !m_bubble.isEmpty() && shape().contains(QPointF(pos) + QPointF(0.5, 0.5));
+}
+
+void BalloonWidget::mousePressEvent(QMouseEvent *event)
+{
+    // A balloon covers what is under it: a click on it must not reach a hidden button.
+    event->accept();
+}
+
+QPainterPath BalloonWidget::shape() const
+{
     QPainterPath bubble;
     bubble.addRoundedRect(QRectF(m_bubble).adjusted(1.5, 1.5, -1.5, -1.5), 12, 12);
     const QPointF tip = m_tailTip;
@@ -216,7 +233,16 @@ void BalloonWidget::paintEvent(QPaintEvent *)
     tail.quadTo(baseX + 2, (baseY + tip.y()) / 2, tip.x(), tip.y());
     tail.quadTo(baseX + 10, (baseY + tip.y()) / 2 + (below ? -2 : 2), baseX + 14, baseY);
     tail.closeSubpath();
-    const QPainterPath shape = bubble.united(tail);
+    return bubble.united(tail);
+}
+
+void BalloonWidget::paintEvent(QPaintEvent *)
+{
+    if (m_bubble.isEmpty())
+        return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QPainterPath shape = this->shape();
     p.setPen(QPen(Ink, 2.2));
     p.setBrush(Paper);
     p.drawPath(shape);

@@ -5,6 +5,7 @@
 // separate widget beside the character, kept on the layer).
 
 #include <QImage>
+#include <QPainterPath>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
@@ -17,6 +18,10 @@ public:
 
     void setFrame(const QImage &frame);
     const QImage &frame() const { return m_frame; }
+    // Whether the point (widget coordinates) is on the character's drawn pixels.
+    bool hits(QPoint pos) const;
+    // Pixels at least this opaque count as drawn; the faint rim of smoothed edges does not.
+    static constexpr int OpaqueAlpha = 48;
 
 Q_SIGNALS:
     void contextMenuAt(const QPoint &globalPos);
@@ -53,8 +58,14 @@ public:
 
     static constexpr int MaxLines = 4;
 
+    // Whether the point (widget coordinates) is on the bubble or its tail.
+    bool hits(QPoint pos) const;
+    // The bubble's box in layer coordinates (without the tail).
+    QRect bubbleRect() const { return m_bubble.translated(pos()); }
+
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
 
 private:
     struct Line
@@ -62,6 +73,7 @@ private:
         qsizetype from, to; // in m_full
     };
     QList<Line> layoutLines(int width) const;
+    QPainterPath shape() const;
     int page() const;
     QRect m_bubble; // in widget coordinates
     QPointF m_tailTip;

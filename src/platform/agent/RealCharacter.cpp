@@ -1,6 +1,7 @@
 #include "RealCharacter.h"
 
 #include "AgentEngine.h"
+#include "CharacterHitTest.h"
 #include "CharacterWidget.h"
 #include "RealAgent.h"
 #include "platform/speech/Utterance.h"
@@ -781,6 +782,7 @@ void RealCharacter::ensureWidgets()
     QWidget *layer = AgentEngine::layer();
     if (!layer)
         return;
+    CharacterHitTest::install();
     m_widget = new CharacterWidget(layer);
     m_balloon = new BalloonWidget(layer);
     connect(m_widget, &CharacterWidget::contextMenuAt, this, &RealCharacter::showMenu);
