@@ -67,6 +67,8 @@ private Q_SLOTS:
     void destroyingTheControlHidesAndInterrupts();
     void heldCharactersStayOnTheStage();
     void clicksGoThroughWhereNothingIsDrawn();
+    void balloonsNeverCoverEachOther_data();
+    void balloonsNeverCoverEachOther();
 
     void requestsRunInQueueOrder();
     void queuesAreIndependentPerCharacter();
@@ -332,6 +334,91 @@ void TestAgent::clicksGoThroughWhereNothingIsDrawn()
     }
     c->Stop();
     QVERIFY(finish(speech));
+}
+
+void TestAgent::balloonsNeverCoverEachOther_data()
+{
+    // Where the characters stand (top-left, at twice their natural size) on a stage of a
+    // given size.
+    QTest::addColumn<QSize>("stage");
+    QTest::addColumn<QList<QPoint>>("places");
+    for (const QSize size : {QSize(800, 600), QSize(1920, 1080)}) {
+        const QByteArray name = QByteArray::number(size.width()) + "x" +
+                                QByteArray::number(size.height());
+        QTest::newRow(name + ", side by side")
+            << size << QList<QPoint>{{100, 242}, {250, 242}};
+        QTest::newRow(name + ", one on the other")
+            << size << QList<QPoint>{{300, 100}, {300, 300}};
+        QTest::newRow(name + ", against the top")
+            << size << QList<QPoint>{{20, 0}, {120, 10}};
+        QTest::newRow(name + ", in the bottom corner")
+            << size
+            << QList<QPoint>{{size.width() - 260, size.height() - 256},
+                             {size.width() - 380, size.height() - 256}};
+        QTest::newRow(name + ", three together")
+            << size << QList<QPoint>{{100, 150}, {200, 150}, {300, 150}};
+        QTest::newRow(name + ", all in one spot")
+            << size << QList<QPoint>{{400, 200}, {400, 200}, {400, 200}};
+    }
+}
+
+// Characters that talk at once: each balloon lies wholly on the stage, and no balloon
+// covers another.
+void TestAgent::balloonsNeverCoverEachOther()
+{
+    QFETCH(QSize, stage);
+    QFETCH(QList<QPoint>, places);
+    const QSize was = m_layer->size();
+    m_layer->resize(stage);
+    struct Restore
+    {
+        QWidget *layer;
+        QSize size;
+        ~Restore() { layer->resize(size); }
+    } restore{m_layer, was};
+    // At a pace where the speeches overlap for a good while.
+    AgentEngine::setTimeScale(0.5);
+    struct Pace
+    {
+        ~Pace() { AgentEngine::setTimeScale(TestTimeScale); }
+    } pace;
+
+    const QStringList ids = {"Merlin", "Genie", "Peedy"};
+    QList<RealCharacter *> talkers;
+    QList<RequestPtr> speeches;
+    for (int i = 0; i < places.size(); ++i) {
+        RealCharacter *c = load(ids[i], ids[i] + QStringLiteral(".acs"));
+        c->setWidth(256);
+        c->setHeight(256);
+        c->setLeft(places[i].x());
+        c->setTop(places[i].y());
+        QVERIFY(finish(c->Show(true)));
+        talkers << c;
+    }
+    for (RealCharacter *c : talkers)
+        speeches << c->Speak(QStringLiteral("We are all talking at the same time, and every one "
+                                            "of us has quite a lot to say about it today."));
+    auto allShown = [&] {
+        for (RealCharacter *c : talkers)
+            if (!c->balloonWidget() || !c->balloonWidget()->isVisible())
+                return false;
+        return true;
+    };
+    QTRY_VERIFY(allShown());
+    // Watch them for a while: pages turn and balloons are placed again as words come.
+    for (int round = 0; round < 10 && allShown(); ++round) {
+        for (int i = 0; i < talkers.size(); ++i) {
+            const QRect a = talkers[i]->balloonWidget()->geometry();
+            QVERIFY2(m_layer->rect().contains(a), qPrintable(QStringLiteral("%1 off the stage")
+                                                                 .arg(ids[i])));
+            for (int j = i + 1; j < talkers.size(); ++j)
+                QVERIFY2(!a.intersects(talkers[j]->balloonWidget()->geometry()),
+                         qPrintable(ids[i] + QStringLiteral(" covers ") + ids[j]));
+        }
+        QTest::qWait(15);
+    }
+    for (RealCharacter *c : talkers)
+        c->Stop();
 }
 
 void TestAgent::requestsRunInQueueOrder()

@@ -184,27 +184,95 @@ void BalloonWidget::placeFor(const QRect &character, const QPointF &mouth)
                        lines * fm.lineSpacing() + 2 * BalloonPad - fm.leading());
     const QRect area = parentWidget() ? parentWidget()->rect() : QRect(0, 0, 1920, 1080);
 
-    // Above the head if there is room, else below the character; across, centred on the
-    // mouth and pushed back onto the stage.
-    QRect box(QPoint(0, 0), bubble);
-    const int headTop = character.top() + character.height() / 40;
-    bool above = headTop - bubble.height() - TailLength >= area.top();
-    int y = above ? headTop - bubble.height() - TailLength + 8 : character.bottom() + TailLength;
-    if (!above && y + bubble.height() > area.bottom())
-        y = qMax(area.top(), area.bottom() - bubble.height());
-    int x = int(mouth.x()) - bubble.width() / 2;
-    x = qBound(area.left() + 2, x, qMax(area.left() + 2, area.right() - bubble.width() - 2));
-    box.moveTo(x, y);
+    // The other balloons on show: a new one never covers them (two characters may talk at
+    // once).
+    QList<QRect> taken;
+    if (parentWidget())
+        for (QObject *o : parentWidget()->children()) {
+            auto *other = qobject_cast<BalloonWidget *>(o);
+            if (other && other != this && other->isVisible())
+                taken << other->geometry();
+        }
 
-    // The widget covers the bubble and its tail.
-    QPointF tip = mouth;
-    tip.setY(above ? qMin(mouth.y() - 6, double(box.bottom() + TailLength))
-                   : qMax(mouth.y() + 6, double(box.top() - TailLength)));
-    tip.setX(qBound(double(box.left() + 14), tip.x(), double(box.right() - 14)));
-    QRect all = box.united(QRect(tip.toPoint(), QSize(1, 1))).adjusted(-3, -3, 3, 3);
-    setGeometry(all);
-    m_bubble = box.translated(-all.topLeft());
-    m_tailTip = tip - all.topLeft();
+    // A place for the bubble: its box and the tip of its tail, kept on the stage.
+    struct Place
+    {
+        QRect box;
+        QPointF tip;
+        QRect all; // the widget: box, tail and a little room for the outline
+    };
+    const auto makePlace = [&](QPoint topLeft, bool tailDown) {
+        Place pl;
+        topLeft.setX(qBound(area.left() + 2, topLeft.x(),
+                            qMax(area.left() + 2, area.right() - bubble.width() - 2)));
+        topLeft.setY(
+            qBound(area.top(), topLeft.y(), qMax(area.top(), area.bottom() - bubble.height())));
+        pl.box = QRect(topLeft, bubble);
+        pl.tip = mouth;
+        pl.tip.setY(tailDown ? qBound(double(pl.box.bottom() + 4), mouth.y() - 6,
+                                      double(pl.box.bottom() + TailLength))
+                             : qBound(double(pl.box.top() - TailLength), mouth.y() + 6,
+                                      double(pl.box.top() - 4)));
+        pl.tip.setX(qBound(double(pl.box.left() + 14), pl.tip.x(), double(pl.box.right() - 14)));
+        pl.all = pl.box.united(QRect(pl.tip.toPoint(), QSize(1, 1))).adjusted(-3, -3, 3, 3);
+        // The tail and the outline's room stay on the stage too.
+        const int dx =
+            qMax(0, area.left() - pl.all.left()) - qMax(0, pl.all.right() - area.right());
+        const int dy =
+            qMax(0, area.top() - pl.all.top()) - qMax(0, pl.all.bottom() - area.bottom());
+        pl.box.translate(dx, dy);
+        pl.tip += QPointF(dx, dy);
+        pl.all.translate(dx, dy);
+        return pl;
+    };
+    const auto isFree = [&](const Place &pl) {
+        for (const QRect &r : taken)
+            if (r.intersects(pl.all))
+                return false;
+        return true;
+    };
+
+    // Above the head if there is room, else below the character; across, centred on the
+    // mouth. When another balloon is there: below, then beside the character.
+    const int headTop = character.top() + character.height() / 40;
+    const int centredX = int(mouth.x()) - bubble.width() / 2;
+    const int besideY = int(mouth.y()) - bubble.height() - TailLength / 2;
+    QList<Place> choices;
+    if (headTop - bubble.height() - TailLength >= area.top())
+        choices << makePlace({centredX, headTop - bubble.height() - TailLength + 8}, true);
+    choices << makePlace({centredX, character.bottom() + TailLength}, false);
+    choices << makePlace({character.right() - character.width() / 6, besideY}, true);
+    choices << makePlace({character.left() + character.width() / 6 - bubble.width(), besideY},
+                         true);
+    Place chosen = choices.first();
+    bool found = false;
+    for (const Place &pl : choices)
+        if (isFree(pl)) {
+            chosen = pl;
+            found = true;
+            break;
+        }
+    if (!found && !taken.isEmpty()) {
+        // Crowded: the free spot on the stage nearest the first choice.
+        const QPoint want = chosen.box.topLeft();
+        qint64 best = -1;
+        for (int y = area.top(); y <= area.bottom() - bubble.height(); y += 8)
+            for (int x = area.left() + 2; x <= area.right() - bubble.width() - 2; x += 8) {
+                const qint64 d =
+                    qint64(x - want.x()) * (x - want.x()) + qint64(y - want.y()) * (y - want.y());
+                if (best >= 0 && d >= best)
+                    continue;
+                const Place pl = makePlace({x, y}, y + bubble.height() <= mouth.y());
+                if (isFree(pl)) {
+                    chosen = pl;
+                    best = d;
+                }
+            }
+    }
+
+    setGeometry(chosen.all);
+    m_bubble = chosen.box.translated(-chosen.all.topLeft());
+    m_tailTip = chosen.tip - chosen.all.topLeft();
     update();
 }
 
