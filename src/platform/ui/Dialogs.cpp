@@ -165,11 +165,12 @@ bool Dialogs::StandardError(int number, const QString &description, ErrorVariant
     return false;
 }
 
-QString Dialogs::speechFailureText()
+QString Dialogs::speechFailureText(SpeechFailureVariant variant)
 {
+    const bool chooser = variant == SpeechFailureVariant::Chooser;
     return QStringLiteral(
                "An error has occurred. There are two possible causes for this problem.") +
-           QStringLiteral("\r\n\r\n") +
+           (chooser ? QStringLiteral("\r\n") : QStringLiteral("\r\n\r\n")) +
            QStringLiteral(
                "1. The most likely cause is that the installation didn't complete properly and "
                "some components are missing. To resolve this you should reinstall the program. "
@@ -179,15 +180,15 @@ QString Dialogs::speechFailureText()
                "licenses you are asked to agree to and make sure you reboot when the installation "
                "is finished. If you have Windows XP you will need to be logged on as "
                "Administrator to do the installation.") +
-           QStringLiteral("\r\n\r\n") +
+           (chooser ? QString() : QStringLiteral("\r\n\r\n")) +
            QStringLiteral("2. If the above does not work, you may have a problem with your "
                           "soundcard. Please check that your soundcard is working correctly and "
                           "the soundcard drivers are installed properly.");
 }
 
-void Dialogs::SpeechFailure()
+void Dialogs::SpeechFailure(SpeechFailureVariant variant)
 {
-    instance().MsgBox(speechFailureText(), vbOKOnly);
+    instance().MsgBox(speechFailureText(variant), vbOKOnly);
 }
 
 int ScriptedDialogs::defaultAnswer(int style)

@@ -61,9 +61,11 @@ public:
                                      ErrorVariant variant = ErrorVariant::Standard,
                                      const QString &productName = {});
 
-    // The box shown when a character cannot speak.
-    static QString speechFailureText();
-    static void SpeechFailure();
+    // The box shown when a character cannot speak. The list chooser words it its own way:
+    // one line break after the first sentence and the two causes run together.
+    enum class SpeechFailureVariant { Standard, Chooser };
+    static QString speechFailureText(SpeechFailureVariant variant = SpeechFailureVariant::Standard);
+    static void SpeechFailure(SpeechFailureVariant variant = SpeechFailureVariant::Standard);
 };
 
 // Tests: answers boxes from a script and records every box shown.

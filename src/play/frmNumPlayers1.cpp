@@ -1,0 +1,104 @@
+#include "frmNumPlayers1.h"
+
+#include "DefaultButton.h"
+#include "PlayLook.h"
+#include "core/Common.h"
+#include "menu/frmMenu1.h"
+#include "platform/help/HtmlHelp.h"
+#include "platform/ui/GraphicalButton.h"
+#include "play/frmPlayerNames1.h"
+
+#include <QButtonGroup>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QRadioButton>
+
+frmNumPlayers1::frmNumPlayers1()
+    : SingleForm(QSize(PlayLook::kWidth, PlayLook::kHeight), Placement::FullScreen)
+{
+    setCaption(QStringLiteral("Number of Players"));
+    PlayLook::paintForm(this);
+
+    Label1 = PlayLook::label(this, QStringLiteral("How many players?"));
+    Label1->setAlignment(Qt::AlignCenter);
+    place(Label1, 3000, 1320, 6000, 600);
+
+    auto *group = new QButtonGroup(this);
+    QFont optionFont(QStringLiteral("Arial"));
+    optionFont.setPointSizeF(14.25);
+    for (int i = 0; i < 5; ++i) {
+        opt[i] = new QRadioButton(QString::number(i + 1), this);
+        opt[i]->setFont(optionFont);
+        QPalette p = opt[i]->palette();
+        p.setColor(QPalette::WindowText, PlayLook::kCaption);
+        opt[i]->setPalette(p);
+        group->addButton(opt[i], i + 1);
+        place(opt[i], 5280, 2220 + i * 660, 1800, 480);
+    }
+
+    cmdBack = PlayLook::button(this, QStringLiteral("&Back"));
+    cmdHelp = PlayLook::button(this, QStringLiteral("&Help !"));
+    cmdNext = PlayLook::button(this, QStringLiteral("&Next"));
+    place(cmdBack, 2400, 6360, 1800, 600);
+    place(cmdHelp, 5100, 6360, 1800, 600);
+    place(cmdNext, 7800, 6360, 1800, 600);
+    setTabOrder(opt[4], cmdNext);
+    setTabOrder(cmdNext, cmdBack);
+    setTabOrder(cmdBack, cmdHelp);
+
+    onClick(cmdNext, [this] { cmdNext_Click(); });
+    onClick(cmdBack, [this] { cmdBack_Click(); });
+    onClick(cmdHelp, [this] { cmdHelp_Click(); });
+}
+
+void frmNumPlayers1::Form_Load()
+{
+    PlayLook::putFaces({cmdNext, cmdBack, cmdHelp});
+}
+
+void frmNumPlayers1::Form_Activate()
+{
+    opt[0]->setChecked(true);
+    opt[0]->setFocus();
+}
+
+void frmNumPlayers1::keyPressEvent(QKeyEvent *event)
+{
+    if (!DefaultButton::press(event, this, cmdNext))
+        Form::keyPressEvent(event);
+}
+
+void frmNumPlayers1::cmdNext_Click()
+{
+    Common::PlayClick();
+    for (int i = 0; i < 5; ++i)
+        if (opt[i]->isChecked())
+            Common::intNumPlayers = static_cast<qint16>(i + 1);
+    frmPlayerNames1::instance().Show();
+    Unload();
+}
+
+void frmNumPlayers1::cmdBack_Click()
+{
+    Common::PlayClick();
+    frmMenu1::instance().Show();
+    Unload();
+}
+
+void frmNumPlayers1::cmdHelp_Click()
+{
+    Common::PlayClick();
+    HtmlHelp(QStringLiteral("Playing the Game.htm"));
+}
+
+void frmNumPlayers1::Form_Unload(int &cancel)
+{
+    Q_UNUSED(cancel);
+    HtmlHelpCloseAll();
+}
+
+void frmNumPlayers1::Form_Terminate()
+{
+    Common::objAgent = nullptr;
+    Common::objRequest.reset();
+}

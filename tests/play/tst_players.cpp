@@ -1,0 +1,324 @@
+// The two players screens on the fake character engine, in a temporary program folder: the
+// number chosen, the rows shown, the name check, the players table, where Next, Back and
+// Main Menu lead for every game kind, and the layout from the smallest to a large screen.
+
+#include "support/TestEnv.h"
+
+#include "core/Common.h"
+#include "menu/frmMenu1.h"
+#include "platform/files/AppPaths.h"
+#include "platform/help/HtmlHelp.h"
+#include "platform/registry/Registry.h"
+#include "platform/ui/GraphicalButton.h"
+#include "platform/ui/Stage.h"
+#include "play/frmChooseList1.h"
+#include "play/frmNumPlayers1.h"
+#include "play/frmPlayerNames1.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+class TestPlayers : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TestEnv> env;
+    std::unique_ptr<QTemporaryDir> dir;
+
+    frmPlayerNames1 &namesFor(int players)
+    {
+        Common::intNumPlayers = static_cast<qint16>(players);
+        frmPlayerNames1 &names = frmPlayerNames1::instance();
+        names.Show();
+        return names;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        env = std::make_unique<TestEnv>();
+        Common::reset();
+        dir = std::make_unique<QTemporaryDir>();
+        AppPaths::setProgramFolder(dir->path());
+        QFile::copy(qEnvironmentVariable("QUORBEL_ASSETS") + "/bBut.bmp",
+                    dir->filePath("bBut.bmp"));
+        // Data folders with a list each, and the first visits already made, so the chooser
+        // opens quietly.
+        for (const char *sub : {"Lists", "QList", "MathList", "Lessons"}) {
+            QDir(dir->path()).mkdir(sub);
+            QFile f(dir->filePath(QString::fromLatin1(sub) + "/one"));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        Common::strDataPath = dir->path();
+        HKEY h = 0;
+        QCOMPARE(RegCreateKeyExA(HKEY_LOCAL_MACHINE, "Software\\Tavrick\\Brackenloom", 0, nullptr,
+                                 0, KEY_ALL_ACCESS, nullptr, &h, nullptr),
+                 ERROR_SUCCESS);
+        for (const char *v : {"SpellingDemoPlayed", "QuizDemoPlayed"})
+            QCOMPARE(RegSetValueExA(h, v, 0, REG_SZ, reinterpret_cast<const BYTE *>("Y"), 2),
+                     ERROR_SUCCESS);
+        RegCloseKey(h);
+        QDir(dir->path()).mkdir("help");
+        QFile help(dir->filePath("help/Playing the Game.htm"));
+        QVERIFY(help.open(QIODevice::WriteOnly));
+        help.write("<html><body>Playing</body></html>");
+        help.close();
+        HelpFiles::setFolder(dir->filePath("help"));
+    }
+
+    void cleanup()
+    {
+        HtmlHelpCloseAll();
+        env.reset();
+        QTest::qWait(1);
+        Registry::closeAllHandles();
+        Common::reset();
+        HelpFiles::setFolder({});
+        AppPaths::setProgramFolder({});
+        dir.reset();
+    }
+
+    void everyOpeningSelectsOneAndNextTakesTheNumber_data()
+    {
+        QTest::addColumn<int>("choice");
+        for (int n = 1; n <= 5; ++n)
+            QTest::newRow(qPrintable(QString::number(n))) << n;
+    }
+    void everyOpeningSelectsOneAndNextTakesTheNumber()
+    {
+        QFETCH(int, choice);
+        frmNumPlayers1 &first = frmNumPlayers1::instance();
+        first.Show();
+        first.opt[4]->click();
+        first.cmdBack->click(); // back to the menu: the choice is forgotten
+        QVERIFY(frmMenu1::isLoaded());
+        QVERIFY(!frmNumPlayers1::isLoaded());
+
+        frmNumPlayers1 &again = frmNumPlayers1::instance();
+        again.Show();
+        QVERIFY(again.opt[0]->isChecked());
+        QCOMPARE(again.Caption(), QStringLiteral("Number of Players"));
+        QCOMPARE(again.Label1->text(), QStringLiteral("How many players?"));
+        again.opt[choice - 1]->click();
+        again.cmdNext->click();
+        QCOMPARE(Common::intNumPlayers, choice);
+        QVERIFY(!frmNumPlayers1::isLoaded());
+        QVERIFY(frmPlayerNames1::isLoaded());
+    }
+
+    void rowsFollowTheNumberOfPlayers_data()
+    {
+        QTest::addColumn<int>("players");
+        QTest::addColumn<QStringList>("captions");
+        QTest::newRow("one") << 1 << QStringList{"Enter your name"};
+        QTest::newRow("two") << 2 << QStringList{"First player's name", "Second player's name"};
+        QTest::newRow("five") << 5
+                              << QStringList{"First player's name", "Second player's name",
+                                             "Third player's name", "Fourth player's name",
+                                             "Fifth player's name"};
+    }
+    void rowsFollowTheNumberOfPlayers()
+    {
+        QFETCH(int, players);
+        QFETCH(QStringList, captions);
+        frmPlayerNames1 &names = namesFor(players);
+        QCOMPARE(names.Caption(), QStringLiteral("Players"));
+        QStringList shown;
+        for (int i = 0; i < 5; ++i) {
+            QCOMPARE(names.lblPlayer[i]->isVisible(), i < players);
+            QCOMPARE(names.txtPlayer[i]->isVisible(), i < players);
+            if (i < players)
+                shown << names.lblPlayer[i]->text();
+        }
+        QCOMPARE(shown, captions);
+        QCOMPARE(QApplication::focusWidget(), names.txtPlayer[0]);
+    }
+
+    void nameCheck_data()
+    {
+        QTest::addColumn<int>("players");
+        QTest::addColumn<QStringList>("typed");
+        QTest::addColumn<QString>("message"); // empty: the table is built
+        const QString three = QStringLiteral(
+            "You haven't entered names for all of the players. If you have less than 3 players, "
+            "click Back and change the number of players. Otherwise enter a name for each "
+            "player.");
+        QTest::newRow("three players, two names") << 3 << QStringList{"Ann", "Bob", ""} << three;
+        QTest::newRow("first missing") << 3 << QStringList{"", "Bob", "Cy"} << three;
+        QTest::newRow("one player, no name")
+            << 1 << QStringList{""}
+            << QStringLiteral("You haven't entered names for all of the players. If you have less "
+                              "than 1 players, click Back and change the number of players. "
+                              "Otherwise enter a name for each player.");
+        QTest::newRow("blanks are a name") << 2 << QStringList{"  ", "Bob "} << QString();
+        QTest::newRow("a long name")
+            << 1 << QStringList{QString(500, QLatin1Char('x'))} << QString();
+        QTest::newRow("markup stays text")
+            << 2 << QStringList{"<b>Ann</b>", "\\Emp\\Bob"} << QString();
+    }
+    void nameCheck()
+    {
+        QFETCH(int, players);
+        QFETCH(QStringList, typed);
+        QFETCH(QString, message);
+        Common::strGameKind = QStringLiteral("Spelling");
+        Common::strPlayers = {{"old", "9", "9", "9"}};
+        frmPlayerNames1 &names = namesFor(players);
+        for (int i = 0; i < players; ++i)
+            names.txtPlayer[i]->setText(typed[i]);
+        names.cmdNext->click();
+        if (!message.isEmpty()) {
+            QCOMPARE(env->dialogs.prompts(), QStringList{message});
+            QCOMPARE(env->dialogs.shown().first().style, int(vbOKOnly));
+            QVERIFY(frmPlayerNames1::isLoaded());
+            QVERIFY(!frmChooseList1::isLoaded());
+            QCOMPARE(Common::strPlayers.size(), 1); // nothing was built
+            return;
+        }
+        QVERIFY(env->dialogs.prompts().isEmpty());
+        QCOMPARE(Common::strPlayers.size(), players);
+        for (int i = 0; i < players; ++i) {
+            const std::array<QString, 4> row = {typed[i], "0", "0", "0"};
+            QCOMPARE(Common::strPlayers[i], row);
+        }
+    }
+
+    void nextRoutesByGameKind_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<bool>("chooser");
+        QTest::newRow("Spelling") << "Spelling"
+                                  << "Spelling" << true;
+        QTest::newRow("Quiz") << "Quiz"
+                              << "Quiz" << true;
+        QTest::newRow("Math") << "Math"
+                              << "Math" << true;
+        QTest::newRow("SpellingLesson") << "SpellingLesson"
+                                        << "Spelling" << false;
+        QTest::newRow("QuizLesson") << "QuizLesson"
+                                    << "Quiz" << false;
+        QTest::newRow("MathLesson") << "MathLesson"
+                                    << "Math" << false;
+    }
+    void nextRoutesByGameKind()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, after);
+        QFETCH(bool, chooser);
+        Common::strGameKind = kind;
+        Common::strListPath = QStringLiteral("C:\\data\\Lists\\week one");
+        Common::strListName = QStringLiteral("week one");
+        frmPlayerNames1 &names = namesFor(2);
+        names.txtPlayer[0]->setText("Ann");
+        names.txtPlayer[1]->setText("Bob");
+        names.cmdNext->click();
+        QCOMPARE(Common::strGameKind, after);
+        QCOMPARE(frmChooseList1::isLoaded(), chooser);
+        QVERIFY(!frmPlayerNames1::isLoaded());
+        if (!chooser) { // the lesson chose the list
+            QCOMPARE(Common::strListPath, QStringLiteral("C:\\data\\Lists\\week one"));
+            QCOMPARE(Common::strListName, QStringLiteral("week one"));
+        }
+        QVERIFY(env->dialogs.prompts().isEmpty());
+    }
+
+    void backAndMenuLeadBackWithEmptyNames()
+    {
+        frmPlayerNames1 &names = namesFor(2);
+        names.txtPlayer[0]->setText("Ann");
+        names.cmdBack->click();
+        QVERIFY(frmNumPlayers1::isLoaded());
+        QVERIFY(!frmPlayerNames1::isLoaded());
+        frmNumPlayers1::instance().opt[1]->click();
+        frmNumPlayers1::instance().cmdNext->click();
+        QVERIFY(frmPlayerNames1::instance().txtPlayer[0]->text().isEmpty());
+        frmPlayerNames1::instance().cmdMenu->click();
+        QVERIFY(frmMenu1::isLoaded());
+        QVERIFY(!frmPlayerNames1::isLoaded());
+    }
+
+    void enterIsNext()
+    {
+        frmNumPlayers1 &count = frmNumPlayers1::instance();
+        count.Show();
+        count.opt[2]->click();
+        QTest::keyClick(count.opt[2], Qt::Key_Return);
+        QCOMPARE(Common::intNumPlayers, 3);
+        frmPlayerNames1 &names = frmPlayerNames1::instance();
+        QVERIFY(names.isVisible());
+        QTest::keyClick(names.txtPlayer[0], Qt::Key_Return);
+        QCOMPARE(env->dialogs.prompts().size(), 1); // the name check ran
+    }
+
+    void helpOpensItsTopicAndLeavingClosesIt()
+    {
+        frmNumPlayers1 &count = frmNumPlayers1::instance();
+        count.Show();
+        count.cmdHelp->click();
+        QVERIFY(HelpWindow::current());
+        QCOMPARE(HelpWindow::current()->currentTopic(), QStringLiteral("Playing the Game.htm"));
+        count.cmdNext->click();
+        QVERIFY(!HelpWindow::current());
+        frmPlayerNames1::instance().cmdHelp->click();
+        QVERIFY(HelpWindow::current());
+        frmPlayerNames1::instance().cmdBack->click();
+        QVERIFY(!HelpWindow::current());
+    }
+
+    void layoutIsReadableOnEveryScreen_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::newRow("800x600") << QSize(800, 600);
+        QTest::newRow("1024x768") << QSize(1024, 768);
+        QTest::newRow("1920x1080") << QSize(1920, 1080);
+    }
+    void layoutIsReadableOnEveryScreen()
+    {
+        QFETCH(QSize, screen);
+        frmPlayerNames1 &names = namesFor(5);
+        names.resize(screen); // as the stage does on a screen of that size
+        QList<QWidget *> controls;
+        for (int i = 0; i < 5; ++i)
+            controls << names.lblPlayer[i] << names.txtPlayer[i];
+        controls << names.cmdNext << names.cmdBack << names.cmdMenu << names.cmdHelp;
+        for (QWidget *w : controls) {
+            QVERIFY2(names.rect().contains(w->geometry()), qPrintable(w->objectName()));
+            if (auto *l = qobject_cast<QLabel *>(w)) // captions fit on one line
+                QVERIFY2(l->fontMetrics().horizontalAdvance(l->text()) <= l->width(),
+                         qPrintable(l->text()));
+            if (auto *b = qobject_cast<QAbstractButton *>(w))
+                QVERIFY(b->fontMetrics().horizontalAdvance(b->text().remove('&')) < b->width());
+            // Text grows with the screen: never smaller than designed.
+            QVERIFY(w->font().pointSizeF() >= 14.25 - 0.01);
+            for (QWidget *other : controls)
+                if (other != w)
+                    QVERIFY(!w->geometry().intersects(other->geometry()));
+        }
+
+        Common::intNumPlayers = 5;
+        frmNumPlayers1 &count = frmNumPlayers1::instance();
+        count.Show();
+        count.resize(screen);
+        QList<QWidget *> all{count.Label1, count.cmdNext, count.cmdBack, count.cmdHelp};
+        for (QRadioButton *o : count.opt)
+            all << o;
+        for (QWidget *w : all) {
+            QVERIFY(count.rect().contains(w->geometry()));
+            for (QWidget *other : all)
+                if (other != w)
+                    QVERIFY(!w->geometry().intersects(other->geometry()));
+        }
+        QVERIFY(count.Label1->fontMetrics().horizontalAdvance(count.Label1->text()) <=
+                count.Label1->width());
+    }
+};
+
+QTEST_MAIN(TestPlayers)
+#include "tst_players.moc"
