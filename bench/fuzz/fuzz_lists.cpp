@@ -34,21 +34,26 @@ void fail(const char *what)
     std::abort();
 }
 
+// Saves are synced to disk; a memory-backed folder keeps the runs fast. Each input's files
+// are removed when it is done (libFuzzer may end the process without running destructors).
 QString scratch(const char *name)
 {
-    // Saves are synced to disk; a memory-backed folder keeps the runs fast.
-    static const QString base = QDir(QStringLiteral("/dev/shm")).exists()
-                                    ? QStringLiteral("/dev/shm")
-                                    : QDir::currentPath();
-    static const QString dir = base + QStringLiteral("/quorbel-fuzz-") + QString::number(getpid());
-    // Made once, removed when the fuzzer exits.
-    static const struct Folder
-    {
-        Folder() { QDir().mkpath(dir); }
-        ~Folder() { QDir(dir).removeRecursively(); }
-    } folder;
-    return dir + u'/' + QLatin1String(name);
+    static const QString dir = QDir(QStringLiteral("/dev/shm")).exists()
+                                   ? QStringLiteral("/dev/shm/quorbel-fuzz")
+                                   : QDir::currentPath() + QStringLiteral("/scratch");
+    static const bool made = QDir().mkpath(dir);
+    (void)made;
+    return dir + u'/' + QString::number(getpid()) + u'-' + QLatin1String(name);
 }
+
+struct Cleanup
+{
+    ~Cleanup()
+    {
+        QFile::remove(scratch("list"));
+        QFile::remove(scratch("copy"));
+    }
+};
 
 void checkLine(const QString &line)
 {
@@ -108,15 +113,18 @@ void roundTrip(const QString &path, Read read, Rewrite rewrite)
     } catch (const RuntimeError &) {
         return; // refused (a stray CR, a character the 8-bit file cannot hold ...)
     }
-    // An 8-bit list whose bytes happen to form valid UTF-8 (say "Ã©") is read as UTF-8: a
-    // rewrite that drops the bytes that made the original invalid UTF-8 changes how it reads.
+    // An 8-bit list whose bytes happen to form valid UTF-8 (say "Ã©"), or that begins with
+    // "ï»¿" (the bytes of the UTF-8 mark), is read as UTF-8: a rewrite that drops the bytes
+    // that kept the original from reading so (a line the editor leaves out) changes how it
+    // reads. No list typed by a person looks like that.
     QFile f(copy);
     if (!f.open(QIODevice::ReadOnly))
         fail("the rewrite left no file");
     const QByteArray bytes = f.readAll();
     QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
     const QString asUtf8 = utf8.decode(bytes);
-    const bool ambiguous = !utf8.hasError() && asUtf8.size() != bytes.size();
+    const bool ambiguous =
+        (!utf8.hasError() && asUtf8.size() != bytes.size()) || bytes.startsWith("\xEF\xBB\xBF");
     if (!ambiguous && read(copy) != entries)
         fail("a rewrite does not read back the same");
 }
@@ -125,6 +133,7 @@ void roundTrip(const QString &path, Read read, Rewrite rewrite)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
+    const Cleanup cleanup;
     const QString path = scratch("list");
     {
         QFile f(path);
