@@ -131,7 +131,7 @@ frmSpell1::frmSpell1()
     txtScore->setAcceptRichText(false);
     txtScore->setFrameShape(QFrame::NoFrame);
     txtScore->setFocusPolicy(Qt::NoFocus);
-    txtScore->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    txtScore->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     txtScore->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     {
         QPalette p = txtScore->palette();
