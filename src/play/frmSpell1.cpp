@@ -3,6 +3,7 @@
 #include "Blackboard.h"
 #include "core/Common.h"
 #include "menu/frmMenu1.h"
+#include "play/frmNumPlayers1.h"
 #include "platform/files/AppPaths.h"
 #include "platform/help/HtmlHelp.h"
 #include "platform/media/MediaPlayer.h"
@@ -14,10 +15,6 @@
 #include "platform/ui/RuntimeError.h"
 #include "platform/ui/Waits.h"
 
-#if __has_include("play/frmNumPlayers1.h")
-#include "play/frmNumPlayers1.h"
-#define QUORBEL_HAVE_NUMPLAYERS 1
-#endif
 
 #include <QFrame>
 #include <QGroupBox>
@@ -592,11 +589,7 @@ void frmSpell1::tooShort()
         return;
     if (!trap([this] { StopCharacters(); }))
         return;
-#ifdef QUORBEL_HAVE_NUMPLAYERS
     frmNumPlayers1::instance().Show();
-#else
-    frmMenu1::instance().Show();
-#endif
     Unload();
 }
 
