@@ -237,13 +237,21 @@ void BalloonWidget::placeFor(const QRect &character, const QPointF &mouth)
     const int headTop = character.top() + character.height() / 40;
     const int centredX = int(mouth.x()) - bubble.width() / 2;
     const int besideY = int(mouth.y()) - bubble.height() - TailLength / 2;
+    // Below only where the stage leaves room under the feet; pushed up, it would hide the
+    // character itself, so then beside comes first.
     QList<Place> choices;
     if (headTop - bubble.height() - TailLength >= area.top())
         choices << makePlace({centredX, headTop - bubble.height() - TailLength + 8}, true);
-    choices << makePlace({centredX, character.bottom() + TailLength}, false);
+    const Place below = makePlace({centredX, character.bottom() + TailLength}, false);
+    const bool roomBelow = character.bottom() + TailLength + bubble.height() <= area.bottom();
+    const bool belowFirst = roomBelow || choices.isEmpty();
+    if (belowFirst)
+        choices << below;
     choices << makePlace({character.right() - character.width() / 6, besideY}, true);
     choices << makePlace({character.left() + character.width() / 6 - bubble.width(), besideY},
                          true);
+    if (!belowFirst)
+        choices << below;
     Place chosen = choices.first();
     bool found = false;
     for (const Place &pl : choices)
