@@ -11,6 +11,7 @@
 #include "platform/registry/Registry.h"
 #include "platform/ui/GraphicalButton.h"
 #include "platform/ui/Stage.h"
+#include "play/PlayableKinds.h"
 #include "play/frmChooseList1.h"
 #include "play/frmNumPlayers1.h"
 #include "play/frmPlayerNames1.h"
@@ -270,6 +271,31 @@ private Q_SLOTS:
         QVERIFY(HelpWindow::current());
         frmPlayerNames1::instance().cmdBack->click();
         QVERIFY(!HelpWindow::current());
+    }
+
+    void menuPlayButtonsWaitForAPlayableKind_data()
+    {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("Play Spelling") << 0 << "Spelling";
+        QTest::newRow("Play a Quiz") << 1 << "Quiz";
+        QTest::newRow("Play Math") << 2 << "Math";
+        QTest::newRow("Play Lesson") << 3 << "Lesson";
+    }
+    void menuPlayButtonsWaitForAPlayableKind()
+    {
+        // A kind that cannot be played to its end yet leaves the button only clicking.
+        QFETCH(int, button);
+        QFETCH(QString, kind);
+        Common::boolMenuReady = true;
+        frmMenu1 &menu = frmMenu1::instance();
+        menu.Show();
+        QAbstractButton *buttons[] = {menu.cmdPlay, menu.Command3, menu.cmdMath, menu.cmdLesson};
+        buttons[button]->click();
+        const bool leads = PlayableKinds::kindPlayable(kind);
+        QCOMPARE(frmMenu1::isLoaded(), !leads);
+        QCOMPARE(kind == "Lesson" ? frmChooseList1::isLoaded() : frmNumPlayers1::isLoaded(), leads);
+        QCOMPARE(Common::strGameKind, leads ? kind : QString());
     }
 
     void layoutIsReadableOnEveryScreen_data()
