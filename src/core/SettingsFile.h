@@ -31,7 +31,7 @@ QString NetworkPathWarningText();
 // No goes on: a line that could not be read counts as empty (introductions off, no
 // password) and the data folder falls back to the program folder. A missing file gives one
 // box (53) and those outcomes. Each box names the file and says what is wrong with it.
-// A share path in line 3 ("\\\\server\\share\\folder") becomes the folder where that share is
+// A share path in line 3 ("\\server\share\folder") becomes the folder where that share is
 // mounted here (NetworkFolder::localFolder); an unmounted one stays as read and is warned
 // about. Only the first three lines are read, each at most
 // kMaxSetLineBytes long, so a damaged or huge file cannot hang the start.

@@ -8,6 +8,7 @@
 #include "platform/files/TextFile.h"
 #include "platform/ui/Clock.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/PictureBox.h"
 #include "platform/ui/EndProgram.h"
 #include "platform/ui/StartupTrace.h"
 #include "platform/ui/Waits.h"
@@ -94,9 +95,8 @@ frmSplash::frmSplash()
     lblProductName->setStyleSheet(QStringLiteral("color: #ffff00; background: transparent;"));
     place(lblProductName, 360, 480, 6735, 1215, false);
 
-    imgLogo = new QLabel(this);
-    imgLogo->setScaledContents(true); // the picture stretches to the box
-    imgLogo->setPixmap(designedLogo());
+    imgLogo = new PictureBox(this); // a width from the branding file never squeezes the logo
+    imgLogo->setPicture(designedLogo());
     place(imgLogo, 2460, 1920, 2535, 1785, false);
 
     Image1 = new QLabel(this);
@@ -274,7 +274,7 @@ void frmSplash::Form_Load()
     Common::strPhoneForeColor = b.phoneForeColor;
     Common::strPhoneBackColor = b.phoneBackColor;
     if (!b.logo.isNull())
-        imgLogo->setPixmap(b.logo);
+        imgLogo->setPicture(b.logo);
 
     // Title and display, each step under the start-up trap.
     auto step = [this](const std::function<void()> &f) {
@@ -310,7 +310,8 @@ void frmSplash::Form_Load()
     // Centring is done by Show for a window of its own.
     step([&] {
         if (Common::lngSplashLogoWidth != 0) {
-            // Keep the logo centred where it was designed; its height stays.
+            // Keep the logo centred where it was designed; its height stays, and the picture
+            // keeps its proportions inside the box.
             const QRect r = scaler().designedRect(imgLogo);
             const int left = r.left() - (Common::lngSplashLogoWidth - r.width()) / 2;
             scaler().setDesignedRect(imgLogo,

@@ -12,6 +12,7 @@
 
 class QLabel;
 class QFrame;
+class PictureBox;
 class ScreenInfo;
 
 class frmSplash : public SingleForm<frmSplash>
@@ -61,7 +62,7 @@ public:
     static QString tooFewColoursText();
 
     QLabel *lblProductName = nullptr;
-    QLabel *imgLogo = nullptr;
+    PictureBox *imgLogo = nullptr;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -4,12 +4,15 @@
 #include "IntroRunner.h"
 #include "core/Common.h"
 #include "core/EditPassword.h"
+#include "core/frmAbout.h"
+#include "core/frmSettings.h"
 #include "core/SettingsFile.h"
 #include "platform/files/AppPaths.h"
 #include "platform/files/TextFile.h"
 #include "platform/help/HtmlHelp.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EndProgram.h"
+#include "platform/ui/PictureBox.h"
 #include "platform/ui/Random.h"
 #include "platform/ui/RuntimeError.h"
 #include "platform/ui/Waits.h"
@@ -27,14 +30,6 @@
 #if __has_include("lists/frmList.h")
 #include "lists/frmList.h"
 #define QUORBEL_HAVE_LIST 1
-#endif
-#if __has_include("core/frmSettings.h")
-#include "core/frmSettings.h"
-#define QUORBEL_HAVE_SETTINGS 1
-#endif
-#if __has_include("core/frmAbout.h")
-#include "core/frmAbout.h"
-#define QUORBEL_HAVE_ABOUT 1
 #endif
 
 #include <QFont>
@@ -83,6 +78,25 @@ QColor colourFromNumber(const QString &text)
         RuntimeError::raise(RuntimeError::TypeMismatch);
     const quint32 v = static_cast<quint32>(std::lround(value));
     return QColor(v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF);
+}
+
+// The contact line is the school's own text, of any length: it wraps, and its font shrinks
+// from the scaled design size until the whole text fits the label, never cut at either end.
+void fitTextToLabel(QLabel *label)
+{
+    const QString text = label->text();
+    if (text.isEmpty() || label->width() <= 0 || label->height() <= 0)
+        return;
+    QFont f = label->font();
+    const int flags = Qt::TextWordWrap | Qt::AlignCenter;
+    for (double points = f.pointSizeF(); points > 4.0; points -= 0.5) {
+        f.setPointSizeF(points);
+        const QRect need = QFontMetrics(f).boundingRect(QRect(0, 0, label->width(), 1 << 20),
+                                                        flags, text);
+        if (need.width() <= label->width() && need.height() <= label->height())
+            break;
+    }
+    label->setFont(f);
 }
 
 GraphicalButton *makeButton(QWidget *parent, const QString &caption, double points)
@@ -146,13 +160,13 @@ frmMenu1::frmMenu1()
     lblWarning->hide();
     place(lblWarning, 9120, 1800, 3375, 3615);
 
-    imgLogo = new QLabel(this);
-    imgLogo->setScaledContents(true);
+    imgLogo = new PictureBox(this); // a logo made wider or narrower keeps its proportions
     imgLogo->hide();
     place(imgLogo, 9960, 6120, 2535, 1785);
 
     lblPhone = makeLabel(this, QStringLiteral("Times New Roman"), 20.25, true);
     lblPhone->setAlignment(Qt::AlignCenter);
+    lblPhone->setWordWrap(true);
     lblPhone->setAutoFillBackground(true);
     {
         QPalette p = lblPhone->palette();
@@ -218,6 +232,8 @@ void frmMenu1::resizeEvent(QResizeEvent *event)
         const QRect twips = scaler().designedRect(b);
         b->move(static_cast<int>(std::lround(twips.x() / FormScaler::kTwipsPerPixel * sx)), b->y());
     }
+    if (!lblPhone->isHidden())
+        fitTextToLabel(lblPhone);
 }
 
 void frmMenu1::Form_Load()
@@ -233,7 +249,7 @@ void frmMenu1::Form_Load()
         const QPixmap logo(AppPaths::programFile(QStringLiteral("cdlogo.bmp")));
         if (logo.isNull())
             RuntimeError::raise(RuntimeError::InvalidPicture);
-        imgLogo->setPixmap(logo);
+        imgLogo->setPicture(logo);
         imgLogo->show();
 
         // The logo is resized keeping its right edge. Its width is in the menu's own unit,
@@ -259,6 +275,7 @@ void frmMenu1::Form_Load()
             lblPhone->setPalette(p);
             p.setColor(QPalette::Window, colourFromNumber(Common::strPhoneBackColor));
             lblPhone->setPalette(p);
+            fitTextToLabel(lblPhone);
         }
     } catch (const RuntimeError &) {
     }
@@ -362,9 +379,10 @@ void frmMenu1::CheckLastIntro()
     boolSameIntro = false;
     try {
         TextFile::writeText(path, QString::number(intIntroToCheck));
-    } catch (const RuntimeError &e) {
-        // The pick stands even when it cannot be recorded.
-        Dialogs::StandardError(e.number(), e.description());
+    } catch (const RuntimeError &) {
+        // Lintro is the program's own note to itself. In a folder that may not be written (an
+        // installation a pupil cannot change) the next start may repeat this pick, and that
+        // is all: the pick stands and nothing is said.
     }
 }
 
@@ -591,7 +609,6 @@ void frmMenu1::cmdSettings_Click()
     Common::PlayClick();
     if (anyDemo())
         return;
-#ifdef QUORBEL_HAVE_SETTINGS
     // Merlin finishes "Pleased" before the three disappear: the Hides queue behind it. The
     // settings screen asks for the authoring password when one is set (it could otherwise
     // remove it); refused, the menu stays, as after a refused Add or Edit List.
@@ -626,7 +643,6 @@ void frmMenu1::cmdSettings_Click()
         }
     }
     open();
-#endif
 }
 
 void frmMenu1::cmdHelp_Click()
@@ -643,9 +659,7 @@ void frmMenu1::cmdAbout_Click()
     // A lesson's guided demo still lets the about box open.
     if (Common::boolSpellDemo || Common::boolQuizDemo || Common::boolMathDemo)
         return;
-#ifdef QUORBEL_HAVE_ABOUT
     frmAbout::instance().Show(vbModeless);
-#endif
 }
 
 void frmMenu1::Command1_Click()

@@ -12,6 +12,7 @@
 
 class GraphicalButton;
 class QLabel;
+class PictureBox;
 class QTimer;
 
 class frmMenu1 : public SingleForm<frmMenu1>
@@ -36,7 +37,7 @@ public:
     GraphicalButton *Command1;
 
     QLabel *lblWarning;
-    QLabel *imgLogo;
+    PictureBox *imgLogo;
     QLabel *lblPhone;
     QLabel *Label1; // never shown: its top sets how high the introductions' first moves are
     QLabel *Label2;

@@ -6,21 +6,17 @@
 
 #include "core/Common.h"
 #include "core/SettingsFile.h"
+#include "core/frmAbout.h"
+#include "core/frmSettings.h"
 #include "platform/ui/GraphicalButton.h"
 #include "menu/frmMenu1.h"
 #include "platform/files/AppPaths.h"
 #include "platform/help/HtmlHelp.h"
 #include "platform/ui/Random.h"
+#include "platform/ui/PictureBox.h"
 #include "platform/ui/Stage.h"
+#include "support/Unprivileged.h"
 
-#if __has_include("core/frmSettings.h")
-#include "core/frmSettings.h"
-#define HAVE_SETTINGS 1
-#endif
-#if __has_include("core/frmAbout.h")
-#include "core/frmAbout.h"
-#define HAVE_ABOUT 1
-#endif
 
 #include <QDir>
 #include <QFile>
@@ -126,6 +122,38 @@ private Q_SLOTS:
         dir.reset();
     }
 
+    // An installation a pupil cannot write to: the first menu and every return to it show
+    // no box, and Lintro, which cannot be rewritten, stays as it was. It runs in a child
+    // process without root, and comes first: the child must not inherit painting threads
+    // that earlier tests started.
+    void readOnlyProgramFolderShowsNoBox()
+    {
+        const QByteArray lintro = "1";
+        setUpFolder("Intro\r\n\r\nlocal\r\n", &lintro);
+        Unprivileged::openUp(dir->path());
+        const auto readOnly = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
+                              QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+        QFile::setPermissions(dir->path(), readOnly);
+        const int code = Unprivileged::run([&] {
+            Random::script({0.1, 0.9, 0.1});
+            frmMenu1 &menu = showMenu();
+            if (menu.nextIntro() != QStringLiteral("IntroTwo"))
+                return 90;
+            for (int visit = 0; visit < 2; ++visit) {
+                frmMenu1::instance().Unload();
+                QCoreApplication::processEvents();
+                showMenu();
+            }
+            if (readFile(file("Lintro")) != "1")
+                return 91;
+            return int(qMin<qsizetype>(env->dialogs.shown().size(), 80));
+        });
+        QFile::setPermissions(dir->path(), readOnly | QFile::WriteOwner);
+        if (code < 0)
+            QSKIP("no unprivileged user to test permissions with");
+        QCOMPARE(code, 0);
+    }
+
     void firstActivationDoesTheStartWork_data()
     {
         QTest::addColumn<QByteArray>("set");
@@ -215,8 +243,8 @@ private Q_SLOTS:
         QVERIFY(Common::boolMenuReady);
     }
 
-    // Lintro as a folder can be neither read nor written: the pick stands, one box says the
-    // record failed, and the draw does not loop.
+    // Lintro as a folder can be neither read nor written: the pick stands, nothing is said
+    // (the record is the program's own), and the draw does not loop.
     void unwritableLintroDoesNotLoop()
     {
         setUpFolder("Intro\r\n\r\nlocal\r\n", nullptr);
@@ -224,9 +252,9 @@ private Q_SLOTS:
         Random::script({0.7});
         frmMenu1 &menu = showMenu();
         QCOMPARE(menu.nextIntro(), QStringLiteral("IntroOne"));
-        QCOMPARE(env->dialogs.shown().size(), 1);
-        QCOMPARE(env->dialogs.shown().first().title, QStringLiteral("Error Occurred"));
+        QCOMPARE(env->dialogs.shown().size(), 0);
     }
+
 
     // Every later menu is a fresh instance that skips the start work, picks the other
     // introduction and records it, and never arms the timer again.
@@ -506,7 +534,6 @@ private Q_SLOTS:
     }
     void settingsButton()
     {
-#ifdef HAVE_SETTINGS
         QFETCH(QString, stored);
         QFETCH(QString, typed);
         QFETCH(bool, charactersGone);
@@ -529,9 +556,6 @@ private Q_SLOTS:
         QCOMPARE(frmMenu1::isLoaded(), !opens);
         for (const auto &box : env->dialogs.shown())
             QVERIFY(box.title != QStringLiteral("Error Occurred"));
-#else
-        QSKIP("The settings screen is not built yet");
-#endif
     }
 
     // Settings clicked while an introduction plays, at each kind of wait: Merlin's "Pleased"
@@ -548,7 +572,6 @@ private Q_SLOTS:
     }
     void settingsDuringTheIntroduction()
     {
-#ifdef HAVE_SETTINGS
         QFETCH(QByteArray, lintro);
         QFETCH(QString, waitKind);
         setUpFolder("Intro\r\n\r\nlocal\r\n", &lintro);
@@ -574,9 +597,6 @@ private Q_SLOTS:
         QVERIFY(frmSettings::isLoaded());
         QVERIFY(!frmMenu1::isLoaded());
         QCOMPARE(env->dialogs.shown().size(), 0);
-#else
-        QSKIP("The settings screen is not built yet");
-#endif
     }
 
     void aboutButton_data()
@@ -589,7 +609,6 @@ private Q_SLOTS:
     }
     void aboutButton()
     {
-#ifdef HAVE_ABOUT
         QFETCH(int, demo);
         QFETCH(bool, opens);
         startedRun();
@@ -604,9 +623,6 @@ private Q_SLOTS:
         QVERIFY(!menu.stopIntro()); // an introduction goes on behind the about box
         if (demo >= 0)
             *flags[demo] = false;
-#else
-        QSKIP("The about box is not built yet");
-#endif
     }
 
     void helpOpensTheIntroductionAndLeavingClosesIt()
@@ -714,6 +730,54 @@ private Q_SLOTS:
             QCOMPARE(menu.lblPhone->palette().color(QPalette::WindowText), foreColour);
             QCOMPARE(menu.lblPhone->palette().color(QPalette::Window), backColour);
         }
+    }
+
+    // The contact line under the logo is the school's own text: however long, it is shown
+    // whole, wrapped and made smaller as needed; a short one keeps the designed font.
+    void contactLineFitsItsLabel_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<QString>("phone");
+        QTest::addColumn<bool>("reduced");
+        for (const QSize screen : {QSize(800, 600), QSize(1024, 768), QSize(1920, 1080)}) {
+            const QByteArray size =
+                QByteArray::number(screen.width()) + 'x' + QByteArray::number(screen.height());
+            QTest::addRow("%s short", size.constData()) << screen << "555 0100" << false;
+            QTest::addRow("%s sentence", size.constData())
+                << screen << "Made for the children of Hillside School" << true;
+            QTest::addRow("%s one long word", size.constData())
+                << screen << "www.hillside-primary-school.example" << true;
+        }
+    }
+    void contactLineFitsItsLabel()
+    {
+        QFETCH(QSize, screen);
+        QFETCH(QString, phone);
+        QFETCH(bool, reduced);
+        startedRun();
+        Common::strPhone = phone;
+        Common::strPhoneForeColor = "0";
+        Common::strPhoneBackColor = "8438015";
+        frmMenu1 &menu = showMenu();
+        menu.resize(screen);
+        QLabel *label = menu.lblPhone;
+        QVERIFY(label->isVisible());
+        QVERIFY(label->wordWrap());
+        const QRect need = QFontMetrics(label->font())
+                               .boundingRect(QRect(0, 0, label->width(), 100000),
+                                             Qt::TextWordWrap | Qt::AlignCenter, phone);
+        QVERIFY2(need.width() <= label->width() && need.height() <= label->height(),
+                 qPrintable(QStringLiteral("%1x%2 text in a %3x%4 label")
+                                .arg(need.width())
+                                .arg(need.height())
+                                .arg(label->width())
+                                .arg(label->height())));
+        const double designed =
+            20.25 * qMin(menu.scaler().scaleX(), menu.scaler().scaleY());
+        if (reduced)
+            QVERIFY(label->font().pointSizeF() < designed);
+        else
+            QVERIFY(qAbs(label->font().pointSizeF() - designed) < 0.6);
     }
 
     void buttonsKeepTheirSizeAsTheScreenGrows_data()
