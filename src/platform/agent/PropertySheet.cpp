@@ -1,6 +1,8 @@
 #include "PropertySheet.h"
 
 #include "AgentEngine.h"
+#include "platform/files/AppPaths.h"
+#include "platform/ui/Dialogs.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -8,6 +10,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QSlider>
+#include <QTemporaryFile>
 #include <QVBoxLayout>
 
 namespace {
@@ -74,5 +77,17 @@ void PropertySheet::accept()
     s.speed = m_speed->value() / 100.0;
     s.balloon = m_balloon->isChecked();
     AgentEngine::setSettings(s);
+    // The choices are kept in the program folder. Where that folder may not be written (an
+    // installation a pupil cannot change) they last for this run only: said once per run.
+    static bool told = false;
+    QTemporaryFile probe(AppPaths::programFolder() + QStringLiteral("/.quorbel-XXXXXX"));
+    if (!told && !probe.open()) {
+        told = true;
+        Dialogs::instance().MsgBox(
+            QStringLiteral("These character properties will be used until the game is closed. "
+                           "They cannot be kept for next time, because the program folder "
+                           "cannot be written to."),
+            vbOKOnly | vbInformation);
+    }
     QDialog::accept();
 }
