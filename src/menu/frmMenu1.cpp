@@ -17,16 +17,12 @@
 #include "platform/ui/RuntimeError.h"
 #include "platform/ui/Waits.h"
 
+#include "play/PlayableKinds.h"
+#include "play/frmChooseList1.h"
+#include "play/frmNumPlayers1.h"
+
 // The screens the menu leads to are built one by one; a button whose screen is not there
 // yet only clicks.
-#if __has_include("play/frmNumPlayers1.h")
-#include "play/frmNumPlayers1.h"
-#define QUORBEL_HAVE_NUMPLAYERS 1
-#endif
-#if __has_include("play/frmChooseList1.h")
-#include "play/frmChooseList1.h"
-#define QUORBEL_HAVE_CHOOSELIST 1
-#endif
 #if __has_include("lists/frmList.h")
 #include "lists/frmList.h"
 #define QUORBEL_HAVE_LIST 1
@@ -488,9 +484,7 @@ void frmMenu1::DemoStep()
 
 void frmMenu1::EndDemo()
 {
-#ifdef QUORBEL_HAVE_CHOOSELIST
     frmChooseList1::unloadInstance();
-#endif
     Common::boolSpellDemo = false;
     Common::boolQuizDemo = false;
     Common::boolMathDemo = false;
@@ -542,7 +536,9 @@ void frmMenu1::openPlayers(const QString &kind, bool unloadFirst)
     Common::PlayClick();
     if (anyDemo())
         return;
-#ifdef QUORBEL_HAVE_NUMPLAYERS
+    // A kind whose game cannot be played to its end yet leads nowhere: the button only clicks.
+    if (!PlayableKinds::kindPlayable(kind))
+        return;
     try {
         boolStopIntro = true;
         Common::strGameKind = kind;
@@ -559,10 +555,6 @@ void frmMenu1::openPlayers(const QString &kind, bool unloadFirst)
         frmNumPlayers1::instance().Show();
         Unload();
     }
-#else
-    Q_UNUSED(kind);
-    Q_UNUSED(unloadFirst);
-#endif
 }
 
 void frmMenu1::cmdLesson_Click()
@@ -570,7 +562,8 @@ void frmMenu1::cmdLesson_Click()
     Common::PlayClick();
     if (anyDemo())
         return;
-#ifdef QUORBEL_HAVE_CHOOSELIST
+    if (!PlayableKinds::kindPlayable(QStringLiteral("Lesson")))
+        return;
     try {
         boolStopIntro = true;
         Common::strGameKind = QStringLiteral("Lesson");
@@ -584,7 +577,6 @@ void frmMenu1::cmdLesson_Click()
         frmChooseList1::instance().Show();
         Unload();
     }
-#endif
 }
 
 void frmMenu1::cmdCreate_Click()
