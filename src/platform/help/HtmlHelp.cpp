@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QShortcut>
 #include <QSplitter>
 #include <QTextBrowser>
 #include <QUrl>
@@ -110,11 +111,16 @@ private:
                 ? QStringLiteral("<link rel=\"stylesheet\" type=\"text/css\" href=\"%1\">")
                       .arg(QUrl::fromLocalFile(css).toString(QUrl::FullyEncoded))
                 : QString();
+        const QStringList topics = HelpFiles::topics();
+        if (topics.isEmpty())
+            return QStringLiteral("<html><head><title>%1</title></head><body>"
+                                  "<h1>%1</h1><p><b>%2</b></p></body></html>")
+                .arg(HelpWindow::windowTitleText(), HelpWindow::filesMissingText());
         QString html = QStringLiteral("<html><head><title>%1</title>%3</head><body>"
                                       "<h1>%1</h1><p><b>%2</b></p>"
                                       "<p>Choose a page from the list:</p><ul>")
                            .arg(HelpWindow::windowTitleText(), HelpWindow::notFoundText(), link);
-        for (const QString &topic : HelpFiles::topics()) {
+        for (const QString &topic : topics) {
             const QString path = HelpFiles::pathOf(topic);
             html += QStringLiteral("<li><a href=\"%1\">%2</a></li>")
                         .arg(QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded),
@@ -244,11 +250,33 @@ HelpWindow::HelpWindow()
 
     fillContents();
 
-    resize(880, 640);
-    if (const QScreen *s = QGuiApplication::primaryScreen()) {
-        const QRect area = s->availableGeometry();
-        move(area.center() - rect().center());
+    // Escape closes the help, as it closes the game's other small windows.
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WindowShortcut);
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
+
+    fitToStage();
+}
+
+void HelpWindow::fitToStage()
+{
+    QRect area;
+    if (Stage::exists() && Stage::instance().isVisible()) {
+        const Stage &stage = Stage::instance();
+        area = QRect(stage.mapToGlobal(QPoint(0, 0)), stage.size());
+    } else if (const QScreen *s = QGuiApplication::primaryScreen()) {
+        area = s->availableGeometry();
     }
+    if (area.isEmpty())
+        area = QRect(0, 0, 880, 640);
+    // Room is left for the window's frame and title bar, which the window system adds
+    // outside the size set here.
+    constexpr int kFrameWidth = 16, kFrameHeight = 48;
+    const QSize size(std::min(880, area.width() - kFrameWidth - 24),
+                     std::min(640, area.height() - kFrameHeight - 24));
+    resize(size.expandedTo(QSize(320, 240)).boundedTo(area.size()));
+    move(area.left() + (area.width() - width()) / 2,
+         area.top() + kFrameHeight - 8 + (area.height() - kFrameHeight - height()) / 2);
 }
 
 HelpWindow::~HelpWindow() = default;
@@ -354,6 +382,8 @@ void HtmlHelp(const QString &topic)
     }
     HelpWindow *w = HelpWindow::ensure();
     w->showTopic(topic);
+    if (!w->isVisible())
+        w->fitToStage(); // the stage may have changed since the window was last shown
     if (w->isMinimized())
         w->showNormal();
     else

@@ -50,6 +50,15 @@ public:
     QPushButton *forwardButton() const { return m_forward; }
 
     static QString notFoundText() { return QStringLiteral("This help topic could not be found."); }
+    // Shown when the help folder is missing or holds no pages.
+    static QString filesMissingText()
+    {
+        return QStringLiteral("The help files are missing. Please reinstall the program to "
+                              "put them back.");
+    }
+    // Sizes and places the window wholly inside the game's stage (or the screen before the
+    // stage is up): at most its usual size, smaller on a small screen, centred.
+    void fitToStage();
     static QString windowTitleText() { return QStringLiteral("Quorbel Help"); }
 
 private:

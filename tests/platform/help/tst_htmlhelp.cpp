@@ -1,5 +1,6 @@
 #include "platform/help/HtmlHelp.h"
 #include "platform/ui/EndProgram.h"
+#include "platform/ui/Stage.h"
 
 #include <QListWidget>
 #include <QPushButton>
@@ -202,6 +203,57 @@ private Q_SLOTS:
         QCOMPARE(w->currentTopic(), QString("Introduction.htm"));
         QCOMPARE(w->browser()->toPlainText(), before);
         QVERIFY(!w->backButton()->isEnabled());
+    }
+
+    // The help window lies wholly inside the stage, whatever its size, and is never larger
+    // than its usual size.
+    void fitsTheStage_data()
+    {
+        QTest::addColumn<QRect>("stage");
+        QTest::newRow("800x600") << QRect(0, 0, 800, 600);
+        QTest::newRow("1024x768") << QRect(0, 0, 1024, 768);
+        QTest::newRow("1920x1080") << QRect(0, 0, 1920, 1080);
+        QTest::newRow("800x600 placed right") << QRect(1920, 0, 800, 600);
+    }
+    void fitsTheStage()
+    {
+        QFETCH(QRect, stage);
+        Stage::instance().setGeometry(stage);
+        Stage::instance().show();
+        HtmlHelp("Introduction.htm");
+        const QRect help = window()->geometry();
+        Stage::resetForTests();
+        QVERIFY2(stage.contains(help), qPrintable(QStringLiteral("help at %1,%2 %3x%4")
+                                                      .arg(help.x())
+                                                      .arg(help.y())
+                                                      .arg(help.width())
+                                                      .arg(help.height())));
+        // Room above for the title bar the window system adds.
+        QVERIFY(help.top() - stage.top() >= 40);
+        QVERIFY(help.width() <= 880 && help.height() <= 640);
+        QVERIFY(help.width() >= 320 && help.height() >= 240);
+    }
+
+    void escapeClosesTheWindow()
+    {
+        HtmlHelp("Introduction.htm");
+        QPointer<HelpWindow> w = window();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QTest::keyClick(w->contents(), Qt::Key_Escape);
+        QTRY_VERIFY(w.isNull() || !w->isVisible());
+        QVERIFY(!HelpWindow::current() || !HelpWindow::current()->isVisible());
+    }
+
+    // Without the help folder (or with no pages in it) the window says the help files are
+    // missing, rather than offering an empty list.
+    void missingHelpFolderSaysSo()
+    {
+        HelpFiles::setFolder(m_root.filePath("no such folder"));
+        HtmlHelp("Introduction.htm");
+        const QString shown = window()->browser()->toPlainText();
+        HelpFiles::setFolder(m_help);
+        QVERIFY2(shown.contains(HelpWindow::filesMissingText()), qPrintable(shown));
+        QVERIFY(!shown.contains(HelpWindow::notFoundText()));
     }
 
     void closeAllAndReopen()
