@@ -16,6 +16,8 @@ namespace {
 // and title bar.
 constexpr int kCaptionTwips = 330;
 const QColor kDarkBlue(0, 0, 128);
+// The caption bar stands out from the stage's own dark blue behind the box.
+const QColor kCaptionBlue(0x1C, 0x5C, 0xD8);
 } // namespace
 
 frmAbout::frmAbout()
@@ -33,7 +35,7 @@ frmAbout::frmAbout()
     lblCaption->setContentsMargins(6, 0, 6, 0);
     {
         QPalette cp = lblCaption->palette();
-        cp.setColor(QPalette::Window, kDarkBlue);
+        cp.setColor(QPalette::Window, kCaptionBlue);
         cp.setColor(QPalette::WindowText, Qt::white);
         lblCaption->setPalette(cp);
         QFont f = lblCaption->font();
@@ -122,8 +124,8 @@ QString frmAbout::descriptionText()
 
 QString frmAbout::disclaimerText()
 {
-    return QStringLiteral("Copyright \u00A9 2024 the Quorbel team. All rights reserved. This "
-                          "game may be copied for use in homes and schools.");
+    return QStringLiteral("Copyright \u00A9 Tavrick. All rights reserved. This game may be "
+                          "copied for use in homes and schools.");
 }
 
 QString frmAbout::versionText()

@@ -45,6 +45,16 @@ private Q_SLOTS:
         QVERIFY(f.lblDescription->text().startsWith(
             "Educational Software for children of all ages. For support or to order extra "
             "copies of the game, go to "));
+        // The rights line names the maker, as the start-up screen does.
+        QVERIFY(f.lblDisclaimer->text().contains("Tavrick"));
+        // The caption bar stands out from the stage's dark blue around the box.
+        const QColor bar = f.lblCaption->palette().color(QPalette::Window);
+        const QColor stage = Stage::instance().palette().color(QPalette::Window);
+        QVERIFY(f.lblCaption->autoFillBackground());
+        QVERIFY(qAbs(bar.red() - stage.red()) + qAbs(bar.green() - stage.green()) +
+                    qAbs(bar.blue() - stage.blue()) >=
+                120);
+        QVERIFY(qAbs(bar.red() - 0) + qAbs(bar.green() - 0) + qAbs(bar.blue() - 128) >= 120);
         // Designed size, centred over the screen below it.
         QCOMPARE(f.size(), QSize(460, 248));
         QCOMPARE(f.geometry().center(), Stage::instance().rect().center());
