@@ -1,5 +1,9 @@
 #include "GameRound.h"
 
+#include "SpellingGameRound.h"
+#include "MathGameRound.h"
+#include "QuizGameRound.h"
+
 namespace {
 GameRound::Factory g_factory;
 }
@@ -14,6 +18,12 @@ std::unique_ptr<GameRound> GameRound::create(const QString &gameKind, frmSpell1 
     if (g_factory)
         return g_factory(gameKind, screen);
     // Each kind of round adds its line here.
+    if (gameKind == QLatin1String("Spelling"))
+        return std::make_unique<SpellingGameRound>(screen);
+    if (gameKind == QLatin1String("Math"))
+        return std::make_unique<MathGameRound>(screen);
+    if (gameKind == QLatin1String("Quiz"))
+        return std::make_unique<QuizGameRound>(screen);
     Q_UNUSED(gameKind);
     Q_UNUSED(screen);
     return nullptr;
