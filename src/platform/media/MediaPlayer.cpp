@@ -78,7 +78,7 @@ void MediaPlayer::setFileName(const QString &path)
     if (Program::isEnding())
         return;
 
-    const LoadResult result = load(real);
+    const LoadResult result = load(info.canonicalFilePath());
     if (!result.ok) {
         unload();
         throw RuntimeError(kCannotPlay,

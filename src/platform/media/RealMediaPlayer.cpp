@@ -25,9 +25,25 @@ RealMediaPlayer::RealMediaPlayer(QWidget *parent)
 
 RealMediaPlayer::~RealMediaPlayer()
 {
-    if (m_player)
-        m_player->stop();
+    // The pipeline goes first, while the frame it may still hand over has a place to land.
+    teardown();
     delete m_frame;
+}
+
+void RealMediaPlayer::teardown()
+{
+    if (!m_player)
+        return;
+    m_player->disconnect(this);
+    m_sink->disconnect(this);
+    m_player->stop();
+    m_player->setSource(QUrl());
+    delete m_player;
+    delete m_audio;
+    delete m_sink;
+    m_player = nullptr;
+    m_audio = nullptr;
+    m_sink = nullptr;
 }
 
 // The backend is made on the first load: a screen that only holds a player (hidden, never
@@ -48,18 +64,19 @@ void RealMediaPlayer::ensureBackend()
                     return;
                 m_lastError = text.isEmpty() ? QStringLiteral("the decoder failed") : text;
                 // A failure while playing ends the clip, so that nobody waits on it for ever.
-                if (isLoaded() && PlayState() != mpStopped)
-                    reachedEnd();
+                endedByItself();
             });
     connect(m_player, &QMediaPlayer::mediaStatusChanged, this,
             [this](QMediaPlayer::MediaStatus status) {
                 if (status == QMediaPlayer::EndOfMedia) {
                     m_atEnd = true;
-                    reachedEnd();
+                    endedByItself();
                 }
             });
     connect(m_player, &QMediaPlayer::playbackStateChanged, this,
             [this](QMediaPlayer::PlaybackState state) {
+                if (m_prerolling)
+                    return;
                 switch (state) {
                 case QMediaPlayer::PlayingState:
                     setState(mpPlaying);
@@ -68,9 +85,9 @@ void RealMediaPlayer::ensureBackend()
                     setState(mpPaused);
                     break;
                 case QMediaPlayer::StoppedState:
-                    // The end of the clip is reported by reachedEnd() (with finished()).
-                    if (!m_atEnd)
-                        setState(mpStopped);
+                    // Not asked for by Stop(): the clip ended (the backend may say so
+                    // before or after its end-of-media status).
+                    endedByItself();
                     break;
                 }
             });
@@ -94,14 +111,13 @@ MediaPlayer::LoadResult RealMediaPlayer::load(const QString &path)
         const auto status = m_player->mediaStatus();
         return status == QMediaPlayer::LoadedMedia || status == QMediaPlayer::BufferedMedia ||
                status == QMediaPlayer::InvalidMedia || status == QMediaPlayer::EndOfMedia ||
-               !m_lastError.isEmpty() || m_player->error() != QMediaPlayer::NoError;
+               !m_lastError.isEmpty();
     };
     if (!Waits::WaitFor([&] { return settled() || timedOut; }))
         return {false, {}, QStringLiteral("the program is ending")};
     if (!settled())
         return {false, {}, QStringLiteral("the file did not open in time")};
-    if (m_player->mediaStatus() == QMediaPlayer::InvalidMedia ||
-        m_player->error() != QMediaPlayer::NoError || !m_lastError.isEmpty()) {
+    if (m_player->mediaStatus() == QMediaPlayer::InvalidMedia || !m_lastError.isEmpty()) {
         QString reason = m_lastError.isEmpty() ? m_player->errorString() : m_lastError;
         if (reason.isEmpty())
             reason = QStringLiteral("not a media file this computer can play");
@@ -115,43 +131,86 @@ MediaPlayer::LoadResult RealMediaPlayer::load(const QString &path)
         const auto tracks = m_player->videoTracks();
         if (!tracks.isEmpty())
             size = tracks.first().value(QMediaMetaData::Resolution).toSize();
-        if (!size.isValid() || size.isEmpty())
-            size = m_player->metaData().value(QMediaMetaData::Resolution).toSize();
-        if ((!size.isValid() || size.isEmpty()) && m_sink)
-            size = m_sink->videoSize();
+        if (size.isEmpty()) {
+            // The backend tells the picture size only with a frame: pausing decodes the
+            // first one (the surface shows it until the clip plays).
+            m_prerolling = true;
+            m_player->pause();
+            const bool ok = Waits::WaitFor([&] {
+                return m_frame->frame.isValid() || timedOut || !m_lastError.isEmpty() ||
+                       m_player->mediaStatus() == QMediaPlayer::InvalidMedia;
+            });
+            m_player->stop();
+            m_prerolling = false;
+            if (!ok)
+                return {false, {}, QStringLiteral("the program is ending")};
+            if (!m_lastError.isEmpty())
+                return {false, {}, m_lastError};
+            size = m_frame->frame.size();
+        }
     }
-    return {true, size.isValid() ? size : QSize(), {}};
+    return {true, size.isEmpty() ? QSize(0, 0) : size, {}};
 }
 
 void RealMediaPlayer::unload()
 {
     if (!m_player)
         return;
-    m_player->stop();
-    m_player->setSource(QUrl());
-    m_frame->frame = QVideoFrame();
+    // A new file gets a new pipeline: nothing of the last one (an error it reports late,
+    // its end, its state) can reach the next clip. It goes here and now, never overlapping
+    // the next one; no signal of it is being handled (its ends reach the screens queued).
+    m_running = false;
     m_atEnd = false;
+    m_prerolling = false;
+    teardown();
+    m_frame->frame = QVideoFrame();
     update();
+}
+
+void RealMediaPlayer::endedByItself()
+{
+    if (!m_running)
+        return;
+    m_running = false;
+    // Queued: a screen's handler of finished() may give a new file, which replaces the
+    // objects whose signal is being handled here.
+    const int serial = ++m_playSerial;
+    QMetaObject::invokeMethod(
+        this,
+        [this, serial] {
+            if (serial == m_playSerial)
+                reachedEnd();
+        },
+        Qt::QueuedConnection);
 }
 
 void RealMediaPlayer::startPlayback()
 {
+    if (!m_player)
+        return;
     if (m_atEnd) {
         m_atEnd = false;
         m_player->setPosition(0);
     }
+    ++m_playSerial;
+    m_running = true;
     m_player->play();
 }
 
 void RealMediaPlayer::pausePlayback()
 {
+    if (!m_player)
+        return;
     m_player->pause();
 }
 
 void RealMediaPlayer::stopPlayback()
 {
+    ++m_playSerial;
+    m_running = false;
     m_atEnd = false;
-    m_player->stop();
+    if (m_player)
+        m_player->stop();
 }
 
 void RealMediaPlayer::applyGain(double gain)

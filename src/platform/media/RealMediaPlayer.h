@@ -31,7 +31,9 @@ protected:
 
 private:
     void ensureBackend();
+    void teardown();
     void onFrame(const QVideoFrame &frame);
+    void endedByItself();
 
     QMediaPlayer *m_player = nullptr;
     QAudioOutput *m_audio = nullptr;
@@ -39,5 +41,8 @@ private:
     struct FrameHolder;
     FrameHolder *m_frame = nullptr;
     bool m_atEnd = false;
+    bool m_prerolling = false;
+    bool m_running = false; // between Play() and the end or Stop()
+    int m_playSerial = 0;   // an end reported for an earlier Play() is dropped
     QString m_lastError;
 };

@@ -1,0 +1,144 @@
+// The real player on the media backend the program uses, with no audio device: opening
+// files (missing, not a clip, our own clips), playing a short clip to its end, stopping.
+// short.mpg is a 0.6 s, 64 x 48 blue picture with a tone (MPEG-1 video, MP2 sound).
+
+#include "platform/media/MediaPlayer.h"
+#include "platform/ui/EndProgram.h"
+#include "support/TestFiles.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+class tst_RealMediaPlayer : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QWidget> screen;
+    QTemporaryDir dir;
+
+    MediaPlayer *newPlayer()
+    {
+        MediaPlayer *player = MediaPlayer::create(screen.get());
+        player->setGeometry(0, 0, 320, 240);
+        return player;
+    }
+    static QString shortClip()
+    {
+        return QDir(qEnvironmentVariable("QUORBEL_ASSETS"))
+            .filePath(QStringLiteral("../tests/platform/media/short.mpg"));
+    }
+
+private Q_SLOTS:
+    void initTestCase() { QVERIFY(QFileInfo::exists(shortClip())); }
+    void init()
+    {
+        MediaPlayer::setFactory({});
+        screen = std::make_unique<QWidget>();
+        screen->resize(320, 240);
+    }
+    void cleanup() { screen.reset(); }
+
+    void filesThatCannotBePlayed_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes"); // empty: not written
+        QTest::addColumn<int>("error");
+        QTest::newRow("missing") << "none.mpg" << QByteArray() << int(RuntimeError::FileNotFound);
+        QTest::newRow("text named as a clip")
+            << "notes.mpg" << QByteArray("These are not pictures.\r\n") << MediaPlayer::kCannotPlay;
+        QTest::newRow("empty file")
+            << "empty.mpg" << QByteArray("\0", 0) << MediaPlayer::kCannotPlay;
+        QTest::newRow("random bytes")
+            << "noise.avi" << QByteArray(4096, '\x5a') << MediaPlayer::kCannotPlay;
+    }
+    void filesThatCannotBePlayed()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, error);
+        const QString path = dir.filePath(name);
+        if (error != RuntimeError::FileNotFound)
+            TestFiles::putBytes(path, bytes);
+        MediaPlayer *player = newPlayer();
+        QElapsedTimer timer;
+        timer.start();
+        QCOMPARE(TestFiles::errorNumberOf([&] { player->setFileName(path); }), error);
+        // Refused at once, not by the time-out.
+        QVERIFY(timer.elapsed() < MediaPlayer::kLoadTimeoutMs);
+        QVERIFY(!player->isLoaded());
+        QCOMPARE(player->sourceSize(), QSize(0, 0));
+        player->Play();
+        QCOMPARE(player->PlayState(), int(MediaPlayer::mpStopped));
+        // The player is still usable afterwards.
+        player->setFileName(shortClip());
+        QVERIFY(player->isLoaded());
+    }
+
+    void aShortClipPlaysToItsEnd()
+    {
+        MediaPlayer *player = newPlayer();
+        QSignalSpy finished(player, &MediaPlayer::finished);
+        player->setFileName(shortClip());
+        QVERIFY(player->isLoaded());
+        QCOMPARE(player->sourceSize(), QSize(64, 48));
+        QCOMPARE(player->PlayState(), int(MediaPlayer::mpStopped));
+        screen->show();
+        player->show();
+        player->setVolume(-600);
+        player->Play();
+        QTRY_COMPARE_WITH_TIMEOUT(player->PlayState(), int(MediaPlayer::mpPlaying), 5000);
+        QVERIFY(finished.wait(10000));
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(player->PlayState(), int(MediaPlayer::mpStopped));
+        // It was drawn: the clip's blue fills the surface.
+        const QImage shot = player->grab().toImage();
+        const QColor middle = shot.pixelColor(shot.width() / 2, shot.height() / 2);
+        QVERIFY2(middle.blue() > middle.red() + 40, qPrintable(middle.name()));
+        // And it plays again from the start.
+        player->Play();
+        QVERIFY(finished.wait(10000));
+    }
+
+    void stoppingIsNoEnd()
+    {
+        MediaPlayer *player = newPlayer();
+        QSignalSpy finished(player, &MediaPlayer::finished);
+        player->setFileName(shortClip());
+        player->Play();
+        QTRY_COMPARE_WITH_TIMEOUT(player->PlayState(), int(MediaPlayer::mpPlaying), 5000);
+        MediaPlayer::StopAll();
+        QCOMPARE(player->PlayState(), int(MediaPlayer::mpStopped));
+        QTest::qWait(900);
+        QCOMPARE(finished.count(), 0);
+        QCOMPARE(player->PlayState(), int(MediaPlayer::mpStopped));
+    }
+
+    void theFireworksClipOpens()
+    {
+        const QString assets = qEnvironmentVariable("QUORBEL_ASSETS");
+        QVERIFY(!assets.isEmpty());
+        MediaPlayer *player = newPlayer();
+        player->setFileName(assets + QStringLiteral("/fireworks.mpg"));
+        QCOMPARE(player->sourceSize(), QSize(640, 480));
+    }
+};
+
+int main(int argc, char **argv)
+{
+    // As the program does: the GStreamer backend, which needs no audio device.
+    if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
+        qputenv("QT_MEDIA_BACKEND", "gstreamer");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    tst_RealMediaPlayer test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_realmediaplayer.moc"
