@@ -6,6 +6,7 @@
   bgnew.jpg     the gentle background of the screens
   StarMap.jpg   the starry night behind the game screens
   StarMap.gif   the same night in 256 colours
+  Answer1.png to Answer4.png   the numbers of the quiz's answer rows: bright round badges
 
 Everything is drawn from shapes and text here; random placement is seeded so a second run
 makes the same pictures. Needs Python 3 and ImageMagick 6 (with the Comic Neue font).
@@ -251,9 +252,45 @@ def make_starmap():
     return out, gif
 
 
+# --- Answer1.png to Answer4.png ---------------------------------------------------------
+
+def make_answer_numbers():
+    """Round badges with the numbers 1 to 4, one bright colour each, a white rim and a soft
+    shine; drawn at four times the size and scaled down to 128 pixels with their
+    transparency, so the game can show them small or large and keep them sharp."""
+    s = 4
+    side = 128 * s
+    c = side / 2
+    colours = [("#ff4a4a", "#b80f2a"), ("#2f9bff", "#0b4fb5"),
+               ("#2fc94f", "#0f7a2a"), ("#ffa21f", "#c25a00")]
+    made = []
+    for k, (light, dark) in enumerate(colours, start=1):
+        r = side * 0.46
+        shapes = ["stroke none",
+                  # a soft shadow below the badge
+                  "fill #00000055", "circle %.0f,%.0f %.0f,%.0f" % (c, c + 10, c + r, c + 10),
+                  # white rim, then the coloured face with a darker edge
+                  "fill #ffffff", "circle %.0f,%.0f %.0f,%.0f" % (c, c, c + r, c),
+                  "fill %s" % dark, "circle %.0f,%.0f %.0f,%.0f" % (c, c, c + r * 0.86, c),
+                  "fill %s" % light, "circle %.0f,%.0f %.0f,%.0f" % (c, c - 6, c + r * 0.78, c - 6),
+                  # the shine across the top
+                  "fill #ffffff50",
+                  "ellipse %.0f,%.0f %.0f,%.0f 180,360" % (c, c - r * 0.22, r * 0.62, r * 0.40)]
+        out = os.path.join(ASSETS, "Answer%d.png" % k)
+        run("-size", "%dx%d" % (side, side), "xc:none", "-draw", mvg("badge", shapes),
+            "-font", "Comic-Neue-Bold", "-pointsize", int(side * 0.62), "-gravity", "center",
+            "-fill", "#00000060", "-annotate", "+6+14", str(k),
+            "-fill", "#ffffff", "-stroke", dark, "-strokewidth", 10, "-annotate", "+0+4", str(k),
+            "-stroke", "none", "-annotate", "+0+4", str(k),
+            "-resize", "128x128", "-strip", "PNG32:" + out)
+        made.append(out)
+    return made
+
+
 def main():
     try:
-        made = [make_logo(), make_button(), make_background(), *make_starmap()]
+        made = [make_logo(), make_button(), make_background(), *make_starmap(),
+                *make_answer_numbers()]
     finally:
         shutil.rmtree(TMP, ignore_errors=True)
     for path in made:

@@ -164,9 +164,9 @@ frmSpell1::frmSpell1()
 
     fmeQuiz = new QGroupBox(QStringLiteral("Click on the answer you think is correct"), Picture1);
     {
+        // Small enough for the whole title to fit the frame's width.
         QFont f(QStringLiteral("Verdana"));
-        f.setPointSizeF(10);
-        f.setBold(true);
+        f.setPointSizeF(8.25);
         fmeQuiz->setFont(f);
         fmeQuiz->setStyleSheet(QStringLiteral(
             "QGroupBox { color: #ffffff; background: rgba(0,0,64,200); border: 2px solid #c0c0ff;"

@@ -26,8 +26,11 @@ Clock *g_installed = nullptr;
 
 void Clock::scheduleWake(qint64 ms)
 {
+    // A precise timer: a coarse one may fire a little early, and a wait woken before its
+    // moment would sleep on past it.
     if (QCoreApplication::instance())
-        QTimer::singleShot(std::max<qint64>(0, ms), QCoreApplication::instance(), [] {});
+        QTimer::singleShot(std::max<qint64>(0, ms), Qt::PreciseTimer,
+                           QCoreApplication::instance(), [] {});
 }
 
 Clock &Clock::instance()

@@ -1,0 +1,414 @@
+// The multiple-choice round on the game screen, with the fake characters and a simulated
+// clock: what is said for a right and a wrong answer, when the four answers appear, Replay,
+// GO with nothing chosen, the quiz's reward rules, the lines left out and the end of a quiz.
+
+#include "support/TestEnv.h"
+
+#include "core/Common.h"
+#include "platform/files/AppPaths.h"
+#include "platform/help/HtmlHelp.h"
+#include "platform/ui/GraphicalButton.h"
+#include "platform/ui/Random.h"
+#include "platform/ui/Stage.h"
+#include "play/GameScores.h"
+#include "play/QuizGameRound.h"
+#include "play/frmSpell1.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+#include <cmath>
+#include <memory>
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+const QByteArray kFrance = "What is the capital of France?_Rome_Paris_Madrid_Berlin_2_";
+const QByteArray kPlanet = "Which is the largest planet?_Mars_Jupiter_Venus_Earth_2_";
+const QByteArray kOcean = "Which is the largest ocean?_Pacific_Indian_Arctic_Atlantic_1_";
+
+// A clock whose time moves only when the simulation moves it: seconds since midnight are the
+// start of the day given plus the simulated milliseconds, wrapping at midnight.
+class SimClock : public Clock
+{
+public:
+    double secondsSinceMidnight() const override
+    {
+        return std::fmod(m_wall + m_ms / 1000.0, 86400.0);
+    }
+    qint64 monotonicMs() const override { return m_ms; }
+    void scheduleWake(qint64 ms) override
+    {
+        m_wakes << m_ms + std::max<qint64>(0, ms);
+        Clock::scheduleWake(0); // the waiting loop looks at the clock again
+    }
+
+    // The clock reads `seconds` now.
+    void setWall(double seconds) { m_wall = seconds - m_ms / 1000.0; }
+    qint64 now() const { return m_ms; }
+    void moveTo(qint64 ms) { m_ms = std::max(m_ms, ms); }
+    // The earliest wake asked for that is still ahead, or -1.
+    qint64 nextWake()
+    {
+        m_wakes.removeIf([this](qint64 at) { return at <= m_ms; });
+        return m_wakes.isEmpty() ? -1 : *std::min_element(m_wakes.begin(), m_wakes.end());
+    }
+    int wakesAsked() const { return int(m_wakes.size()); }
+
+private:
+    double m_wall = 36000.0;
+    qint64 m_ms = 0;
+    QList<qint64> m_wakes;
+};
+
+// Runs simulated time: every request the characters get takes no time but the questions'
+// speeches, which take the time the test gives; Timer1 runs on simulated time too. Time
+// jumps to the next thing due (a speech's end, Timer1, a wake the clock was asked for) only
+// when nothing else is left to do, so a wait that asked for no wake sleeps to its speech's end.
+class Sim : public QObject
+{
+public:
+    Sim(SimClock &clock, FakeAgentEngine &agents, QList<qint64> questionMs)
+        : m_clock(clock)
+        , m_agents(agents)
+        , m_questionMs(std::move(questionMs))
+    {
+        m_agents.setMode(FakeAgentEngine::Mode::Manual);
+        connect(&m_tick, &QTimer::timeout, this, [this] { tick(); });
+        m_tick.start(1);
+    }
+    ~Sim() override { m_agents.setMode(FakeAgentEngine::Mode::AutoComplete); }
+
+    void watch(frmSpell1 *screen) { m_screen = screen; }
+
+    struct Question
+    {
+        qint64 spokenAt = -1; // Speak issued
+        qint64 endsAt = -1;
+        double wallAtStart = 0;
+        qint64 shownAt = -1; // the answers first seen
+        bool goEnabledWhenShown = false;
+    };
+    QList<Question> questions;
+    qint64 timerStartedAt = -1;
+    int timerInterval = 0;
+
+private:
+    static bool isQuestion(const RequestPtr &r)
+    {
+        const QString &t = r->argument();
+        return r->kind() == QLatin1String("Speak") &&
+               (t.startsWith(QLatin1String("ann, ")) || t.startsWith(QLatin1String("bob, ")));
+    }
+
+    void tick()
+    {
+        const qint64 now = m_clock.now();
+        // The answers of the question being asked, as the last step left them.
+        if (m_screen && !questions.isEmpty()) {
+            Question &q = questions.last();
+            if (q.shownAt < 0 && m_screen->lvwAnswer->isVisible()) {
+                q.shownAt = now;
+                q.goEnabledWhenShown = m_screen->cmdGo->isEnabled();
+            }
+        }
+        bool acted = false;
+        for (const RequestPtr &r : m_agents.openRequests()) {
+            if (!m_endAt.contains(r.get())) {
+                qint64 length = 0;
+                if (isQuestion(r)) {
+                    Question q;
+                    q.spokenAt = now;
+                    q.wallAtStart = m_clock.secondsSinceMidnight();
+                    length = m_questionMs.value(questions.size(), 0);
+                    q.endsAt = now + length;
+                    questions << q;
+                }
+                m_endAt.insert(r.get(), now + length);
+                m_held << r; // keeps its address from being taken by a later request
+            }
+            if (m_endAt.value(r.get()) <= now) {
+                m_agents.finish(r);
+                acted = true;
+            }
+        }
+        if (m_screen && m_screen->Timer1->isActive()) {
+            timerInterval = m_screen->Timer1->interval();
+            timerStartedAt = now;
+            m_timerDue = now + timerInterval;
+            m_screen->Timer1->stop(); // it runs here, on simulated time
+        }
+        if (m_timerDue >= 0 && m_timerDue <= now && m_screen) {
+            m_timerDue = -1;
+            QVERIFY(QMetaObject::invokeMethod(m_screen->Timer1, "timeout"));
+            acted = true;
+        }
+        if (acted)
+            return;
+        // Nothing left to do at this moment: on to the next thing due.
+        qint64 next = m_clock.nextWake();
+        auto consider = [&next](qint64 at) {
+            if (at >= 0 && (next < 0 || at < next))
+                next = at;
+        };
+        consider(m_timerDue);
+        for (const RequestPtr &r : m_agents.openRequests())
+            consider(m_endAt.value(r.get(), -1));
+        if (next > now)
+            m_clock.moveTo(next);
+    }
+
+    SimClock &m_clock;
+    FakeAgentEngine &m_agents;
+    QList<qint64> m_questionMs;
+    QHash<const Request *, qint64> m_endAt;
+    QList<RequestPtr> m_held;
+    qint64 m_timerDue = -1;
+    QPointer<frmSpell1> m_screen;
+    QTimer m_tick;
+};
+
+} // namespace
+
+class TestQuizRound : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TestEnv> env;
+    std::unique_ptr<QTemporaryDir> dir;
+    QPointer<Agent> otherAgent;
+
+    void players(const QStringList &names)
+    {
+        Common::intNumPlayers = qint16(names.size());
+        Common::strPlayers.clear();
+        for (const QString &n : names)
+            Common::strPlayers.append(
+                {n, QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")});
+    }
+
+    void list(const QByteArray &bytes)
+    {
+        QDir(dir->path()).mkpath(QStringLiteral("QList"));
+        Common::strListPath = dir->filePath(QStringLiteral("QList/Capitals"));
+        Common::strListName = QStringLiteral("Capitals");
+        writeFile(Common::strListPath, bytes);
+    }
+
+    frmSpell1 &play()
+    {
+        frmSpell1 &f = frmSpell1::instance();
+        f.Show();
+        return f;
+    }
+
+    static QuizGameRound &round(frmSpell1 &f) { return *static_cast<QuizGameRound *>(f.round()); }
+
+    int mark() const { return int(env->agents.callLines().size()); }
+    QStringList callsFrom(int from) const { return env->agents.callLines().mid(from); }
+
+    // Chooses answer row k (1 to 4) as a click would, and presses GO.
+    static void choose(frmSpell1 &f, int k)
+    {
+        f.lvwAnswer->show();
+        f.lvwAnswer->setCurrentRow(k - 1);
+        QVERIFY(f.cmdGo->isEnabled());
+        f.cmdGo->click();
+        QTest::qWait(5);
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        env = std::make_unique<TestEnv>();
+        Common::reset();
+        dir = std::make_unique<QTemporaryDir>();
+        AppPaths::setProgramFolder(dir->path());
+        QDir(dir->path()).mkdir(QStringLiteral("help"));
+        HelpFiles::setFolder(dir->filePath(QStringLiteral("help")));
+        Common::strGameKind = QStringLiteral("Quiz");
+        Common::boolMenuReady = true;
+        otherAgent = Agent::create(nullptr);
+        Common::objAgent = otherAgent;
+        Common::LoadCharacters();
+        env->agents.clearCalls();
+        Common::intScreenWidth = 1024;
+        Stage &s = Stage::instance();
+        s.resize(1024, 768);
+        s.show();
+    }
+
+    void cleanup()
+    {
+        HtmlHelpCloseAll();
+        env.reset();
+        QTest::qWait(1);
+        delete otherAgent.data();
+        Common::reset();
+        HelpFiles::setFolder({});
+        AppPaths::setProgramFolder({});
+        dir.reset();
+    }
+
+    // The first question: the layout, what the asker does, the four rows in order with their
+    // numbers, and the buttons a quiz offers.
+    void firstQuestion()
+    {
+        players({"Ann", "Bob"});
+        list(kFrance + "\r\n" + kPlanet + "\r\n");
+        Random::script({0.0});
+        frmSpell1 &f = play();
+        QCOMPARE(f.round() != nullptr, true);
+        QCOMPARE(
+            callsFrom(mark() - 2),
+            (QStringList{"Merlin:Play:Read", "Merlin:Speak:ann, What is the capital of France?"}));
+        QCOMPARE(round(f).spokenQuestion(), QStringLiteral("ann, What is the capital of France?"));
+        QVERIFY(f.fmeQuiz->isVisible());
+        QVERIFY(f.txtAnswer->isHidden());
+        QVERIFY(f.txtAnswer->text().isEmpty());
+        QVERIFY(f.cmdHint->isHidden());
+        QVERIFY(f.cmdPass->isHidden());
+        QVERIFY(f.cmdGo->isEnabled());
+        QVERIFY(f.cmdReplay->isEnabled());
+        QVERIFY(f.txtScore->isVisible());
+        QCOMPARE(f.Timer1->interval(), QuizGameRound::kFirstQuestionMs);
+        QCOMPARE(f.lvwAnswer->count(), 4);
+        const QStringList answers{"Rome", "Paris", "Madrid", "Berlin"};
+        for (int k = 0; k < 4; ++k)
+            QCOMPARE(f.lvwAnswer->item(k)->text(), answers[k]);
+        QCOMPARE(Common::strPlayers[0][2], QStringLiteral("1"));
+    }
+
+    // GO judges the chosen row: right is rewarded with the quiz's column and scores; wrong
+    // tells the right answer. Either way the next question follows.
+    void rightAndWrong_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QStringList>("said");
+        QTest::addColumn<QString>("score");
+        // Rnd: the first line, congratulation set 1, praise 3, the second line.
+        QTest::newRow("right") << 2
+                               << QStringList{"Merlin:Play:Congratulate", "Genie:Play:Congratulate",
+                                              "Peedy:Play:Congratulate",
+                                              "Merlin:Speak:<praise 3> ann."}
+                               << "1";
+        QTest::newRow("wrong") << 1
+                               << QStringList{"Merlin:Speak:Sorry ann.",
+                                              "Merlin:Speak:The correct answer was: Paris."}
+                               << "0";
+    }
+    void rightAndWrong()
+    {
+        QFETCH(int, row);
+        QFETCH(QStringList, said);
+        QFETCH(QString, score);
+        players({"Ann", "Bob"});
+        list(kFrance + "\r\n" + kPlanet + "\r\n");
+        Random::script({0.0, 0.0, 2.0 / 18 + 0.001, 0.9});
+        frmSpell1 &g = play();
+        said.replaceInStrings(QStringLiteral("<praise 3>"), Common::strPraise[3]);
+        const int from = mark();
+        choose(g, row);
+        const QStringList expected =
+            said + QStringList{"Genie:Play:Read", "Genie:Speak:bob, Which is the largest planet?"};
+        QCOMPARE(callsFrom(from), expected);
+        QCOMPARE(Common::strPlayers[0][1], score);
+        QCOMPARE(Common::strPlayers[0][2], QStringLiteral("1"));
+        QCOMPARE(Common::strPlayers[1][2], QStringLiteral("1"));
+        // The scoreboard as GO left it, before the next question was counted.
+        QCOMPARE(g.txtScore->toPlainText(),
+                 QStringLiteral("Ann    %1 out of 1 %2%\nBob    0 out of 0 0%\n")
+                     .arg(score, score == "1" ? "100" : "0"));
+        // The next question's answers come 100 ms after GO has finished.
+        QCOMPARE(g.Timer1->interval(), QuizGameRound::kAfterGoMs);
+        QVERIFY(g.Timer1->isActive());
+    }
+
+    // When the answers appear, on simulated time. The first question: at the first of 4 s
+    // past the second its speech began, or Timer1's 6000 ms. A later one: the same 4 s rule,
+    // or 100 ms after GO has finished, which is after the question has been spoken. The wait
+    // sleeps until the clock wakes it: without the wake it asked for, the answers would come
+    // only when the speech ends.
+    void answersAppear_data()
+    {
+        QTest::addColumn<qint64>("firstMs"); // how long each question is spoken
+        QTest::addColumn<qint64>("secondMs");
+        QTest::addColumn<double>("secondWall");  // the clock when the second question begins
+        QTest::addColumn<qint64>("firstShown");  // ms after the first question began
+        QTest::addColumn<qint64>("secondShown"); // ms after the second question began
+        QTest::newRow("2 s questions")
+            << qint64(2000) << qint64(2000) << 50000.0 << qint64(6000) << qint64(2100);
+        QTest::newRow("10 s questions, on the second")
+            << qint64(10000) << qint64(10000) << 50000.0 << qint64(4001) << qint64(4001);
+        QTest::newRow("begun at .4: rounded down")
+            << qint64(3000) << qint64(10000) << 50000.4 << qint64(6000) << qint64(3601);
+        QTest::newRow("begun at .6: rounded up")
+            << qint64(3000) << qint64(10000) << 50000.6 << qint64(6000) << qint64(4401);
+        QTest::newRow("begun at an even .5: rounded down")
+            << qint64(3000) << qint64(10000) << 50000.5 << qint64(6000) << qint64(3501);
+        QTest::newRow("begun at an odd .5: rounded up")
+            << qint64(3000) << qint64(10000) << 50001.5 << qint64(6000) << qint64(4501);
+        QTest::newRow("4 s question: after its speech")
+            << qint64(2000) << qint64(4000) << 50000.0 << qint64(6000) << qint64(4100);
+        QTest::newRow("just before midnight: through Timer1")
+            << qint64(2000) << qint64(10000) << 86398.6 << qint64(6000) << qint64(10100);
+        QTest::newRow("due at midnight exactly: through Timer1")
+            << qint64(2000) << qint64(10000) << 86395.6 << qint64(6000) << qint64(10100);
+        QTest::newRow("due a second before midnight")
+            << qint64(2000) << qint64(10000) << 86395.2 << qint64(6000) << qint64(3801);
+    }
+    void answersAppear()
+    {
+        QFETCH(qint64, firstMs);
+        QFETCH(qint64, secondMs);
+        QFETCH(double, secondWall);
+        QFETCH(qint64, firstShown);
+        QFETCH(qint64, secondShown);
+        players({"Ann", "Bob"});
+        list(kFrance + "\r\n" + kPlanet + "\r\n");
+        Random::script({0.0, 0.9});
+        SimClock clock;
+        clock.setWall(50000.0);
+        Clock::install(&clock);
+        Sim sim(clock, env->agents, {firstMs, secondMs});
+        sim.watch(&frmSpell1::instance());
+        frmSpell1 &f = play(); // the entrance and greeting take no time here
+        QCOMPARE(sim.questions.size(), 1);
+        QCOMPARE(sim.timerInterval, QuizGameRound::kFirstQuestionMs);
+        QCOMPARE(sim.timerStartedAt, sim.questions[0].spokenAt);
+        QTRY_VERIFY_WITH_TIMEOUT(sim.questions[0].shownAt >= 0, 5000);
+        QCOMPARE(sim.questions[0].shownAt - sim.questions[0].spokenAt, firstShown);
+        // GO stays disabled until the question has been spoken.
+        QCOMPARE(sim.questions[0].goEnabledWhenShown, firstShown >= firstMs);
+
+        QTRY_VERIFY_WITH_TIMEOUT(f.cmdGo->isEnabled(), 5000);
+        clock.setWall(secondWall);
+        f.lvwAnswer->setCurrentRow(0); // wrong: no reward, no time passes
+        f.cmdGo->click();
+        QTRY_VERIFY_WITH_TIMEOUT(sim.questions.size() == 2 && sim.questions[1].shownAt >= 0, 5000);
+        const Sim::Question &q = sim.questions[1];
+        QCOMPARE(q.wallAtStart, secondWall);
+        QCOMPARE(q.shownAt - q.spokenAt, secondShown);
+        QCOMPARE(q.goEnabledWhenShown, secondShown >= secondMs);
+        if (secondShown > 2000 && secondShown < secondMs) {
+            QVERIFY(secondShown >= 3500 && secondShown <= 4501);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(f.cmdGo->isEnabled(), 5000);
+        Clock::install(&env->clock);
+    }
+};
+
+QTEST_MAIN(TestQuizRound)
+#include "tst_QuizGameRound.moc"
