@@ -821,8 +821,10 @@ def _():
       ["Introduction.htm", "Adding, Editing and Deleting Lists.htm"])
 def _():
     return (
-        "<p>Open this screen with " + b("Settings") + " on the main menu. Make your changes, "
-        "then click " + b("Save") + ". The game says <b>Save successful</b>.</p>\n"
+        "<p>Open this screen with " + b("Settings") + " on the main menu. When a password "
+        "has been set, the game asks for it first (<b>Enter Password</b>), so that only the "
+        "person who set it can change or remove it. Make your changes, then click "
+        + b("Save") + ". The game says <b>Save successful</b>.</p>\n"
         "<h2>Character Introductions</h2>\n"
         "<p>Choose <b>Play introductions</b> to have the characters introduce themselves "
         "when the game starts, or <b>Don't play introductions</b> to go straight to the main "
@@ -838,9 +840,11 @@ def _():
         "<li>To remove the password, empty both boxes and click " + b("Save") + ".</li>\n"
         "<li>If the two boxes differ, the game asks you to check them and saves nothing.</li>\n"
         "</ul>\n"
-        + tip("The password is a simple lock for the classroom or the family computer. It is "
-              "kept as plain text in the game's " + f("Set") + " file, so do not use a "
-              "password you use anywhere else.", "Careful")
+        + tip("The password is a simple lock for the classroom or the family computer. The "
+              "game never keeps the password itself: the " + f("Set") + " file holds only a "
+              "salted hash of it, from which the password cannot be read back. If the "
+              "password is forgotten, the person who installed the game can empty the second "
+              "line of " + f("Set") + " to remove it.", "Note")
         + "<h2>Network Options</h2>\n"
         "<p>If you wish to you can create and use lists on a networked computer instead of on "
         "the local computer. Then every computer that uses the same network folder sees the "
@@ -850,9 +854,12 @@ def _():
         "<li><b>Use networked computer</b> keeps them in a shared folder. Give the folder in "
         "one of two ways: <b>Option 1</b>, choose it in the drive and folder lists; or "
         "<b>Option 2</b>, type its network path, which starts with two backslashes, such as "
-        "<i>\\\\Server\\sharedDrive\\ServerFile\\</i>.</li>\n"
-        "<li>Click " + b("Test") + " to check that the folder can be reached. Green means "
-        "it worked; red means the folder was not found.</li>\n"
+        "<i>\\\\Server\\sharedDrive\\ServerFile\\</i>, or the folder's own path, such as "
+        "<i>/mnt/lists</i>. A network path works when that shared folder is connected "
+        "(mounted) on this computer.</li>\n"
+        "<li>Click " + b("Test") + " to check the folder. Green means the lists can be kept "
+        "there; red means the folder was not found, or that nothing can be saved in it. "
+        "With no folder chosen the game says <b>Please choose a folder</b>.</li>\n"
         "<li>When you save, the game makes the folders " + f("Lists") + ", " + f("Lessons")
         + ", " + f("MathList") + " and " + f("QList") + " in the network folder if they are "
         "not there yet.</li>\n"
@@ -862,7 +869,9 @@ def _():
         "<h2>Other buttons</h2>\n"
         + table(["Button", "What it does"], [
             [b("Change Character Properties"), "Opens the characters' own settings: how "
-             "loudly and how fast they speak, and whether the word balloon is shown."],
+             "loudly and how fast they speak, and whether the word balloon is shown. Where "
+             "the game's folder cannot be written to, the choices last until the game is "
+             "closed, and the game says so."],
             [b("Help !"), "Opens this page."],
             [b("Back"), "Goes back to the main menu. If you changed something, the game asks "
              "<b>Save changes?</b> first."],

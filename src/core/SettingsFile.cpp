@@ -269,12 +269,44 @@ void WriteSetFile(const QString &programFolder, const QStringList &lines)
     TextFile::writeLines(path, lines);
 }
 
+QString SetFileSaveProblem(const QString &programFolder, const QStringList &lines)
+{
+    const QFileInfo info(setPath(programFolder));
+    if (!info.exists())
+        return QStringLiteral("The settings could not be saved because the settings file "
+                              "\"Set\" is missing from the program folder. Please reinstall "
+                              "the program. Your settings have not been changed.");
+    if (!info.isFile())
+        return QStringLiteral("The settings could not be saved because \"%1\" is a folder, "
+                              "not the settings file. Your settings have not been changed.")
+            .arg(QDir::toNativeSeparators(info.filePath()));
+    for (const QString &line : lines) {
+        if (line.contains(u'\r') || line.contains(u'\n'))
+            return QStringLiteral("The settings could not be saved: a setting cannot contain a "
+                                  "line break. Your settings have not been changed.");
+        QString bad;
+        if (!TextFile::canEncode(line, &bad))
+            return QStringLiteral("The settings could not be saved: the settings file cannot "
+                                  "hold the character \"%1\" in \"%2\". Please choose a "
+                                  "folder whose name does not use it. Your settings have not "
+                                  "been changed.")
+                .arg(bad, line);
+    }
+    return {};
+}
+
 std::optional<SetContents> SaveSetFile(const QString &programFolder, bool playIntro,
                                        const QString &passwordBox,
                                        const QString &currentStoredPassword, bool network,
                                        const QString &netPath)
 {
     try {
+        const QString problem =
+            SetFileSaveProblem(programFolder, SetFileLines(playIntro, QString(), network, netPath));
+        if (!problem.isEmpty()) {
+            Dialogs::instance().MsgBox(problem, vbOKOnly | vbExclamation);
+            return std::nullopt;
+        }
         const QString stored = StoredPasswordFor(passwordBox, currentStoredPassword);
         WriteSetFile(programFolder, SetFileLines(playIntro, stored, network, netPath));
         return SetContents{playIntro, stored, network ? netPath : programFolder};

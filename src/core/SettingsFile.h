@@ -51,6 +51,11 @@ QStringList SetFileLines(bool playIntro, const QString &storedPassword, bool net
 // layer's numbers when the save fails; the old file stays whole in every case.
 void WriteSetFile(const QString &programFolder, const QStringList &lines);
 
+// Why Set could not take these lines, in words for a message box; empty when it can (the
+// file is there, and no line holds a line break or a character 8-bit text cannot hold).
+// The settings screen asks before it makes anything, so a refused save leaves no trace.
+QString SetFileSaveProblem(const QString &programFolder, const QStringList &lines);
+
 // The settings screen's save, after its own password and path checks. On success returns
 // what the settings in memory become: editPassword the stored form (never the plain text),
 // dataPath netPath or the program folder, playIntro as written (the caller leaves

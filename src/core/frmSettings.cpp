@@ -4,13 +4,13 @@
 #include "core/EditPassword.h"
 #include "core/NetworkFolder.h"
 #include "core/SettingsFile.h"
-#include "platform/ui/GraphicalButton.h"
 #include "menu/frmMenu1.h"
 #include "platform/files/AppPaths.h"
 #include "platform/files/FileOps.h"
 #include "platform/files/PathResolver.h"
 #include "platform/help/HtmlHelp.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/GraphicalButton.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -304,7 +304,8 @@ void frmSettings::Form_Activate()
     }
 
     const QString data = Common::strDataPath;
-    if (!data.isEmpty() && !samePath(data, AppPaths::programFolder())) {
+    // Any data path but the program folder's means the network option, an empty one too.
+    if (data.isEmpty() || !samePath(data, AppPaths::programFolder())) {
         optNetwork->setChecked(true);
         // A folder that is there is shown in the folder list; a share path, or a folder that
         // cannot be reached now, in the path box, so that the user sees what is stored.
@@ -400,14 +401,15 @@ void frmSettings::fillDrives()
     Drive1->clear();
     for (const Entry &e : std::as_const(entries))
         Drive1->addItem(e.label, e.path);
-    // Like the drive list, it starts at the drive the program runs from.
+    // The lists open on the user's home folder (the screen selects the data folder itself
+    // when there is one); nothing is chosen until the user chooses.
     int start = 0;
     qsizetype best = -1;
-    const QString program = AppPaths::programFolder();
+    const QString home = QDir::homePath();
     for (int i = 0; i < Drive1->count(); ++i) {
         const QString root = Drive1->itemData(i).toString();
-        const bool holds = samePath(root, program) || root == QLatin1String("/") ||
-                           program.startsWith(QDir::cleanPath(root) + QLatin1Char('/'));
+        const bool holds = samePath(root, home) || root == QLatin1String("/") ||
+                           home.startsWith(QDir::cleanPath(root) + QLatin1Char('/'));
         if (holds && root.size() > best) {
             best = root.size();
             start = i;
@@ -418,6 +420,12 @@ void frmSettings::fillDrives()
     m_dirModel->setRootPath(root);
     const QSignalBlocker blockDir(Dir1->selectionModel());
     Dir1->setRootIndex(m_dirModel->index(root));
+    const QModelIndex homeIndex = m_dirModel->index(home);
+    if (homeIndex.isValid()) {
+        for (QModelIndex up = homeIndex.parent(); up.isValid(); up = up.parent())
+            Dir1->expand(up);
+        Dir1->scrollTo(homeIndex, QAbstractItemView::PositionAtTop);
+    }
 }
 
 void frmSettings::driveChanged()
@@ -523,9 +531,10 @@ void frmSettings::TestPath()
             if (!NetworkFolder::isAcceptable(strNetPath)) {
                 boolTestOK = false;
                 wait.restore();
+                // The example stands on a line of its own, so it is never broken.
                 Dialogs::instance().MsgBox(
-                    QStringLiteral("Please re-enter your UNC path . The format of the path "
-                                   "should be ") +
+                    QStringLiteral("Please re-enter your UNC path. The format of the path "
+                                   "should be:\r\n") +
                         QStringLiteral("\\\\Server\\sharedDrive\\ServerFile\\"),
                     vbOKOnly, QStringLiteral("Invalid UNC Path"));
                 return;
@@ -534,6 +543,14 @@ void frmSettings::TestPath()
             // game opens its lists from, so that is the path kept.
             folder = NetworkFolder::localFolder(strNetPath);
         } else {
+            // Only a folder the user chose in the list is tested: not the top of a drive,
+            // nor "/", that merely happens to be on show.
+            if (!Dir1->currentIndex().isValid()) {
+                boolTestOK = false;
+                wait.restore();
+                Dialogs::instance().MsgBox(pleaseChooseText());
+                return;
+            }
             strNetPath = Dir1Path();
             folder = strNetPath;
         }
@@ -566,6 +583,15 @@ bool frmSettings::SaveSettings()
         return false;
     }
     const bool network = optNetwork->isChecked();
+
+    // Every check passes before anything is made: Set must be able to hold what is saved.
+    const QString problem =
+        SetFileSaveProblem(AppPaths::programFolder(),
+                           SetFileLines(optIntro->isChecked(), QString(), network, strNetPath));
+    if (!problem.isEmpty()) {
+        dialogs.MsgBox(problem, vbOKOnly | vbExclamation);
+        return false;
+    }
 
     // A new network folder gets the four content folders before anything is written, so
     // that Set never names a folder the lists cannot be kept in.

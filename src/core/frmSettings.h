@@ -53,6 +53,7 @@ public:
                               "it. Please check your path and try again.");
     }
     static QString testSuccessText() { return QStringLiteral("Test Successful. Selected Path: "); }
+    static QString pleaseChooseText() { return QStringLiteral("Please choose a folder"); }
 
     QLabel *lblHead;
     QGroupBox *fraIntro;

@@ -329,8 +329,9 @@ private Q_SLOTS:
             QCOMPARE(env.dialogs.shown().size(), 1);
             QCOMPARE(env.dialogs.shown().first().title, QString("Invalid UNC Path"));
             QCOMPARE(env.dialogs.shown().first().prompt,
-                     QString(R"(Please re-enter your UNC path . The format of the path should )"
-                             R"(be \\Server\sharedDrive\ServerFile\)"));
+                     QString(R"(Please re-enter your UNC path. The format of the path should )"
+                             "be:\r\n"
+                             R"(\\Server\sharedDrive\ServerFile\)"));
             QVERIFY(!f.boolTestOK);
             QVERIFY(f.lblTest->isHidden()); // keeps the look it had
             return;
@@ -350,6 +351,87 @@ private Q_SLOTS:
         // Typing again hides the old result.
         QTest::keyClick(f.txtUNC, Qt::Key_Backspace);
         QVERIFY(f.lblTest->isHidden());
+    }
+
+    // The folder rules of the network option, as a table. "path" is what the screen was
+    // given: "<empty>" an empty data path, "<none>" no folder chosen in the list (the list
+    // shows a drive's top, "/" for the computer's own disk), "<dir>" a real folder chosen.
+    // "box" is a message box shown (empty: none); "made" whether the data folders were made.
+    void folderRules_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<bool>("saved");
+        QTest::addColumn<bool>("made");
+        const QString choose = frmSettings::pleaseChooseText();
+        QTest::newRow("nothing chosen, Test") << "<none>" << "test" << choose << false << false;
+        QTest::newRow("nothing chosen, Save") << "<none>" << "save" << choose << false << false;
+        QTest::newRow("drive top \"/\" shown, Save") << "<root>" << "save" << choose << false
+                                                     << false;
+        QTest::newRow("folder chosen, Save") << "<dir>" << "save" << kSaveOK << true << true;
+        QTest::newRow("folder Set cannot name, Save")
+            << "<dir>/Klasse \u0141" << "save" << "cannot hold the character" << false << false;
+        QTest::newRow("Set missing, Save") << "<dir>|noset" << "save" << "is missing" << false
+                                           << false;
+    }
+    void folderRules()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, button);
+        QFETCH(QString, box);
+        QFETCH(bool, saved);
+        QFETCH(bool, made);
+        TestEnv env;
+        Program program;
+        QTemporaryDir dir;
+        const bool noSet = path.endsWith("|noset");
+        path.remove("|noset");
+        path.replace("<dir>", dir.path());
+        if (path.startsWith(dir.path()))
+            QVERIFY(QDir().mkpath(path));
+        if (noSet)
+            QVERIFY(QFile::remove(program.path + "/Set"));
+        const QByteArray setBefore = program.setBytes();
+        frmSettings &f = open();
+        f.optNetwork->click();
+        if (path == "<root>")
+            f.Drive1->setCurrentIndex(f.Drive1->findData(QStringLiteral("/")));
+        else if (path != "<none>")
+            f.selectFolder(path);
+        (button == "test" ? f.cmdTest : f.cmdSave)->click();
+        const QStringList prompts = env.dialogs.prompts();
+        QCOMPARE(prompts.size(), 1);
+        QVERIFY2(prompts.first().contains(box), qPrintable(prompts.first()));
+        QCOMPARE(f.boolTestOK, path.startsWith(dir.path()));
+        QCOMPARE(program.setBytes() != setBefore, saved);
+        QCOMPARE(QDir(path.startsWith(dir.path()) ? path : QString("/")).exists("QList"),
+                 made);
+    }
+
+    // An empty data path is not the program folder: the screen shows the network option.
+    void emptyDataPathShowsTheNetworkOption()
+    {
+        TestEnv env;
+        Program program;
+        Common::strDataPath.clear();
+        frmSettings &f = open();
+        QVERIFY(f.optNetwork->isChecked());
+        QVERIFY(f.txtUNC->text().isEmpty());
+        QVERIFY(!f.boolChanged);
+    }
+
+    // The folder list opens on the user's home folder, with nothing chosen.
+    void folderListOpensOnTheHomeFolder()
+    {
+        TestEnv env;
+        Program program;
+        frmSettings &f = open();
+        const QString root = f.Drive1->currentData().toString();
+        QVERIFY(QDir::homePath() == root || root == "/" ||
+                QDir::homePath().startsWith(QDir::cleanPath(root) + "/"));
+        QVERIFY(!f.Dir1->currentIndex().isValid());
+        QVERIFY(!f.boolDriveChosen);
     }
 
     void folderPickedInTheList()
