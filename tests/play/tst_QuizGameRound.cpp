@@ -408,6 +408,212 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(f.cmdGo->isEnabled(), 5000);
         Clock::install(&env->clock);
     }
+
+    // Replay repeats the question alone, as often as it is pressed; nothing else changes.
+    void replayTwice()
+    {
+        players({"Ann", "Bob"});
+        list(kFrance + "\r\n" + kPlanet + "\r\n");
+        Random::script({0.0});
+        frmSpell1 &f = play();
+        const int from = mark();
+        f.cmdReplay->click();
+        f.cmdReplay->click();
+        QTest::qWait(5);
+        QCOMPARE(callsFrom(from), (QStringList{"Merlin:Speak:What is the capital of France?",
+                                               "Merlin:Speak:What is the capital of France?"}));
+        QVERIFY(f.cmdGo->isEnabled());
+        QVERIFY(f.cmdReplay->isEnabled());
+        QCOMPARE(f.turns().intAskedCount, 1);
+        QCOMPARE(Common::strPlayers[0][2], QStringLiteral("1"));
+    }
+
+    // GO with no answer chosen judges nothing: the question stays open and the answers get
+    // the focus; choosing one afterwards is judged as usual.
+    void goWithNothingChosen()
+    {
+        players({"Ann", "Bob"});
+        list(kFrance + "\r\n" + kPlanet + "\r\n");
+        Random::script({0.0, 0.0, 0.5, 0.9});
+        frmSpell1 &f = play();
+        QVERIFY(f.lvwAnswer->selectedItems().isEmpty());
+        const int from = mark();
+        f.cmdGo->click();
+        QTest::qWait(5);
+        QCOMPARE(callsFrom(from), QStringList());
+        QVERIFY(f.cmdGo->isEnabled());
+        QVERIFY(f.cmdReplay->isEnabled());
+        QCOMPARE(f.focusWidget(), f.lvwAnswer);
+        QCOMPARE(f.turns().intAskedCount, 1);
+        QCOMPARE(Common::strPlayers[0][1], QStringLiteral("0"));
+        choose(f, 2);
+        QCOMPARE(Common::strPlayers[0][1], QStringLiteral("1"));
+        QCOMPARE(f.turns().intAskedCount, 2);
+    }
+
+    // Answers are shown as they stand and spoken without speech tags of their own.
+    void answersAsPlainText()
+    {
+        players({"Ann"});
+        list("Which one is right?_<b>bold</b>_\\Pau=9000\\_&amp;_x_2_\r\n");
+        frmSpell1 &f = play();
+        QCOMPARE(f.lvwAnswer->item(0)->text(), QStringLiteral("<b>bold</b>"));
+        QCOMPARE(f.lvwAnswer->item(1)->text(), QStringLiteral("\\Pau=9000\\"));
+        QCOMPARE(f.lvwAnswer->item(2)->text(), QStringLiteral("&amp;"));
+        const int from = mark();
+        choose(f, 1);
+        QCOMPARE(callsFrom(from).mid(0, 2),
+                 (QStringList{"Merlin:Speak:Sorry ann.",
+                              "Merlin:Speak:The correct answer was: \\\\Pau=9000\\\\."}));
+    }
+
+    // The quiz's reward rules: a praise phrase that repeats the last moves up, but 18 moves
+    // down to 17; every right answer scores.
+    void praiseNeverRepeats_data()
+    {
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("drawn");
+        QTest::addColumn<int>("said");
+        QTest::newRow("18 again becomes 17") << 18 << 18 << 17;
+        QTest::newRow("7 again becomes 8") << 7 << 7 << 8;
+        QTest::newRow("1 again becomes 2") << 1 << 1 << 2;
+        QTest::newRow("no repeat") << 4 << 9 << 9;
+    }
+    void praiseNeverRepeats()
+    {
+        QFETCH(int, first);
+        QFETCH(int, drawn);
+        QFETCH(int, said);
+        auto phrase = [](int x) { return (x - 1) / 18.0 + 0.001; };
+        players({"Ann"});
+        list(kFrance + "\r\n" + kPlanet + "\r\n" + kOcean + "\r\n");
+        // Rnd: line 0; set 1 and the first phrase; line 1 (after one asked draw); set 1 and
+        // the second phrase.
+        Random::script({0.0, 0.0, phrase(first), 0.0, 0.5, 0.0, phrase(drawn)});
+        frmSpell1 &f = play();
+        choose(f, 2);
+        QCOMPARE(f.lastPraise(), first);
+        const int from = mark();
+        choose(f, 2);
+        QCOMPARE(f.lastPraise(), said);
+        QVERIFY(callsFrom(from).contains("Genie:Speak:" + Common::strPraise[said] + " ann."));
+        QCOMPARE(Common::strPlayers[0][1], QStringLiteral("2"));
+    }
+
+    // Peedy reads the scores after phrase 4 when the first player's score is above 3,
+    // whoever answered, with the quiz's opening line.
+    void scoreReport_data()
+    {
+        QTest::addColumn<QString>("firstScore");
+        QTest::addColumn<bool>("report");
+        QTest::newRow("first player at 4") << "4" << true;
+        QTest::newRow("first player at 3") << "3" << false;
+    }
+    void scoreReport()
+    {
+        QFETCH(QString, firstScore);
+        QFETCH(bool, report);
+        players({"Ann", "Bob"});
+        Common::strPlayers[0][1] = firstScore;
+        Common::strPlayers[0][2] = firstScore;
+        list(kFrance + "\r\n" + kPlanet + "\r\n" + kOcean + "\r\n" + kFrance + "\r\n");
+        // Rnd: line 0; Ann wrong; line 1 (after one asked draw); Bob right: set 1, phrase 4.
+        Random::script({0.0, 0.0, 0.3, 0.0, 3.0 / 18 + 0.001, 0.6});
+        frmSpell1 &f = play();
+        choose(f, 1);
+        const int from = mark();
+        choose(f, 2);
+        QCOMPARE(f.lastPraise(), 4);
+        const QStringList said = callsFrom(from);
+        const int opening =
+            int(said.indexOf("Peedy:Speak:Going well! Let me just check your score"));
+        QCOMPARE(opening >= 0, report);
+        if (report)
+            QCOMPARE(
+                said.mid(opening + 1, 3),
+                (QStringList{"Peedy:Play:Process", "Peedy:Speak:bob, your score is 1 out of 1. ",
+                             "Peedy:Speak:ann, your score is " + firstScore + " out of " +
+                                 QString::number(firstScore.toInt() + 1) + ". "}));
+    }
+
+    // The end of a quiz: the end speech of its kind, the final scores, and Timer1 showing the
+    // last answers once more unless the fireworks have cleared the screen. GO stays disabled.
+    void endOfQuiz_data()
+    {
+        QTest::addColumn<int>("annAnswers");
+        QTest::addColumn<bool>("fireworks");
+        QTest::newRow("no perfect score") << 1 << false;
+        QTest::newRow("a perfect score") << 2 << true;
+    }
+    void endOfQuiz()
+    {
+        QFETCH(int, annAnswers);
+        QFETCH(bool, fireworks);
+        players({"Ann", "Bob"});
+        list(kFrance + "\r\n" + kPlanet + "\r\n");
+        QList<double> draws{0.0};
+        if (fireworks)
+            draws << 0.0 << 0.5;     // set 1, phrase 10
+        draws << 0.0 << 0.9 << 0.99; // line 1 after one asked draw; end variant 6
+        Random::script(draws);
+        frmSpell1 &f = play();
+        choose(f, annAnswers);
+        const int from = mark();
+        choose(f, 1);
+        const QStringList said = callsFrom(from);
+        QVERIFY(said.contains("Genie:Speak:You are a champion! The list is finished."));
+        QCOMPARE(
+            said.contains("Genie:Speak:If you want to play this list again just click Play Again, "
+                          "or you can play a new game."),
+            !fireworks);
+        QVERIFY(f.cmdAgain->isEnabled());
+        QVERIFY(!f.cmdGo->isEnabled());
+        QCOMPARE(f.Timer1->interval(), QuizGameRound::kAfterGoMs);
+        QTRY_VERIFY(!f.Timer1->isActive());
+        QVERIFY(!f.lvwAnswer->isHidden());
+        QCOMPARE(f.lvwAnswer->isVisible(), !fireworks);
+        QCOMPARE(f.fmeQuiz->isHidden(), fireworks);
+        QVERIFY(!f.cmdGo->isEnabled());
+    }
+
+    // Lines the game cannot use are left out with the screen's one message; the others play,
+    // a number written "10" read as 1 and a line without its last "_" included.
+    void linesLeftOut_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QList<int>>("leftOut");
+        QTest::addColumn<bool>("tooShort");
+        const QByteArray bad = "\r\nFour_a_b_c_d\r\nFive_a_b_c_d_5_\r\nNo digit_a_b_c_d_x_\r\n";
+        QTest::newRow("mixed") << QByteArray(kFrance + "\r\n" + bad +
+                                             "Ten_a_b_c_d_10_\r\nNo sixth_a_b_c_d_3\r\n"
+                                             "Same_a_a_a_a_4_\r\n")
+                               << QStringList{"Ann"} << QList<int>{2, 3, 4, 5} << false;
+        QTest::newRow("one usable line, two players")
+            << QByteArray(kFrance + "\r\n" + bad) << QStringList{"Ann", "Bob"}
+            << QList<int>{2, 3, 4, 5} << true;
+    }
+    void linesLeftOut()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, names);
+        QFETCH(QList<int>, leftOut);
+        QFETCH(bool, tooShort);
+        players(names);
+        list(bytes);
+        frmSpell1 &f = play();
+        // (a list too short sends the players back: the screen is gone once events run)
+        QCOMPARE(f.leftOutLines(), leftOut);
+        if (!tooShort)
+            QCOMPARE(f.turns().intTotalQuestions, 4);
+        QTest::qWait(5);
+        QCOMPARE(env->dialogs.shown().size(), 1);
+        QVERIFY(env->dialogs.shown().first().prompt.contains("left out"));
+        QCOMPARE(env->agents.callLines().contains(
+                     "Merlin:Speak:Hold it! We have a problem. There are more players than we "
+                     "have questions in the list."),
+                 tooShort);
+    }
 };
 
 QTEST_MAIN(TestQuizRound)
