@@ -69,18 +69,27 @@ void FormScaler::apply(QSize actual)
     }
 }
 
+QRectF FormScaler::exactRect(const Entry &e) const
+{
+    const bool all = e.rule == Rule::ScaleAll;
+    const bool moveX = e.rule != Rule::Fixed;
+    const bool moveY = all || e.rule == Rule::KeepSizeAndFont;
+    const double k = 1.0 / kTwipsPerPixel;
+    return QRectF(e.twips.x() * k * (moveX ? m_sx : 1.0), e.twips.y() * k * (moveY ? m_sy : 1.0),
+                  e.twips.width() * k * (all ? m_sx : 1.0),
+                  e.twips.height() * k * (all ? m_sy : 1.0));
+}
+
 void FormScaler::place(Entry &e)
 {
     if (!e.widget)
         return;
     const bool all = e.rule == Rule::ScaleAll;
-    const bool moveX = e.rule != Rule::Fixed;
-    const bool moveY = all || e.rule == Rule::KeepSizeAndFont;
-    const double k = 1.0 / kTwipsPerPixel;
-    const int x = int(std::lround(e.twips.x() * k * (moveX ? m_sx : 1.0)));
-    const int y = int(std::lround(e.twips.y() * k * (moveY ? m_sy : 1.0)));
-    const int w = std::max(0, int(std::lround(e.twips.width() * k * (all ? m_sx : 1.0))));
-    const int h = std::max(0, int(std::lround(e.twips.height() * k * (all ? m_sy : 1.0))));
+    const QRectF r = exactRect(e);
+    const int x = int(std::lround(r.x()));
+    const int y = int(std::lround(r.y()));
+    const int w = std::max(0, int(std::lround(r.width())));
+    const int h = std::max(0, int(std::lround(r.height())));
     e.widget->setGeometry(x, y, w, h);
     QFont f = e.designedFont;
     if (all && f.pointSizeF() > 0) {
@@ -94,4 +103,12 @@ void FormScaler::place(Entry &e)
 QRect FormScaler::pixelRect(QWidget *control) const
 {
     return control ? control->geometry() : QRect();
+}
+
+QRectF FormScaler::exactPixelRect(QWidget *control) const
+{
+    const auto it = m_entries.find(control);
+    if (it == m_entries.end())
+        return control ? QRectF(control->geometry()) : QRectF();
+    return exactRect(*it);
 }

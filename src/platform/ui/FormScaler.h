@@ -51,6 +51,9 @@ public:
     double scaleY() const { return m_sy; }
     // A control's current rectangle in pixels of its form.
     QRect pixelRect(QWidget *control) const;
+    // The same rectangle before it is rounded to whole pixels, for code that computes
+    // positions from it (where a character goes).
+    QRectF exactPixelRect(QWidget *control) const;
 
 private:
     struct Entry
@@ -64,5 +67,6 @@ private:
     QHash<QWidget *, Entry> m_entries;
     QList<QWidget *> m_order;
     double m_sx = 1.0, m_sy = 1.0;
+    QRectF exactRect(const Entry &e) const;
     void place(Entry &e);
 };
