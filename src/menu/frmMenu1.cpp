@@ -7,6 +7,8 @@
 #include "core/frmAbout.h"
 #include "core/frmSettings.h"
 #include "core/SettingsFile.h"
+#include "lists/GuidedDemo.h"
+#include "lists/frmList.h"
 #include "platform/files/AppPaths.h"
 #include "platform/files/TextFile.h"
 #include "platform/help/HtmlHelp.h"
@@ -20,13 +22,6 @@
 #include "play/PlayableKinds.h"
 #include "play/frmChooseList1.h"
 #include "play/frmNumPlayers1.h"
-
-// The screens the menu leads to are built one by one; a button whose screen is not there
-// yet only clicks.
-#if __has_include("lists/frmList.h")
-#include "lists/frmList.h"
-#define QUORBEL_HAVE_LIST 1
-#endif
 
 #include <QFont>
 #include <QLabel>
@@ -484,11 +479,7 @@ void frmMenu1::DemoStep()
 
 void frmMenu1::EndDemo()
 {
-    frmChooseList1::unloadInstance();
-    Common::boolSpellDemo = false;
-    Common::boolQuizDemo = false;
-    Common::boolMathDemo = false;
-    Common::boolLessonDemo = false;
+    GuidedDemo::End();
 }
 
 bool frmMenu1::PasswordGiven()
@@ -498,13 +489,9 @@ bool frmMenu1::PasswordGiven()
 
 bool frmMenu1::OpenHub()
 {
-#ifdef QUORBEL_HAVE_LIST
     frmList::instance().Show();
     Unload();
     return true;
-#else
-    return false;
-#endif
 }
 
 bool frmMenu1::PasswordStep()

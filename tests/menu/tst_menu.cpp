@@ -9,6 +9,8 @@
 #include "core/frmAbout.h"
 #include "core/frmSettings.h"
 #include "platform/ui/GraphicalButton.h"
+#include "lists/ListKinds.h"
+#include "lists/frmList.h"
 #include "menu/frmMenu1.h"
 #include "platform/files/AppPaths.h"
 #include "platform/help/HtmlHelp.h"
@@ -27,12 +29,6 @@
 #include <memory>
 
 namespace {
-
-#if __has_include("lists/frmList.h")
-constexpr bool kHubBuilt = true;
-#else
-constexpr bool kHubBuilt = false;
-#endif
 
 const QString kIncorrect = QStringLiteral("Incorrect password");
 
@@ -112,6 +108,7 @@ private Q_SLOTS:
 
     void cleanup()
     {
+        ListKinds::resetScreens();
         HtmlHelpCloseAll();
         env.reset(); // unloads every screen
         QTest::qWait(1);
@@ -394,8 +391,8 @@ private Q_SLOTS:
             QVERIFY(env->dialogs.shown().first().hidden); // nobody sees it typed
             QCOMPARE(env->dialogs.shown().first().title, QStringLiteral("Quorbel"));
         }
-        // Until the maintenance hub exists the menu goes no further.
-        QCOMPARE(frmMenu1::isLoaded(), !(opens && kHubBuilt));
+        QCOMPARE(frmMenu1::isLoaded(), !opens);
+        QCOMPARE(frmList::isLoaded(), opens);
     }
 
     // A refused or cancelled password stops the running introduction, and its stop block
@@ -470,6 +467,13 @@ private Q_SLOTS:
                          &Common::boolLessonDemo};
         *flags[demo] = true;
         env->dialogs.answerInput(answers ? std::optional<QString>(typed) : std::nullopt);
+        // The hub takes the next step and opens the kind's creating screen; stand-ins
+        // record it.
+        const QStringList kinds = {"Spell", "Quiz", "Math", "Lesson"};
+        QStringList created;
+        for (const QString &k : kinds)
+            ListKinds::setCreator(k, [&created, k] { created << k; });
+        Common::strGameKind = QStringList{"Spelling", "Quiz", "Math", "Lesson"}.at(demo);
 
         frmMenu1 &menu = frmMenu1::instance();
         menu.Show();
@@ -483,18 +487,22 @@ private Q_SLOTS:
             QStringLiteral("Genie:Speak: This will take you to the List menu. Here we go!"),
             QStringLiteral("Genie:Play:DoMagic1"),
             QStringLiteral("Genie:Play:DoMagic2")};
-        QCOMPARE(env->agents.callLines(), expected);
-        QVERIFY(Common::objRequest && Common::objRequest->isFinished());
+        QCOMPARE(env->agents.callLines().mid(0, expected.size()), expected);
         // The password is asked for on the demo road too.
         QCOMPARE(env->dialogs.shown().size() > 0, !stored.isEmpty());
         if (!stored.isEmpty()) {
             QCOMPARE(env->dialogs.shown().first().prompt, QStringLiteral("Enter Password"));
             QVERIFY(env->dialogs.shown().first().hidden);
         }
-        const bool hubOpened = goesOn && kHubBuilt;
-        // A demo that cannot reach the hub ends, and the menu is usable again.
-        QCOMPARE(*flags[demo], hubOpened);
-        QCOMPARE(frmMenu1::isLoaded(), !hubOpened);
+        // A demo that cannot reach the hub ends, and the menu is usable again. One that
+        // reaches it goes on there.
+        if (!goesOn) {
+            QVERIFY(!*flags[demo]);
+            QCOMPARE(env->agents.callLines(), expected);
+            QVERIFY(Common::objRequest && Common::objRequest->isFinished());
+        }
+        QCOMPARE(frmMenu1::isLoaded(), !goesOn);
+        QCOMPARE(created, goesOn ? QStringList{kinds[demo]} : QStringList());
         // The activation did nothing else: no pick, no timer.
         QCOMPARE(readFile(file("Lintro")), QByteArray("1"));
         QVERIFY(!menu.timerArmed());

@@ -1,0 +1,15 @@
+#pragma once
+
+// The guided demo of making a list: the list chooser sets one of the four demo flags, and
+// the menu, the maintenance hub and the kind's creating screen each take their step while
+// it is set. Every screen of that road ends a demo the same way.
+namespace GuidedDemo {
+
+// True while any of the four demo flags is set: the menu's and the hub's buttons only click.
+bool isRunning();
+
+// Ends a guided demo that cannot go on (its next screen cannot be reached): the hidden list
+// chooser is let go and every demo flag is cleared, so the screen on show is usable again.
+void End();
+
+} // namespace GuidedDemo

@@ -1,0 +1,134 @@
+#include "ListKinds.h"
+
+#include "core/Common.h"
+#include "platform/files/FileOps.h"
+#include "platform/files/PathResolver.h"
+
+#include <QHash>
+
+namespace {
+
+struct Screens
+{
+    QHash<QString, std::function<void()>> creators;
+    QHash<QString, std::function<void(const QString &)>> editors;
+    std::function<void(const QString &)> exporter;
+    std::function<void(const QString &)> importer;
+};
+
+// The screens that are built. The creating screens, the editors and the export and import
+// screens each add their line here as they arrive.
+Screens builtScreens()
+{
+    return Screens{};
+}
+
+Screens &screens()
+{
+    static Screens s = builtScreens();
+    return s;
+}
+
+} // namespace
+
+const QList<ListKinds::Kind> &ListKinds::all()
+{
+    static const QList<Kind> kinds = {
+        {QStringLiteral("Spell"), QStringLiteral("Spelling"), QStringLiteral("\\Lists"),
+         QStringLiteral("Spelling"),
+         QStringLiteral("Select a spelling list by clicking on the name of the list.")},
+        {QStringLiteral("Quiz"), QStringLiteral("Quiz"), QStringLiteral("\\QList"),
+         QStringLiteral("Multiple Choice"),
+         QStringLiteral("Select a quiz by clicking on the name of the list.")},
+        {QStringLiteral("Math"), QStringLiteral("Math"), QStringLiteral("\\MathList"),
+         QStringLiteral("Math"),
+         QStringLiteral("Select a math list by clicking on the name of the list.")},
+        {QStringLiteral("Lesson"), QStringLiteral("Lesson"), QStringLiteral("\\Lessons"),
+         QStringLiteral("Lesson"),
+         QStringLiteral("Select a lesson by clicking on the name of the lesson.")},
+    };
+    return kinds;
+}
+
+const ListKinds::Kind *ListKinds::byWord(const QString &word)
+{
+    for (const Kind &k : all())
+        if (k.word == word)
+            return &k;
+    return nullptr;
+}
+
+const ListKinds::Kind *ListKinds::byGameKind(const QString &gameKind)
+{
+    for (const Kind &k : all())
+        if (k.gameKind == gameKind)
+            return &k;
+    return nullptr;
+}
+
+QString ListKinds::folderPath(const Kind &kind)
+{
+    return Common::strDataPath + kind.folder;
+}
+
+QString ListKinds::filePath(const Kind &kind, const QString &name)
+{
+    return folderPath(kind) + QLatin1Char('\\') + name;
+}
+
+QString ListKinds::lessonFolderPath(const QString &lessonName)
+{
+    return Common::strDataPath + QStringLiteral("\\Lessons\\L") + lessonName;
+}
+
+QStringList ListKinds::listNames(const Kind &kind)
+{
+    QStringList names = FileOps::listFiles(folderPath(kind));
+    names.removeIf([](const QString &name) { return !PathResolver::isBareFileName(name); });
+    return names;
+}
+
+std::function<void()> ListKinds::creator(const QString &word)
+{
+    return screens().creators.value(word);
+}
+
+std::function<void(const QString &)> ListKinds::editor(const QString &word)
+{
+    return screens().editors.value(word);
+}
+
+std::function<void(const QString &)> ListKinds::exporter()
+{
+    return screens().exporter;
+}
+
+std::function<void(const QString &)> ListKinds::importer()
+{
+    return screens().importer;
+}
+
+void ListKinds::setCreator(const QString &word, std::function<void()> show)
+{
+    screens().creators.insert(word, std::move(show));
+}
+
+void ListKinds::setEditor(const QString &word, std::function<void(const QString &)> open)
+{
+    screens().editors.insert(word, std::move(open));
+}
+
+void ListKinds::setExporter(std::function<void(const QString &)> open)
+{
+    screens().exporter = std::move(open);
+}
+
+void ListKinds::setImporter(std::function<void(const QString &)> open)
+{
+    screens().importer = std::move(open);
+}
+
+void ListKinds::resetScreens()
+{
+    screens() = builtScreens();
+}
