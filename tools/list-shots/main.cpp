@@ -1,0 +1,75 @@
+// quorbel-list-shots <screen> <picture.png>
+//   screen: hub, edit or delete
+// Shows that screen on the stage of the real display, as the game would, over a temporary
+// data folder with a few spelling lists, and saves a picture of the whole screen once it has
+// been drawn. Run it under Xvfb for a fixed size:
+//   xvfb-run -a -s "-screen 0 1024x768x24" quorbel-list-shots hub hub.png
+
+#include "core/Common.h"
+#include "lists/frmDelete.h"
+#include "lists/frmEdit.h"
+#include "lists/frmList.h"
+#include "platform/agent/FakeAgent.h"
+#include "platform/files/AppPaths.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QPixmap>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QTimer>
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() != 3) {
+        QTextStream(stderr) << "usage: quorbel-list-shots hub|edit|delete picture.png\n";
+        return 2;
+    }
+    const QString screen = args[1];
+    const QString out = args[2];
+
+    QString program = qEnvironmentVariable("QUORBEL_PROGRAM_DIR");
+    if (program.isEmpty())
+        program = QStringLiteral(QUORBEL_PROGRAM_DIR);
+    AppPaths::setProgramFolder(program);
+    FakeAgentEngine::install();
+    QTemporaryDir data;
+    QDir(data.path()).mkpath(QStringLiteral("Lists"));
+    for (const char *name : {"week1", "animals", "colours and shapes", "Spring words",
+                             "hard words for year 4", "numbers"}) {
+        QFile f(data.filePath(QStringLiteral("Lists/") + QLatin1String(name)));
+        f.open(QIODevice::WriteOnly);
+    }
+    Common::strDataPath = data.path();
+
+    if (screen == QLatin1String("hub")) {
+        frmList::instance().Show();
+    } else if (screen == QLatin1String("edit")) {
+        frmEdit &f = frmEdit::instance();
+        f.strAction = QStringLiteral("Spell");
+        f.Show();
+        f.File1->setCurrentRow(4);
+    } else if (screen == QLatin1String("delete")) {
+        frmDelete &f = frmDelete::instance();
+        f.strList = QStringLiteral("Spell");
+        f.Show();
+        f.File1->setCurrentRow(1);
+    } else {
+        QTextStream(stderr) << "unknown screen: " << screen << "\n";
+        return 2;
+    }
+
+    int result = 1;
+    QTimer::singleShot(1500, &app, [&] {
+        const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
+        result = shot.save(out) ? 0 : 1;
+        app.quit();
+    });
+    app.exec();
+    return result;
+}
