@@ -1,0 +1,300 @@
+#include "LessonFile.h"
+
+#include "core/LessonCipher.h"
+#include "platform/files/FileOps.h"
+#include "platform/files/PathResolver.h"
+#include "platform/files/TextFile.h"
+#include "platform/ui/RuntimeError.h"
+
+namespace {
+
+const QChar kSep = u'~';
+const QString kQuizCode = QStringLiteral("<QU>");
+
+struct QuizKind
+{
+    QString kind;
+    QString prefix;
+};
+
+const QList<QuizKind> &quizKinds()
+{
+    static const QList<QuizKind> kinds = {
+        {QStringLiteral("Spelling"), QStringLiteral("<QU><Spelling>")},
+        {QStringLiteral("Quiz"), QStringLiteral("<QU><Quiz>")},
+        {QStringLiteral("Math"), QStringLiteral("<QU><Math>")},
+    };
+    return kinds;
+}
+
+QString lessonNameOf(const QString &path)
+{
+    return LessonFile::bareFileName(path);
+}
+
+QString quoted(const QString &s)
+{
+    return QLatin1Char('"') + s + QLatin1Char('"');
+}
+
+[[noreturn]] void fail(int number, const QString &path, const QString &what)
+{
+    throw RuntimeError(number, QStringLiteral("The lesson ") + quoted(lessonNameOf(path)) + what);
+}
+
+// The text that a row puts after its code.
+QString payloadOf(const LessonFile::RowKind &kind, const LessonFile::Row &row)
+{
+    if (kind.marker)
+        return {};
+    if (kind.media)
+        return LessonFile::bareFileName(row.item);
+    return row.item;
+}
+
+} // namespace
+
+const QList<LessonFile::RowKind> &LessonFile::rowKinds()
+{
+    static const QList<RowKind> kinds = {
+        {QStringLiteral("<SP>"), QStringLiteral("Speech"), false, false},
+        {QStringLiteral("<VO>"), QStringLiteral("VoiceOver"), false, false},
+        {QStringLiteral("<SF>"), QStringLiteral("Spoken Fact"), false, false},
+        {QStringLiteral("<FA>"), QStringLiteral("Unspoken Fact"), false, false},
+        {QStringLiteral("<RF>"), QStringLiteral("Reference"), false, false},
+        {QStringLiteral("<CL>"), QStringLiteral("Clear Fact"), true, false},
+        {QStringLiteral("<AC>"), QStringLiteral("Action"), false, false},
+        {QStringLiteral("<PI>"), QStringLiteral("Picture"), false, true},
+        {QStringLiteral("<DO>"), QStringLiteral("Document"), false, true},
+        {QStringLiteral("<CP>"), QStringLiteral("Clear Picture/Doc"), true, false},
+        {QStringLiteral("<BG>"), QStringLiteral("Background"), false, true},
+        {QStringLiteral("<CB>"), QStringLiteral("Clear Background"), true, false},
+        {QStringLiteral("<VI>"), QStringLiteral("Video/Audio"), false, true},
+        {QStringLiteral("<WR>"), QStringLiteral("Web"), false, false},
+        {QStringLiteral("<SU>"), QStringLiteral("Fact Summary"), true, false},
+        {QStringLiteral("<PA>"), QStringLiteral("Pause"), true, false},
+    };
+    return kinds;
+}
+
+const LessonFile::RowKind *LessonFile::kindByCode(const QString &code)
+{
+    for (const RowKind &k : rowKinds())
+        if (k.code == code)
+            return &k;
+    return nullptr;
+}
+
+const LessonFile::RowKind *LessonFile::kindByLabel(const QString &label)
+{
+    for (const RowKind &k : rowKinds())
+        if (k.label == label)
+            return &k;
+    return nullptr;
+}
+
+QString LessonFile::bareFileName(const QString &item)
+{
+    const qsizetype cut = qMax(item.lastIndexOf(u'\\'), item.lastIndexOf(u'/'));
+    return cut < 0 ? item : item.mid(cut + 1);
+}
+
+QString LessonFile::lessonFilePath(const QString &dataPath, const QString &lessonName)
+{
+    return dataPath + QStringLiteral("\\Lessons\\") + lessonName;
+}
+
+QString LessonFile::lessonFolderPath(const QString &dataPath, const QString &lessonName)
+{
+    return dataPath + QStringLiteral("\\Lessons\\L") + lessonName;
+}
+
+QString LessonFile::lessonFolderOf(const QString &lessonFilePath)
+{
+    const QString name = bareFileName(lessonFilePath);
+    return lessonFilePath.left(lessonFilePath.size() - name.size()) + QLatin1Char('L') + name;
+}
+
+QString LessonFile::compose(const QList<Row> &rows, const Quiz &quiz)
+{
+    QString out;
+    for (const Row &row : rows) {
+        const RowKind *kind = kindByLabel(row.label);
+        if (!kind)
+            continue;
+        out += kind->code;
+        out += payloadOf(*kind, row);
+        out += kSep;
+    }
+    if (!quiz.name.isEmpty())
+        out += kQuizCode + QLatin1Char('<') + quiz.kind + QLatin1Char('>') + quiz.name;
+    return out;
+}
+
+QString LessonFile::checkComposed(const QList<Row> &rows, const Quiz &quiz)
+{
+    for (const Row &row : rows) {
+        const RowKind *kind = kindByLabel(row.label);
+        if (!kind)
+            continue;
+        const QString payload = payloadOf(*kind, row);
+        if (payload.contains(kSep))
+            return QStringLiteral("the %1 row %2 holds \"~\", which would split it")
+                .arg(kind->label, quoted(payload));
+        if (kind->media && !row.source.isEmpty() && !PathResolver::isBareFileName(payload))
+            return QStringLiteral("%1 is not a file name the lesson folder can hold")
+                .arg(quoted(payload));
+    }
+    if (!quiz.name.isEmpty()) {
+        bool known = false;
+        for (const QuizKind &k : quizKinds())
+            known = known || k.kind == quiz.kind;
+        if (!known)
+            return QStringLiteral("its closing quiz is of an unknown kind %1")
+                .arg(quoted(quiz.kind));
+        if (quiz.name.contains(kSep))
+            return QStringLiteral("the closing quiz name %1 holds \"~\"").arg(quoted(quiz.name));
+        if (!PathResolver::isBareFileName(quiz.name))
+            return QStringLiteral("the closing quiz name %1 is not a file name")
+                .arg(quoted(quiz.name));
+    }
+    const QString text = compose(rows, quiz);
+    QString bad;
+    if (!TextFile::canEncode(text, &bad))
+        return TextFile::cannotEncodeDescription(bad);
+    if (text.contains(QChar(0)))
+        return QStringLiteral("it holds a NUL character");
+    if (TextFile::encode(text).size() > LessonCipherKey::maxLength)
+        return QStringLiteral("it is longer than the %1 characters a lesson can hold")
+            .arg(LessonCipherKey::maxLength);
+    return {};
+}
+
+LessonFile::Contents LessonFile::parse(const QString &plain)
+{
+    Contents c;
+    const QStringList elements = plain.split(kSep, Qt::KeepEmptyParts);
+    for (qsizetype i = 0; i < elements.size(); ++i) {
+        const QString &e = elements.at(i);
+        const bool last = i == elements.size() - 1;
+        if (e.isEmpty())
+            continue;
+        const QString code = e.left(4);
+        if (code == kQuizCode) {
+            c.recognised = true;
+            if (!last) {
+                // Nothing is ever written after the closing quiz.
+                ++c.skipped;
+                continue;
+            }
+            c.quiz.present = true;
+            for (const QuizKind &k : quizKinds()) {
+                if (e.startsWith(k.prefix)) {
+                    c.quiz.kind = k.kind;
+                    c.quiz.name = e.mid(k.prefix.size());
+                    break;
+                }
+            }
+            continue;
+        }
+        const RowKind *kind = kindByCode(code);
+        if (!kind) {
+            ++c.skipped;
+            if (last)
+                c.truncated = true;
+            continue;
+        }
+        c.recognised = true;
+        if (last) {
+            // Every row ends with "~": a row as the last element was cut short.
+            c.truncated = true;
+            continue;
+        }
+        c.rows.append({kind->label, kind->marker ? QString() : e.mid(4), QString()});
+    }
+    return c;
+}
+
+LessonFile::Contents LessonFile::read(const QString &path, QString *damage)
+{
+    if (damage)
+        damage->clear();
+    QByteArray bytes;
+    try {
+        bytes = TextFile::readBytes(path);
+    } catch (const RuntimeError &e) {
+        fail(e.number(), path, QStringLiteral(" could not be read (%1).").arg(e.description()));
+    }
+    if (bytes.isEmpty())
+        fail(RuntimeError::InputPastEnd, path, QStringLiteral(" is empty."));
+    QByteArray plainBytes;
+    try {
+        plainBytes = LessonCipherKey::decrypt(bytes);
+    } catch (const RuntimeError &e) {
+        if (e.number() == RuntimeError::Overflow)
+            fail(e.number(), path,
+                 QStringLiteral(" is longer than any lesson can be (%1 bytes).").arg(bytes.size()));
+        fail(e.number(), path, QStringLiteral(" is damaged: it holds bytes no lesson holds."));
+    }
+    Contents c = parse(TextFile::decode(plainBytes));
+    if (!c.recognised)
+        fail(RuntimeError::TypeMismatch, path,
+             QStringLiteral(" is not a lesson this program can read."));
+    if (c.truncated)
+        fail(RuntimeError::InputPastEnd, path,
+             QStringLiteral(" is incomplete: it ends in the middle of a row."));
+    if (c.skipped > 0 && damage)
+        *damage = QStringLiteral("The lesson %1 is damaged: %2 of its parts could not be read "
+                                 "and were left out.")
+                      .arg(quoted(lessonNameOf(path)))
+                      .arg(c.skipped);
+    return c;
+}
+
+void LessonFile::save(const QString &path, const QList<Row> &rows, const Quiz &quiz,
+                      CopyPolicy policy)
+{
+    const QString why = checkComposed(rows, quiz);
+    if (!why.isEmpty())
+        fail(RuntimeError::InvalidProcedureCall, path,
+             QStringLiteral(" cannot be saved: %1.").arg(why));
+    const QByteArray bytes = LessonCipherKey::encrypt(TextFile::encode(compose(rows, quiz)));
+
+    const QString folder = lessonFolderOf(path);
+    bool copies = false;
+    for (const Row &row : rows) {
+        const RowKind *kind = kindByLabel(row.label);
+        copies = copies || (kind && kind->media && !row.source.isEmpty());
+    }
+    try {
+        if (copies || policy == CopyPolicy::Replace)
+            FileOps::makeFolder(folder);
+    } catch (const RuntimeError &e) {
+        fail(e.number(), path,
+             QStringLiteral(" cannot be saved: its folder could not be made (%1).")
+                 .arg(e.description()));
+    }
+    for (const Row &row : rows) {
+        const RowKind *kind = kindByLabel(row.label);
+        if (!kind || !kind->media || row.source.isEmpty())
+            continue;
+        const QString dst = folder + QLatin1Char('\\') + bareFileName(row.item);
+        if (policy == CopyPolicy::OnlyWhenAbsent && PathResolver::exists(dst))
+            continue;
+        if (PathResolver::resolve(row.source) == PathResolver::resolve(dst))
+            continue;
+        try {
+            FileOps::copyFile(row.source, dst, true);
+        } catch (const RuntimeError &e) {
+            fail(e.number(), path,
+                 QStringLiteral(" was not saved: the file %1 could not be copied into its "
+                                "folder (%2).")
+                     .arg(quoted(row.source), e.description()));
+        }
+    }
+    try {
+        TextFile::writeBytes(path, bytes);
+    } catch (const RuntimeError &e) {
+        fail(e.number(), path, QStringLiteral(" was not saved (%1).").arg(e.description()));
+    }
+}

@@ -1,0 +1,108 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// A lesson: the file "Lessons\<name>" of the data folder and, beside it, the lesson folder
+// "Lessons\L<name>" holding copies of its pictures, documents, backgrounds and clips.
+//
+// The file is one enciphered text (LessonCipherKey) with no line structure. Its plain form
+// is the rows in order, each a four-character row code, its payload and "~", optionally
+// followed by one closing quiz row "<QU><Spelling>", "<QU><Quiz>" or "<QU><Math>" and the
+// quiz name with no "~" after it. "~" has no escape, so no payload or name may hold one.
+//
+// Text is Windows-1252 (TextFile::encode/decode); the cipher sees the bytes only. Errors are
+// RuntimeErrors whose description names the lesson.
+class LessonFile
+{
+public:
+    // One kind of row: its code in the file and its label in the authoring screens' row list.
+    struct RowKind
+    {
+        QString code;
+        QString label;
+        bool marker; // written as its code and "~" alone, whatever the row holds
+        bool media;  // the payload is a bare file name in the lesson folder
+    };
+    // The sixteen kinds, in the order of the table authors know.
+    static const QList<RowKind> &rowKinds();
+    // Exact (case-sensitive) look-ups; nullptr for anything that is not one of the sixteen.
+    static const RowKind *kindByCode(const QString &code);
+    static const RowKind *kindByLabel(const QString &label);
+
+    struct Row
+    {
+        QString label; // one of the sixteen labels; any other row is neither written nor played
+        QString item;  // text, animation name, web address, or a media file's name or full path
+        // For a media row the author picked in the file dialog: the file to copy into the
+        // lesson folder. Rows read from a lesson file have none (their file is already there).
+        QString source;
+
+        bool operator==(const Row &o) const
+        {
+            return label == o.label && item == o.item && source == o.source;
+        }
+    };
+
+    struct Quiz
+    {
+        bool present = false; // the text ends with a closing quiz row
+        QString kind;         // "Spelling", "Quiz" or "Math"; empty for a kind the game has not
+        QString name;         // the quiz's bare file name
+        bool operator==(const Quiz &o) const = default;
+    };
+
+    struct Contents
+    {
+        QList<Row> rows;
+        Quiz quiz;
+        // Elements that were skipped because they begin with no row code (a file damaged in
+        // the middle): their count, so a reader can report the damage once.
+        int skipped = 0;
+        // The last element is neither empty nor the closing quiz: the file was cut short.
+        bool truncated = false;
+        // At least one element begins with a row code or "<QU>": the text is a lesson at all.
+        bool recognised = false;
+    };
+
+    enum class CopyPolicy {
+        Replace,       // a newly made lesson: the picked file replaces one of the same name
+        OnlyWhenAbsent // an edited lesson: a file already in the lesson folder is kept
+    };
+
+    // The part of a media row's item after its last "\" or "/"; the whole item without one.
+    static QString bareFileName(const QString &item);
+
+    // Paths of a lesson by name (dataPath without a trailing separator).
+    static QString lessonFilePath(const QString &dataPath, const QString &lessonName);
+    static QString lessonFolderPath(const QString &dataPath, const QString &lessonName);
+    // The lesson folder beside a lesson file: up to its last separator, "L" and the file name.
+    static QString lessonFolderOf(const QString &lessonFilePath);
+
+    // The plain text of rows and a closing quiz (added when its name is not empty). Rows
+    // whose label is none of the sixteen are left out; media rows keep their bare name.
+    static QString compose(const QList<Row> &rows, const Quiz &quiz);
+    // Why compose's text cannot be stored, or an empty text when it can: a "~" in a payload
+    // or in the quiz name, a quiz kind the game cannot play, a character Windows-1252 cannot
+    // hold, or a text longer than the cipher takes.
+    static QString checkComposed(const QList<Row> &rows, const Quiz &quiz);
+
+    // The reader's split: at every "~", empty elements kept; each element's first four
+    // characters are its row code.
+    static Contents parse(const QString &plain);
+
+    // Reads and deciphers a lesson for play or editing. A lesson that cannot be trusted
+    // throws: missing (53), unreadable (70, 75), empty (62), too long for the cipher (6),
+    // holding a NUL byte (5), enciphered with another key or not a lesson at all (13),
+    // cut short (62). A file damaged in the middle is read without the elements that have
+    // no row code; damage (when given) receives one sentence naming the lesson.
+    static Contents read(const QString &path, QString *damage = nullptr);
+
+    // Writes a lesson: the text is built and checked in memory first (a refusal writes
+    // nothing), then the lesson folder is made and the picked media copied by the policy,
+    // then the file is replaced atomically. A failure at any step leaves the old lesson file
+    // byte for byte as it was.
+    static void save(const QString &path, const QList<Row> &rows, const Quiz &quiz,
+                     CopyPolicy policy);
+};
