@@ -8,6 +8,7 @@
 #include "platform/ui/Clock.h"
 #include "platform/ui/FormScaler.h"
 #include "platform/ui/GraphicalButton.h"
+#include "platform/ui/StartupTrace.h"
 #include "platform/ui/Waits.h"
 #include "quizzes/MathQuizFile.h"
 
@@ -19,6 +20,12 @@
 MathGameRound::MathGameRound(frmSpell1 &screen)
     : GameRound(screen)
 {
+    // Enter in any of the fraction boxes presses GO, as it does in the decimal box.
+    for (QLineEdit *box : {screen.txtAnswerWhole, screen.txtAnswerNumerator, screen.txtAnswerDenom})
+        QObject::connect(box, &QLineEdit::returnPressed, &screen, [&screen] {
+            if (screen.cmdGo->isEnabled() && screen.cmdGo->isVisible())
+                screen.cmdGo->click();
+        });
 }
 
 const RewardColumn &MathGameRound::column() const
@@ -74,6 +81,8 @@ void MathGameRound::AskNextMathProblem()
     // 1. The list is finished.
     if (turns.isFinished()) {
         s.SpeakEndOfList();
+        if (s.alive())
+            traceStartup("math-list-finished");
         return;
     }
     // 2. The next line, player and character.
@@ -173,6 +182,7 @@ void MathGameRound::reopen()
     s.cmdGo->setEnabled(true);
     s.cmdPass->setEnabled(true);
     s.cmdReplay->setEnabled(true);
+    traceStartup("math-question-open");
 }
 
 void MathGameRound::go()
@@ -190,10 +200,13 @@ void MathGameRound::go()
     switch (result.outcome) {
     case MathAnswer::Outcome::NotANumber:
     case MathAnswer::Outcome::NearlyRight:
+        traceStartup(result.outcome == MathAnswer::Outcome::NearlyRight ? "math-nearly-right"
+                                                                        : "math-not-a-number");
         s.objGameRequest = asker.Speak(result.message);
         reopen();
         return;
     case MathAnswer::Outcome::Right:
+        traceStartup("math-right");
         s.fraBoard->ClearBoard();
         s.txtScore->show();
         s.RewardRightAnswer();

@@ -256,7 +256,9 @@ private Q_SLOTS:
         for (int i = 0; i < shown.size(); ++i)
             shown[i]->setText(typed[i]);
         const int from = mark();
-        go(f);
+        // Enter in the last box presses GO.
+        QTest::keyClick(shown.last(), Qt::Key_Return);
+        QTest::qWait(5);
         QCOMPARE(callsFrom(from), QStringList{"Merlin:Speak:" + said});
         QVERIFY(questionButtons(f));
         for (int i = 0; i < shown.size(); ++i)
