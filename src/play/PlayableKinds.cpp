@@ -4,9 +4,9 @@ namespace PlayableKinds {
 
 bool kindPlayable(const QString &kind)
 {
-    // No kind has its rounds yet: the game screen and the lesson player come later, and
-    // each turns its own kinds on here.
-    Q_UNUSED(kind);
+    // Each kind is turned on here once its rounds (or the lesson player) play to the end.
+    if (kind == QLatin1String("Math"))
+        return true;
     return false;
 }
 
