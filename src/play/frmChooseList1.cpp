@@ -14,6 +14,7 @@
 #include "platform/ui/GraphicalButton.h"
 #include "platform/ui/Waits.h"
 #include "play/frmPlayerNames1.h"
+#include "play/frmSpell1.h"
 
 #include <QFrame>
 #include <QKeyEvent>
@@ -544,7 +545,7 @@ void frmChooseList1::cmdNext_Click()
 
 void frmChooseList1::startGame()
 {
-    // The game screen is not part of the game yet: the road ends with the chooser.
+    frmSpell1::instance().Show();
 }
 
 void frmChooseList1::startLesson()

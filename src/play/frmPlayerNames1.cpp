@@ -10,6 +10,7 @@
 #include "platform/ui/GraphicalButton.h"
 #include "play/frmChooseList1.h"
 #include "play/frmNumPlayers1.h"
+#include "play/frmSpell1.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -167,7 +168,7 @@ void frmPlayerNames1::cmdNext_Click()
 
 void frmPlayerNames1::startGame()
 {
-    // The game screen is not part of the game yet; the road ends with this screen.
+    frmSpell1::instance().Show();
 }
 
 void frmPlayerNames1::cmdBack_Click()

@@ -16,6 +16,7 @@
 #include "play/ChooserKind.h"
 #include "play/frmChooseList1.h"
 #include "play/frmPlayerNames1.h"
+#include "play/frmSpell1.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,6 +26,21 @@
 #include <QTest>
 #include <QTimer>
 #include <memory>
+
+namespace {
+
+// A round that asks nothing, so a test can follow the road onto the game screen and stop.
+class SilentRound : public GameRound
+{
+public:
+    using GameRound::GameRound;
+    const RewardColumn &column() const override { return RewardColumn::of(RoundKind::Math); }
+    QStringList readList(const QString &) override { return {QStringLiteral("1+1_2@")}; }
+    void startFirstQuestion() override {}
+    void go() override {}
+};
+
+} // namespace
 
 namespace {
 
@@ -311,12 +327,17 @@ private Q_SLOTS:
         makeFiles(ChooserKind::of(kind).folder, files);
         makeKey("", "");
         env->dialogs.answerMsgBox(vbNo);
+        GameRound::setFactory([](const QString &, frmSpell1 &s) -> std::unique_ptr<GameRound> {
+            return std::make_unique<SilentRound>(s);
+        });
         frmChooseList1 &c = open(kind);
+        GameRound::setFactory({});
         const QPoint at = c.listPointOnStage();
         QStringList expected{"Genie:Show:", "Genie:Speak:Hi there.",
                              QStringLiteral("Genie:GestureAt:%1,%2").arg(at.x()).arg(at.y())};
         expected += lines;
-        QCOMPARE(genieCalls(), expected);
+        // No on the sample offer starts the game, whose own calls follow.
+        QCOMPARE(genieCalls().mid(0, expected.size()), expected);
 
         const bool sample = kind == "Math" || kind == "Lesson";
         if (!sample) {
@@ -333,8 +354,13 @@ private Q_SLOTS:
         QCOMPARE(Common::strListName, files.first());
         QCOMPARE(Common::strListPath,
                  dir->path() + "\\" + ChooserKind::of(kind).folder + "\\" + files.first());
-        QVERIFY(!Common::objAgent);
         QVERIFY(!anyDemo());
+        // The sample math quiz is played at once; the lesson player is not part of the game yet.
+        QCOMPARE(frmSpell1::isLoaded(), kind == "Math");
+        if (kind == "Math")
+            frmSpell1::instance().Unload();
+        else
+            QVERIFY(!Common::objAgent);
     }
 
     void speechFailureGoesToTheMenu()
