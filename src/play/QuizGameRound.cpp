@@ -6,6 +6,7 @@
 #include "platform/ui/Clock.h"
 #include "platform/ui/GraphicalButton.h"
 #include "platform/ui/RuntimeError.h"
+#include "platform/ui/StartupTrace.h"
 #include "platform/ui/Waits.h"
 #include "quizzes/QuizFile.h"
 
@@ -118,6 +119,7 @@ void QuizGameRound::AskNextQuizQuestion()
     // 2. The list is finished.
     if (turns.isFinished()) {
         s.SpeakEndOfList();
+        traceStartup("quiz-list-finished");
         return;
     }
     // 3. The next line, player and character.
@@ -134,6 +136,7 @@ void QuizGameRound::AskNextQuizQuestion()
     s.countAsked();
     // 6.
     s.objGameRequest = asker.Speak(strSpokenQuestion);
+    traceStartup("quiz-question-asked");
     boolClockStarted = false;
     // 7.
     if (!waitForQuestion())
@@ -144,6 +147,7 @@ void QuizGameRound::AskNextQuizQuestion()
     s.cmdReplay->setEnabled(true);
     s.cmdGo->setEnabled(true);
     s.cmdGo->setFocus();
+    traceStartup("quiz-question-open");
 }
 
 bool QuizGameRound::waitForQuestion()
@@ -165,6 +169,7 @@ bool QuizGameRound::waitForQuestion()
                 const double due = lngClockStart + kAnswersAfterSeconds;
                 if (now > due) {
                     s.lvwAnswer->show();
+                    traceStartup("quiz-answers-shown");
                 } else if (now >= lngClockStart - 1.0 && due < 86400.0 &&
                            clock.monotonicMs() >= wakeDue) {
                     // Past midnight the clock starts again from 0 and the answers are never
@@ -184,6 +189,8 @@ bool QuizGameRound::waitForQuestion()
 void QuizGameRound::Timer1_Timer()
 {
     frmSpell1 &s = screen();
+    if (s.lvwAnswer->isHidden())
+        traceStartup("quiz-answers-shown");
     s.lvwAnswer->show();
     s.Timer1->stop();
 }
@@ -209,6 +216,7 @@ void QuizGameRound::go()
     }
     const int chosen = selected.first()->data(kRowIndexRole).toInt();
     const int correct = int(m_line.dblCorrectAnswer);
+    traceStartup(chosen == correct ? "quiz-right" : "quiz-wrong");
     if (chosen == correct) {
         // 2.
         s.RewardRightAnswer();
