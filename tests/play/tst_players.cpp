@@ -11,10 +11,12 @@
 #include "platform/registry/Registry.h"
 #include "platform/ui/GraphicalButton.h"
 #include "platform/ui/Stage.h"
+#include "play/GameRound.h"
 #include "play/PlayableKinds.h"
 #include "play/frmChooseList1.h"
 #include "play/frmNumPlayers1.h"
 #include "play/frmPlayerNames1.h"
+#include "play/frmSpell1.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,6 +26,21 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
+
+namespace {
+
+// A round that reads two lines from nowhere and asks nothing.
+class SilentRound : public GameRound
+{
+public:
+    using GameRound::GameRound;
+    const RewardColumn &column() const override { return RewardColumn::of(RoundKind::Spelling); }
+    QStringList readList(const QString &) override { return {"a", "b"}; }
+    void startFirstQuestion() override {}
+    void go() override {}
+};
+
+} // namespace
 
 class TestPlayers : public QObject
 {
@@ -79,6 +96,7 @@ private Q_SLOTS:
         env.reset();
         QTest::qWait(1);
         Registry::closeAllHandles();
+        GameRound::setFactory({});
         Common::reset();
         HelpFiles::setFolder({});
         AppPaths::setProgramFolder({});
@@ -216,10 +234,18 @@ private Q_SLOTS:
         Common::strGameKind = kind;
         Common::strListPath = QStringLiteral("C:\\data\\Lists\\week one");
         Common::strListName = QStringLiteral("week one");
+        // Only the road is looked at here: the game screen opens with a round that asks
+        // nothing.
+        bool gameOpened = false;
+        GameRound::setFactory([&](const QString &, frmSpell1 &s) -> std::unique_ptr<GameRound> {
+            gameOpened = true;
+            return std::make_unique<SilentRound>(s);
+        });
         frmPlayerNames1 &names = namesFor(2);
         names.txtPlayer[0]->setText("Ann");
         names.txtPlayer[1]->setText("Bob");
         names.cmdNext->click();
+        QCOMPARE(gameOpened, !chooser);
         QCOMPARE(Common::strGameKind, after);
         QCOMPARE(frmChooseList1::isLoaded(), chooser);
         QVERIFY(!frmPlayerNames1::isLoaded());
