@@ -3,6 +3,7 @@
 #include "core/Common.h"
 #include "platform/files/FileOps.h"
 #include "platform/files/PathResolver.h"
+#include "frmSpelling1.h"
 
 #include <QHash>
 
@@ -20,7 +21,9 @@ struct Screens
 // screens each add their line here as they arrive.
 Screens builtScreens()
 {
-    return Screens{};
+    Screens s;
+    s.creators.insert(QStringLiteral("Spell"), [] { frmSpelling1::instance().Show(); });
+    return s;
 }
 
 Screens &screens()

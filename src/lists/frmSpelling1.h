@@ -1,0 +1,81 @@
+#pragma once
+
+// "Create a Spelling List": the teacher names a new list, types each word with an optional
+// pronunciation and sentence, collects the words in the list on the right and saves them
+// as a spelling list file. Merlin can say a typed word to test how it sounds.
+
+#include "platform/ui/Form.h"
+
+#include <QPointer>
+
+class Agent;
+class GraphicalButton;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QTreeWidget;
+
+class frmSpelling1 : public SingleForm<frmSpelling1>
+{
+    Q_OBJECT
+public:
+    frmSpelling1();
+    ~frmSpelling1() override;
+
+    static QSize designedSize() { return QSize(11295, 8055); }
+
+    QLabel *Image1;
+    QLabel *Picture1;
+    QLabel *lblHead;
+    QLabel *Label1, *Label2, *Label3, *Label4, *Label5, *Label13, *Label15;
+    QLineEdit *txtName;
+    QLineEdit *txtNew;
+    QLineEdit *txtPronounce;
+    QPlainTextEdit *txtSentence;
+    QTreeWidget *List1;
+    GraphicalButton *cmdTestit;
+    GraphicalButton *cmdTest;
+    GraphicalButton *Command1; // Add to List
+    GraphicalButton *Command2; // Delete Word
+    GraphicalButton *Command3; // Save List
+    GraphicalButton *Command4; // Main Menu
+    GraphicalButton *Command5; // Pronunciation Tips
+    GraphicalButton *cmdHelp;
+    GraphicalButton *cmdDemo;
+    GraphicalButton *cmdBack;
+
+    bool boolListDirty = false;
+    bool boolDemoRunning = false;
+    bool boolStopDemo = false;
+
+    // Writes the list; false when nothing was written (refused, declined or failed).
+    bool SaveList();
+
+    void Form_Load() override;
+    void Form_Activate() override;
+    void Form_Unload(int &cancel) override;
+
+    Agent *Agent1();
+    // Where the pronunciation test puts Merlin beside the input panel, in stage pixels.
+    QPoint creatorPlacement() const;
+
+    static QString nameCharsMessage()
+    {
+        return QStringLiteral("Please don't use the back slash \\ or / or tilde ~ or . or * or > "
+                              "or < or ? in the name of this test");
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void setColumnWidths();
+    void Command1_Click();
+    void Command2_Click();
+    void Command3_Click();
+    void leave(bool toMenu);
+    void testPronunciation(const QString &button);
+
+    QPointer<Agent> m_agent;
+};
