@@ -219,6 +219,8 @@ private Q_SLOTS:
     // A screen that is not built yet: its button only clicks and the hub stays.
     void unbuiltScreensOnlyClick()
     {
+        for (const QString &w : kWords)
+            ListKinds::setCreator(w, {});
         frmList &hub = showHub();
         for (int k = 0; k < 4; ++k)
             for (auto a : {frmList::Add, frmList::Export, frmList::Import}) {
@@ -403,6 +405,7 @@ private Q_SLOTS:
     // A demo whose creating screen is not built yet ends at the hub, which is usable again.
     void guidedStepEndsTheDemoWhenTheScreenIsMissing()
     {
+        ListKinds::setCreator(QStringLiteral("Spell"), {});
         loadCharacters();
         Common::strGameKind = QStringLiteral("Spelling");
         Common::boolSpellDemo = true;
