@@ -9,6 +9,8 @@ bool kindPlayable(const QString &kind)
         return true;
     if (kind == QLatin1String("Math"))
         return true;
+    if (kind == QLatin1String("Quiz"))
+        return true;
     return false;
 }
 
