@@ -9,13 +9,17 @@
 #include "lists/frmDelete.h"
 #include "lists/frmEdit.h"
 #include "lists/frmList.h"
+#include "lists/frmSpelling1.h"
 #include "platform/agent/FakeAgent.h"
 #include "platform/files/AppPaths.h"
+#include "platform/ui/GraphicalButton.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPixmap>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -27,7 +31,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() != 3) {
-        QTextStream(stderr) << "usage: quorbel-list-shots hub|edit|delete picture.png\n";
+        QTextStream(stderr) << "usage: quorbel-list-shots hub|edit|delete|creator picture.png\n";
         return 2;
     }
     const QString screen = args[1];
@@ -59,6 +63,21 @@ int main(int argc, char **argv)
         f.strList = QStringLiteral("Spell");
         f.Show();
         f.File1->setCurrentRow(1);
+    } else if (screen == QLatin1String("creator")) {
+        frmSpelling1 &f = frmSpelling1::instance();
+        f.Show();
+        f.txtName->setText(QStringLiteral("week1"));
+        const char *const words[][3] = {{"cat", "", "The cat sat on the mat."},
+                                        {"though", "thoh", ""},
+                                        {"New York", "", "We flew to New York."}};
+        for (const auto &w : words) {
+            f.txtNew->setText(QString::fromLatin1(w[0]));
+            f.txtPronounce->setText(QString::fromLatin1(w[1]));
+            f.txtSentence->setPlainText(QString::fromLatin1(w[2]));
+            f.Command1->click();
+        }
+        f.txtNew->setText(QStringLiteral("yacht"));
+        f.txtPronounce->setText(QStringLiteral("yot"));
     } else {
         QTextStream(stderr) << "unknown screen: " << screen << "\n";
         return 2;
