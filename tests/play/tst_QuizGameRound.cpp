@@ -14,6 +14,7 @@
 #include "play/QuizGameRound.h"
 #include "play/frmSpell1.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -465,6 +466,28 @@ private Q_SLOTS:
         QCOMPARE(callsFrom(from).mid(0, 2),
                  (QStringList{"Merlin:Speak:Sorry ann.",
                               "Merlin:Speak:The correct answer was: \\\\Pau=9000\\\\."}));
+    }
+
+    // A long answer is wrapped onto several lines of its row, never cut off.
+    void longAnswerWraps()
+    {
+        players({"Ann"});
+        const QByteArray longAnswer =
+            QByteArray("A small icy world far beyond Neptune ").repeated(5).trimmed();
+        list("Which one?_Mars_" + longAnswer + "_Venus_Earth_2_\r\n");
+        frmSpell1 &f = play();
+        f.lvwAnswer->show();
+        QApplication::processEvents();
+        QCOMPARE(f.lvwAnswer->item(1)->text(), QString::fromLatin1(longAnswer));
+        const QRect shortRow = f.lvwAnswer->visualItemRect(f.lvwAnswer->item(0));
+        const QRect longRow = f.lvwAnswer->visualItemRect(f.lvwAnswer->item(1));
+        const int line = f.lvwAnswer->fontMetrics().height();
+        QVERIFY2(
+            longRow.height() >= 4 * line,
+            qPrintable(QStringLiteral("%1 px for lines of %2 px").arg(longRow.height()).arg(line)));
+        QVERIFY(longRow.right() <= f.lvwAnswer->viewport()->width());
+        QVERIFY(shortRow.height() < 2 * line + f.lvwAnswer->iconSize().height());
+        QCOMPARE(f.lvwAnswer->textElideMode(), Qt::ElideNone);
     }
 
     // The quiz's reward rules: a praise phrase that repeats the last moves up, but 18 moves
