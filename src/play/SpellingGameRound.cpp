@@ -5,9 +5,22 @@
 #include "frmSpell1.h"
 #include "lists/SpellingListFile.h"
 #include "platform/ui/GraphicalButton.h"
+#include "platform/ui/StartupTrace.h"
 
 #include <QLabel>
 #include <QLineEdit>
+
+namespace {
+
+// Marks for the play-through scripts: a question has been said to its end.
+void traceWhenSaid(const RequestPtr &request)
+{
+    if (request)
+        QObject::connect(request.data(), &Request::finished, request.data(),
+                         [] { traceStartup("spelling-question-spoken"); });
+}
+
+} // namespace
 
 SpellingGameRound::SpellingGameRound(frmSpell1 &screen)
     : GameRound(screen)
@@ -41,6 +54,7 @@ void SpellingGameRound::resetGame()
     strCurWord.clear();
     m_line.clear();
     m_spoken.clear();
+    traceStartup("spelling-game-set-up");
 }
 
 void SpellingGameRound::startFirstQuestion()
@@ -65,6 +79,8 @@ void SpellingGameRound::AskNextWord()
     case SpellingRound::Step::EndOfList:
         // Nothing can be answered any more: the buttons stay disabled.
         s.SpeakEndOfList();
+        if (s.alive())
+            traceStartup("spelling-list-finished");
         return;
     case SpellingRound::Step::StartReview: {
         Character &merlin = Common::character(Common::kMerlin);
@@ -74,6 +90,7 @@ void SpellingGameRound::AskNextWord()
         if (!s.waitFor(Common::objRequest))
             return;
         SpellingRound::StartReviewRound(strReviewWords, strReviewMissed, s.boolReviewing);
+        traceStartup("spelling-review");
         turns.intCurItem = 0;
         turns.intAskedCount = 0;
         break;
@@ -109,11 +126,13 @@ void SpellingGameRound::AskNextWord()
     // 9.
     asker.balloon().setVisible(false);
     s.objGameRequest = asker.Speak(question);
+    traceWhenSaid(s.objGameRequest);
     asker.balloon().setVisible(false);
     asker.Play(QStringLiteral("ReadReturn"));
 
     // 10.
     s.setAnswerButtons(true);
+    traceStartup("spelling-question-open");
 }
 
 void SpellingGameRound::go()
@@ -123,6 +142,7 @@ void SpellingGameRound::go()
     const SpellingRound::Spelling result = SpellingRound::CheckSpelling(typed, strCurWord);
 
     if (result == SpellingRound::Spelling::Yes) {
+        traceStartup("spelling-right");
         s.RewardRightAnswer();
         if (!s.alive())
             return;
@@ -138,9 +158,11 @@ void SpellingGameRound::go()
         asker.Speak(SpellingRound::TryAgain(result, name));
         asker.balloon().setVisible(false);
         s.objGameRequest = asker.Speak(SpellingRound::Retry(m_spoken));
+        traceWhenSaid(s.objGameRequest);
         s.lblHint->setText(SpellingRound::AutomaticHint(typed, strCurWord));
         s.setAnswerButtons(true);
         SpellingRound::RecordMiss(s.boolReviewing ? strReviewMissed : strReviewWords, m_line);
+        traceStartup("spelling-hint-shown");
         return;
     }
 
@@ -180,6 +202,7 @@ void SpellingGameRound::pass()
     // of this word goes with it.
     s.setAnswerButtons(false);
     s.lblHint->clear();
+    traceStartup("spelling-passed");
     Common::objRequest =
         s.asker().Speak(QStringLiteral("You passed on that one ") + s.spokenName());
     SayCorrectSpelling(strCurWord);

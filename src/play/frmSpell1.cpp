@@ -389,7 +389,14 @@ void frmSpell1::rebind()
     Agent *own = Agent1();
     if (Common::objAgent != own) {
         Common::objAgent = own;
-        Common::LoadCharacters();
+        // The screen's control may hold the characters already: those it kept from the
+        // screen before, when that screen let go of the shared control (Play Again after
+        // the chooser has gone). A control loads them once.
+        try {
+            Common::GetCharacters();
+        } catch (const RuntimeError &) {
+            Common::LoadCharacters();
+        }
     }
     Common::GetCharacters();
     connectCommands();

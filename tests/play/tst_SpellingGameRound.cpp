@@ -579,7 +579,8 @@ private Q_SLOTS:
         QCOMPARE(f.txtScore->toPlainText(), QStringLiteral("cat"));
     }
 
-    // Play Again forgets the review words of the last game.
+    // Play Again forgets the review words of the last game, and plays with the characters
+    // the game kept.
     void playAgainForgetsTheReview()
     {
         players({"Ann"});
@@ -590,6 +591,8 @@ private Q_SLOTS:
         press(f.cmdPass);
         press(f.cmdPass); // the review round's cat, passed: the end
         QVERIFY(f.cmdAgain->isEnabled());
+        // The chooser, closing once the game has begun, let go of the shared control.
+        Common::objAgent = nullptr;
         Random::script({0.0});
         f.cmdAgain->click();
         QTest::qWait(5);
@@ -599,6 +602,7 @@ private Q_SLOTS:
         QVERIFY(endsWith(env->agents.callLines(), asked("Merlin", "ann", "cat")));
         QCOMPARE(buttons(f), QStringLiteral("GPHR"));
         QCOMPARE(player(0, 2), QStringLiteral("1"));
+        QVERIFY(env->dialogs.shown().isEmpty());
     }
 
 private:
