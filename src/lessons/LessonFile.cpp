@@ -217,6 +217,11 @@ LessonFile::Contents LessonFile::parse(const QString &plain)
 
 LessonFile::Contents LessonFile::read(const QString &path, QString *damage)
 {
+    return parse(readElements(path, damage).join(kSep));
+}
+
+QStringList LessonFile::readElements(const QString &path, QString *damage)
+{
     if (damage)
         damage->clear();
     QByteArray bytes;
@@ -236,7 +241,8 @@ LessonFile::Contents LessonFile::read(const QString &path, QString *damage)
                  QStringLiteral(" is longer than any lesson can be (%1 bytes).").arg(bytes.size()));
         fail(e.number(), path, QStringLiteral(" is damaged: it holds bytes no lesson holds."));
     }
-    Contents c = parse(TextFile::decode(plainBytes));
+    const QString plain = TextFile::decode(plainBytes);
+    const Contents c = parse(plain);
     if (!c.recognised)
         fail(RuntimeError::TypeMismatch, path,
              QStringLiteral(" is not a lesson this program can read."));
@@ -248,7 +254,7 @@ LessonFile::Contents LessonFile::read(const QString &path, QString *damage)
                                  "and were left out.")
                       .arg(quoted(lessonNameOf(path)))
                       .arg(c.skipped);
-    return c;
+    return plain.split(kSep, Qt::KeepEmptyParts);
 }
 
 void LessonFile::save(const QString &path, const QList<Row> &rows, const Quiz &quiz,

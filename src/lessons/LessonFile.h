@@ -98,6 +98,9 @@ public:
     // cut short (62). A file damaged in the middle is read without the elements that have
     // no row code; damage (when given) receives one sentence naming the lesson.
     static Contents read(const QString &path, QString *damage = nullptr);
+    // The same checks as read, giving the plain text's elements (split at every "~", empty
+    // ones kept) for a reader that walks them itself, as the lesson player does.
+    static QStringList readElements(const QString &path, QString *damage = nullptr);
 
     // Writes a lesson: the text is built and checked in memory first (a refusal writes
     // nothing), then the lesson folder is made and the picked media copied by the policy,

@@ -1,0 +1,587 @@
+#include "frmLesson.h"
+
+#include "core/Common.h"
+#include "lessons/LessonFile.h"
+#include "menu/frmMenu1.h"
+#include "platform/files/PathResolver.h"
+#include "platform/media/MediaPlayer.h"
+#include "platform/ui/Clock.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/EndProgram.h"
+#include "platform/ui/Waits.h"
+#include "play/frmNumPlayers1.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QTimer>
+#include <cmath>
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+// Windows colour numbers are &H00bbggrr.
+QColor winColor(quint32 bgr)
+{
+    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
+}
+
+QString shown(const QString &text)
+{
+    QString s = text;
+    s.replace(kCrLf, QStringLiteral("\n"));
+    return s;
+}
+
+// Animations that go on until they are stopped.
+bool endsOnlyWhenStopped(const QString &name)
+{
+    static const QStringList names = {QStringLiteral("Hearing_1"), QStringLiteral("Hearing_2"),
+                                      QStringLiteral("Hearing_3"), QStringLiteral("Hearing_4"),
+                                      QStringLiteral("Idle3_2")};
+    return names.contains(name);
+}
+
+void paintText(QTextEdit *box, const QColor &color)
+{
+    QTextCursor cursor(box->document());
+    cursor.select(QTextCursor::Document);
+    QTextCharFormat format;
+    format.setForeground(color);
+    cursor.mergeCharFormat(format);
+}
+
+} // namespace
+
+frmLesson::frmLesson()
+    : SingleForm(designedSize(), Placement::FullScreen)
+{
+    setCaption(QStringLiteral("Lessons"));
+    setAutoFillBackground(true);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, winColor(0x00800000));
+    setPalette(p);
+
+    Bground = new QLabel(this);
+    Bground->setScaledContents(true);
+    place(Bground, 120, 120, 11055, 8895);
+
+    frame = new QFrame(this);
+    frame->setAutoFillBackground(true);
+    QPalette fp = frame->palette();
+    fp.setColor(QPalette::Window, winColor(0x00004080));
+    frame->setPalette(fp);
+    place(frame, 360, 4080, 6975, 2415);
+    frame->hide();
+
+    img = new QLabel(this);
+    place(img, 4200, 120, 8505, 1695);
+    img->hide();
+
+    txtFact = new QLabel(this);
+    txtFact->setTextFormat(Qt::PlainText);
+    txtFact->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    txtFact->setWordWrap(true);
+    txtFact->setFrameShape(QFrame::Box);
+    txtFact->setAutoFillBackground(true);
+    QFont factFont(QStringLiteral("Comic Sans MS"));
+    factFont.setPointSizeF(12);
+    txtFact->setFont(factFont);
+    QPalette lp = txtFact->palette();
+    lp.setColor(QPalette::WindowText, winColor(0x0000FFFF));
+    lp.setColor(QPalette::Window, winColor(0x00400000));
+    txtFact->setPalette(lp);
+    place(txtFact, 330, 3720, 3195, 405);
+    txtFact->hide();
+
+    MediaPlayer1 = MediaPlayer::create(this);
+    place(MediaPlayer1, 4200, 240, 3585, 3015);
+
+    txtBigFact = new QTextEdit(this);
+    txtBigFact->setReadOnly(true);
+    txtBigFact->setAcceptRichText(false);
+    QFont bigFont(QStringLiteral("Arial"));
+    bigFont.setPointSizeF(15.75);
+    bigFont.setBold(true);
+    txtBigFact->setFont(bigFont);
+    place(txtBigFact, 3960, 120, 7215, 8775);
+    txtBigFact->hide();
+
+    txtRef = new QTextEdit(this);
+    txtRef->setReadOnly(true);
+    txtRef->setAcceptRichText(false);
+    place(txtRef, 2280, 8640, 8895, 255);
+    txtRef->hide();
+
+    cmdClose = new QPushButton(QStringLiteral("Close"), this);
+    place(cmdClose, 120, 8520, 975, 375);
+    cmdContinue = new QPushButton(QStringLiteral("Continue"), this);
+    place(cmdContinue, 1200, 8520, 975, 375);
+    cmdContinue->hide();
+
+    // Front to back: the boxes and buttons, the fact label, the picture, its frame and the
+    // background.
+    Bground->lower();
+    frame->raise();
+    img->raise();
+    txtFact->raise();
+    MediaPlayer1->raise();
+    txtBigFact->raise();
+    txtRef->raise();
+    cmdClose->raise();
+    cmdContinue->raise();
+
+    onClick(cmdClose, [this] { cmdClose_Click(); });
+    onClick(cmdContinue, [this] { boolContinue = true; });
+}
+
+frmLesson::~frmLesson() = default;
+
+Agent *frmLesson::Agent1()
+{
+    if (!m_agent)
+        m_agent = Agent::create(this);
+    return m_agent;
+}
+
+QStringList frmLesson::sentencesOf(const QString &payload)
+{
+    QStringList parts = payload.split(u'.', Qt::KeepEmptyParts);
+    if (!parts.isEmpty() && parts.last().trimmed().isEmpty())
+        parts.removeLast();
+    return parts;
+}
+
+void frmLesson::rebind()
+{
+    Common::objAgent = Agent1();
+    Common::LoadCharacters();
+    Common::GetCharacters();
+}
+
+Character &frmLesson::merlin()
+{
+    return Common::character(Common::kMerlin);
+}
+
+void frmLesson::Form_Load()
+{
+    readLesson();
+    strLessonFolder = LessonFile::lessonFolderOf(Common::strListPath) + QLatin1Char('\\');
+    // The characters: a connection that is gone (or was never made) is made here.
+    try {
+        if (!Common::objAgent || !Common::objAgent->Connected() ||
+            !Common::objCharacters[Common::kMerlin])
+            rebind();
+    } catch (const RuntimeError &e) {
+        if (Dialogs::StandardError(e.number(), e.description()))
+            return;
+    }
+    QPalette p = txtBigFact->palette();
+    p.setColor(QPalette::Base, Qt::black);
+    txtBigFact->setPalette(p);
+}
+
+void frmLesson::readLesson()
+{
+    // A lesson that cannot be trusted is one box, and nothing of it plays.
+    try {
+        strLessonRows = LessonFile::readElements(Common::strListPath, &m_damage);
+    } catch (const RuntimeError &e) {
+        strLessonRows.clear();
+        Dialogs::StandardError(e.number(), e.description());
+        return;
+    }
+    if (!m_damage.isEmpty())
+        Dialogs::instance().MsgBox(m_damage, vbOKOnly);
+}
+
+void frmLesson::Form_Activate()
+{
+    // The lesson plays once, from the first activation. It starts from the event loop, so
+    // that the screen that showed the player has finished its own hand-over first.
+    if (m_started)
+        return;
+    m_started = true;
+    QPointer<frmLesson> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (self && !self->isUnloaded())
+            guarded([&] { self->play(); });
+    });
+}
+
+bool frmLesson::going() const
+{
+    return !boolClosing && !isUnloaded() && !Program::isEnding();
+}
+
+bool frmLesson::requestWait(const RequestPtr &request, int *status)
+{
+    objLessonRequest = request;
+    Waits::WaitForRequest(request, this, status);
+    return going();
+}
+
+bool frmLesson::clipWait()
+{
+    Waits::WaitFor(
+        [this] { return !going() || MediaPlayer1->PlayState() != MediaPlayer::mpPlaying; }, this);
+    return going();
+}
+
+bool frmLesson::waitPastWholeSecond(double extra)
+{
+    // The time of day rounded to the whole second (halves to the even one), then on past
+    // that second plus extra. The clock's wait also ends when midnight passes.
+    const double whole = std::nearbyint(Clock::instance().secondsSinceMidnight());
+    Waits::WaitUntil(whole + extra, this);
+    return going();
+}
+
+frmLesson::Outcome frmLesson::speechFailed()
+{
+    Dialogs::SpeechFailure(Dialogs::SpeechFailureVariant::Chooser);
+    if (Program::isEnding() || isUnloaded())
+        return Outcome::Stop;
+    // In normal play the menu comes back, so the player is never left before an empty
+    // stage; a preview uncovers the lesson screen beneath.
+    if (!boolPreview)
+        frmMenu1::instance().Show();
+    boolPreview = false;
+    Unload();
+    return Outcome::Stop;
+}
+
+frmLesson::Outcome frmLesson::waitOrFail(const RequestPtr &request)
+{
+    int status = Request::Failed;
+    if (!requestWait(request, &status))
+        return Outcome::Stop;
+    if (status == Request::Failed)
+        return speechFailed();
+    return Outcome::Next;
+}
+
+frmLesson::Outcome frmLesson::speakWithRetry(const QString &text)
+{
+    int status = Request::Failed;
+    if (!requestWait(merlin().Speak(text), &status))
+        return Outcome::Stop;
+    if (status != Request::Failed)
+        return Outcome::Next;
+    if (!clipWait())
+        return Outcome::Stop;
+    return waitOrFail(merlin().Speak(text));
+}
+
+void frmLesson::play()
+{
+    strFacts = QStringList{QString()};
+    try {
+        // 1. - 3.
+        merlin().balloon().setVisible(false);
+        if (waitOrFail(merlin().Show()) == Outcome::Stop)
+            return;
+    } catch (const RuntimeError &e) {
+        if (!rowFailed(e.number(), e.description()))
+            return;
+    }
+
+    // 4.
+    int first = 0;
+    int last = int(strLessonRows.size()) - 1;
+    if (boolPreview) {
+        first = startLine - 1;
+        last = qMin(int(endLine) - 1, last);
+    }
+    startLine = static_cast<qint16>(first);
+    endLine = static_cast<qint16>(last);
+
+    // 5.
+    for (int i = qMax(first, 0); i <= last; ++i) {
+        if (!going())
+            return;
+        bool rebound = false;
+        for (;;) {
+            try {
+                if (playRow(strLessonRows.at(i)) == Outcome::Stop)
+                    return;
+                break;
+            } catch (const RuntimeError &e) {
+                if (e.number() == RuntimeError::ObjectNotSet && !rebound && going()) {
+                    // The characters' connection went: bind again and play the row again.
+                    rebound = true;
+                    try {
+                        rebind();
+                        continue;
+                    } catch (const RuntimeError &) {
+                    }
+                }
+                if (!rowFailed(e.number(), e.description()))
+                    return;
+                break;
+            }
+        }
+    }
+
+    // 6.
+    m_playEnded = true;
+    if (boolPreview) {
+        boolPreview = false;
+        Unload();
+        return;
+    }
+    boolPreview = false;
+}
+
+bool frmLesson::rowFailed(int number, const QString &description)
+{
+    m_playEnded = true;
+    if (!going())
+        return false;
+    if (number == RuntimeError::FileNotFound || number == MediaPlayer::kCannotPlay) {
+        const int answer = Dialogs::instance().MsgBox(
+            QStringLiteral("A multimedia file that is part of the lesson could not be found. Do "
+                           "you wish to continue with the rest of the lesson?"),
+            vbYesNo);
+        if (answer == vbYes && going()) {
+            // Yes goes on with the next row.
+            m_playEnded = false;
+            return true;
+        }
+        return false;
+    }
+    Dialogs::instance().MsgBox(QStringLiteral("An error has occurred. Please go to ") +
+                                   Dialogs::supportPage() +
+                                   QStringLiteral(" and look for help on error number ") +
+                                   QString::number(number) + QStringLiteral(" : ") + description +
+                                   kCrLf + QStringLiteral("We apologise for this inconvenience."),
+                               vbOKOnly);
+    return false;
+}
+
+frmLesson::Outcome frmLesson::playRow(const QString &row)
+{
+    const QString code = row.left(4);
+    const QString payload = row.mid(4);
+    if (code == QLatin1String("<SP>") || code == QLatin1String("<VO>"))
+        return speechRow(payload);
+    if (code == QLatin1String("<AC>"))
+        return actionRow(payload);
+    if (code == QLatin1String("<FA>"))
+        return factRow(payload, false);
+    if (code == QLatin1String("<SF>"))
+        return factRow(payload, true);
+    if (code == QLatin1String("<CL>")) {
+        clearFactRow();
+        return Outcome::Next;
+    }
+    if (code == QLatin1String("<SU>")) {
+        if (!clipWait())
+            return Outcome::Stop;
+        return summaryRow();
+    }
+    if (code == QLatin1String("<QU>")) {
+        if (!clipWait())
+            return Outcome::Stop;
+        return quizRow(row);
+    }
+    if (code == QLatin1String("<RF>")) {
+        referenceRow(payload);
+        return Outcome::Next;
+    }
+    // Pictures, documents, backgrounds, clips, web pages and pauses: for now they wait for a
+    // playing clip to end, as their presentation will.
+    static const QStringList media = {QStringLiteral("<VI>"), QStringLiteral("<PI>"),
+                                      QStringLiteral("<DO>"), QStringLiteral("<WR>"),
+                                      QStringLiteral("<BG>"), QStringLiteral("<CB>"),
+                                      QStringLiteral("<CP>"), QStringLiteral("<PA>")};
+    if (media.contains(code))
+        return clipWait() ? Outcome::Next : Outcome::Stop;
+    return Outcome::Next;
+}
+
+frmLesson::Outcome frmLesson::speechRow(const QString &payload)
+{
+    MediaPlayer1->setVolume(kSpeechVolume);
+    const QStringList sentences = sentencesOf(payload);
+    // A row with nothing to say is a fault of the file, reported as such.
+    if (sentences.isEmpty())
+        RuntimeError::raise(RuntimeError::SubscriptOutOfRange);
+    for (const QString &sentence : sentences) {
+        if (!going())
+            return Outcome::Stop;
+        if (speakWithRetry(sentence) == Outcome::Stop)
+            return Outcome::Stop;
+        if (sentences.size() >= 3 && !waitPastWholeSecond(0.5))
+            return Outcome::Stop;
+        MediaPlayer1->setVolume(kAfterSpeechVolume);
+    }
+    return Outcome::Next;
+}
+
+frmLesson::Outcome frmLesson::actionRow(const QString &payload)
+{
+    if (endsOnlyWhenStopped(payload)) {
+        const double whole = std::nearbyint(Clock::instance().secondsSinceMidnight());
+        objLessonRequest = merlin().Play(payload);
+        Waits::WaitUntil(whole + 2, this);
+        if (!going())
+            return Outcome::Stop;
+        merlin().Stop();
+        return Outcome::Next;
+    }
+    return waitOrFail(merlin().Play(payload));
+}
+
+void frmLesson::setFactCaption(const QString &text)
+{
+    m_factCaption = text;
+    txtFact->setText(shown(text));
+    // The label keeps its width and grows downward to fit its text.
+    const QRect r = scaler().pixelRect(txtFact);
+    const int needed = txtFact->heightForWidth(r.width());
+    txtFact->resize(r.width(), qMax(r.height(), needed));
+}
+
+frmLesson::Outcome frmLesson::factRow(const QString &payload, bool spoken)
+{
+    setFactCaption(payload + kCrLf + factRule() + kCrLf);
+    strFacts.append(payload);
+    if (!spoken) {
+        if (!txtFact->isVisible())
+            txtFact->show();
+        return Outcome::Next;
+    }
+    txtFact->show();
+    merlin().Play(QStringLiteral("Suggest"));
+    const RequestPtr speech = merlin().Speak(payload);
+    int status = Request::Failed;
+    if (!requestWait(merlin().Play(QStringLiteral("RestPose")), &status))
+        return Outcome::Stop;
+    // The fact was not heard when its speech failed, even if Merlin's rest pose did not.
+    if (status != Request::Failed && !(speech && speech->Status() == Request::Failed))
+        return Outcome::Next;
+    if (!clipWait())
+        return Outcome::Stop;
+    return waitOrFail(merlin().Speak(payload));
+}
+
+void frmLesson::clearFactRow()
+{
+    setFactCaption(QString());
+    txtFact->hide();
+}
+
+void frmLesson::setRefText(const QString &text)
+{
+    m_refText = text;
+    txtRef->setPlainText(shown(text));
+    paintText(txtRef, winColor(0x0000FFFF));
+}
+
+void frmLesson::referenceRow(const QString &payload)
+{
+    // The newest reference stands first.
+    setRefText(payload + kCrLf + m_refText);
+    txtRef->show();
+}
+
+void frmLesson::setBigFactText(const QString &text)
+{
+    m_bigFactText = text;
+    txtBigFact->setPlainText(shown(text));
+    paintText(txtBigFact, Qt::white);
+}
+
+frmLesson::Outcome frmLesson::summaryRow()
+{
+    // 1.
+    merlin().Play(QStringLiteral("Idle1_1"));
+    if (waitOrFail(merlin().Speak(QStringLiteral(
+            "Now lets go over the important facts from the lesson."))) == Outcome::Stop)
+        return Outcome::Stop;
+    // 2.
+    img->hide();
+    frame->hide();
+    clearFactRow();
+    txtBigFact->show();
+    // 3. The facts follow whatever the pane holds.
+    for (int i = 1; i < strFacts.size(); ++i) {
+        if (waitOrFail(merlin().Play(QStringLiteral("Gestureleft"))) == Outcome::Stop)
+            return Outcome::Stop;
+        QPalette p = txtBigFact->palette();
+        p.setColor(QPalette::Base, Qt::black);
+        txtBigFact->setPalette(p);
+        setBigFactText(m_bigFactText + kCrLf + strFacts.at(i) + kCrLf);
+        if (waitOrFail(merlin().Speak(strFacts.at(i))) == Outcome::Stop)
+            return Outcome::Stop;
+    }
+    // 4.
+    if (waitOrFail(merlin().Play(QStringLiteral("RestPose"))) == Outcome::Stop)
+        return Outcome::Stop;
+    txtBigFact->hide();
+    return Outcome::Next;
+}
+
+frmLesson::Outcome frmLesson::quizRow(const QString &row)
+{
+    struct Kind
+    {
+        const char *prefix;
+        const char *gameKind;
+        const char *folder;
+    };
+    static const Kind kinds[] = {
+        {"<QU><Math>", "MathLesson", "\\mathList\\"},
+        {"<QU><Spelling>", "SpellingLesson", "\\Lists\\"},
+        {"<QU><Quiz>", "QuizLesson", "\\QList\\"},
+    };
+    bool known = false;
+    for (const Kind &k : kinds) {
+        const QString prefix = QString::fromLatin1(k.prefix);
+        if (!row.startsWith(prefix))
+            continue;
+        const QString name = row.mid(prefix.size());
+        // The name comes from the lesson file: it names a file in the quiz folder or none.
+        if (PathResolver::isBareFileName(name)) {
+            Common::strGameKind = QString::fromLatin1(k.gameKind);
+            Common::strListPath = Common::strDataPath + QString::fromLatin1(k.folder) + name;
+            Common::strListName = name;
+            known = true;
+        }
+        break;
+    }
+    // A quiz of a kind the game does not play, or a name that is no file name, is a quiz
+    // that cannot be found.
+    if (!known || !PathResolver::isFile(Common::strListPath)) {
+        merlin().Speak(QStringLiteral("The quiz attached to this lesson doesn't exist any more, "
+                                      "so unfortunately we can't play a quiz."));
+        return Outcome::Next;
+    }
+    merlin().Speak(QStringLiteral("Now it's time to play the quiz."));
+    merlin().Play(QStringLiteral("Pleased"));
+    if (waitOrFail(merlin().Speak(QStringLiteral("Here we go!"))) == Outcome::Stop)
+        return Outcome::Stop;
+    m_playEnded = true;
+    boolPreview = false;
+    frmNumPlayers1::instance().Show();
+    Unload();
+    return Outcome::Stop;
+}
+
+void frmLesson::cmdClose_Click()
+{
+    boolClosing = true;
+    if (!boolPreview)
+        frmMenu1::instance().Show();
+    Unload();
+}
+
+void frmLesson::Form_Unload(int &cancel)
+{
+    Q_UNUSED(cancel);
+    boolClosing = true;
+}
