@@ -222,7 +222,7 @@ def _():
         "neither is <b>cat</b> with a space after it. If only a capital letter is wrong, the "
         "character tells you so.</li>\n"
         "<li><b>Playing alone:</b> if your answer is wrong, the character asks the word again "
-        "and you try again. A hint appears under the answer box with the letters you got "
+        "and you try again. A hint appears above the answer box with the letters you got "
         "right filled in and a star for each letter still to find, like "
         "<b>Hint: ele**ant</b>.</li>\n"
         "<li>" + b("Hint") + " (playing alone): the character tells you the first letter of "

@@ -160,7 +160,8 @@ frmSpell1::frmSpell1()
         lblHint->setTextFormat(Qt::PlainText);
         lblHint->setStyleSheet(QStringLiteral("color: #ffff00; background: transparent;"));
     }
-    place(lblHint, 7440, 7800, 5160, 480);
+    // Just above the answer box, clear of the buttons below it.
+    place(lblHint, 7440, 6480, 5160, 480);
 
     fmeQuiz = new QGroupBox(QStringLiteral("Click on the answer you think is correct"), Picture1);
     {

@@ -223,6 +223,34 @@ private Q_SLOTS:
         QVERIFY(env->dialogs.shown().isEmpty());
     }
 
+    // The hint is seen whole at every screen size: nothing of the answer's lies over it.
+    void theHintCanBeSeen_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::newRow("800x600") << QSize(800, 600);
+        QTest::newRow("1024x768") << QSize(1024, 768);
+        QTest::newRow("1280x1024") << QSize(1280, 1024);
+    }
+    void theHintCanBeSeen()
+    {
+        QFETCH(QSize, screen);
+        Common::intScreenWidth = qint16(screen.width());
+        Stage::instance().resize(screen);
+        players({"Ann"});
+        list("elephant\r\n");
+        frmSpell1 &f = play();
+        answer(f, "elefant");
+        QCOMPARE(f.lblHint->text(), QStringLiteral("Hint: ele**ant"));
+        QVERIFY(f.lblHint->isVisible());
+        auto onScreen = [&f](const QWidget *w) { return QRect(w->mapTo(&f, QPoint()), w->size()); };
+        const QRect hint = onScreen(f.lblHint);
+        QVERIFY(f.rect().contains(hint));
+        QVERIFY(f.lblHint->fontMetrics().horizontalAdvance(f.lblHint->text()) <= hint.width());
+        for (const QWidget *w : std::initializer_list<const QWidget *>{
+                 f.txtAnswer, f.cmdGo, f.cmdPass, f.cmdHint, f.cmdReplay, f.txtScore})
+            QVERIFY2(!hint.intersects(onScreen(w)), qPrintable(w->objectName()));
+    }
+
     // One player misses a word three times, then spells it: each miss says so, asks again
     // without the name and shows the hint; the word is kept for review once; the score counts
     // the right answer and the questions asked count the word once. The review round asks it
