@@ -3,6 +3,7 @@
 #include "core/Common.h"
 #include "platform/files/FileOps.h"
 #include "platform/files/PathResolver.h"
+#include "frmEditSpell.h"
 #include "frmSpelling1.h"
 
 #include <QHash>
@@ -23,6 +24,11 @@ Screens builtScreens()
 {
     Screens s;
     s.creators.insert(QStringLiteral("Spell"), [] { frmSpelling1::instance().Show(); });
+    s.editors.insert(QStringLiteral("Spell"), [](const QString &name) {
+        frmEditSpell &f = frmEditSpell::instance();
+        f.strList = name;
+        f.Show();
+    });
     return s;
 }
 

@@ -1,0 +1,98 @@
+#pragma once
+
+// "Edit Spelling List": one saved spelling list changed in place. The Add Word area appends
+// a word to the file at once, the Edit Word area corrects a double-clicked word and the
+// Delete Word area removes the selected one; both rewrite the whole file from the list.
+// Merlin can say a typed word from either area to test how it sounds.
+
+#include "PronunciationTest.h"
+#include "SpellingListFile.h"
+#include "platform/ui/Form.h"
+
+#include <QPointer>
+
+class Agent;
+class GraphicalButton;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+class frmEditSpell : public SingleForm<frmEditSpell>
+{
+    Q_OBJECT
+public:
+    frmEditSpell();
+    ~frmEditSpell() override;
+
+    static QSize designedSize() { return QSize(11535, 8055); }
+
+    // The bare file name of the list, set before the screen is shown.
+    QString strList;
+
+    QLabel *Image4;
+    QLabel *Picture3, *Picture1, *Picture2; // Add, Edit and Delete Word areas
+    QLabel *lblHead;
+    QLineEdit *txtASpell, *txtAPronounce;
+    QPlainTextEdit *txtASentence;
+    QLineEdit *txtESpell, *txtEPronounce;
+    QPlainTextEdit *txtESentence;
+    QTreeWidget *List;
+    GraphicalButton *cmdATest, *cmdATest2, *cmdAdd;
+    GraphicalButton *cmdETest, *cmdETest2, *cmdSave;
+    GraphicalButton *cmdDelete;
+    GraphicalButton *cmdTips, *cmdHelp, *cmdBack, *cmdMenu;
+
+    bool boolEditSelected = false;
+    bool boolEditDirty = false;
+    bool boolAddDirty = false;
+
+    // The Add Word area's word appended to the file; false when refused or not written.
+    bool AddWord();
+    // The Edit Word area's word saved into its row and the file; false when not saved.
+    bool SaveEditedWord();
+
+    void List_Click();
+    void List_DblClick();
+
+    void Form_Load() override;
+    void Form_Activate() override;
+    void Form_Unload(int &cancel) override;
+    void Form_Terminate() override;
+
+    Agent *Agent1();
+    // Where the pronunciation test puts Merlin, in stage pixels: below the areas at the
+    // list's left (EditorShort: lower, at the list's bottom edge).
+    QPoint editorPlacement(PronunciationTest::Move move) const;
+
+    // The list file, as resolved at activation.
+    QString listPath() const { return m_path; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void setColumnWidths();
+    void readList();
+    void cmdDelete_Click();
+    bool editPending() const;
+    bool addPending() const;
+    bool mayLeave();
+    void leave(bool toMenu);
+    void testPronunciation(const QString &button);
+    // Writes every row but skip, with changed holding values; false after a file error.
+    bool rewrite(QTreeWidgetItem *skip, QTreeWidgetItem *changed,
+                 const SpellingListFile::Entry &values);
+    void checkFile() const;
+    bool fileError(const class RuntimeError &e);
+
+    QPointer<Agent> m_agent;
+    QString m_path; // empty when the list could not be read
+    QString m_readError;
+    int m_readErrorNumber = 0;
+    bool m_read = false;
+    // The row the Edit Word area was loaded from: Save Changes writes into it, wherever the
+    // selection has moved since.
+    QTreeWidgetItem *m_editRow = nullptr;
+};
