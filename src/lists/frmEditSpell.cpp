@@ -174,6 +174,9 @@ frmEditSpell::frmEditSpell()
     lblHead->setFont(times(14.25, true));
     lblHead->setStyleSheet(QStringLiteral("color: #000040; background: transparent;"));
     place(lblHead, 120, 0, 3375, 615);
+    // The heading sits above the areas, which begin before its box ends.
+    lblHead->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblHead->raise();
 
     List = new QTreeWidget(this);
     List->setColumnCount(3);

@@ -1,5 +1,5 @@
 // quorbel-list-shots <screen> <picture.png>
-//   screen: hub, edit or delete
+//   screen: hub, edit, delete, creator or editor
 // Shows that screen on the stage of the real display, as the game would, over a temporary
 // data folder with a few spelling lists, and saves a picture of the whole screen once it has
 // been drawn. Run it under Xvfb for a fixed size:
@@ -8,6 +8,7 @@
 #include "core/Common.h"
 #include "lists/frmDelete.h"
 #include "lists/frmEdit.h"
+#include "lists/frmEditSpell.h"
 #include "lists/frmList.h"
 #include "lists/frmSpelling1.h"
 #include "platform/agent/FakeAgent.h"
@@ -25,13 +26,14 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
+#include <QTreeWidget>
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() != 3) {
-        QTextStream(stderr) << "usage: quorbel-list-shots hub|edit|delete|creator picture.png\n";
+        QTextStream(stderr) << "usage: quorbel-list-shots hub|edit|delete|creator|editor picture.png\n";
         return 2;
     }
     const QString screen = args[1];
@@ -78,6 +80,20 @@ int main(int argc, char **argv)
         }
         f.txtNew->setText(QStringLiteral("yacht"));
         f.txtPronounce->setText(QStringLiteral("yot"));
+    } else if (screen == QLatin1String("editor")) {
+        QFile list(data.filePath(QStringLiteral("Lists/week1")));
+        list.open(QIODevice::WriteOnly);
+        list.write("cat__The cat sat on the mat.\r\nthough_thoh_\r\n"
+                   "New York__We flew to New York.\r\nyacht_yot_The yacht sailed away.\r\n");
+        list.close();
+        frmEditSpell &f = frmEditSpell::instance();
+        f.strList = QStringLiteral("week1");
+        f.Show();
+        f.List->setCurrentItem(f.List->topLevelItem(1));
+        f.List_DblClick();
+        f.txtEPronounce->setText(QStringLiteral("thow"));
+        f.txtASpell->setText(QStringLiteral("bicycle"));
+        f.txtASentence->setPlainText(QStringLiteral("I ride my bicycle to school."));
     } else {
         QTextStream(stderr) << "unknown screen: " << screen << "\n";
         return 2;
