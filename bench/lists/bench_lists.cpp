@@ -3,7 +3,9 @@
 // to come up over a folder of 2,000 lists.
 
 #include "core/Common.h"
+#include "lists/ListKinds.h"
 #include "lists/frmEdit.h"
+#include "lists/frmEditSpell.h"
 #include "lists/frmList.h"
 #include "menu/frmMenu1.h"
 #include "platform/agent/FakeAgent.h"
@@ -15,7 +17,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QTreeWidget>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -100,6 +104,95 @@ void BM_EditActivation2000Lists(benchmark::State &state)
     edit.Unload();
 }
 BENCHMARK(BM_EditActivation2000Lists)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// A 5,000-word list for the spelling list editor.
+void writeBigList()
+{
+    QFile f(g_dir->filePath(QStringLiteral("data/Lists/big list")));
+    f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    for (int i = 0; i < 5000; ++i)
+        f.write(QStringLiteral("word%1_wurd%1_A sentence with word%1 in it.\r\n")
+                    .arg(i)
+                    .toLatin1());
+}
+
+long residentKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return 0;
+}
+
+frmEditSpell &openBigList()
+{
+    ListKinds::editor(QStringLiteral("Spell"))(QStringLiteral("big list"));
+    frmEditSpell &f = frmEditSpell::instance();
+    f.List->repaint();
+    return f;
+}
+
+// From the editor's Show to its list drawn, over a 5,000-word list; resident memory after.
+void BM_EditorOpen5000Words(benchmark::State &state)
+{
+    writeBigList();
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        frmEditSpell &f = openBigList();
+        state.SetIterationTime(t.nsecsElapsed() / 1e9);
+        if (f.List->topLevelItemCount() != 5000)
+            state.SkipWithError("not every word was listed");
+        state.counters["rss_kB"] = double(residentKb());
+        f.Unload();
+        Form::reapUnloaded();
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(BM_EditorOpen5000Words)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Save Changes on a word of a 5,000-word list: the whole file is written again.
+void BM_EditorSaveChanges5000Words(benchmark::State &state)
+{
+    writeBigList();
+    frmEditSpell &f = openBigList();
+    for (auto _ : state) {
+        f.List->setCurrentItem(f.List->topLevelItem(2500));
+        f.List_DblClick();
+        f.txtEPronounce->setText(QStringLiteral("changed"));
+        QElapsedTimer t;
+        t.start();
+        const bool saved = f.SaveEditedWord();
+        state.SetIterationTime(t.nsecsElapsed() / 1e9);
+        if (!saved)
+            state.SkipWithError("the change was not saved");
+    }
+    f.Unload();
+    Form::reapUnloaded();
+}
+BENCHMARK(BM_EditorSaveChanges5000Words)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Add to List on a 5,000-word list: one line appended.
+void BM_EditorAdd5000Words(benchmark::State &state)
+{
+    writeBigList();
+    frmEditSpell &f = openBigList();
+    for (auto _ : state) {
+        f.txtASpell->setText(QStringLiteral("newword"));
+        QElapsedTimer t;
+        t.start();
+        const bool added = f.AddWord();
+        state.SetIterationTime(t.nsecsElapsed() / 1e9);
+        if (!added)
+            state.SkipWithError("the word was not added");
+    }
+    f.Unload();
+    Form::reapUnloaded();
+}
+BENCHMARK(BM_EditorAdd5000Words)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 
