@@ -19,8 +19,8 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QTreeWidget>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -111,9 +111,8 @@ void writeBigList()
     QFile f(g_dir->filePath(QStringLiteral("data/Lists/big list")));
     f.open(QIODevice::WriteOnly | QIODevice::Truncate);
     for (int i = 0; i < 5000; ++i)
-        f.write(QStringLiteral("word%1_wurd%1_A sentence with word%1 in it.\r\n")
-                    .arg(i)
-                    .toLatin1());
+        f.write(
+            QStringLiteral("word%1_wurd%1_A sentence with word%1 in it.\r\n").arg(i).toLatin1());
 }
 
 long residentKb()
