@@ -15,6 +15,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
@@ -340,15 +341,20 @@ private Q_SLOTS:
         QVERIFY(!env->programEnded());
     }
 
-    // A list that cannot be read opens empty after the error box and is never written over.
+    // A list that cannot be read (here a folder by the list's name) opens empty after the
+    // error box, and nothing is ever written in its place.
     void unreadableList()
     {
-        frmEditSpell &f = open(QByteArray("cat__\r\n\0\0junk", 13));
+        QVERIFY(QDir().mkpath(listPath()));
+        ListKinds::editor("Spell")("wk");
+        frmEditSpell &f = frmEditSpell::instance();
         QCOMPARE(env->dialogs.shown().size(), 1);
         QCOMPARE(f.List->topLevelItemCount(), 0);
         f.txtASpell->setText("bird");
         QVERIFY(!f.AddWord());
-        QCOMPARE(readList(), QByteArray("cat__\r\n\0\0junk", 13));
+        QCOMPARE(env->dialogs.shown().size(), 2);
+        QVERIFY(QFileInfo(listPath()).isDir());
+        QVERIFY(!env->programEnded());
     }
 
     // Back and Main Menu: "Save Changes?" only when an area holds changed text.
