@@ -157,6 +157,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             fail("a line holds a line end");
         checkLine(line);
     }
+    // The lines a quiz game keeps: the playable ones, in order, none lost or added.
+    int leftOut = -1;
+    const QStringList kept = QuizLine::PlayableLines(lines, &leftOut);
+    if (kept.size() + leftOut != lines.size())
+        fail("the quiz lines kept and left out do not add up");
+    for (qsizetype i = 0, k = 0; i < lines.size(); ++i) {
+        if (!QuizLine::IsPlayable(lines[i]))
+            continue;
+        if (k >= kept.size() || kept[k++] != lines[i])
+            fail("a playable quiz line was not kept in its place");
+    }
 
     roundTrip<SpellingListFile::Entry>(
         path, [](const QString &p) { return SpellingListFile::readForEdit(p); },
