@@ -11,6 +11,8 @@ bool kindPlayable(const QString &kind)
         return true;
     if (kind == QLatin1String("Quiz"))
         return true;
+    if (kind == QLatin1String("Lesson"))
+        return true;
     return false;
 }
 

@@ -4,6 +4,7 @@
 #include "PlayLook.h"
 #include "core/Common.h"
 #include "core/modKey.h"
+#include "lessons/frmLesson.h"
 #include "menu/frmMenu1.h"
 #include "platform/files/FileOps.h"
 #include "platform/files/PathResolver.h"
@@ -550,7 +551,7 @@ void frmChooseList1::startGame()
 
 void frmChooseList1::startLesson()
 {
-    // The lesson player is not part of the game yet: the road ends with the chooser.
+    frmLesson::instance().Show();
 }
 
 void frmChooseList1::setLessonQuiz(bool editLesson, const QString &name, const QString &tag)

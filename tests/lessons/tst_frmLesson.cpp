@@ -12,12 +12,15 @@
 #include "menu/frmMenu1.h"
 #include "platform/files/AppPaths.h"
 #include "platform/media/MediaPlayer.h"
+#include "platform/ui/GraphicalButton.h"
 #include "platform/ui/Stage.h"
+#include "play/frmChooseList1.h"
 #include "play/frmNumPlayers1.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -474,6 +477,37 @@ private Q_SLOTS:
         QCOMPARE(env->dialogs.shown().size(), 1);
         QVERIFY(env->dialogs.prompts().first().contains("damaged"));
         QCOMPARE(merlin("Speak"), (QStringList{"One", "Two"}));
+    }
+
+    // The lesson road: Play Lesson, the lesson chosen, its rows played, its closing quiz
+    // handed to the players screens; Next there asks for the names for the quiz game.
+    void lessonRoad()
+    {
+        QFile quiz(dir->filePath("QList/Stars"));
+        QVERIFY(quiz.open(QIODevice::WriteOnly));
+        quiz.write("q_a_b_c_d_1_\r\n");
+        quiz.close();
+        LessonFile::save(lessonPath("Moon"), {{"Speech", "Hello", {}}, {"Action", "Wave", {}}},
+                         {true, "Quiz", "Stars"}, LessonFile::CopyPolicy::Replace);
+        LessonFile::save(lessonPath("Sun"), {{"Speech", "Sunny", {}}}, {},
+                         LessonFile::CopyPolicy::Replace);
+        Common::boolMenuReady = true;
+        frmMenu1 &menu = frmMenu1::instance();
+        menu.Show();
+        menu.cmdLesson->click();
+        QVERIFY(frmChooseList1::isLoaded());
+        frmChooseList1 &chooser = frmChooseList1::instance();
+        QCOMPARE(chooser.fileNames(), (QStringList{"Moon", "Sun"}));
+        chooser.File2->setCurrentRow(0);
+        chooser.cmdNext->click();
+        QVERIFY(!frmChooseList1::isLoaded());
+        QTRY_VERIFY(frmNumPlayers1::isLoaded());
+        QVERIFY(!frmLesson::isLoaded());
+        QCOMPARE(merlin("Speak"),
+                 (QStringList{"Hello", "Now it's time to play the quiz.", "Here we go!"}));
+        QCOMPARE(Common::strGameKind, QString("QuizLesson"));
+        QCOMPARE(Common::strListName, QString("Stars"));
+        QVERIFY(env->dialogs.shown().isEmpty());
     }
 
     // Each showing starts afresh, and play starts only at the first activation.

@@ -7,6 +7,7 @@
 #include "support/TestEnv.h"
 
 #include "core/Common.h"
+#include "lessons/frmLesson.h"
 #include "menu/frmMenu1.h"
 #include "platform/files/AppPaths.h"
 #include "platform/help/HtmlHelp.h"
@@ -233,8 +234,10 @@ private Q_SLOTS:
                      record.isEmpty() || record != "Y" ? QStringLiteral("Y") : record);
         }
         if (!runs) { // no introduction: the buttons are there at once
-            QVERIFY(c.cmdNext->isEnabled());
-            QCOMPARE(c.cmdDemo->isVisible(), kind == "Spelling" || kind == "Quiz");
+            // The screen open now (a second visit made a new one).
+            frmChooseList1 &now = frmChooseList1::instance();
+            QVERIFY(now.cmdNext->isEnabled());
+            QCOMPARE(now.cmdDemo->isVisible(), kind == "Spelling" || kind == "Quiz");
             QVERIFY(env->dialogs.prompts().isEmpty());
         }
     }
@@ -344,8 +347,11 @@ private Q_SLOTS:
             QVERIFY(env->dialogs.prompts().isEmpty());
             return;
         }
-        // The sample offer; No plays the only file at once.
-        QCOMPARE(env->dialogs.shown().size(), 1);
+        // The sample offer; No plays the only file at once. The sample lesson of this test is
+        // no lesson, which the lesson player refuses with a box of its own.
+        QCOMPARE(env->dialogs.shown().size(), kind == "Lesson" ? 2 : 1);
+        if (kind == "Lesson")
+            QVERIFY(env->dialogs.shown()[1].prompt.contains("The lesson \"Sample Lesson\""));
         QCOMPARE(env->dialogs.shown()[0].prompt, ChooserKind::sampleOfferPrompt());
         QCOMPARE(env->dialogs.shown()[0].title,
                  QStringLiteral("Light my way to this new and fascinating knowledge"));
@@ -355,12 +361,13 @@ private Q_SLOTS:
         QCOMPARE(Common::strListPath,
                  dir->path() + "\\" + ChooserKind::of(kind).folder + "\\" + files.first());
         QVERIFY(!anyDemo());
-        // The sample math quiz is played at once; the lesson player is not part of the game yet.
+        // The sample math quiz or the sample lesson is played at once.
         QCOMPARE(frmSpell1::isLoaded(), kind == "Math");
+        QCOMPARE(frmLesson::isLoaded(), kind == "Lesson");
         if (kind == "Math")
             frmSpell1::instance().Unload();
         else
-            QVERIFY(!Common::objAgent);
+            frmLesson::instance().Unload();
     }
 
     void speechFailureGoesToTheMenu()
