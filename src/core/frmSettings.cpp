@@ -283,11 +283,7 @@ bool frmSettings::OpenWithPassword()
 
 void frmSettings::Form_Load()
 {
-    // Every button wears the game's button face; without the picture it keeps its own look.
-    const QPixmap face(AppPaths::programFile(QStringLiteral("bBut.bmp")));
-    if (!face.isNull())
-        for (GraphicalButton *b : {cmdTest, cmdProperties, cmdHelp, cmdSave, cmdBack})
-            b->setFace(face);
+    GraphicalButton::putGameFace({cmdTest, cmdProperties, cmdHelp, cmdSave, cmdBack});
 }
 
 void frmSettings::Form_Activate()

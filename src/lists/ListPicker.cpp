@@ -72,15 +72,6 @@ GraphicalButton *makeButton(QWidget *parent, const QString &caption)
     return b;
 }
 
-void setFaces(const QList<GraphicalButton *> &buttons)
-{
-    const QPixmap face(AppPaths::programFile(QStringLiteral("bBut.bmp")));
-    if (face.isNull())
-        return;
-    for (GraphicalButton *b : buttons)
-        b->setFace(face);
-}
-
 void fill(QListWidget *list, const QString &kindWord)
 {
     list->clear();

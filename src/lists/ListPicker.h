@@ -21,8 +21,6 @@ QListWidget *makeFileList(QWidget *parent, const QString &fontFamily);
 QFrame *makeFrame(QWidget *parent);
 QLabel *makeHeading(QWidget *parent, const QString &text);
 GraphicalButton *makeButton(QWidget *parent, const QString &caption);
-// Gives every button the face picture, when the program folder has it.
-void setFaces(const QList<GraphicalButton *> &buttons);
 
 // Lists the kind's sub-folder afresh. The list is emptied first, so a sub-folder that is
 // missing (a run-time error for the caller's trap) leaves it empty; a word that names no

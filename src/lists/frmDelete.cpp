@@ -65,7 +65,7 @@ QString frmDelete::selectedName() const
 
 void frmDelete::Form_Load()
 {
-    ListPicker::setFaces({cmdDel, cmdHelp, cmdback, cmdExit});
+    GraphicalButton::putGameFace({cmdDel, cmdHelp, cmdback, cmdExit});
 }
 
 void frmDelete::Form_Activate()

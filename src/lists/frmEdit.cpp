@@ -87,7 +87,7 @@ QString frmEdit::selectedName() const
 
 void frmEdit::Form_Load()
 {
-    ListPicker::setFaces({cmdOK, cmdHelp, cmdBack, cmdMenu});
+    GraphicalButton::putGameFace({cmdOK, cmdHelp, cmdBack, cmdMenu});
 }
 
 void frmEdit::Form_Activate()

@@ -263,10 +263,7 @@ Agent *frmEditSpell::Agent1()
 
 void frmEditSpell::Form_Load()
 {
-    const QPixmap face(AppPaths::programFile(QStringLiteral("bBut.bmp")));
-    if (!face.isNull())
-        for (GraphicalButton *b : findChildren<GraphicalButton *>())
-            b->setFace(face);
+    GraphicalButton::putGameFace(findChildren<GraphicalButton *>());
     const QPixmap background(AppPaths::programFile(QStringLiteral("bgnew.jpg")));
     if (!background.isNull())
         Image4->setPixmap(background);

@@ -173,11 +173,7 @@ QList<GraphicalButton *> frmList::buttons() const
 
 void frmList::Form_Load()
 {
-    // Without the face picture the buttons keep their plain look.
-    const QPixmap face(AppPaths::programFile(QStringLiteral("bBut.bmp")));
-    if (!face.isNull())
-        for (GraphicalButton *b : buttons())
-            b->setFace(face);
+    GraphicalButton::putGameFace(buttons());
 }
 
 void frmList::kindClicked(int kind, Action action)

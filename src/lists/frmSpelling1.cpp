@@ -203,10 +203,7 @@ Agent *frmSpelling1::Agent1()
 
 void frmSpelling1::Form_Load()
 {
-    const QPixmap face(AppPaths::programFile(QStringLiteral("bBut.bmp")));
-    if (!face.isNull())
-        for (GraphicalButton *b : findChildren<GraphicalButton *>())
-            b->setFace(face);
+    GraphicalButton::putGameFace(findChildren<GraphicalButton *>());
     const QPixmap background(AppPaths::programFile(QStringLiteral("Bgnew.jpg")));
     if (!background.isNull())
         Image1->setPixmap(background);

@@ -229,11 +229,8 @@ void frmMenu1::resizeEvent(QResizeEvent *event)
 
 void frmMenu1::Form_Load()
 {
-    const QPixmap face(AppPaths::programFile(QStringLiteral("bBut.bmp")));
-    if (!face.isNull())
-        for (GraphicalButton *b : {cmdPlay, Command3, cmdMath, cmdLesson, cmdCreate, cmdSettings,
-                                   cmdHelp, cmdAbout, Command1})
-            b->setFace(face);
+    GraphicalButton::putGameFace({cmdPlay, Command3, cmdMath, cmdLesson, cmdCreate, cmdSettings,
+                                  cmdHelp, cmdAbout, Command1});
 
     // From here on a failure quietly leaves the logo and its label as they are.
     try {

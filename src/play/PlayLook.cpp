@@ -40,13 +40,4 @@ GraphicalButton *button(QWidget *parent, const QString &caption)
     return b;
 }
 
-void putFaces(std::initializer_list<GraphicalButton *> buttons)
-{
-    const QPixmap face(AppPaths::programFile(QStringLiteral("bBut.bmp")));
-    if (face.isNull())
-        return;
-    for (GraphicalButton *b : buttons)
-        b->setFace(face);
-}
-
 } // namespace PlayLook

@@ -25,8 +25,4 @@ inline constexpr int kHeight = 9000;
 void paintForm(QWidget *form);
 QLabel *label(QWidget *parent, const QString &caption);
 GraphicalButton *button(QWidget *parent, const QString &caption);
-// Puts "bBut.bmp" from the program folder on each button; a missing picture leaves them
-// plain.
-void putFaces(std::initializer_list<GraphicalButton *> buttons);
-
 } // namespace PlayLook

@@ -212,7 +212,7 @@ QString frmChooseList1::selectedName() const
 
 void frmChooseList1::Form_Load()
 {
-    PlayLook::putFaces({cmdDemo, cmdHelp, cmdMenu, cmdBack, cmdCancel, cmdNext});
+    GraphicalButton::putGameFace({cmdDemo, cmdHelp, cmdMenu, cmdBack, cmdCancel, cmdNext});
     if (ChooserKind::isPicker(Common::strGameKind)) {
         // Centred at its designed size over the lesson editor (the placement chosen when
         // the screen was made).

@@ -53,7 +53,7 @@ frmNumPlayers1::frmNumPlayers1()
 
 void frmNumPlayers1::Form_Load()
 {
-    PlayLook::putFaces({cmdNext, cmdBack, cmdHelp});
+    GraphicalButton::putGameFace({cmdNext, cmdBack, cmdHelp});
 }
 
 void frmNumPlayers1::Form_Activate()

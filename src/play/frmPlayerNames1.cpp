@@ -98,7 +98,7 @@ frmPlayerNames1::frmPlayerNames1()
 
 void frmPlayerNames1::Form_Load()
 {
-    PlayLook::putFaces({cmdNext, cmdBack, cmdMenu, cmdHelp});
+    GraphicalButton::putGameFace({cmdNext, cmdBack, cmdMenu, cmdHelp});
 }
 
 void frmPlayerNames1::Form_Activate()

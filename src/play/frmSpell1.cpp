@@ -247,11 +247,8 @@ Agent *frmSpell1::Agent1()
 
 void frmSpell1::Form_Load()
 {
-    const QPixmap face(AppPaths::programFile(QStringLiteral("bBut.bmp")));
-    if (!face.isNull())
-        for (GraphicalButton *b :
-             {cmdGo, cmdPass, cmdHint, cmdReplay, cmdAgain, cmdNew, cmdExit, cmdHelp})
-            b->setFace(face);
+    GraphicalButton::putGameFace(
+        {cmdGo, cmdPass, cmdHint, cmdReplay, cmdAgain, cmdNew, cmdExit, cmdHelp});
     const QPixmap sky(AppPaths::programFile(QStringLiteral("StarMap.jpg")));
     if (!sky.isNull())
         Picture1->setPixmap(sky);

@@ -1,5 +1,7 @@
 #include "GraphicalButton.h"
 
+#include "platform/files/AppPaths.h"
+
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
@@ -14,6 +16,15 @@ void GraphicalButton::setFace(const QPixmap &face)
     m_face = face;
     setFlat(!m_face.isNull());
     update();
+}
+
+void GraphicalButton::putGameFace(const QList<GraphicalButton *> &buttons)
+{
+    const QPixmap face(AppPaths::programFile(QStringLiteral("bBut.bmp")));
+    if (face.isNull())
+        return;
+    for (GraphicalButton *b : buttons)
+        b->setFace(face);
 }
 
 void GraphicalButton::paintEvent(QPaintEvent *event)

@@ -14,6 +14,9 @@ public:
     explicit GraphicalButton(const QString &caption, QWidget *parent = nullptr);
 
     void setFace(const QPixmap &face);
+    // Puts the game's button face, "bBut.bmp" from the program folder, on each button; when
+    // the picture is missing or unreadable the buttons keep their plain look.
+    static void putGameFace(const QList<GraphicalButton *> &buttons);
     const QPixmap &face() const { return m_face; }
     bool hasFace() const { return !m_face.isNull(); }
 
