@@ -7,6 +7,7 @@
 TestEnv::TestEnv()
     : agents(FakeAgentEngine::install())
     , media(FakeMediaEngine::install())
+    , browser(FakeBrowserEngine::install())
 {
     Dialogs::install(&dialogs);
     Clock::install(&clock);
@@ -25,6 +26,7 @@ TestEnv::~TestEnv()
     Program::resetForTests();
     Dialogs::install(nullptr);
     FakeMediaEngine::uninstall();
+    FakeBrowserEngine::uninstall();
     Clock::install(nullptr);
     Random::reset();
 }

@@ -1,9 +1,11 @@
 #pragma once
 
-// What a screen test needs: scripted boxes, a fake clock, the fake character engine and
-// media player, a recorded end of the program, and a clean stage and shared state between tests.
+// What a screen test needs: scripted boxes, a fake clock, the fake character engine, media
+// player and browser, a recorded end of the program, and a clean stage and shared state
+// between tests.
 
 #include "platform/agent/FakeAgent.h"
+#include "platform/browser/FakeBrowser.h"
 #include "platform/media/FakeMedia.h"
 #include "platform/ui/Clock.h"
 #include "platform/ui/Dialogs.h"
@@ -21,6 +23,7 @@ public:
     FakeClock clock;
     FakeAgentEngine &agents;
     FakeMediaEngine &media;
+    FakeBrowserEngine &browser;
     int endCount = 0;
     int lastExitCode = -1;
 
