@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds and runs the libFuzzer targets of the evaluator, the lesson cipher, the blackboard's
-# layout, the arithmetic answer check and the list files with the rounds' line splits. A manual tool, not part of `make test`: it needs
-# clang (apt-get install clang).
+# Builds and runs the libFuzzer targets of the evaluator, the lesson cipher with the lesson
+# reader's split, the blackboard's layout, the arithmetic answer check and the list files with
+# the rounds' line splits. A manual tool, not part of `make test`: it needs clang
+# (apt-get install clang).
 #
 #   bench/fuzz/run.sh [seconds] [target...]     targets: evaluate cipher board mathanswer
 #                                               lists
@@ -28,7 +29,10 @@ libs=($(pkg-config --libs Qt6Core))
 
 declare -A sources=(
   [evaluate]="fuzz_evaluate.cpp $src/core/EvalFunc.cpp $src/core/NumberWords.cpp $src/core/QuestionWords.cpp"
-  [cipher]="fuzz_cipher.cpp $src/core/LessonCipher.cpp $src/platform/ui/RuntimeError.cpp"
+  [cipher]="fuzz_cipher.cpp $src/core/LessonCipher.cpp $src/platform/ui/RuntimeError.cpp
+            $src/lessons/LessonFile.cpp $src/platform/files/TextFile.cpp
+            $src/platform/files/FileErrors.cpp $src/platform/files/PathResolver.cpp
+            $src/platform/files/FileOps.cpp"
   [board]="fuzz_board.cpp $src/play/BoardLayout.cpp"
   [mathanswer]="fuzz_mathanswer.cpp $src/play/MathAnswer.cpp"
   [lists]="fuzz_lists.cpp $src/lists/ListFile.cpp $src/lists/SpellingListFile.cpp
@@ -40,7 +44,7 @@ declare -A sources=(
 )
 declare -A extra=(
   [evaluate]="-dict=$here/evaluate.dict -max_len=120"
-  [cipher]="-max_len=600"
+  [cipher]="-dict=$here/lesson.dict -max_len=600"
   [board]="-max_len=400"
   [mathanswer]="-dict=$here/mathanswer.dict -max_len=200"
   [lists]="-dict=$here/lists.dict -max_len=4096"
