@@ -10,6 +10,7 @@ TestEnv::TestEnv()
     , browser(FakeBrowserEngine::install())
 {
     Dialogs::install(&dialogs);
+    FileDialogs::install(&files);
     Clock::install(&clock);
     Program::resetForTests();
     Program::setEndHook([this](int code) {
@@ -25,6 +26,7 @@ TestEnv::~TestEnv()
     Program::setEndHook({});
     Program::resetForTests();
     Dialogs::install(nullptr);
+    FileDialogs::install(nullptr);
     FakeMediaEngine::uninstall();
     FakeBrowserEngine::uninstall();
     Clock::install(nullptr);

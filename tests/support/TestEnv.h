@@ -9,6 +9,7 @@
 #include "platform/media/FakeMedia.h"
 #include "platform/ui/Clock.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/FileDialogs.h"
 
 #include <QTemporaryDir>
 #include <memory>
@@ -20,6 +21,7 @@ public:
     ~TestEnv();
 
     ScriptedDialogs dialogs;
+    ScriptedFileDialogs files; // the file-open box
     FakeClock clock;
     FakeAgentEngine &agents;
     FakeMediaEngine &media;

@@ -1,0 +1,717 @@
+#include "LessonRowList.h"
+
+#include "core/Common.h"
+#include "lessons/AnimationTable.h"
+#include "lessons/frmDlg.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/FileDialogs.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMap>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+
+namespace {
+
+constexpr int kBookmarkRole = Qt::UserRole + 1;
+
+QMap<LessonRowList::Screen, QPointer<LessonRowList>> &registry()
+{
+    static QMap<LessonRowList::Screen, QPointer<LessonRowList>> lists;
+    return lists;
+}
+
+const QString kSpeechBlank = QStringLiteral("Please type in some speech to add.");
+const QString kTextBlank = QStringLiteral("Please type in some text to add.");
+
+LessonRowList::Face face(const char *member, const char *caption, bool click, const QString &blank,
+                         const char *button, const char *thing)
+{
+    return {QString::fromLatin1(member), QString::fromLatin1(caption), click, blank,
+            QString::fromLatin1(button), QString::fromLatin1(thing)};
+}
+
+} // namespace
+
+const QList<LessonRowList::AddCommand> &LessonRowList::addCommands()
+{
+    using I = Input;
+    using F = FileKind;
+    static const QList<AddCommand> table{
+        {QStringLiteral("Speech"), I::Text, F::NotAFile,
+         face("cmdAddSpeech", "Add as Speech", false, kSpeechBlank, "Add as Speech", "Speech"),
+         face("cmdAddSpeech", "Add as Speech", false, kSpeechBlank, "Add as Speech", "speech")},
+        {QStringLiteral("VoiceOver"), I::Text, F::NotAFile,
+         face("cmdAddVoiceover", "Add as Voiceover", false, kTextBlank, "Add as Voiceover",
+              "voiceover"),
+         face("cmdAddVoiceover", "Add as Voiceover", false, kTextBlank, "Add as Voiceover",
+              "voiceover")},
+        {QStringLiteral("Spoken Fact"), I::Text, F::NotAFile,
+         face("cmdAddSpokenFact", "Add as Spoken Fact", false, kTextBlank, "Add as Spoken Fact",
+              "fact"),
+         face("cmdAddSpokenFact", "Add as Spoken Fact", false, kTextBlank, "Add as Spoken Fact",
+              "fact")},
+        {QStringLiteral("Unspoken Fact"), I::Text, F::NotAFile,
+         face("cmdUnspokenFact", "Add as Unspoken Fact", false, kTextBlank, "Add as Unspoken Fact",
+              "fact"),
+         face("cmdUnspokenFact", "Add as Unspoken Fact", false, kTextBlank, "Add as Unspoken Fact",
+              "fact")},
+        {QStringLiteral("Reference"), I::Text, F::NotAFile,
+         face("cmdReference", "Add as Reference", false, kSpeechBlank, "Add as Reference",
+              "Reference"),
+         face("cmdReference", "Add as Reference", false, kTextBlank, "Add as Reference",
+              "Reference")},
+        {QStringLiteral("Web"), I::Web, F::NotAFile,
+         face("cmdAddWeb", "Add to List", false,
+              QStringLiteral("Please type in a website address to add."), "Add to List", "website"),
+         face("cmdAddWeb", "Add to List", false,
+              QStringLiteral("Please type in a website address to add."), "Add to List",
+              "website")},
+        {QStringLiteral("Action"), I::Action, F::NotAFile,
+         face("cmdAddAction", "Add to List", false, {}, "Add to List", "action"),
+         face("cmdAddAction", "Add to List", false, {}, "Add to List", "action")},
+        {QStringLiteral("Picture"), I::File, F::PictureOrDocument,
+         face("cmdAddPicture", "Add Picture/Doc", true, {}, "Add Picture", "picture"),
+         face("cmdAddPicture", "Add Picture/Doc", true, {}, "Add Picture", "picture")},
+        {QStringLiteral("Background"), I::File, F::Background,
+         face("cmdAddBackground", "Add Background", true, {}, "Add Background", "background"),
+         face("cmdAddBackground", "Add Background", true, {}, "Add Background", "background")},
+        {QStringLiteral("Video/Audio"), I::File, F::VideoOrAudio,
+         face("cmdAddVideo", "Add Video/Audio", true, {}, "Add video/audio", "video/audio"),
+         face("cmdAddVideo", "Add Video/Audio", false, {}, "Add Video/Audio", "new video/audio")},
+        {QStringLiteral("Clear Fact"), I::None, F::NotAFile,
+         face("cmdClear", "Clear Fact", true, {}, "Clear Fact", "new row"),
+         face("cmdClear", "Clear Fact", false, {}, "Clear Fact", "new row")},
+        {QStringLiteral("Clear Picture/Doc"), I::None, F::NotAFile,
+         face("cmdClearPicture", "Clear Picture/Doc", true, {}, "Clear Picture", "new row"),
+         face("cmdClearPicture", "Clear Picture", true, {}, "Clear Picture", "new row")},
+        {QStringLiteral("Clear Background"), I::None, F::NotAFile,
+         face("cmdClearBackground", "Clear Background", true, {}, "Clear Background", "new row"),
+         face("cmdClearBackground", "Clear Background", true, {}, "Clear Background", "new row")},
+        {QStringLiteral("Fact Summary"), I::None, F::NotAFile,
+         face("cmdSummarise", "Add Fact Summary", true, {}, "Add Fact Summary", "summary"),
+         face("cmdFactSummary", "Add Fact Summary", false, {}, "Add Fact Summary", "summary")},
+        {QStringLiteral("Pause"), I::None, F::NotAFile,
+         face("cmdHide", "Add Pause", true, {}, "Add Pause", "pause"),
+         face("cmdHide", "Add Pause", false, {}, "Add Pause", "pause")},
+    };
+    return table;
+}
+
+LessonRowList::LessonRowList(Screen screen, QWidget *parent)
+    : QTreeWidget(parent)
+    , m_screen(screen)
+{
+    setObjectName(QStringLiteral("lvw"));
+    setColumnCount(2);
+    setHeaderLabels({QStringLiteral("Item Type"), QStringLiteral("Item")});
+    setRootIsDecorated(false);
+    setItemsExpandable(false);
+    setUniformRowHeights(false);
+    setAllColumnsShowFocus(true);
+    setSelectionMode(QAbstractItemView::ContiguousSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setContextMenuPolicy(Qt::PreventContextMenu);
+    setWordWrap(false);
+    header()->setStretchLastSection(true);
+    header()->setSectionsMovable(false);
+
+    mnuMove = new QMenu(this);
+    mnuMove->setObjectName(QStringLiteral("mnuMove"));
+    mnuCut = mnuMove->addAction(QStringLiteral("Cut"));
+    mnuCut->setObjectName(QStringLiteral("mnuCut"));
+    mnuPaste = mnuMove->addAction(QStringLiteral("Paste"));
+    mnuPaste->setObjectName(QStringLiteral("mnuPaste"));
+    mnuBook = mnuMove->addAction(QStringLiteral("BookMark"));
+    mnuBook->setObjectName(QStringLiteral("mnuBook"));
+    mnuClear = mnuMove->addAction(QStringLiteral("Clear All BookMarks"));
+    mnuClear->setObjectName(QStringLiteral("mnuClear"));
+    mnuPaste->setEnabled(false);
+    auto guard = [](std::function<void()> f) { return [f] { Form::guarded(f); }; };
+    connect(mnuCut, &QAction::triggered, this, guard([this] { Cut(); }));
+    connect(mnuPaste, &QAction::triggered, this, guard([this] { Paste(); }));
+    connect(mnuBook, &QAction::triggered, this, guard([this] { BookMark(); }));
+    connect(mnuClear, &QAction::triggered, this, guard([this] { ClearAllBookMarks(); }));
+
+    registry()[m_screen] = this;
+}
+
+LessonRowList::~LessonRowList()
+{
+    if (registry().value(m_screen) == this)
+        registry().remove(m_screen);
+}
+
+QString LessonRowList::formName() const
+{
+    return m_screen == Screen::Editing ? QStringLiteral("frmEditLesson")
+                                       : QStringLiteral("frmAddLesson");
+}
+
+LessonRowList *LessonRowList::forCallingForm(const QString &strCallingForm)
+{
+    const Screen screen =
+        strCallingForm == QLatin1String("frmEditLesson") ? Screen::Editing : Screen::Creation;
+    return registry().value(screen).data();
+}
+
+void LessonRowList::bindInputs(QPlainTextEdit *txtSpeech, QLineEdit *txtWeb, QComboBox *cboAction)
+{
+    m_txtSpeech = txtSpeech;
+    m_txtWeb = txtWeb;
+    m_cboAction = cboAction;
+}
+
+// --- Rules ---------------------------------------------------------------------------------
+
+bool LessonRowList::isMarkerLabel(const QString &label)
+{
+    const LessonFile::RowKind *kind = LessonFile::kindByLabel(label);
+    return kind && kind->marker;
+}
+
+bool LessonRowList::isTextLabel(const QString &label)
+{
+    static const QStringList text{QStringLiteral("Speech"), QStringLiteral("VoiceOver"),
+                                  QStringLiteral("Spoken Fact"), QStringLiteral("Unspoken Fact"),
+                                  QStringLiteral("Reference")};
+    return text.contains(label);
+}
+
+bool LessonRowList::isDocumentName(const QString &fileName)
+{
+    // Any letter case: "NOTES.TXT" is as much a document as "notes.txt", and the lesson
+    // player shows a document as text.
+    for (const char *ext : {".txt", ".text", ".doc", ".rtf"})
+        if (fileName.endsWith(QLatin1String(ext), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+QString LessonRowList::filter(FileKind kind)
+{
+    switch (kind) {
+    case FileKind::PictureOrDocument:
+        return QStringLiteral("Pictures/Docs(*.bmp;*.gif;*.jpg;*.dib;*.wmf;*.emf;*.ico;*.cur;"
+                              "*.txt;*.text;*.rtf)|*.bmp;*.gif;*.jpg;*.dib;*.wmf;*.emf;*.ico;"
+                              "*.cur;*.txt;*.text;*.rtf");
+    case FileKind::Background:
+        return QStringLiteral("Pictures(*.bmp;*.gif;*.jpg;*.dib;*.wmf;*.emf;*.ico;*.cur)|*.bmp;"
+                              "*.gif;*.jpg;*.dib;*.wmf;*.emf;*.ico;*.cur");
+    case FileKind::VideoOrAudio: {
+        static const char *const exts[] = {"asf", "asx", "avi",  "wav",  "wax",  "wma",  "wm",
+                                           "wmv", "m3u", "mp2v", "mpg",  "mpeg", "m1v",  "mp2",
+                                           "mp3", "mpa", "mpe",  "mpv2", "mid",  "midi", "rmi",
+                                           "qt",  "aif", "aifc", "aiff", "mov",  "au",   "snd"};
+        QStringList list;
+        for (const char *e : exts)
+            list << QStringLiteral("*.") + QLatin1String(e);
+        const QString patterns = list.join(QLatin1Char(';'));
+        return QStringLiteral("Video and Audio(") + patterns + QStringLiteral(")|") + patterns;
+    }
+    case FileKind::NotAFile:
+        break;
+    }
+    return {};
+}
+
+QString LessonRowList::trimSpaces(const QString &text)
+{
+    qsizetype from = 0;
+    qsizetype to = text.size();
+    while (from < to && text.at(from) == QLatin1Char(' '))
+        ++from;
+    while (to > from && text.at(to - 1) == QLatin1Char(' '))
+        --to;
+    return text.mid(from, to - from);
+}
+
+QString LessonRowList::storedLineBreaks(const QString &boxText)
+{
+    QString t = boxText;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    t.replace(QChar(QChar::ParagraphSeparator), QLatin1Char('\n'));
+    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    t.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    return t;
+}
+
+QString LessonRowList::boxLineBreaks(const QString &stored)
+{
+    QString t = stored;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return t;
+}
+
+QString LessonRowList::tildeFileMessage()
+{
+    return QStringLiteral("The name of this file contains the ~ character, which a lesson "
+                          "cannot hold. Please rename the file or choose another one.");
+}
+
+QString LessonRowList::cannotEditMessage()
+{
+    return QStringLiteral("This item cannot be edited. If you wish to replace it, you can do "
+                          "so by deleting it then adding another item.");
+}
+
+// --- Rows ----------------------------------------------------------------------------------
+
+QTreeWidgetItem *LessonRowList::item(int position) const
+{
+    if (position < 1 || position > rowCount())
+        return nullptr;
+    return topLevelItem(position - 1);
+}
+
+LessonFile::Row LessonRowList::row(int position) const
+{
+    LessonFile::Row r;
+    if (QTreeWidgetItem *it = item(position)) {
+        r.label = it->text(0);
+        r.item = it->text(1);
+        const LessonFile::RowKind *kind = LessonFile::kindByLabel(r.label);
+        // A media row picked on this screen holds the file's full path: that file is what
+        // the writer copies. A bare name is a file the lesson folder holds already.
+        if (kind && kind->media && LessonFile::bareFileName(r.item) != r.item)
+            r.source = r.item;
+    }
+    return r;
+}
+
+QList<LessonFile::Row> LessonRowList::rows() const
+{
+    QList<LessonFile::Row> out;
+    out.reserve(rowCount());
+    for (int i = 1; i <= rowCount(); ++i)
+        out << row(i);
+    return out;
+}
+
+void LessonRowList::setRows(const QList<LessonFile::Row> &rows)
+{
+    clear();
+    QList<QTreeWidgetItem *> items;
+    items.reserve(rows.size());
+    for (const LessonFile::Row &r : rows) {
+        auto *it = new QTreeWidgetItem({r.label, r.item});
+        applyLook(it);
+        items << it;
+    }
+    addTopLevelItems(items);
+    selectLastRow();
+}
+
+int LessonRowList::insertRow(int position, const QString &label, const QString &item)
+{
+    const int pos = qBound(1, position, rowCount() + 1);
+    auto *it = new QTreeWidgetItem({label, item});
+    applyLook(it);
+    insertTopLevelItem(pos - 1, it);
+    return pos;
+}
+
+void LessonRowList::setRowText(int position, const QString &label, const QString &text)
+{
+    if (QTreeWidgetItem *it = item(position)) {
+        it->setText(0, label);
+        it->setText(1, text);
+    }
+}
+
+void LessonRowList::removeRow(int position)
+{
+    delete takeTopLevelItem(position - 1);
+}
+
+int LessonRowList::selectedRow() const
+{
+    if (QTreeWidgetItem *cur = currentItem(); cur && cur->isSelected())
+        return indexOfTopLevelItem(cur) + 1;
+    const QList<int> sel = selectedRows();
+    return sel.isEmpty() ? 0 : sel.constFirst();
+}
+
+QList<int> LessonRowList::selectedRows() const
+{
+    QList<int> out;
+    for (int i = 0; i < rowCount(); ++i)
+        if (topLevelItem(i)->isSelected())
+            out << i + 1;
+    return out;
+}
+
+void LessonRowList::selectRow(int position, bool alone)
+{
+    if (alone)
+        clearSelection();
+    QTreeWidgetItem *it = item(position);
+    if (!it)
+        return;
+    if (alone)
+        setCurrentItem(it, 0, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    else
+        it->setSelected(true);
+    scrollToItem(it);
+}
+
+void LessonRowList::selectLastRow(bool alone)
+{
+    selectRow(rowCount(), alone);
+}
+
+bool LessonRowList::isBookmarked(int position) const
+{
+    QTreeWidgetItem *it = item(position);
+    return it && it->data(0, kBookmarkRole).toBool();
+}
+
+void LessonRowList::setBookmarked(int position, bool marked)
+{
+    if (QTreeWidgetItem *it = item(position)) {
+        it->setData(0, kBookmarkRole, marked);
+        applyLook(it);
+    }
+}
+
+void LessonRowList::applyLook(QTreeWidgetItem *it) const
+{
+    const bool marked = it->data(0, kBookmarkRole).toBool();
+    for (int c = 0; c < 2; ++c) {
+        QFont f = font();
+        f.setBold(marked);
+        it->setFont(c, f);
+        it->setForeground(c, marked ? QColor(255, 0, 0) : QColor(0, 0, 0));
+    }
+}
+
+// --- Add commands --------------------------------------------------------------------------
+
+bool LessonRowList::refuseSeveralRows(const Face &face)
+{
+    if (selectedCount() < 2)
+        return false;
+    Dialogs::instance().MsgBox(
+        QStringLiteral("You have selected more than one row - please select a single row then "
+                       "click the ") +
+        face.button + QStringLiteral(" button again. The ") + face.thing +
+        QStringLiteral(" will be added after the row you have selected."));
+    return true;
+}
+
+QString LessonRowList::pickFile(FileKind kind)
+{
+    const QString chosen = trimSpaces(FileDialogs::instance().ShowOpen(filter(kind)));
+    if (chosen.isEmpty())
+        return {};
+    // "~" ends a row in the lesson file, so a file named with one could never be stored.
+    if (LessonFile::bareFileName(chosen).contains(QLatin1Char('~'))) {
+        Dialogs::instance().MsgBox(tildeFileMessage());
+        return {};
+    }
+    return chosen;
+}
+
+bool LessonRowList::Add(const QString &member)
+{
+    for (const AddCommand &c : addCommands())
+        if (c.face(m_screen).member == member)
+            return Add(c);
+    return false;
+}
+
+bool LessonRowList::Add(const AddCommand &command)
+{
+    const Face &f = command.face(m_screen);
+    if (f.click)
+        Common::PlayClick();
+    if (refuseSeveralRows(f))
+        return false;
+
+    QString label = command.label;
+    QString payload;
+    switch (command.input) {
+    case Input::Text: {
+        const QString text = m_txtSpeech ? storedLineBreaks(m_txtSpeech->toPlainText()) : QString();
+        payload = trimSpaces(text);
+        if (payload.isEmpty()) {
+            Dialogs::instance().MsgBox(f.blank);
+            return false;
+        }
+        if (payload.contains(QLatin1Char('~'))) {
+            Dialogs::instance().MsgBox(tildeMessage());
+            return false;
+        }
+        break;
+    }
+    case Input::Web:
+        payload = m_txtWeb ? trimSpaces(m_txtWeb->text()) : QString();
+        if (payload.isEmpty()) {
+            Dialogs::instance().MsgBox(f.blank);
+            return false;
+        }
+        if (payload.contains(QLatin1Char('~'))) {
+            Dialogs::instance().MsgBox(tildeMessage());
+            return false;
+        }
+        break;
+    case Input::Action:
+        payload = m_cboAction ? AnimationTable::name(m_cboAction->currentIndex()) : QString();
+        if (payload.isEmpty()) {
+            Dialogs::instance().MsgBox(
+                QStringLiteral("Please select an action by clicking on the down arrow at the "
+                               "right of the action box."));
+            return false;
+        }
+        break;
+    case Input::File:
+        payload = pickFile(command.file);
+        if (payload.isEmpty())
+            return false;
+        if (command.file == FileKind::PictureOrDocument)
+            label =
+                isDocumentName(payload) ? QStringLiteral("Document") : QStringLiteral("Picture");
+        break;
+    case Input::None:
+        break;
+    }
+
+    const int position = selectedRow() + 1; // after the selected row, or at the top
+    insertRow(position, label, payload);
+
+    switch (command.input) {
+    case Input::Text:
+        m_txtSpeech->clear();
+        break;
+    case Input::Web:
+        m_txtWeb->clear();
+        break;
+    case Input::Action:
+        m_cboAction->setCurrentIndex(-1);
+        break;
+    default:
+        break;
+    }
+    addedRow(position);
+    return true;
+}
+
+void LessonRowList::addedRow(int position)
+{
+    Q_UNUSED(position);
+    // The last row ends up selected, so the next add goes to the end of the list.
+    selectLastRow();
+    Q_EMIT changed();
+}
+
+// --- Delete --------------------------------------------------------------------------------
+
+void LessonRowList::DeleteRow()
+{
+    if (m_screen == Screen::Creation) {
+        Common::PlayClick();
+        if (m_demoRunning)
+            return;
+    }
+    if (rowCount() == 0)
+        return;
+    if (selectedCount() >= 2) {
+        Dialogs::instance().MsgBox(
+            QStringLiteral("Only one row can be deleted at a time. Please select a single row "
+                           "then click the Delete button again."));
+        return;
+    }
+    const int position = selectedRow();
+    if (position == 0)
+        return; // rows, but none chosen: nothing to delete
+    const QString label = item(position)->text(0);
+    const QString question = m_screen == Screen::Creation
+                                 ? QStringLiteral("Are you sure you want to delete ") + label +
+                                       QStringLiteral(" from the list?")
+                                 : QStringLiteral("Are you sure you want to delete the selected ") +
+                                       label + QStringLiteral(" from the list?");
+    if (Dialogs::instance().MsgBox(question, vbYesNo) != vbYes)
+        return;
+    removeRow(position);
+    if (rowCount() > 0)
+        selectLastRow();
+    Q_EMIT changed();
+}
+
+// --- Double click --------------------------------------------------------------------------
+
+void LessonRowList::DblClick()
+{
+    const int position = selectedRow();
+    QTreeWidgetItem *it = item(position);
+    if (!it)
+        return;
+    const QString label = it->text(0);
+
+    if (isTextLabel(label) || label == QLatin1String("Action") || label == QLatin1String("Web")) {
+        editWithDialog(position, label);
+        return;
+    }
+    if (isMarkerLabel(label)) {
+        Dialogs::instance().MsgBox(cannotEditMessage());
+        return;
+    }
+    if (label == QLatin1String("Picture") || label == QLatin1String("Document") ||
+        label == QLatin1String("Background")) {
+        // A background is picked among pictures and stays a background.
+        const bool background = label == QLatin1String("Background");
+        const QString chosen =
+            pickFile(background ? FileKind::Background : FileKind::PictureOrDocument);
+        if (chosen.isEmpty())
+            return;
+        const QString newLabel = background               ? label
+                                 : isDocumentName(chosen) ? QStringLiteral("Document")
+                                                          : QStringLiteral("Picture");
+        setRowText(position, newLabel, chosen);
+        Q_EMIT changed();
+        return;
+    }
+    if (label == QLatin1String("Video/Audio")) {
+        const QString chosen = pickFile(FileKind::VideoOrAudio);
+        if (chosen.isEmpty())
+            return;
+        setRowText(position, label, chosen);
+        selectLastRow(false); // the edited row stays selected too
+        Q_EMIT changed();
+        return;
+    }
+    // Any other label (a damaged lesson) has nothing to edit.
+}
+
+void LessonRowList::editWithDialog(int position, const QString &label)
+{
+    QTreeWidgetItem *it = item(position);
+    const QString payload = it->text(1);
+    frmDlg &dlg = frmDlg::instance();
+    if (isTextLabel(label)) {
+        dlg.fraSpeechOrFact->setVisible(true);
+        if (label == QLatin1String("Speech"))
+            dlg.optSpeech->setChecked(true);
+        else if (label == QLatin1String("VoiceOver"))
+            dlg.optVoice->setChecked(true);
+        else if (label == QLatin1String("Spoken Fact"))
+            dlg.optSpokenFact->setChecked(true);
+        else if (label == QLatin1String("Unspoken Fact"))
+            dlg.optUnspokenFact->setChecked(true);
+        else
+            dlg.optReference->setChecked(true);
+        dlg.txtItem->setPlainText(boxLineBreaks(payload));
+    } else if (label == QLatin1String("Action")) {
+        dlg.fraAction->setVisible(true);
+        // A name that is not in the table (a damaged lesson) opens with nothing chosen, and
+        // then only a chosen animation changes the row.
+        intSelectedAction = AnimationTable::indexOf(payload);
+        dlg.cboAction->setCurrentIndex(intSelectedAction);
+    } else {
+        dlg.fraWeb->setVisible(true);
+        dlg.txtWeb->setText(payload);
+    }
+    dlg.strCallingForm = formName();
+    QPointer<LessonRowList> self(this);
+    dlg.Show(vbModal);
+    if (!self)
+        return;
+    if (label == QLatin1String("Action")) {
+        const QString name = AnimationTable::name(intSelectedAction);
+        if (!name.isEmpty() && item(position) == it)
+            it->setText(1, name);
+    }
+}
+
+// --- Pop-up menu ---------------------------------------------------------------------------
+
+bool LessonRowList::MouseDown(Qt::MouseButton button, QPoint viewportPos, bool show)
+{
+    if (button != Qt::RightButton)
+        return false;
+    m_intClickedRow = 0;
+    for (int i = 1; i <= rowCount(); ++i) {
+        const QRect r = visualItemRect(item(i));
+        if (r.top() + r.height() > viewportPos.y()) {
+            m_intClickedRow = i;
+            break;
+        }
+    }
+    if (m_intClickedRow == 0)
+        return false;
+    mnuPaste->setEnabled(m_boolCut);
+    if (show)
+        mnuMove->popup(viewport()->mapToGlobal(viewportPos));
+    return true;
+}
+
+void LessonRowList::Cut()
+{
+    QTreeWidgetItem *it = item(m_intClickedRow);
+    if (!it)
+        return;
+    m_strCutType = it->text(0);
+    m_strCutText = it->text(1);
+    m_boolCut = true;
+    removeRow(m_intClickedRow);
+    Q_EMIT changed();
+}
+
+void LessonRowList::Paste()
+{
+    if (!m_boolCut)
+        return;
+    // The selection stays with the rows it was on (those below the new row move down).
+    insertRow(m_intClickedRow + 1, m_strCutType, m_strCutText);
+    m_boolCut = false;
+    m_strCutType.clear();
+    m_strCutText.clear();
+    mnuPaste->setEnabled(false);
+    Q_EMIT changed();
+}
+
+void LessonRowList::BookMark()
+{
+    const int position = selectedRow();
+    if (position == 0)
+        return;
+    setBookmarked(position, !isBookmarked(position));
+}
+
+void LessonRowList::ClearAllBookMarks()
+{
+    m_intBookmarkRow = selectedRow();
+    for (int i = 1; i <= rowCount(); ++i)
+        if (isBookmarked(i))
+            setBookmarked(i, false);
+    viewport()->update();
+    if (m_intBookmarkRow > 0)
+        selectRow(m_intBookmarkRow);
+}
+
+// --- Mouse ---------------------------------------------------------------------------------
+
+void LessonRowList::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::RightButton) {
+        // The right button opens the menu and leaves the selection as it was.
+        Form::guarded([&] { MouseDown(event->button(), event->position().toPoint()); });
+        event->accept();
+        return;
+    }
+    QTreeWidget::mousePressEvent(event);
+}
+
+void LessonRowList::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    QTreeWidget::mouseDoubleClickEvent(event);
+    if (event->button() != Qt::LeftButton || !itemAt(event->position().toPoint()))
+        return;
+    Form::guarded([this] { DblClick(); });
+}
