@@ -102,7 +102,7 @@ frmDlg::frmDlg()
     cboAction->setObjectName(QStringLiteral("cboAction"));
     AnimationTable::fill(cboAction);
     cboAction->setMaxVisibleItems(12);
-    place(cboAction, 0, 0, 8895, 360, false);
+    place(cboAction, 0, 0, 8835, 360, false); // clear of the Preview button beside it
     cmdPreviewAction = new QPushButton(QStringLiteral("Preview "), fraAction);
     cmdPreviewAction->setObjectName(QStringLiteral("cmdPreviewAction"));
     place(cmdPreviewAction, 8880, 0, 855, 375, false);
