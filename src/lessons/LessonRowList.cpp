@@ -3,6 +3,7 @@
 #include "core/Common.h"
 #include "lessons/AnimationTable.h"
 #include "lessons/frmDlg.h"
+#include "platform/files/TextFile.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FileDialogs.h"
 
@@ -249,6 +250,16 @@ QString LessonRowList::boxLineBreaks(const QString &stored)
     return t;
 }
 
+QString LessonRowList::refusedText(const QString &text)
+{
+    if (text.contains(QLatin1Char('~')))
+        return tildeMessage();
+    // Refused while it is still in the box, rather than when the lesson is saved.
+    if (QString bad; !TextFile::canEncode(text, &bad))
+        return TextFile::cannotEncodeDescription(bad);
+    return {};
+}
+
 QString LessonRowList::tildeFileMessage()
 {
     return QStringLiteral("The name of this file contains the ~ character, which a lesson "
@@ -410,9 +421,16 @@ QString LessonRowList::pickFile(FileKind kind)
     const QString chosen = trimSpaces(FileDialogs::instance().ShowOpen(filter(kind)));
     if (chosen.isEmpty())
         return {};
-    // "~" ends a row in the lesson file, so a file named with one could never be stored.
-    if (LessonFile::bareFileName(chosen).contains(QLatin1Char('~'))) {
+    // "~" ends a row in the lesson file, so a file named with one could never be stored;
+    // nor could a name the lesson's 8-bit text cannot spell.
+    const QString bare = LessonFile::bareFileName(chosen);
+    QString bad;
+    if (bare.contains(QLatin1Char('~'))) {
         Dialogs::instance().MsgBox(tildeFileMessage());
+        return {};
+    }
+    if (!TextFile::canEncode(bare, &bad)) {
+        Dialogs::instance().MsgBox(TextFile::cannotEncodeDescription(bad));
         return {};
     }
     return chosen;
@@ -444,8 +462,8 @@ bool LessonRowList::Add(const AddCommand &command)
             Dialogs::instance().MsgBox(f.blank);
             return false;
         }
-        if (payload.contains(QLatin1Char('~'))) {
-            Dialogs::instance().MsgBox(tildeMessage());
+        if (const QString why = refusedText(payload); !why.isEmpty()) {
+            Dialogs::instance().MsgBox(why);
             return false;
         }
         break;
@@ -456,8 +474,8 @@ bool LessonRowList::Add(const AddCommand &command)
             Dialogs::instance().MsgBox(f.blank);
             return false;
         }
-        if (payload.contains(QLatin1Char('~'))) {
-            Dialogs::instance().MsgBox(tildeMessage());
+        if (const QString why = refusedText(payload); !why.isEmpty()) {
+            Dialogs::instance().MsgBox(why);
             return false;
         }
         break;

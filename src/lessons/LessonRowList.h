@@ -172,6 +172,9 @@ public:
     {
         return QStringLiteral("Your text cannot contain the ~ character.");
     }
+    // Why a text or address cannot go into a row ("~", or a character the lesson file cannot
+    // hold); empty when it can.
+    static QString refusedText(const QString &text);
     static QString tildeFileMessage();
     static QString cannotEditMessage();
 

@@ -148,8 +148,8 @@ void frmDlg::cmdOK_Click()
             Dialogs::instance().MsgBox(QStringLiteral("Please enter some text."));
             return;
         }
-        if (text.contains(QLatin1Char('~'))) {
-            Dialogs::instance().MsgBox(LessonRowList::tildeMessage());
+        if (const QString why = LessonRowList::refusedText(text); !why.isEmpty()) {
+            Dialogs::instance().MsgBox(why);
             return;
         }
         if (caller && position > 0) {
@@ -175,8 +175,8 @@ void frmDlg::cmdOK_Click()
             Dialogs::instance().MsgBox(QStringLiteral("Please enter some text."));
             return;
         }
-        if (address.contains(QLatin1Char('~'))) {
-            Dialogs::instance().MsgBox(LessonRowList::tildeMessage());
+        if (const QString why = LessonRowList::refusedText(address); !why.isEmpty()) {
+            Dialogs::instance().MsgBox(why);
             return;
         }
         if (caller && position > 0)

@@ -2,15 +2,19 @@
 #include "lessons/AnimationTable.h"
 #include "lessons/LessonRowList.h"
 #include "lessons/frmDlg.h"
+#include "platform/files/TextFile.h"
 #include "support/TestEnv.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -179,6 +183,9 @@ private Q_SLOTS:
                                          << "" << one << text << false;
         QTest::newRow("unspoken fact ~") << C << "cmdUnspokenFact"
                                          << "a~b" << one << tilde << false;
+        QTest::newRow("a character the lesson cannot hold")
+            << E << "cmdAddSpeech"
+            << "snow \u2603" << one << TextFile::cannotEncodeDescription("\u2603") << false;
         QTest::newRow("web blank")
             << E << "cmdAddWeb"
             << "  " << one << "Please type in a website address to add." << false;
@@ -386,6 +393,10 @@ private Q_SLOTS:
         QCOMPARE(env.dialogs.prompts(), QStringList{LessonRowList::tildeFileMessage()});
         QCOMPARE(h.list->rowCount(), 2);
         QCOMPARE(h.spy.count(), 0);
+        env.dialogs.clear();
+        env.files.answer("/home/t/\u2744.gif");
+        QVERIFY(!h.list->Add("cmdAddPicture"));
+        QCOMPARE(env.dialogs.prompts(), QStringList{TextFile::cannotEncodeDescription("\u2744")});
         // A "~" in a folder of the path is no part of the stored name.
         env.files.answer("/home/~t/fine.gif");
         QVERIFY(h.list->Add("cmdAddPicture"));
@@ -637,6 +648,11 @@ private Q_SLOTS:
                            << "" << true << "Your text cannot contain the ~ character."
                            << "Reference"
                            << "old";
+        QTest::newRow("a character the lesson cannot hold")
+            << "Speech"
+            << "\u2603"
+            << "" << true << TextFile::cannotEncodeDescription("\u2603") << "Speech"
+            << "old";
         QTest::newRow("cancel") << "Speech"
                                 << "changed"
                                 << "optReference" << false << ""
@@ -969,6 +985,40 @@ private Q_SLOTS:
         h.list->setRows({});
         QCOMPARE(h.list->rowCount(), 0);
         QCOMPARE(h.list->selectedRow(), 0);
+    }
+
+    // The rows go through the lesson writer as they are: a file picked on the screen is
+    // copied into the lesson folder under its bare name, a row read from the lesson keeps the
+    // file the folder holds, and reading the lesson back gives the same rows.
+    void rowsSaveThroughTheLessonWriter()
+    {
+        TestEnv env;
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkpath("Lessons/LPlanets"));
+        const QString kept = dir.filePath("Lessons/LPlanets/old.gif");
+        QFile f(kept);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("old");
+        f.close();
+        const QString picked = dir.filePath("sun.JPG");
+        QFile p(picked);
+        QVERIFY(p.open(QIODevice::WriteOnly));
+        p.write("sun");
+        p.close();
+
+        Host h(Screen::Editing);
+        h.list->setRows({{"Speech", "Hi", {}}, {"Picture", "old.gif", {}}});
+        env.files.answer(picked);
+        QVERIFY(h.list->Add("cmdAddPicture"));
+        const QString path = LessonFile::lessonFilePath(dir.path(), "Planets");
+        LessonFile::save(path, h.list->rows(), {}, LessonFile::CopyPolicy::OnlyWhenAbsent);
+        QVERIFY(QFile::exists(dir.filePath("Lessons/LPlanets/sun.JPG")));
+        const LessonFile::Contents back = LessonFile::read(path);
+        const QList<LessonFile::Row> expected{
+            {"Speech", "Hi", {}}, {"Picture", "old.gif", {}}, {"Picture", "sun.JPG", {}}};
+        QCOMPARE(back.rows, expected);
+        h.list->setRows(back.rows);
+        QCOMPARE(h.list->rows(), expected);
     }
 };
 
