@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Builds and runs the libFuzzer targets of the evaluator, the lesson cipher with the lesson
-# reader's split, the blackboard's layout, the arithmetic answer check and the list files with
-# the rounds' line splits. A manual tool, not part of `make test`: it needs clang
-# (apt-get install clang).
+# reader's split, the blackboard's layout, the arithmetic answer check, the list files with
+# the rounds' line splits and the rich text reader. A manual tool, not part of `make test`: it
+# needs clang (apt-get install clang).
 #
 #   bench/fuzz/run.sh [seconds] [target...]     targets: evaluate cipher board mathanswer
-#                                               lists
+#                                               lists rtf
 #                                               (default: all, in parallel)
 #   JOBS=4 bench/fuzz/run.sh 600 evaluate       four fuzzing processes on one shared corpus
 #
@@ -19,13 +19,13 @@ seconds=${1:-600}
 jobs=${JOBS:-1}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(evaluate cipher board mathanswer lists)
+[ ${#targets[@]} -gt 0 ] || targets=(evaluate cipher board mathanswer lists rtf)
 
 CXX=${CXX:-clang++}
 mkdir -p out
 flags=(-std=c++20 -O2 -g -fPIC -fno-omit-frame-pointer -fsanitize=fuzzer,address,undefined
-       -fno-sanitize-recover=undefined -I"$src" $(pkg-config --cflags Qt6Core))
-libs=($(pkg-config --libs Qt6Core))
+       -fno-sanitize-recover=undefined -I"$src" $(pkg-config --cflags Qt6Core Qt6Gui))
+libs=($(pkg-config --libs Qt6Core Qt6Gui))
 
 declare -A sources=(
   [evaluate]="fuzz_evaluate.cpp $src/core/EvalFunc.cpp $src/core/NumberWords.cpp $src/core/QuestionWords.cpp"
@@ -34,6 +34,9 @@ declare -A sources=(
             $src/platform/files/FileErrors.cpp $src/platform/files/PathResolver.cpp
             $src/platform/files/FileOps.cpp"
   [board]="fuzz_board.cpp $src/play/BoardLayout.cpp"
+  [rtf]="fuzz_rtf.cpp $src/platform/richtext/RtfReader.cpp $src/platform/files/TextFile.cpp
+         $src/platform/files/FileErrors.cpp $src/platform/files/PathResolver.cpp
+         $src/platform/ui/RuntimeError.cpp"
   [mathanswer]="fuzz_mathanswer.cpp $src/play/MathAnswer.cpp"
   [lists]="fuzz_lists.cpp $src/lists/ListFile.cpp $src/lists/SpellingListFile.cpp
            $src/quizzes/QuizFile.cpp $src/quizzes/MathQuizFile.cpp $src/core/EvalFunc.cpp
@@ -46,6 +49,7 @@ declare -A extra=(
   [evaluate]="-dict=$here/evaluate.dict -max_len=120"
   [cipher]="-dict=$here/lesson.dict -max_len=600"
   [board]="-max_len=400"
+  [rtf]="-dict=$here/rtf.dict -max_len=8192"
   [mathanswer]="-dict=$here/mathanswer.dict -max_len=200"
   [lists]="-dict=$here/lists.dict -max_len=4096"
 )

@@ -227,12 +227,12 @@ void Reader::run()
                 controlWord(word, hasParam, int(negative ? -value : value));
             } else if (d == '\'') {
                 ++m_pos;
+                // A damaged escape (fewer than two hex digits) shows nothing, its digits included.
                 const int hi = m_pos < n ? hexValue(m_in.at(m_pos)) : -1;
-                const int lo = m_pos + 1 < n ? hexValue(m_in.at(m_pos + 1)) : -1;
-                if (hi >= 0 && lo >= 0) {
-                    m_pos += 2;
+                const int lo = (hi >= 0 && m_pos + 1 < n) ? hexValue(m_in.at(m_pos + 1)) : -1;
+                m_pos += (hi >= 0) + (lo >= 0);
+                if (hi >= 0 && lo >= 0)
                     text(windows1252()[size_t(hi * 16 + lo)]);
-                }
             } else {
                 ++m_pos;
                 controlSymbol(d);
@@ -505,8 +505,11 @@ void Reader::flush()
 QTextCharFormat Reader::formatOf(const GroupState &s) const
 {
     QTextCharFormat f;
-    const int font = s.font >= 0 ? s.font : m_defaultFont;
-    if (const auto it = m_fonts.constFind(font); it != m_fonts.constEnd() && !it->isEmpty())
+    // A font the table does not name is shown in the default font.
+    auto it = m_fonts.constFind(s.font >= 0 ? s.font : m_defaultFont);
+    if (it == m_fonts.constEnd())
+        it = m_fonts.constFind(m_defaultFont);
+    if (it != m_fonts.constEnd())
         f.setFontFamilies({*it});
     f.setFontPointSize(s.halfPoints / 2.0);
     f.setFontWeight(s.bold ? QFont::Bold : QFont::Normal);
