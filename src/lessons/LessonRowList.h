@@ -25,10 +25,12 @@ class QPlainTextEdit;
 //   lvw = new LessonRowList(LessonRowList::Screen::Editing, this);   // or Screen::Creation
 //   place(lvw, ...);                                    // a QTreeWidget: size columns as usual
 //   lvw->bindInputs(txtSpeech, txtWeb, cboAction);      // AnimationTable::fill(cboAction) first
+//       (txtSpeech is a QPlainTextEdit; its line breaks are stored as CR LF)
 //   connect(lvw, &LessonRowList::changed, this, [this] { boolDirty = true; });
 //   for each add button: onClick(button, [this] { lvw->Add("cmdAddSpeech"); });
 //       (LessonRowList::addCommands() lists the members with both screens' captions)
-//   onClick(cmdDelete, [this] { lvw->DeleteRow(); });
+//   onClick(cmdDelete, [this] { lvw->DeleteRow(); });    // plays the creation screen's click
+//       the add commands play their own clicks: a button handler adds none of its own
 //   creation screen: lvw->setDemoRunning(true/false) around its guided demo (Delete Row
 //       then only clicks); the guided demo puts its sample rows in with insertRow.
 //   loading:  lvw->setRows(contents.rows);  (rows start unmarked; the last row is selected)
@@ -36,8 +38,11 @@ class QPlainTextEdit;
 //   previews: lvw->selectedRows() gives the selected positions, lowest first.
 // Double click, the pop-up menu, the row dialog and the file box need nothing more. The
 // row dialog finds the list again by the form name the list gives it (formName()), so a
-// screen holds one list. intSelectedAction is the dialog's chosen animation, as the screens
-// name it; previewAction, when set, plays an animation for the dialog's Preview button.
+// screen holds one list, and a list made for one screen replaces that screen's earlier one.
+// intSelectedAction is the dialog's chosen animation, as the screens name it; previewAction,
+// when set, plays an animation for the dialog's Preview button. The creation screen marks
+// the lesson changed on every change of txtName and txtSpeech itself (the list does not watch
+// the text boxes).
 //
 // Every change to the rows emits changed(): adds, Delete, Cut, Paste, the file box of a
 // double click and the row dialog's OK (even when the author changed nothing). Bookmarks are
