@@ -20,4 +20,11 @@ void End()
     Common::boolLessonDemo = false;
 }
 
+void Finish(bool &kindFlag)
+{
+    if (kindFlag)
+        frmChooseList1::unloadInstance();
+    kindFlag = false;
+}
+
 } // namespace GuidedDemo

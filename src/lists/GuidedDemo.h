@@ -12,4 +12,9 @@ bool isRunning();
 // chooser is let go and every demo flag is cleared, so the screen on show is usable again.
 void End();
 
+// A creating screen's demonstration has ended or was stopped: when it was the guided demo's
+// (its kind's flag is set) the hidden list chooser is let go; then that flag is cleared. A
+// demonstration started from View Demo leaves any chooser alone.
+void Finish(bool &kindFlag);
+
 } // namespace GuidedDemo

@@ -1,5 +1,6 @@
 #include "frmSpelling1.h"
 
+#include "DemoRunner.h"
 #include "GuidedDemo.h"
 #include "ListKinds.h"
 #include "PronunciationTest.h"
@@ -14,6 +15,7 @@
 #include "platform/help/HtmlHelp.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/GraphicalButton.h"
+#include "platform/ui/RuntimeError.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -22,10 +24,13 @@
 #include <QPlainTextEdit>
 #include <QTreeWidget>
 #include <cmath>
+#include <functional>
 
 namespace {
 
 const char *const kLightYellow = "color: #FFFFC0; background: transparent;";
+const QString kViewDemo = QStringLiteral("&View Demo");
+const QString kExitDemo = QStringLiteral("&Exit Demo");
 
 QFont times(double points, bool bold = false)
 {
@@ -147,7 +152,7 @@ frmSpelling1::frmSpelling1()
     };
     Command5 = bigButton(QStringLiteral("&Pronunciation Tips"), 3600, 2295);
     cmdHelp = bigButton(QStringLiteral("&Help !"), 5880, 1095);
-    cmdDemo = bigButton(QStringLiteral("&View Demo"), 6960, 1575);
+    cmdDemo = bigButton(kViewDemo, 6960, 1575);
     cmdBack = bigButton(QStringLiteral("&Back"), 8520, 1095);
     Command4 = bigButton(QStringLiteral("&Main Menu"), 9600, 1455);
 
@@ -189,7 +194,7 @@ frmSpelling1::frmSpelling1()
     });
     onClick(cmdTestit, [this] { testPronunciation(QStringLiteral("cmdTestit")); });
     onClick(cmdTest, [this] { testPronunciation(QStringLiteral("cmdTest")); });
-    // View Demo: the demonstration comes with its own runner.
+    onClick(cmdDemo, [this] { cmdDemo_Click(); });
 }
 
 frmSpelling1::~frmSpelling1() = default;
@@ -229,12 +234,192 @@ void frmSpelling1::resizeEvent(QResizeEvent *event)
 void frmSpelling1::Form_Activate()
 {
     setColumnWidths();
-    if (!Common::boolSpellDemo)
+    // The guided demo has reached this screen: the demonstration runs now, with the
+    // characters the demo brought. A later activation while it runs (or after an error left
+    // it running) starts nothing.
+    if (!Common::boolSpellDemo || boolDemoRunning)
         return;
-    // The guided demo has reached this screen. Its demonstration arrives with the
-    // demonstration runner; until then the demo ends here as the hub ends it, and the
-    // screen is the teacher's.
-    GuidedDemo::End();
+    boolDemoRunning = true;
+    lockInputs(true);
+    cmdDemo->setText(kExitDemo);
+    RunSpellingDemo();
+}
+
+void frmSpelling1::cmdDemo_Click()
+{
+    if (boolDemoRunning) {
+        if (cmdDemo->text() == kExitDemo)
+            StopDemo();
+        return;
+    }
+    if (cmdDemo->text() != kViewDemo)
+        return;
+    // The demonstration starts on an empty screen: words not yet saved are offered for
+    // saving first, and nothing starts when that save is declined or fails.
+    if (!SpellingWordChecks::mayLeaveCreator(boolListDirty, [this] { return SaveList(); }))
+        return;
+    boolListDirty = false;
+
+    cmdDemo->setText(kExitDemo);
+    boolDemoRunning = true;
+    txtName->clear();
+    txtNew->clear();
+    txtPronounce->clear();
+    List1->clear();
+    lockInputs(true);
+
+    // Error 91 (no characters, no engine) goes on with the next step; any other error ends
+    // the start, and Exit Demo then puts the screen back.
+    auto step = [](const std::function<void()> &f) {
+        try {
+            f();
+            return true;
+        } catch (const RuntimeError &e) {
+            return e.number() == RuntimeError::ObjectNotSet;
+        }
+    };
+    if (!step([this] {
+            bool connected = false;
+            try {
+                connected = Common::agent().Connected();
+            } catch (const RuntimeError &) {
+            }
+            if (!connected) {
+                Common::objAgent = Agent1();
+                Common::LoadCharacters();
+            }
+        }))
+        return;
+    if (!step([] {
+            Character &genie = Common::character(Common::kGenie);
+            if (!genie.Visible())
+                genie.Show();
+        }))
+        return;
+    RunSpellingDemo();
+}
+
+void frmSpelling1::RunSpellingDemo()
+{
+    DemoRunner::Host host;
+    host.form = this;
+    host.stopFlag = &boolStopDemo;
+    host.panel = QStringLiteral("Picture1");
+    host.rect = [this](const QString &control) { return demoRect(control); };
+    host.type = [this](const QString &control, const QString &text) {
+        if (control == QLatin1String("txtSentence"))
+            txtSentence->setPlainText(text);
+        else if (auto *box = findChild<QLineEdit *>(control))
+            box->setText(text);
+    };
+    host.addRow = [this](const QStringList &columns) {
+        auto *row = new QTreeWidgetItem(List1);
+        for (int i = 0; i < columns.size() && i < 3; ++i)
+            row->setText(i, columns.at(i));
+    };
+    host.clearList = [this] { List1->clear(); };
+    host.save = [this] { SaveSample(); };
+    host.end = [this] { EndDemo(); };
+    if (DemoRunner(host).run(Demo::SpellingDemo()) == DemoRunner::Outcome::Failed && !isUnloaded())
+        // The screen stays running with Exit Demo offered, but its boxes take typing again.
+        lockInputs(false);
+}
+
+QRectF frmSpelling1::demoRect(const QString &control) const
+{
+    auto *w = findChild<QWidget *>(control);
+    return w ? scaler().exactPixelRect(w) : QRectF();
+}
+
+void frmSpelling1::StopDemo()
+{
+    boolStopDemo = true;
+    // Each step is tried on its own: a character that is gone must not keep the screen
+    // from being put back.
+    auto step = [](const std::function<void()> &f) {
+        try {
+            f();
+        } catch (const RuntimeError &) {
+        }
+    };
+    step([] { Common::character(Common::kGenie).Stop(); });
+    step([] { Common::character(Common::kGenie).StopAll(); });
+    step([] { Common::character(Common::kMerlin).Stop(); });
+    step([] { Common::character(Common::kMerlin).StopAll(); });
+    step([] {
+        Character &genie = Common::character(Common::kGenie);
+        if (genie.Visible())
+            genie.Hide();
+    });
+    step([] {
+        Character &merlin = Common::character(Common::kMerlin);
+        if (merlin.Visible())
+            merlin.Hide();
+    });
+    List1->clear();
+    txtName->clear();
+    txtNew->clear();
+    txtPronounce->clear();
+    lockInputs(false);
+    GuidedDemo::Finish(Common::boolSpellDemo);
+    boolDemoRunning = false;
+    cmdDemo->setText(kViewDemo);
+}
+
+void frmSpelling1::EndDemo()
+{
+    Common::character(Common::kMerlin).Hide();
+    Common::character(Common::kGenie).Hide();
+    lockInputs(false);
+    GuidedDemo::Finish(Common::boolSpellDemo);
+    boolDemoRunning = false;
+    cmdDemo->setText(kViewDemo);
+}
+
+void frmSpelling1::lockInputs(bool locked)
+{
+    txtName->setReadOnly(locked);
+    txtNew->setReadOnly(locked);
+    txtPronounce->setReadOnly(locked);
+    txtSentence->setReadOnly(locked);
+}
+
+QString frmSpelling1::sampleListPath() const
+{
+    return ListKinds::filePath(*ListKinds::byWord(QStringLiteral("Spell")),
+                               QStringLiteral("Week1"));
+}
+
+QByteArray frmSpelling1::sampleListBytes()
+{
+    // The rows the demonstration adds, as the list file holds them.
+    QByteArray bytes;
+    for (const Demo::Step &step : Demo::SpellingDemo().steps) {
+        if (step.kind != Demo::Step::AddRow)
+            continue;
+        const QStringList &row = step.row;
+        bytes +=
+            SpellingListFile::buildRecord({row.value(0), row.value(1), row.value(2)}).toLatin1() +
+            "\r\n";
+    }
+    return bytes;
+}
+
+void frmSpelling1::SaveSample()
+{
+    // The sample goes in as the demonstration built it, without a question or a message,
+    // and only where it replaces nothing but an earlier sample: a teacher's own list of
+    // the same name, in any letter case, is left as it is.
+    const QString path = sampleListPath();
+    if (!DemoRunner::sampleMayBeWritten(path, sampleListBytes()))
+        return;
+    QList<SpellingListFile::Entry> entries;
+    for (int i = 0; i < List1->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *row = List1->topLevelItem(i);
+        entries.append({row->text(0), row->text(1), row->text(2)});
+    }
+    SpellingListFile::save(path, entries);
+    boolListDirty = false;
 }
 
 void frmSpelling1::Form_Unload(int &cancel)

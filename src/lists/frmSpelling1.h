@@ -51,6 +51,13 @@ public:
     // Writes the list; false when nothing was written (refused, declined or failed).
     bool SaveList();
 
+    // Genie shows how a spelling list is made; returns when the demonstration has ended,
+    // was stopped, or an error ended it (the screen then stays running until Exit Demo).
+    void RunSpellingDemo();
+    // The file the demonstration's sample list is written to, and its exact bytes.
+    QString sampleListPath() const;
+    static QByteArray sampleListBytes();
+
     void Form_Load() override;
     void Form_Activate() override;
     void Form_Unload(int &cancel) override;
@@ -75,6 +82,13 @@ private:
     void Command2_Click();
     void Command3_Click();
     void leave(bool toMenu);
+    void cmdDemo_Click();
+    void StopDemo();
+    void EndDemo();
+    void SaveSample();
+    // The boxes the demonstration types into take no typing while it runs.
+    void lockInputs(bool locked);
+    QRectF demoRect(const QString &control) const;
     void testPronunciation(const QString &button);
 
     QPointer<Agent> m_agent;

@@ -341,13 +341,15 @@ private Q_SLOTS:
         QCOMPARE(env->agents.callLines(), QStringList());
     }
 
-    void guidedArrivalEndsTheDemo()
+    // The guided demo's arrival plays the demonstration and ends the demo with it.
+    void guidedArrivalRunsTheDemo()
     {
         Common::boolSpellDemo = true;
         Common::strGameKind = "Spelling";
         frmSpelling1 &f = show();
         QVERIFY(!Common::boolSpellDemo);
         QVERIFY(!f.boolDemoRunning);
+        QVERIFY(readList("Week1").startsWith("cat__"));
     }
 
     // The six buttons' speech texts: typed text goes in unchanged, but a double quote cannot
