@@ -4,6 +4,8 @@
 #include "platform/files/FileOps.h"
 #include "platform/files/PathResolver.h"
 #include "frmEditSpell.h"
+#include "quizzes/frmEditMath.h"
+#include "quizzes/frmMath.h"
 #include "frmSpelling1.h"
 
 #include <QHash>
@@ -26,6 +28,12 @@ Screens builtScreens()
     s.creators.insert(QStringLiteral("Spell"), [] { frmSpelling1::instance().Show(); });
     s.editors.insert(QStringLiteral("Spell"), [](const QString &name) {
         frmEditSpell &f = frmEditSpell::instance();
+        f.strList = name;
+        f.Show();
+    });
+    s.creators.insert(QStringLiteral("Math"), [] { frmMath::instance().Show(); });
+    s.editors.insert(QStringLiteral("Math"), [](const QString &name) {
+        frmEditMath &f = frmEditMath::instance();
         f.strList = name;
         f.Show();
     });

@@ -1,0 +1,601 @@
+#include "frmEditMath.h"
+
+#include "MathKeypad.h"
+#include "MathQuizFile.h"
+#include "core/Common.h"
+#include "core/EvalFunc.h"
+#include "core/EvalMessages.h"
+#include "lists/ListFile.h"
+#include "lists/ListKinds.h"
+#include "lists/SpellingWordChecks.h"
+#include "lists/frmEdit.h"
+#include "menu/frmMenu1.h"
+#include "platform/files/AppPaths.h"
+#include "platform/files/PathResolver.h"
+#include "platform/help/HtmlHelp.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/GraphicalButton.h"
+#include "platform/ui/RuntimeError.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QTreeWidget>
+#include <cmath>
+
+namespace {
+
+const char *const kLightYellow = "color: #FFFFC0; background: transparent;";
+const char *const kYellow = "color: #FFFF00; background: transparent;";
+
+// A row read from a line that is not a whole question keeps that line here, and every
+// rewrite writes it back exactly as it was.
+constexpr int kRawLineRole = Qt::UserRole + 1;
+
+QFont times(double points, bool bold = false)
+{
+    QFont f(QStringLiteral("Times New Roman"));
+    f.setPointSizeF(points);
+    f.setBold(bold);
+    return f;
+}
+
+// The small picture on every row of the list.
+const QIcon &rowIcon()
+{
+    static const QIcon icon = [] {
+        QPixmap pm(16, 16);
+        pm.fill(Qt::transparent);
+        QPainter p(&pm);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setBrush(QColor(0x20, 0x28, 0x48));
+        p.setPen(Qt::NoPen);
+        p.drawRoundedRect(QRectF(1, 1, 14, 14), 3, 3);
+        p.setPen(QPen(QColor(0xFF, 0xFF, 0x80), 2));
+        p.drawLine(QPointF(8, 4), QPointF(8, 12));
+        p.drawLine(QPointF(4, 8), QPointF(12, 8));
+        return QIcon(pm);
+    }();
+    return icon;
+}
+
+QTreeWidgetItem *newRow(const MathQuizFile::Entry &e)
+{
+    auto *row = new QTreeWidgetItem({e.question, e.answer, e.words});
+    row->setIcon(0, rowIcon());
+    return row;
+}
+
+void setRow(QTreeWidgetItem *row, const MathQuizFile::Entry &e)
+{
+    row->setText(0, e.question);
+    row->setText(1, e.answer);
+    row->setText(2, e.words);
+    row->setData(0, kRawLineRole, QVariant());
+}
+
+// The row the user has selected, or none.
+QTreeWidgetItem *selectedRow(QTreeWidget *list)
+{
+    QTreeWidgetItem *row = list->currentItem();
+    return row && row->isSelected() ? row : nullptr;
+}
+
+bool fileError(const RuntimeError &e)
+{
+    Dialogs::StandardError(e.number(), e.description());
+    return false;
+}
+
+} // namespace
+
+frmEditMath::frmEditMath()
+    : SingleForm(designedSize(), Placement::FullScreen)
+{
+    setCaption(QStringLiteral("Edit a Math Quiz"));
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xFF));
+    setPalette(pal);
+    setFont(times(9.75));
+
+    Image4 = new QLabel(this);
+    Image4->setScaledContents(true);
+    place(Image4, 0, 0, designedSize().width(), designedSize().height());
+
+    // An area: a panel covered by the star map, its heading in yellow at the top. Its
+    // controls are placed at the panel's left and top plus their own.
+    auto panel = [&](int l, int t, int w, int h, const QString &heading) {
+        auto *p = new QLabel(this);
+        p->setScaledContents(true);
+        p->setStyleSheet(QStringLiteral("background: #202848;"));
+        place(p, l, t, w, h);
+        auto *head = new QLabel(heading, this);
+        head->setFont(times(12, true));
+        head->setStyleSheet(QString::fromLatin1(kYellow));
+        place(head, l + 120, t + 60, w - 240, 315);
+        return p;
+    };
+    int px = 0, py = 0;
+    auto label = [&](const QString &text, int l, int t, int w, int h) {
+        auto *lb = new QLabel(text, this);
+        lb->setWordWrap(true);
+        lb->setStyleSheet(QString::fromLatin1(kLightYellow));
+        lb->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        place(lb, px + l, py + t, w, h);
+        return lb;
+    };
+    auto step = [&](int number, int top) {
+        auto *n = new QLabel(QString::number(number), this);
+        n->setFont(times(24));
+        n->setStyleSheet(QString::fromLatin1(kLightYellow));
+        n->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        place(n, px + 60, py + top - 90, 375, 615);
+    };
+    auto button = [&](const QString &caption, int l, int t, int w, int h) {
+        auto *b = new GraphicalButton(caption, this);
+        place(b, px + l, py + t, w, h);
+        return b;
+    };
+    auto answerBox = [&](int l, int t, int w, int h) {
+        auto *b = new QLineEdit(this);
+        QPalette paleYellow = b->palette();
+        paleYellow.setColor(QPalette::Base, QColor(0xFF, 0xFF, 0xC0));
+        b->setPalette(paleYellow);
+        place(b, px + l, py + t, w, h);
+        return b;
+    };
+    const QString check = QStringLiteral("Check Answer");
+
+    // Edit a Question, top left.
+    Picture1 = panel(120, 480, 5655, 2085, QStringLiteral("Edit a Question"));
+    px = 120, py = 480;
+    step(1, 420);
+    label(QStringLiteral("Double click on the question in the list you want to edit"), 480, 420,
+          5055, 315);
+    step(2, 810);
+    label(QStringLiteral("Correct the question if necessary"), 480, 810, 3135, 315);
+    txtEQuestion = new QLineEdit(this);
+    place(txtEQuestion, px + 480, py + 1125, 3135, 375);
+    cmdETest = button(check, 3720, 1125, 1815, 375);
+    txtEanswer = answerBox(480, 1590, 3135, 375);
+    step(3, 1590);
+    cmdSave = button(QStringLiteral("&Save Changes"), 3720, 1590, 1815, 375);
+
+    // The keypad, top right.
+    Frame4 = new MathKeypad(this);
+    Frame4->setObjectName(QStringLiteral("Frame4"));
+    Frame4->place(*this, 5880, 480);
+
+    // Add a Question, under the Edit area.
+    Picture2 = panel(120, 2655, 5655, 1935, QStringLiteral("Add a Question"));
+    px = 120, py = 2655;
+    step(1, 420);
+    label(QStringLiteral("Enter your question here"), 480, 420, 3135, 315);
+    txtAQuestion = new QPlainTextEdit(this);
+    txtAQuestion->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    txtAQuestion->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    txtAQuestion->setTabChangesFocus(true);
+    place(txtAQuestion, px + 480, py + 750, 3135, 375);
+    cmdATest = button(check, 3720, 750, 1815, 375);
+    txtAAnswer = answerBox(480, 1230, 3135, 375);
+    step(2, 1230);
+    cmdAdd = button(QStringLiteral("&Add to Quiz"), 3720, 1230, 1815, 375);
+
+    // Delete a Question, under the keypad.
+    Picture3 = panel(5880, 2655, MathKeypad::designedSize().width(), 1935,
+                     QStringLiteral("Delete a Question"));
+    px = 5880, py = 2655;
+    step(1, 420);
+    label(QStringLiteral("Click on the question in the list you want to delete"), 480, 420, 4575,
+          315);
+    step(2, 900);
+    cmdDelete = button(QStringLiteral("&Delete Question"), 480, 900, 2055, 375);
+
+    px = 0, py = 0;
+    lblHead = new QLabel(QStringLiteral("Edit Math Quiz"), this);
+    lblHead->setFont(times(14.25, true));
+    lblHead->setStyleSheet(QStringLiteral("color: #000040; background: transparent;"));
+    lblHead->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    place(lblHead, 120, 0, 3375, 480);
+
+    lvwList = new QTreeWidget(this);
+    lvwList->setColumnCount(3);
+    lvwList->setHeaderLabels({QStringLiteral("Question"), QStringLiteral("Answer"),
+                              QStringLiteral("Question in Words")});
+    lvwList->setRootIsDecorated(false);
+    lvwList->setUniformRowHeights(true);
+    lvwList->setSelectionMode(QAbstractItemView::SingleSelection);
+    lvwList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lvwList->header()->setStretchLastSection(false);
+    place(lvwList, 120, 4710, 11295, 2535);
+
+    auto bigButton = [&](const QString &caption, int l) {
+        auto *b = button(caption, l, 7425, 1575, 405);
+        b->setFont(times(12, true));
+        return b;
+    };
+    cmdHelp = bigButton(QStringLiteral("&Help !"), 6480);
+    cmdBack = bigButton(QStringLiteral("&Back"), 8160);
+    cmdMenu = bigButton(QStringLiteral("&Main Menu"), 9840);
+
+    // Questions and words read from a file are shown as they are, never as markup.
+    for (QLabel *lb : findChildren<QLabel *>())
+        lb->setTextFormat(Qt::PlainText);
+
+    const std::pair<QObject *, const char *> names[] = {{txtAQuestion, "txtAQuestion"},
+                                                        {txtAAnswer, "txtAAnswer"},
+                                                        {txtEQuestion, "txtEQuestion"},
+                                                        {txtEanswer, "txtEanswer"},
+                                                        {lvwList, "lvwList"},
+                                                        {cmdATest, "cmdATest"},
+                                                        {cmdAdd, "cmdAdd"},
+                                                        {cmdETest, "cmdETest"},
+                                                        {cmdSave, "cmdSave"},
+                                                        {cmdDelete, "cmdDelete"},
+                                                        {cmdHelp, "cmdHelp"},
+                                                        {cmdBack, "cmdBack"},
+                                                        {cmdMenu, "cmdMenu"},
+                                                        {Picture1, "Picture1"},
+                                                        {Picture2, "Picture2"},
+                                                        {Picture3, "Picture3"},
+                                                        {lblHead, "lblHead"},
+                                                        {Image4, "Image4"}};
+    for (const auto &[object, name] : names)
+        object->setObjectName(QString::fromLatin1(name));
+
+    // The areas are marked changed by keys released in their question boxes, not by text
+    // the program puts there.
+    txtAQuestion->installEventFilter(this);
+    txtEQuestion->installEventFilter(this);
+    connect(Frame4, &MathKeypad::keyClicked, this,
+            [this](const QString &symbol) { guarded([&] { keypadClicked(symbol); }); });
+    connect(lvwList, &QTreeWidget::itemClicked, this,
+            [this] { guarded([this] { lvwList_Click(); }); });
+    connect(lvwList, &QTreeWidget::itemDoubleClicked, this,
+            [this] { guarded([this] { lvwList_DblClick(); }); });
+
+    // No button of this screen plays the click.
+    onClick(cmdATest, [this] { checkAnswer(txtAQuestion->toPlainText(), txtAAnswer); });
+    onClick(cmdETest, [this] { checkAnswer(txtEQuestion->text(), txtEanswer); });
+    onClick(cmdAdd, [this] { AddMathQuestion(); });
+    onClick(cmdSave, [this] { SaveEditedMathQuestion(); });
+    onClick(cmdDelete, [this] { cmdDelete_Click(); });
+    onClick(cmdBack, [this] { leave(false); });
+    onClick(cmdMenu, [this] { leave(true); });
+    onClick(cmdHelp, [] { HtmlHelp(QStringLiteral("Edit a Math Quiz.htm")); });
+}
+
+frmEditMath::~frmEditMath() = default;
+
+void frmEditMath::Form_Load()
+{
+    GraphicalButton::putGameFace(findChildren<GraphicalButton *>());
+    const QPixmap background(AppPaths::programFile(QStringLiteral("bgnew.jpg")));
+    if (!background.isNull())
+        Image4->setPixmap(background);
+    const QPixmap stars(AppPaths::programFile(QStringLiteral("StarMap.gif")));
+    if (!stars.isNull())
+        for (QLabel *p : {Picture1, Picture2, Picture3})
+            p->setPixmap(stars);
+}
+
+void frmEditMath::setColumnWidths()
+{
+    const int w = lvwList->width();
+    const int margin = int(std::lround(100 / FormScaler::kTwipsPerPixel * scaler().scaleX()));
+    lvwList->setColumnWidth(0, w / 7 * 3);
+    lvwList->setColumnWidth(1, w / 7);
+    lvwList->setColumnWidth(2, std::max(0, w / 7 * 3 - margin));
+}
+
+void frmEditMath::resizeEvent(QResizeEvent *event)
+{
+    SingleForm::resizeEvent(event);
+    setColumnWidths();
+}
+
+void frmEditMath::Form_Activate()
+{
+    setColumnWidths();
+    // The file is read once a visit: the screen activates again when a dialog of ours
+    // closes, and reading again would list every question twice.
+    if (m_read)
+        return;
+    m_read = true;
+    readQuiz();
+}
+
+void frmEditMath::readQuiz()
+{
+    m_path = ListKinds::filePath(*ListKinds::byWord(QStringLiteral("Math")), strList);
+    lvwList->clear();
+    QStringList problems;
+    try {
+        // Only a name inside the math quiz folder is opened or written.
+        if (!PathResolver::isBareFileName(strList))
+            throw RuntimeError(
+                RuntimeError::FileNotFound,
+                QStringLiteral("\"%1\" is not the name of a math quiz.").arg(strList));
+        const QStringList lines = ListFile::readLines(m_path);
+        QList<QTreeWidgetItem *> rows;
+        rows.reserve(lines.size());
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            MathQuizFile::Entry e;
+            const bool whole = MathQuizFile::splitRecord(lines.at(i), e);
+            QTreeWidgetItem *row = newRow(e);
+            if (!whole) {
+                row->setData(0, kRawLineRole, lines.at(i));
+                problems.append(QString::number(i + 1));
+            }
+            rows.append(row);
+        }
+        lvwList->addTopLevelItems(rows);
+    } catch (const RuntimeError &e) {
+        // The list stays empty and nothing is ever written over a file that could not be
+        // read: every later add, save and delete reports the same error.
+        m_path.clear();
+        m_readError = e.description();
+        m_readErrorNumber = e.number();
+        Dialogs::instance().MsgBox(QStringLiteral("The math quiz \"%1\" could not be opened. %2")
+                                       .arg(strList, e.description()));
+        return;
+    }
+    if (!problems.isEmpty()) {
+        // One message for the whole file, however many lines are damaged.
+        const QString which =
+            problems.size() == 1    ? QStringLiteral("Line %1 is").arg(problems.first())
+            : problems.size() <= 10 ? QStringLiteral("Lines %1 are").arg(problems.join(u", "))
+                                    : QStringLiteral("%1 lines (the first is line %2) are")
+                                          .arg(problems.size())
+                                          .arg(problems.first());
+        Dialogs::instance().MsgBox(
+            QStringLiteral("%1 of the math quiz \"%2\" not whole questions (a question needs "
+                           "\"_\" and then \"@\"). They are kept as they stand; double click "
+                           "one to correct it, or delete it.")
+                .arg(which, strList));
+    }
+}
+
+void frmEditMath::Form_Unload(int &cancel)
+{
+    Q_UNUSED(cancel);
+    HtmlHelpCloseAll();
+}
+
+void frmEditMath::Form_Terminate()
+{
+    Common::objAgent = nullptr;
+    Common::objRequest.reset();
+}
+
+bool frmEditMath::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyRelease &&
+        (watched == txtAQuestion || watched == txtEQuestion)) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            // Enter marks nothing. The Add box is multi-line: the line break the key typed
+            // (the first one in the box) is taken out again, so a question stays one line.
+            if (watched == txtAQuestion) {
+                const QString text = txtAQuestion->toPlainText();
+                const qsizetype p = text.indexOf(QLatin1Char('\n'));
+                if (p >= 0) {
+                    txtAQuestion->setPlainText(text.left(p) + text.mid(p + 1));
+                    QTextCursor c = txtAQuestion->textCursor();
+                    c.setPosition(int(p));
+                    txtAQuestion->setTextCursor(c);
+                }
+            }
+        } else if (watched == txtAQuestion) {
+            boolAddDirty = true;
+        } else {
+            boolEditDirty = true;
+        }
+    }
+    return SingleForm::eventFilter(watched, event);
+}
+
+void frmEditMath::checkAnswer(const QString &question, QLineEdit *answerBox)
+{
+    QString copy = question;
+    const QString result = EvaluateQuestion(copy);
+    if (IsEvalError(result)) {
+        ShowEvalError(result);
+        return;
+    }
+    answerBox->setText(result);
+}
+
+void frmEditMath::keypadClicked(const QString &symbol)
+{
+    // A question typed on the keypad is as much a change as one typed on the keyboard:
+    // leaving asks "Save Changes?" rather than dropping it.
+    if (boolEditSelected) {
+        MathKeypad::appendTo(txtEQuestion, symbol);
+        boolEditDirty = true;
+    } else {
+        MathKeypad::appendTo(txtAQuestion, symbol);
+        boolAddDirty = true;
+    }
+}
+
+// The file must still be there: a quiz deleted behind the editor's back is reported, never
+// silently made again.
+void frmEditMath::checkFile() const
+{
+    if (m_path.isEmpty())
+        throw RuntimeError(m_readErrorNumber, m_readError);
+    if (!PathResolver::exists(m_path))
+        throw RuntimeError(RuntimeError::FileNotFound,
+                           QStringLiteral("The math quiz \"%1\" is no longer there.")
+                               .arg(PathResolver::resolve(m_path)));
+}
+
+bool frmEditMath::AddMathQuestion()
+{
+    boolEditSelected = false;
+    m_editRow = nullptr;
+
+    const QString question = txtAQuestion->toPlainText();
+    if (question.isEmpty()) {
+        Dialogs::instance().MsgBox(QStringLiteral("Please enter a question. "));
+        return false;
+    }
+    QString error;
+    const std::optional<MathQuizFile::Entry> entry = MathQuizFile::makeEntry(question, &error);
+    if (!entry) {
+        ShowEvalError(error);
+        return false;
+    }
+    if (lvwList->topLevelItemCount() >= ListFile::kMaxRecords) {
+        Dialogs::instance().MsgBox(QStringLiteral("A math quiz holds at most 32,767 questions. "));
+        return false;
+    }
+    try {
+        checkFile();
+        MathQuizFile::append(m_path, *entry);
+    } catch (const RuntimeError &e) {
+        return fileError(e);
+    }
+    lvwList->addTopLevelItem(newRow(*entry));
+    txtAQuestion->clear();
+    txtAAnswer->clear();
+    txtAQuestion->setFocus();
+    boolAddDirty = false;
+    return true;
+}
+
+bool frmEditMath::rewrite(const QTreeWidgetItem *skip)
+{
+    QStringList lines;
+    lines.reserve(lvwList->topLevelItemCount());
+    for (int i = 0; i < lvwList->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *row = lvwList->topLevelItem(i);
+        if (row == skip)
+            continue;
+        const QVariant raw = row->data(0, kRawLineRole);
+        lines.append(raw.isValid()
+                         ? raw.toString()
+                         : MathQuizFile::buildRecord({row->text(0), row->text(1), row->text(2)}));
+    }
+    try {
+        checkFile();
+        ListFile::writeRecords(m_path, lines);
+    } catch (const RuntimeError &e) {
+        return fileError(e);
+    }
+    return true;
+}
+
+bool frmEditMath::SaveEditedMathQuestion()
+{
+    if (!boolEditSelected || !m_editRow) {
+        Dialogs::instance().MsgBox(QStringLiteral(
+            "You need to double click on a question from the list before you can edit it. "));
+        return false;
+    }
+    const QString question = txtEQuestion->text();
+    if (question.isEmpty()) {
+        Dialogs::instance().MsgBox(QStringLiteral("Please enter a question. "));
+        return false;
+    }
+    QString error;
+    const std::optional<MathQuizFile::Entry> entry = MathQuizFile::makeEntry(question, &error);
+    if (!entry) {
+        ShowEvalError(error);
+        return false;
+    }
+    // The file is written first: the row changes only once its file has the change, so a
+    // failed write leaves list and file agreeing.
+    QTreeWidgetItem *row = m_editRow;
+    const QVariant oldRaw = row->data(0, kRawLineRole);
+    const MathQuizFile::Entry old{row->text(0), row->text(1), row->text(2)};
+    setRow(row, *entry);
+    if (!rewrite(nullptr)) {
+        setRow(row, old);
+        row->setData(0, kRawLineRole, oldRaw);
+        return false;
+    }
+    txtEQuestion->clear();
+    txtEanswer->clear();
+    txtEQuestion->setFocus();
+    boolEditSelected = false;
+    m_editRow = nullptr;
+    boolEditDirty = false;
+    return true;
+}
+
+void frmEditMath::cmdDelete_Click()
+{
+    QTreeWidgetItem *row = selectedRow(lvwList);
+    if (!row)
+        return;
+    if (Dialogs::instance().MsgBox(QStringLiteral("Are you sure you want to delete the question ") +
+                                       row->text(2) + QStringLiteral(" from the list?"),
+                                   vbYesNo) != vbYes)
+        return;
+    if (!rewrite(row))
+        return;
+    if (row == m_editRow)
+        m_editRow = nullptr;
+    delete row;
+    txtEQuestion->clear();
+    txtEanswer->clear();
+    boolEditSelected = false;
+    m_editRow = nullptr;
+}
+
+void frmEditMath::lvwList_Click()
+{
+    txtEQuestion->clear();
+    txtEanswer->clear();
+    boolEditSelected = false;
+    m_editRow = nullptr;
+}
+
+void frmEditMath::lvwList_DblClick()
+{
+    QTreeWidgetItem *row = selectedRow(lvwList);
+    if (!row)
+        return;
+    txtEQuestion->setText(row->text(0));
+    txtEanswer->setText(row->text(1));
+    m_editRow = row;
+    boolEditSelected = true;
+    boolEditDirty = false;
+}
+
+bool frmEditMath::editPending() const
+{
+    return !txtEQuestion->text().isEmpty() && boolEditDirty;
+}
+
+bool frmEditMath::addPending() const
+{
+    return !txtAQuestion->toPlainText().isEmpty() && boolAddDirty;
+}
+
+bool frmEditMath::mayLeave()
+{
+    return SpellingWordChecks::mayLeaveEditor(
+        [this] { return editPending(); }, [this] { return SaveEditedMathQuestion(); },
+        [this] { return addPending(); }, [this] { return AddMathQuestion(); });
+}
+
+void frmEditMath::leave(bool toMenu)
+{
+    if (!mayLeave())
+        return;
+    if (toMenu) {
+        frmMenu1::instance().Show();
+    } else {
+        frmEdit &edit = frmEdit::instance();
+        edit.strAction = QStringLiteral("Math");
+        edit.Show();
+    }
+    Unload();
+}
