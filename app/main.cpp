@@ -64,7 +64,13 @@ int main(int argc, char **argv)
     if (!displayCanDraw())
         return 1;
 
-    installRealAgentEngine([] { return Stage::instance().characterLayer(); });
+    // Real-window tests may play the characters faster: QUORBEL_TIME_SCALE between 0 and 1
+    // shortens every animation, move and spoken word by that factor.
+    bool scaled = false;
+    double timeScale = qEnvironmentVariable("QUORBEL_TIME_SCALE").toDouble(&scaled);
+    if (!scaled || !(timeScale > 0.0 && timeScale <= 1.0))
+        timeScale = 1.0;
+    installRealAgentEngine([] { return Stage::instance().characterLayer(); }, timeScale);
 
     frmSplash &splash = frmSplash::instance();
     splash.Show();

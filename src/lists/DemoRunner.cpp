@@ -5,6 +5,7 @@
 #include "platform/ui/EndProgram.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/RuntimeError.h"
+#include "platform/ui/StartupTrace.h"
 #include "platform/ui/Waits.h"
 
 #include <QDir>
@@ -34,6 +35,18 @@ void DemoRunner::note(const QString &line)
 {
     if (g_trace)
         g_trace(line);
+    // Marks for the real-window tests and the benchmark (written only when tracing is on).
+    static const std::pair<const char *, const char *> marks[] = {
+        {"start ", "demo-start"},    {"wait", "demo-wait"},
+        {"stopped", "demo-stopped"}, {"save skipped", "demo-save-skipped"},
+        {"save", "demo-save"},       {"kept ", "demo-kept"},
+        {"end", "demo-end"},         {"error", "demo-error"}};
+    for (const auto &[prefix, mark] : marks) {
+        if (line.startsWith(QLatin1String(prefix))) {
+            traceStartup(mark);
+            break;
+        }
+    }
 }
 
 DemoRunner::Outcome DemoRunner::run(const Script &script)
