@@ -3,6 +3,9 @@
 #include "platform/ui/Stage.h"
 
 #include <QGuiApplication>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
 #include <QScreen>
 #include <QVBoxLayout>
 #include <QWebEnginePage>
@@ -10,6 +13,25 @@
 #include <QWidget>
 #include <algorithm>
 #include <unistd.h>
+
+namespace {
+
+bool hasHardwareOpenGL()
+{
+    QOffscreenSurface surface;
+    surface.create();
+    QOpenGLContext context;
+    if (!surface.isValid() || !context.create() || !context.makeCurrent(&surface))
+        return false;
+    const auto *renderer =
+        reinterpret_cast<const char *>(context.functions()->glGetString(GL_RENDERER));
+    const QByteArray name = renderer ? QByteArray(renderer).toLower() : QByteArray();
+    context.doneCurrent();
+    return !name.isEmpty() && !name.contains("llvmpipe") && !name.contains("softpipe") &&
+           !name.contains("software");
+}
+
+} // namespace
 
 void RealBrowserWindow::prepareEngine()
 {
@@ -20,6 +42,11 @@ void RealBrowserWindow::prepareEngine()
     // Chromium will not start as root with its sandbox on.
     if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    // With only a software OpenGL (a virtual X server, a machine without a graphics driver)
+    // Chromium's GPU process fails to make its command buffers and pages are drawn late;
+    // drawing in software from the start is as fast there and quiet.
+    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS") && !hasHardwareOpenGL())
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
 }
 
 RealBrowserWindow::RealBrowserWindow()

@@ -153,6 +153,7 @@ public:
     void run();
 
 private:
+    void readAll();
     void openGroup();
     void closeGroup();
     void controlWord(const QByteArray &word, bool hasParam, int param);
@@ -188,6 +189,15 @@ private:
 };
 
 void Reader::run()
+{
+    // One edit block: a pane on show lays the document out once, at the end, instead of
+    // after every run of text.
+    m_cursor.beginEditBlock();
+    readAll();
+    m_cursor.endEditBlock();
+}
+
+void Reader::readAll()
 {
     const qsizetype n = m_in.size();
     while (m_pos < n) {
