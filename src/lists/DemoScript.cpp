@@ -252,11 +252,236 @@ Script spelling()
     return s;
 }
 
+// Where Genie stands and points on Create a Test: the panel's controls by their row.
+Coord panelAt(double fraction)
+{
+    return x("Picture1", fraction);
+}
+
+Script math()
+{
+    const Step runOn = wait(WaitKind::RunOn);
+    const Step click = kind(Step::Click);
+    const Step addQuestion = addRow({});
+    const Coord panelLeft = x("Picture1");
+    const Coord listBottom = y("lvwList", 1);
+    // The keypad, level with the Save Quiz button.
+    const Coord keypadX = x("Frame2", 0.5);
+    const Coord keypadY = y("cmdSave");
+    const double sixth = 1.0 / 6.0;
+    Script s;
+    s.name = QStringLiteral("MathDemo");
+    s.steps = {
+        // Start
+        action(kMerlin, Act::Hide, {}, Only::IfVisible),
+        runOn,
+
+        // Introduction
+        play("Explain"),
+        say(R"(This is where you add new \emp\math quizzes.)"),
+        moveAbove("cmdExitDemo"),
+        pointAtCorner("cmdExitDemo"),
+        say(R"(If you want to stop this demo at any time, just click the Exit Demo button.)"),
+        play("Pleased"),
+        say(R"(Apart from that, you don't need to click or type anything. I'll do it \emp\all.)"),
+        play("Idle1_1"),
+
+        // The name
+        moveTo(panelAt(0.5), y("Picture1")),
+        say(R"(The first thing to do when you add a new quiz is name it.)"),
+        pointAt(panelLeft, y("txtName")),
+        say(R"(Type the name of the quiz in here, where it says Enter quiz name. Lets call our quiz: Quiz 1.)"),
+        runOn,
+        type("txtName", QStringLiteral("Quiz1")),
+        play("Idle1_1"),
+
+        // Keyboard and keypad
+        moveTo(panelAt(0.8), y("txtQuest")),
+        pointAt(panelLeft, genieTop()),
+        say(R"(Then enter the first question. \pau=300\You can either type the question using the keyboard)"),
+        moveTo(panelAt(0.75), y("cmdSave", -1)),
+        pointAt(keypadX, keypadY),
+        say(R"(or you can use the calculator buttons here.)"),
+        play("Explain"),
+        say(R"(If you are using the keyboard there are a few things to remember:)"),
+        play("Announce"),
+        say(R"(For the multiplication symbol, use the * key.)"),
+        play("Idle1_1"),
+        say(R"(For the division symbol, use the / key.)"),
+        play("Idle1_1"),
+        play("Explain"),
+        say(R"(To indicate a fraction, use the |)"),
+        moveTo(panelAt(0.75), y("Picture1", 1)),
+        pointAt(genieLeft(), genieTop(-500)),
+        say(R"(It's written up here to help you remember)"),
+        say(R"(but some people prefer just to use the calculator buttons.)"),
+        play("Idle1_1"),
+        say(R"(Let's make the first question a multiplication question: 5 times 6.)"),
+        play("Idle1_1"),
+        say(R"(If you wanted to use the keyboard, you would type 5; then the asterisk key; then 6. )"),
+        play("Idle1_1"),
+        pointAt(keypadX, keypadY),
+        say(R"(If you wanted to use the calculator buttons, you would click the 5 button; then the multiply button; then the 6 button.)"),
+        runOn,
+
+        // First question
+        type("txtQuest", QStringLiteral("5*6")),
+        moveTo(panelAt(sixth), y("txtQuest")),
+        pointAt(panelLeft, genieTop()),
+        say(R"(and the question would appear, just like magic.)"),
+        play("Pleased"),
+        moveTo(panelAt(sixth), y("txtanswer")),
+        pointAt(panelLeft, genieTop()),
+        say(R"(If you want to make sure that I know the correct answer, just click the Check Answer Button here.)"),
+        runOn,
+        click,
+        type("txtanswer", QStringLiteral("30")),
+        pointAt(panelLeft, genieTop()),
+        say(R"(and the answer will show up in the box.)"),
+        play("Idle1_1"),
+        moveTo(panelAt(sixth), y("cmdAdd")),
+        pointAt(panelLeft, y("cmdAdd")),
+        say(R"(Now we're ready to add this question to the quiz. We do this by clicking the add to quiz button.)"),
+        runOn,
+        click,
+        addQuestion,
+        pointAt(genieLeft(), listBottom),
+        say(R"(The question appears in the list.)"),
+        play("Idle1_1"),
+        say(R"(We're ready to add our second question.)"),
+
+        // Second question
+        moveTo(panelAt(sixth), y("txtQuest")),
+        pointAt(panelLeft, genieTop()),
+        say(R"(This time we'll add a division question. What is 8 divided by 2?)"),
+        runOn,
+        type("txtQuest", QStringLiteral("8/2")),
+        pointAt(panelLeft, genieTop()),
+        say(R"(You'll notice that the forward slash doesn't look too much like a division sign, but don't worry about that. When you play the quiz you will see a proper division sign.)"),
+        play("Idle1_1"),
+        moveTo(panelAt(sixth), y("txtanswer")),
+        pointAt(panelLeft, genieTop()),
+        say(R"(Again we click the Check Answer button to check the answer.)"),
+        runOn,
+        click,
+        type("txtanswer", QStringLiteral("4")),
+        play("Idle1_1"),
+        moveTo(panelAt(sixth), y("cmdAdd")),
+        pointAt(panelLeft, genieTop()),
+        say(R"(Then click the add to quiz button.)"),
+        runOn,
+        click,
+        addQuestion,
+        pointAt(genieLeft(), listBottom),
+        say(R"(Again the question appears in the list.)"),
+        play("Idle1_1"),
+
+        // Third question
+        moveTo(panelAt(sixth), y("txtQuest")),
+        pointAt(panelLeft, y("txtQuest")),
+        say(R"(Now we add our third question. What is one half plus one quarter?)"),
+        runOn,
+        type("txtQuest", QStringLiteral("1|2+1|4")),
+        say(R"(Again it doesn't look too much like a fraction here, but it will look right when you play the quiz.)"),
+        play("Idle1_1"),
+        moveTo(panelAt(sixth), y("txtanswer")),
+        pointAt(panelLeft, genieTop()),
+        say(R"(We click the Check Answer button to check the answer.)"),
+        runOn,
+        click,
+        type("txtanswer", QStringLiteral("3|4")),
+        play("Idle1_1"),
+        moveTo(panelAt(sixth), y("cmdAdd")),
+        pointAt(panelLeft, genieTop()),
+        say(R"(Then we click the add to quiz button.)"),
+        runOn,
+        click,
+        addQuestion,
+        pointAt(genieLeft(), listBottom),
+        say(R"(Again the question appears in the list.)"),
+        play("Idle1_1"),
+
+        // Fourth question
+        moveTo(panelAt(sixth), y("txtQuest")),
+        pointAt(panelLeft, y("txtQuest")),
+        say(R"(Now we'll add our last question, and we'll make this one a bit more complicated. 5 plus 3 minus 4 divided by 2)"),
+        runOn,
+        type("txtQuest", QStringLiteral("5+3-4/2")),
+        play("Idle1_1"),
+        say(R"(Whenever you have multiplications or divisions in the same question as additions or subtractions,\pau=400\ \emp\unless you use brackets,\pau=200\ the multiplications and divisions will be calculated first.)"),
+        play("Idle1_1"),
+        say(R"(With this question, the 4 divided by 2 will be calculated first.)"),
+        moveTo(panelAt(sixth), y("txtanswer")),
+        pointAt(panelLeft, genieTop()),
+        say(R"(We'll click the Check Answer Button and see how this works.)"),
+        runOn,
+        click,
+        type("txtanswer", QStringLiteral("6")),
+        play("Idle1_1"),
+        say(R"(First 4 is divided by 2, giving 2.)"),
+        play("Idle1_1"),
+        say(R"(Then 5 plus 3, \emp\minus 2, is \emp\6.)"),
+        play("Idle1_1"),
+        moveTo(panelAt(sixth), y("cmdAdd")),
+        pointAt(panelLeft, genieTop()),
+        say(R"(Again we click the add to quiz button)"),
+        runOn,
+        click,
+        addQuestion,
+        pointAt(genieLeft(), listBottom),
+        say(R"(and the question appears in the list.)"),
+        play("Idle1_1"),
+
+        // Saving the sample quiz (nothing is deleted first: the save decides)
+        say(R"(Now we've finished adding questions to the quiz; so we click the Save Quiz button.)"),
+        runOn,
+        click,
+        kind(Step::Save),
+
+        // What a math quiz may hold
+        play("Pleased"),
+        say(R"(That's \emp\it! You've made a new math quiz. Congratulations!)"),
+        play("RestPose"),
+        say(R"(Of course you can enter more complex questions than the ones we have used here. Anything up to 100 characters long is OK.)"),
+        play("Idle1_1"),
+        say(R"(You might want to know how to do math questions with \emp\words in them.)"),
+        say(R"(Questions like: if I had 3 oranges and I took away 1, how many would be left?)"),
+        play("Idle1_1"),
+        say(R"(\emp\These kind of questions should be put into a multiple choice quiz \emp\instead of a math quiz.\pau=200\ ")"),
+        // The pause tag is closed, so the balloon never shows it.
+        say(R"(Math quizzes can only contain numbers and mathematical symbols: \pau=600\plus, minus, multiplication, division, fraction, percent and bracket signs.\pau=200\)"),
+        say(R"(Multiple choice quizzes can contain anything you \emp\want.)"),
+        play("Idle1_1"),
+
+        // Farewell
+        moveAbove("cmdDemo"),
+        pointAtCorner("cmdDemo"),
+        say(R"(If you want to see this demo again at any time, just click the 'View Demo' button here.)"),
+        moveAbove("cmdHelp"),
+        pointAtCorner("cmdHelp"),
+        say(R"(Or you can always click on the help button to see some written instructions on making new lists.)"),
+        play("RestPose"),
+        say(R"(\emp\Thanks for viewing the demonstration. Bye for now.)"),
+        play("Wave"),
+        type("txtName", {}),
+        kind(Step::ClearList),
+        runOn,
+        kind(Step::End),
+    };
+    return s;
+}
+
 } // namespace
 
 const Script &SpellingDemo()
 {
     static const Script script = spelling();
+    return script;
+}
+
+const Script &MathDemo()
+{
+    static const Script script = math();
     return script;
 }
 

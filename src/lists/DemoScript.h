@@ -104,9 +104,9 @@ inline Coord genieLeft()
 {
     return {Coord::GenieLeft, {}, 0, 0};
 }
-inline Coord genieTop()
+inline Coord genieTop(double offset = 0)
 {
-    return {Coord::GenieTop, {}, 0, 0};
+    return {Coord::GenieTop, {}, 0, offset};
 }
 
 inline Step action(int character, Act act, const QString &text = {}, Only only = Only::Always)
@@ -156,6 +156,8 @@ inline Step addRow(const QStringList &row)
 
 // Genie shows how a spelling list is made on "Create a Spelling List".
 const Script &SpellingDemo();
+// Genie shows how a math quiz is made on "Create a Test".
+const Script &MathDemo();
 
 // The text of a step for traces and tests: "Genie:Speak:..." and the like.
 QString describe(const Step &step);

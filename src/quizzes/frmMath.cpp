@@ -5,6 +5,7 @@
 #include "core/Common.h"
 #include "core/EvalFunc.h"
 #include "core/EvalMessages.h"
+#include "MathDemo.h"
 #include "lists/GuidedDemo.h"
 #include "lists/ListFile.h"
 #include "lists/ListKinds.h"
@@ -188,7 +189,8 @@ frmMath::frmMath()
         if (!boolDemoRunning)
             HtmlHelp(QStringLiteral("Add a New Math Quiz.htm"));
     });
-    // View Demo and Exit Demo: the demonstration comes with its own runner.
+    onClick(cmdDemo, [this] { MathDemo::viewDemo(*this); });
+    onClick(cmdExitDemo, [this] { MathDemo::exitDemo(*this); });
 }
 
 frmMath::~frmMath() = default;
@@ -226,12 +228,8 @@ void frmMath::Form_Activate()
 {
     setColumnWidths();
     boolListDirty = false;
-    if (!Common::boolMathDemo)
-        return;
-    // The guided demo has reached this screen. Its demonstration arrives with the
-    // demonstration runner; until then the demo ends here as the hub ends it, and the
-    // screen is the teacher's.
-    GuidedDemo::End();
+    // The guided demo has reached this screen: Genie's demonstration runs now.
+    MathDemo::guidedArrival(*this);
 }
 
 void frmMath::Form_Unload(int &cancel)

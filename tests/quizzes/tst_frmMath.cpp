@@ -484,11 +484,15 @@ private Q_SLOTS:
         QCOMPARE(readQuiz("q"), QByteArray("1+1_2@one plus one\r\n"));
     }
 
-    // A guided demo that reaches this screen ends here until its demonstration exists.
-    void guidedArrivalEndsTheDemo()
+    // A guided demo that reaches this screen without characters: the demonstration ends by
+    // the error with Exit Demo still offered, and Exit Demo ends the guided demo.
+    void guidedArrivalWithoutCharacters()
     {
         Common::boolMathDemo = true;
         frmMath &f = show();
+        QVERIFY(f.boolDemoRunning);
+        QVERIFY(!f.cmdExitDemo->isHidden());
+        f.cmdExitDemo->click();
         QVERIFY(!Common::boolMathDemo);
         QVERIFY(!f.boolDemoRunning);
         QVERIFY(f.cmdExitDemo->isHidden());
