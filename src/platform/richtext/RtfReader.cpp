@@ -32,6 +32,7 @@ struct GroupState
     bool bold = false;
     bool italic = false;
     bool underline = false;
+    bool hidden = false; // \v: hidden text is never shown
     int unicodeSkip = 1; // \ucN: fallback characters after each \uN
     Qt::Alignment align = Qt::AlignLeft;
 
@@ -428,6 +429,8 @@ void Reader::controlWord(const QByteArray &word, bool hasParam, int param)
         m_state.underline = !hasParam || param != 0;
     } else if (word == "ulnone") {
         m_state.underline = false;
+    } else if (word == "v") {
+        m_state.hidden = !hasParam || param != 0;
     } else if (word == "fs") {
         m_state.halfPoints =
             (hasParam && param > 0) ? std::min(param, 3276) : RtfReader::kDefaultHalfPoints;
@@ -441,7 +444,7 @@ void Reader::controlWord(const QByteArray &word, bool hasParam, int param)
         m_state.font = -1;
         m_state.halfPoints = RtfReader::kDefaultHalfPoints;
         m_state.color = 0;
-        m_state.bold = m_state.italic = m_state.underline = false;
+        m_state.bold = m_state.italic = m_state.underline = m_state.hidden = false;
     } else if (word == "pard") {
         m_state.align = Qt::AlignLeft;
     } else if (word == "ql") {
@@ -486,6 +489,8 @@ void Reader::text(QChar c)
 
 void Reader::bodyText(QChar c)
 {
+    if (m_state.hidden)
+        return;
     if (!m_pending.isEmpty() && !m_pendingLook.sameLook(m_state))
         flush();
     if (m_pending.isEmpty())

@@ -9,9 +9,9 @@
 // italic and underline (and their ends), sizes (\fs), fonts (\f from \fonttbl), colours
 // (\cf from \colortbl), paragraph alignment, Windows-1252 characters (\'hh), Unicode
 // characters (\uN with their \ucN fallbacks) and the usual named characters (\emdash,
-// \rquote, ...). Pictures, embedded objects, field instructions, headers, footers, the
-// document's own information and every "\*" destination are skipped: the reader never
-// fetches, opens or runs anything a document names. Unknown control words are ignored,
+// \rquote, ...); hidden text (\v) is not shown. Pictures, embedded objects, field instructions,
+// headers, footers, the document's own information and every "\*" destination are skipped: the
+// reader never fetches, opens or runs anything a document names. Unknown control words are ignored,
 // unbalanced braces are tolerated, and the work is bounded on any input (nesting past
 // kMaxDepth shares the deepest group's state; numbers are clamped).
 //

@@ -155,6 +155,8 @@ void TestRtfReader::textAndFormats_data()
         << QByteArray("{\\rtf1{\\info{\\title T}{\\author A}}{\\stylesheet{\\s0 Normal;}}"
                       "{\\header H}body}")
         << "body";
+    QTest::newRow("hidden text") << QByteArray("{\\rtf1 a{\\v secret}b\\v c\\v0 d\\v e\\plain f}")
+                                 << "abdf";
     QTest::newRow("unknown words ignored")
         << QByteArray("{\\rtf1\\viewkind4\\uc1\\pard\\sa200\\sl276\\slmult1\\lang9 Hi\\zz-12 !}")
         << "Hi!";
