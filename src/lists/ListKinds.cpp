@@ -7,6 +7,8 @@
 #include "quizzes/frmEditMath.h"
 #include "quizzes/frmMath.h"
 #include "frmSpelling1.h"
+#include "quizzes/frmEditQuiz.h"
+#include "quizzes/frmQuiz1.h"
 
 #include <QHash>
 
@@ -28,6 +30,12 @@ Screens builtScreens()
     s.creators.insert(QStringLiteral("Spell"), [] { frmSpelling1::instance().Show(); });
     s.editors.insert(QStringLiteral("Spell"), [](const QString &name) {
         frmEditSpell &f = frmEditSpell::instance();
+        f.strList = name;
+        f.Show();
+    });
+    s.creators.insert(QStringLiteral("Quiz"), [] { frmQuiz1::instance().Show(); });
+    s.editors.insert(QStringLiteral("Quiz"), [](const QString &name) {
+        frmEditQuiz &f = frmEditQuiz::instance();
         f.strList = name;
         f.Show();
     });

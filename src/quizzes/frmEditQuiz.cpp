@@ -1,0 +1,582 @@
+#include "frmEditQuiz.h"
+
+#include "QuizQuestionChecks.h"
+#include "QuizRows.h"
+#include "core/Common.h"
+#include "lists/ListFile.h"
+#include "lists/ListKinds.h"
+#include "lists/SpellingWordChecks.h"
+#include "lists/frmEdit.h"
+#include "menu/frmMenu1.h"
+#include "platform/files/AppPaths.h"
+#include "platform/files/PathResolver.h"
+#include "platform/help/HtmlHelp.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/GraphicalButton.h"
+#include "platform/ui/RuntimeError.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextCursor>
+#include <QTreeWidget>
+#include <cmath>
+
+namespace {
+
+const char *const kLightYellow = "color: #FFFFC0; background: transparent;";
+const char *const kYellow = "color: #FFFF00; background: transparent;";
+
+QFont times(double points, bool bold = false)
+{
+    QFont f(QStringLiteral("Times New Roman"));
+    f.setPointSizeF(points);
+    f.setBold(bold);
+    return f;
+}
+
+// The "Question" column, designed at 3440 twips.
+constexpr int kFirstColumn = 3440;
+
+// The row the user has selected, or none.
+QTreeWidgetItem *selectedRow(QTreeWidget *list)
+{
+    QTreeWidgetItem *row = list->currentItem();
+    return row && row->isSelected() ? row : nullptr;
+}
+
+// Line numbers for a report: the first twenty, then how many more.
+QString lineNumbers(const QList<int> &lines)
+{
+    QStringList shown;
+    for (qsizetype i = 0; i < lines.size() && i < 20; ++i)
+        shown.append(QString::number(lines.at(i)));
+    QString text = shown.join(QStringLiteral(", "));
+    if (lines.size() > 20)
+        text += QStringLiteral(" and %1 more").arg(lines.size() - 20);
+    return text;
+}
+
+} // namespace
+
+frmEditQuiz::frmEditQuiz()
+    : SingleForm(designedSize(), Placement::FullScreen)
+{
+    setCaption(QStringLiteral("Edit Quiz"));
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xFF));
+    setPalette(pal);
+    setFont(times(9.75));
+
+    Image9 = new QLabel(this);
+    Image9->setScaledContents(true);
+    place(Image9, 0, 0, designedSize().width(), designedSize().height());
+
+    // An area: a picture box covered by the star map, its yellow heading at its right, level
+    // with the area's button. Its controls are placed at the area's left and top plus their
+    // own.
+    int px = 0, py = 0;
+    auto area = [&](int t, int h, const QString &heading, int headingTop) {
+        auto *p = new QLabel(this);
+        p->setScaledContents(true);
+        p->setStyleSheet(QStringLiteral("background: #202848;"));
+        px = 120, py = t;
+        place(p, px, py, 11760, h);
+        auto *head = new QLabel(heading, this);
+        head->setFont(times(14.25, true));
+        head->setStyleSheet(QString::fromLatin1(kYellow));
+        head->setAlignment(Qt::AlignRight | Qt::AlignTop);
+        place(head, px + 8160, py + headingTop, 3480, 375);
+        return p;
+    };
+    auto label = [&](const QString &text, int l, int t, int w, int h = 300) {
+        auto *lb = new QLabel(text, this);
+        lb->setWordWrap(true);
+        lb->setFont(times(11.25));
+        lb->setStyleSheet(QString::fromLatin1(kLightYellow));
+        lb->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        place(lb, px + l, py + t, w, h);
+        return lb;
+    };
+    auto step = [&](int number, int l, int t) {
+        auto *n = new QLabel(QString::number(number), this);
+        n->setFont(times(18));
+        n->setStyleSheet(QString::fromLatin1(kLightYellow));
+        n->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        place(n, px + l, py + t - 90, 375, 450);
+    };
+    auto lineBox = [&](int l, int t, int w) {
+        auto *b = new QLineEdit(this);
+        b->setFont(times(11.25));
+        place(b, px + l, py + t, w, 375);
+        return b;
+    };
+    auto questionBox = [&](int l, int t) {
+        auto *b = new QPlainTextEdit(this);
+        b->setFont(times(11.25));
+        b->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        place(b, px + l, py + t, 4200, 1080);
+        return b;
+    };
+    // Answers 1 and 2 in a left column, 3 and 4 in a right one, each with its number.
+    auto answers = [&](QLineEdit *boxes[4], int top) {
+        for (int i = 0; i < 4; ++i) {
+            const int l = i < 2 ? 5280 : 8460, t = top + (i % 2) * 450;
+            auto *n = new QLabel(QString::number(i + 1), this);
+            n->setFont(times(15.75, true));
+            n->setStyleSheet(QStringLiteral("color: #4080FF; background: transparent;"));
+            n->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+            place(n, px + l, py + t, 360, 375);
+            boxes[i] = lineBox(l + 360, t, 2820);
+        }
+    };
+    auto numberBox = [&](int l, int t) {
+        QLineEdit *b = lineBox(l, t, 840);
+        b->setAlignment(Qt::AlignCenter);
+        return b;
+    };
+    auto button = [&](const QString &caption, int l, int t) {
+        auto *b = new GraphicalButton(caption, this);
+        b->setFont(times(11.25));
+        place(b, px + l, py + t, 2295, 390);
+        return b;
+    };
+
+    // Add a Question.
+    Image10 = area(420, 2280, QStringLiteral("Add a Question"), 1830);
+    step(1, 60, 120);
+    label(QStringLiteral("Type your question here"), 480, 120, 4200);
+    txtAQuestion = questionBox(480, 450);
+    step(2, 4860, 120);
+    label(QStringLiteral("Enter 4 different answers including the correct answer"), 5280, 120,
+          6360);
+    answers(txtAAnsw, 480);
+    step(3, 4860, 1440);
+    label(QStringLiteral("Type the number of the correct answer"), 5280, 1440, 4020);
+    txtACorrect = numberBox(9420, 1410);
+    step(4, 4860, 1860);
+    cmdAdd = button(QStringLiteral("&Add to Quiz"), 5280, 1830);
+
+    // Edit a Question.
+    Image11 = area(2820, 2640, QStringLiteral("Edit a Question"), 2190);
+    step(1, 60, 120);
+    label(QStringLiteral("Double click on the question in the list you want to edit"), 480, 120,
+          7200);
+    step(2, 60, 510);
+    label(QStringLiteral("Correct the question if necessary"), 480, 510, 4200);
+    txtEQuestion = questionBox(480, 840);
+    step(3, 4860, 510);
+    label(QStringLiteral("Correct the answers if necessary"), 5280, 510, 4200);
+    answers(txtEAnsw, 840);
+    step(4, 4860, 1830);
+    label(QStringLiteral("Change the number of the correct answer if necessary"), 5280, 1830, 5220);
+    txtECorrect = numberBox(10620, 1800);
+    step(5, 4860, 2220);
+    cmdSave = button(QStringLiteral("&Save Changes"), 5280, 2190);
+
+    // Delete a Question.
+    Image12 = area(5580, 600, QStringLiteral("Delete a Question"), 120);
+    step(1, 60, 150);
+    label(QStringLiteral("Click on the question in the list you want to delete"), 480, 150, 4800);
+    step(2, 5400, 150);
+    cmdDelete = button(QStringLiteral("&Delete Question"), 5820, 105);
+
+    px = 0, py = 0;
+    lblHead = new QLabel(QStringLiteral("Edit Quiz"), this);
+    lblHead->setFont(times(14.25, true));
+    lblHead->setStyleSheet(QStringLiteral("color: #000040; background: transparent;"));
+    lblHead->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    place(lblHead, 120, 0, 5055, 420);
+
+    lvwList = QuizRows::createList(this);
+    place(lvwList, 120, 6300, 11760, 2040);
+
+    auto bottomButton = [&](const QString &caption, int l) {
+        auto *b = new GraphicalButton(caption, this);
+        b->setFont(times(12, true));
+        place(b, l, 8460, 1815, 420);
+        return b;
+    };
+    cmdHelp = bottomButton(QStringLiteral("&Help !"), 4200);
+    cmdBack = bottomButton(QStringLiteral("&Back"), 6195);
+    cmdMenu = bottomButton(QStringLiteral("&Main Menu"), 8190);
+
+    // Questions typed by users are shown as they are, never as markup.
+    for (QLabel *lb : findChildren<QLabel *>())
+        lb->setTextFormat(Qt::PlainText);
+
+    const std::pair<QObject *, const char *> names[] = {
+        {txtAQuestion, "txtAQuestion"}, {txtACorrect, "txtACorrect"},
+        {txtEQuestion, "txtEQuestion"}, {txtECorrect, "txtECorrect"},
+        {lvwList, "lvwList"},           {cmdAdd, "cmdAdd"},
+        {cmdSave, "cmdSave"},           {cmdDelete, "cmdDelete"},
+        {cmdHelp, "cmdHelp"},           {cmdBack, "cmdBack"},
+        {cmdMenu, "cmdMenu"},           {Image9, "Image9"},
+        {Image10, "Image10"},           {Image11, "Image11"},
+        {Image12, "Image12"},           {lblHead, "lblHead"}};
+    for (const auto &[object, name] : names)
+        object->setObjectName(QString::fromLatin1(name));
+    for (int i = 0; i < 4; ++i) {
+        txtAAnsw[i]->setObjectName(QStringLiteral("txtAAnsw%1").arg(i));
+        txtEAnsw[i]->setObjectName(QStringLiteral("txtEAnsw%1").arg(i));
+    }
+
+    // The answer and number boxes mark their area changed on every change, the program's
+    // own included; the question boxes only by a released key (eventFilter).
+    for (QLineEdit *box : txtAAnsw)
+        connect(box, &QLineEdit::textChanged, this, [this] { boolAddDirty = true; });
+    connect(txtACorrect, &QLineEdit::textChanged, this, [this] { boolAddDirty = true; });
+    for (QLineEdit *box : txtEAnsw)
+        connect(box, &QLineEdit::textChanged, this, [this] { boolEditDirty = true; });
+    connect(txtECorrect, &QLineEdit::textChanged, this, [this] { boolEditDirty = true; });
+    txtAQuestion->installEventFilter(this);
+    txtEQuestion->installEventFilter(this);
+    // Tab goes from box to box in each area, in the order of its steps.
+    txtAQuestion->setTabChangesFocus(true);
+    txtEQuestion->setTabChangesFocus(true);
+    QWidget *addOrder[] = {txtAQuestion, txtAAnsw[0], txtAAnsw[1], txtAAnsw[2],
+                           txtAAnsw[3],  txtACorrect, cmdAdd};
+    QWidget *editOrder[] = {txtEQuestion, txtEAnsw[0], txtEAnsw[1], txtEAnsw[2],
+                            txtEAnsw[3],  txtECorrect, cmdSave};
+    for (int i = 0; i + 1 < 7; ++i) {
+        setTabOrder(addOrder[i], addOrder[i + 1]);
+        setTabOrder(editOrder[i], editOrder[i + 1]);
+    }
+
+    connect(lvwList, &QTreeWidget::itemClicked, this,
+            [this] { guarded([this] { lvwList_Click(); }); });
+    connect(lvwList, &QTreeWidget::itemDoubleClicked, this,
+            [this] { guarded([this] { lvwList_DblClick(); }); });
+
+    onClick(cmdAdd, [this] { AddQuizQuestion(); });
+    onClick(cmdSave, [this] { SaveEditedQuizQuestion(); });
+    onClick(cmdDelete, [this] { cmdDelete_Click(); });
+    onClick(cmdBack, [this] { cmdBack_Click(); });
+    onClick(cmdMenu, [this] { cmdMenu_Click(); });
+    onClick(cmdHelp, [] { HtmlHelp(QStringLiteral("Edit a Quiz.htm")); });
+}
+
+frmEditQuiz::~frmEditQuiz() = default;
+
+void frmEditQuiz::Form_Load()
+{
+    GraphicalButton::putGameFace(findChildren<GraphicalButton *>());
+    const QPixmap background(AppPaths::programFile(QStringLiteral("bgnew.jpg")));
+    if (!background.isNull())
+        Image9->setPixmap(background);
+    const QPixmap stars(AppPaths::programFile(QStringLiteral("StarMap.gif")));
+    if (!stars.isNull())
+        for (QLabel *p : {Image10, Image11, Image12})
+            p->setPixmap(stars);
+}
+
+void frmEditQuiz::setColumnWidths()
+{
+    QuizRows::setColumnWidths(
+        lvwList, int(std::lround(kFirstColumn / FormScaler::kTwipsPerPixel * scaler().scaleX())));
+}
+
+void frmEditQuiz::resizeEvent(QResizeEvent *event)
+{
+    SingleForm::resizeEvent(event);
+    setColumnWidths();
+}
+
+void frmEditQuiz::Form_Activate()
+{
+    setColumnWidths();
+    // The file is read once a visit: the screen activates again when a dialog of ours
+    // closes, and reading again would list every question twice.
+    if (m_read)
+        return;
+    m_read = true;
+    readQuiz();
+}
+
+void frmEditQuiz::readQuiz()
+{
+    m_path = ListKinds::filePath(*ListKinds::byWord(QStringLiteral("Quiz")), strList);
+    lvwList->clear();
+    QList<int> damaged;
+    try {
+        // Only a name inside the quiz folder is opened or written.
+        if (!PathResolver::isBareFileName(strList))
+            throw RuntimeError(RuntimeError::FileNotFound,
+                               QStringLiteral("\"%1\" is not the name of a quiz.").arg(strList));
+        const QStringList lines = ListFile::readLines(m_path);
+        QList<QTreeWidgetItem *> rows;
+        rows.reserve(lines.size());
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            const QString &line = lines.at(i);
+            // An empty line holds nothing: it is left out, and the next rewrite drops it.
+            if (line.isEmpty())
+                continue;
+            QuizFile::Entry e;
+            if (!QuizFile::splitRecord(line, e)) {
+                // Kept as it stands, so that nothing of it is lost; shown as far as it
+                // splits, and a line without "_" whole as the question.
+                if (!line.contains(QLatin1Char('_')))
+                    e.question = line;
+                damaged.append(int(i + 1));
+            }
+            rows.append(QuizRows::makeRowFromLine(line, e));
+        }
+        lvwList->addTopLevelItems(rows);
+    } catch (const RuntimeError &e) {
+        // The list stays empty and nothing is ever written over a file that could not be
+        // read: every later add, save and delete reports the same error.
+        m_path.clear();
+        m_readError = e.description();
+        m_readErrorNumber = e.number();
+        fileError(e);
+        return;
+    }
+    if (!damaged.isEmpty()) {
+        fileError(RuntimeError(
+            RuntimeError::InvalidProcedureCall,
+            QStringLiteral("%1 of the quiz \"%2\" %3 not a whole question (a question, four "
+                           "answers and the number of the right one, each followed by \"_\"). "
+                           "%4 kept as %5 stand%6 and can be corrected here.")
+                .arg(damaged.size() == 1 ? QStringLiteral("Line ") + lineNumbers(damaged)
+                                         : QStringLiteral("Lines ") + lineNumbers(damaged),
+                     strList, damaged.size() == 1 ? QStringLiteral("is") : QStringLiteral("are"),
+                     damaged.size() == 1 ? QStringLiteral("It is") : QStringLiteral("They are"),
+                     damaged.size() == 1 ? QStringLiteral("it") : QStringLiteral("they"),
+                     damaged.size() == 1 ? QStringLiteral("s") : QString())));
+    }
+}
+
+void frmEditQuiz::Form_Unload(int &cancel)
+{
+    Q_UNUSED(cancel);
+    HtmlHelpCloseAll();
+}
+
+void frmEditQuiz::Form_Terminate()
+{
+    Common::objAgent = nullptr;
+    Common::objRequest.reset();
+}
+
+bool frmEditQuiz::fileError(const RuntimeError &e)
+{
+    Dialogs::StandardError(e.number(), e.description());
+    return false;
+}
+
+// The file must still be there: a quiz deleted behind the editor's back is reported, never
+// silently made again.
+void frmEditQuiz::checkFile() const
+{
+    if (m_path.isEmpty())
+        throw RuntimeError(m_readErrorNumber, m_readError);
+    if (!PathResolver::exists(m_path))
+        throw RuntimeError(RuntimeError::FileNotFound,
+                           QStringLiteral("The quiz \"%1\" is no longer there.")
+                               .arg(PathResolver::resolve(m_path)));
+}
+
+bool frmEditQuiz::eventFilter(QObject *watched, QEvent *event)
+{
+    if ((watched == txtAQuestion || watched == txtEQuestion) &&
+        event->type() == QEvent::KeyRelease) {
+        auto *box = static_cast<QPlainTextEdit *>(watched);
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            // The line break Enter typed is taken out again (the first of the text, wherever
+            // it stands); Enter marks nothing.
+            const qsizetype at = QuizQuestionChecks::firstLineBreak(box->toPlainText());
+            if (at >= 0) {
+                QTextCursor cursor(box->document());
+                cursor.setPosition(int(at));
+                cursor.deleteChar();
+            }
+        } else if (box == txtAQuestion) {
+            boolAddDirty = true;
+        } else {
+            boolEditDirty = true;
+        }
+    }
+    return SingleForm::eventFilter(watched, event);
+}
+
+void frmEditQuiz::clearEditArea()
+{
+    txtEQuestion->clear();
+    for (QLineEdit *box : txtEAnsw)
+        box->clear();
+    txtECorrect->clear();
+}
+
+void frmEditQuiz::clearAddArea()
+{
+    for (QLineEdit *box : txtAAnsw)
+        box->clear();
+    txtAQuestion->clear();
+    txtACorrect->clear();
+}
+
+bool frmEditQuiz::AddQuizQuestion()
+{
+    // An add always ends an edit in progress, also when the add is then refused.
+    boolEditSelected = false;
+    m_editRow = nullptr;
+    clearEditArea();
+
+    const QuizFile::Entry entry = QuizQuestionChecks::oneLine(
+        {txtAQuestion->toPlainText(), txtAAnsw[0]->text(), txtAAnsw[1]->text(), txtAAnsw[2]->text(),
+         txtAAnsw[3]->text(), txtACorrect->text()});
+    QString text = QuizQuestionChecks::fieldMessages(entry);
+    if (text.isEmpty() && lvwList->topLevelItemCount() >= ListFile::kMaxRecords)
+        text = QStringLiteral("A quiz holds at most 32,767 questions. ");
+    if (!text.isEmpty()) {
+        Dialogs::instance().MsgBox(text);
+        return false;
+    }
+    try {
+        checkFile();
+        QuizFile::append(m_path, entry);
+    } catch (const RuntimeError &e) {
+        return fileError(e);
+    }
+    lvwList->addTopLevelItem(QuizRows::makeRow(entry));
+    clearAddArea();
+    boolAddDirty = false;
+    return true;
+}
+
+bool frmEditQuiz::rewrite(const QTreeWidgetItem *skip, const QTreeWidgetItem *changed,
+                          const QuizFile::Entry &values)
+{
+    QStringList records;
+    records.reserve(lvwList->topLevelItemCount());
+    for (int i = 0; i < lvwList->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *row = lvwList->topLevelItem(i);
+        if (row == skip)
+            continue;
+        if (row == changed && QuizRows::entryOf(row) != values)
+            records.append(QuizFile::buildRecord(values));
+        else
+            records.append(QuizRows::recordOf(row));
+    }
+    try {
+        checkFile();
+        ListFile::writeRecords(m_path, records);
+    } catch (const RuntimeError &e) {
+        return fileError(e);
+    }
+    return true;
+}
+
+bool frmEditQuiz::SaveEditedQuizQuestion()
+{
+    if (!boolEditSelected || !m_editRow) {
+        Dialogs::instance().MsgBox(QStringLiteral(
+            "You need to double click on a question from the list before you can edit it. "));
+        return false;
+    }
+    const QuizFile::Entry values = QuizQuestionChecks::oneLine(
+        {txtEQuestion->toPlainText(), txtEAnsw[0]->text(), txtEAnsw[1]->text(), txtEAnsw[2]->text(),
+         txtEAnsw[3]->text(), txtECorrect->text()});
+    const QString text = QuizQuestionChecks::fieldMessages(values);
+    if (!text.isEmpty()) {
+        Dialogs::instance().MsgBox(text);
+        return false;
+    }
+    // The file is written first: a row changes only once its file has the change.
+    if (!rewrite(nullptr, m_editRow, values))
+        return false;
+    QuizRows::setEntry(m_editRow, values);
+
+    clearEditArea();
+    boolEditSelected = false;
+    m_editRow = nullptr;
+    boolEditDirty = false;
+    return true;
+}
+
+void frmEditQuiz::cmdDelete_Click()
+{
+    QTreeWidgetItem *row = selectedRow(lvwList);
+    if (!row)
+        return;
+    if (Dialogs::instance().MsgBox(
+            QStringLiteral("Are you sure you want to delete the question '") + row->text(0) +
+                QStringLiteral("' from the list?"),
+            vbYesNo) != vbYes)
+        return;
+    if (!rewrite(row, nullptr, {}))
+        return;
+    delete row;
+    m_editRow = nullptr;
+    clearEditArea();
+    boolEditSelected = false;
+}
+
+void frmEditQuiz::lvwList_Click()
+{
+    clearEditArea();
+    boolEditSelected = false;
+    m_editRow = nullptr;
+}
+
+void frmEditQuiz::lvwList_DblClick()
+{
+    QTreeWidgetItem *row = selectedRow(lvwList);
+    if (!row)
+        return;
+    const QuizFile::Entry e = QuizRows::entryOf(row);
+    txtEQuestion->setPlainText(e.question);
+    txtEAnsw[0]->setText(e.answer1);
+    txtEAnsw[1]->setText(e.answer2);
+    txtEAnsw[2]->setText(e.answer3);
+    txtEAnsw[3]->setText(e.answer4);
+    txtECorrect->setText(e.correct);
+    m_editRow = row;
+    boolEditSelected = true;
+    boolEditDirty = false;
+}
+
+bool frmEditQuiz::editPending() const
+{
+    bool text = !txtEQuestion->toPlainText().isEmpty() || !txtECorrect->text().isEmpty();
+    for (const QLineEdit *box : txtEAnsw)
+        text = text || !box->text().isEmpty();
+    return text && boolEditDirty;
+}
+
+bool frmEditQuiz::addPending() const
+{
+    bool text = !txtAQuestion->toPlainText().isEmpty() || !txtACorrect->text().isEmpty();
+    for (const QLineEdit *box : txtAAnsw)
+        text = text || !box->text().isEmpty();
+    return text && boolAddDirty;
+}
+
+void frmEditQuiz::leave(bool toMenu)
+{
+    if (!SpellingWordChecks::mayLeaveEditor(
+            [this] { return editPending(); }, [this] { return SaveEditedQuizQuestion(); },
+            [this] { return addPending(); }, [this] { return AddQuizQuestion(); }))
+        return;
+    if (toMenu) {
+        frmMenu1::instance().Show();
+    } else {
+        frmEdit &edit = frmEdit::instance();
+        edit.strAction = QStringLiteral("Quiz");
+        edit.Show();
+    }
+    Unload();
+}
+
+void frmEditQuiz::cmdBack_Click()
+{
+    leave(false);
+}
+
+void frmEditQuiz::cmdMenu_Click()
+{
+    leave(true);
+}

@@ -1,0 +1,402 @@
+#include "frmQuiz1.h"
+
+#include "QuizQuestionChecks.h"
+#include "QuizRows.h"
+#include "core/Common.h"
+#include "lists/GuidedDemo.h"
+#include "lists/ListFile.h"
+#include "lists/ListKinds.h"
+#include "lists/SpellingWordChecks.h"
+#include "lists/frmList.h"
+#include "menu/frmMenu1.h"
+#include "platform/files/AppPaths.h"
+#include "platform/files/PathResolver.h"
+#include "platform/help/HtmlHelp.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/GraphicalButton.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextCursor>
+#include <QTreeWidget>
+#include <cmath>
+
+namespace {
+
+const char *const kLightYellow = "color: #FFFFC0; background: transparent;";
+
+QFont times(double points, bool bold = false)
+{
+    QFont f(QStringLiteral("Times New Roman"));
+    f.setPointSizeF(points);
+    f.setBold(bold);
+    return f;
+}
+
+// The list's first column, designed at three tenths of the list.
+constexpr int kListLeft = 120, kListTop = 4680, kListWidth = 11760, kListHeight = 3000;
+constexpr int kFirstColumn = 3530;
+
+} // namespace
+
+frmQuiz1::frmQuiz1()
+    : SingleForm(designedSize(), Placement::FullScreen)
+{
+    setCaption(QStringLiteral("Create a Quiz"));
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xE0));
+    setPalette(pal);
+    setFont(times(9.75));
+
+    Image5 = new QLabel(this);
+    Image5->setScaledContents(true);
+    place(Image5, 0, 0, designedSize().width(), designedSize().height());
+
+    // The input panel; its controls are placed at the panel's left and top plus their own.
+    Picture1 = new QLabel(this);
+    Picture1->setScaledContents(true);
+    Picture1->setStyleSheet(QStringLiteral("background: #202848;"));
+    const int px = 120, py = 480;
+    place(Picture1, px, py, 11760, 4080);
+
+    auto label = [&](const QString &text, int l, int t, int w, int h) {
+        auto *lb = new QLabel(text, this);
+        lb->setWordWrap(true);
+        lb->setFont(times(12));
+        lb->setStyleSheet(QString::fromLatin1(kLightYellow));
+        lb->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        place(lb, px + l, py + t, w, h);
+        return lb;
+    };
+    auto step = [&](int number, int l, int t) {
+        auto *n = new QLabel(QString::number(number), this);
+        n->setFont(times(24));
+        n->setStyleSheet(QString::fromLatin1(kLightYellow));
+        n->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        place(n, px + l, py + t - 90, 375, 615);
+    };
+    auto lineBox = [&](int l, int t, int w) {
+        auto *b = new QLineEdit(this);
+        b->setFont(times(12));
+        place(b, px + l, py + t, w, 390);
+        return b;
+    };
+    auto panelButton = [&](const QString &caption, int l, int t) {
+        auto *b = new GraphicalButton(caption, this);
+        b->setFont(times(12));
+        place(b, px + l, py + t, 2295, 435);
+        return b;
+    };
+
+    // Left half: the name, the question, Add to Quiz.
+    step(1, 60, 150);
+    label(QStringLiteral("Enter quiz name"), 480, 150, 1935, 330);
+    txtName = lineBox(2400, 120, 3120);
+    step(2, 60, 660);
+    label(QStringLiteral("Type your Question here"), 480, 660, 5400, 330);
+    txtQuest = new QPlainTextEdit(this);
+    txtQuest->setFont(times(12));
+    txtQuest->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    place(txtQuest, px + 480, py + 1020, 5040, 1560);
+    step(5, 60, 2760);
+    cmdAdd = panelButton(QStringLiteral("&Add to Quiz"), 480, 2730);
+    step(6, 60, 3360);
+    label(QStringLiteral("Repeat steps 2 to 5 for each quiz question"), 480, 3360, 5400, 330);
+
+    // Right half: the four answers, the correct number, Save Quiz.
+    step(3, 5940, 150);
+    label(QStringLiteral("Enter 4 different answers including the correct answer"), 6300, 150, 5460,
+          330);
+    for (int i = 0; i < 4; ++i) {
+        const int top = 570 + i * 450;
+        auto *n = new QLabel(QString::number(i + 1), this);
+        n->setFont(times(20.25, true));
+        n->setStyleSheet(QStringLiteral("color: #4080FF; background: transparent;"));
+        n->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+        place(n, px + 6660, py + top - 30, 375, 450);
+        txtAnsw[i] = lineBox(7080, top, 4560);
+    }
+    step(4, 5940, 2460);
+    label(QStringLiteral("Type the number of the correct answer"), 6300, 2460, 4200, 330);
+    txtCorrect = lineBox(10560, 2430, 1080);
+    txtCorrect->setAlignment(Qt::AlignCenter);
+    step(7, 5940, 3360);
+    cmdSave = panelButton(QStringLiteral("&Save Quiz"), 6300, 3330);
+
+    lblHead = new QLabel(QStringLiteral("Create a New Quiz"), this);
+    lblHead->setFont(times(14.25, true));
+    lblHead->setStyleSheet(QStringLiteral("color: #000040; background: transparent;"));
+    lblHead->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    place(lblHead, 120, 0, 5055, 480);
+
+    lvwList = QuizRows::createList(this);
+    place(lvwList, kListLeft, kListTop, kListWidth, kListHeight);
+
+    Label13 = new QLabel(QStringLiteral("To remove a question from the list click on the question "
+                                        "in the list and then click Delete Question"),
+                         this);
+    Label13->setWordWrap(true);
+    Label13->setStyleSheet(QStringLiteral("background: transparent;"));
+    Label13->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    place(Label13, 120, 7740, 9240, 435);
+    cmdDel = new GraphicalButton(QStringLiteral("&Delete Question"), this);
+    place(cmdDel, 9480, 7740, 2400, 435);
+
+    auto bottomButton = [&](const QString &caption, int l, int w) {
+        auto *b = new GraphicalButton(caption, this);
+        b->setFont(times(12, true));
+        place(b, l, 8340, w, 450);
+        return b;
+    };
+    cmdHelp = bottomButton(QStringLiteral("&Help !"), 1320, 1455);
+    cmdDemo = bottomButton(QStringLiteral("&View Demo"), 2955, 1815);
+    cmdBack = bottomButton(QStringLiteral("&Back"), 4950, 1455);
+    Command2 = bottomButton(QStringLiteral("&Main Menu"), 6585, 1815);
+    cmdExitDemo = bottomButton(QStringLiteral("&Exit Demo"), 8580, 1815);
+    cmdExitDemo->hide();
+
+    // Questions and names typed by users are shown as they are, never as markup.
+    for (QLabel *lb : findChildren<QLabel *>())
+        lb->setTextFormat(Qt::PlainText);
+
+    const std::pair<QObject *, const char *> names[] = {
+        {txtName, "txtName"}, {txtQuest, "txtQuest"}, {txtCorrect, "txtCorrect"},
+        {lvwList, "lvwList"}, {cmdAdd, "cmdAdd"},     {cmdSave, "cmdSave"},
+        {cmdDel, "cmdDel"},   {cmdHelp, "cmdHelp"},   {cmdDemo, "cmdDemo"},
+        {cmdBack, "cmdBack"}, {Command2, "Command2"}, {cmdExitDemo, "cmdExitDemo"},
+        {Label13, "Label13"}, {Picture1, "Picture1"}, {lblHead, "lblHead"},
+        {Image5, "Image5"}};
+    for (const auto &[object, name] : names)
+        object->setObjectName(QString::fromLatin1(name));
+    for (int i = 0; i < 4; ++i)
+        txtAnsw[i]->setObjectName(QStringLiteral("txtAnsw%1").arg(i));
+
+    txtQuest->installEventFilter(this);
+    // Tab goes from box to box in the order of the steps.
+    txtQuest->setTabChangesFocus(true);
+    QWidget *order[] = {txtName,    txtQuest,   txtAnsw[0], txtAnsw[1], txtAnsw[2],
+                        txtAnsw[3], txtCorrect, cmdAdd,     cmdSave};
+    for (int i = 0; i + 1 < int(std::size(order)); ++i)
+        setTabOrder(order[i], order[i + 1]);
+
+    onClick(cmdAdd, [this] { cmdAdd_Click(); });
+    onClick(cmdDel, [this] { cmdDel_Click(); });
+    onClick(cmdSave, [this] { cmdSave_Click(); });
+    onClick(cmdBack, [this] { cmdBack_Click(); });
+    onClick(Command2, [this] { Command2_Click(); });
+    onClick(cmdHelp, [this] { cmdHelp_Click(); });
+    // View Demo and Exit Demo: the demonstration comes with its own runner.
+}
+
+frmQuiz1::~frmQuiz1() = default;
+
+void frmQuiz1::Form_Load()
+{
+    GraphicalButton::putGameFace(findChildren<GraphicalButton *>());
+    const QPixmap background(AppPaths::programFile(QStringLiteral("bgnew.jpg")));
+    if (!background.isNull())
+        Image5->setPixmap(background);
+    const QPixmap panel(AppPaths::programFile(QStringLiteral("StarMap.jpg")));
+    if (!panel.isNull())
+        Picture1->setPixmap(panel);
+}
+
+void frmQuiz1::setColumnWidths()
+{
+    const int first =
+        int(std::lround(kFirstColumn / FormScaler::kTwipsPerPixel * scaler().scaleX()));
+    QuizRows::setColumnWidths(lvwList, first);
+    intColWidth = lvwList->viewport()->width() - first;
+}
+
+void frmQuiz1::resizeEvent(QResizeEvent *event)
+{
+    SingleForm::resizeEvent(event);
+    setColumnWidths();
+}
+
+void frmQuiz1::Form_Activate()
+{
+    setColumnWidths();
+    // A new screen starts with nothing to save. Later activations keep the flag: the rows
+    // are still unsaved, and leaving must still ask.
+    if (!m_activated)
+        boolListDirty = false;
+    m_activated = true;
+    if (!Common::boolQuizDemo)
+        return;
+    // The guided demo has reached this screen. Its demonstration arrives with the
+    // demonstration runner; until then the demo ends here as the hub ends it, and the
+    // screen is the teacher's.
+    GuidedDemo::End();
+}
+
+void frmQuiz1::Form_Unload(int &cancel)
+{
+    Q_UNUSED(cancel);
+    HtmlHelpCloseAll();
+}
+
+bool frmQuiz1::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == txtQuest && event->type() == QEvent::KeyRelease) {
+        // Enter types a line break into the question; its release takes the first line
+        // break of the text out again, wherever it stands, so the question stays one line.
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            const qsizetype at = QuizQuestionChecks::firstLineBreak(txtQuest->toPlainText());
+            if (at >= 0) {
+                QTextCursor cursor(txtQuest->document());
+                cursor.setPosition(int(at));
+                cursor.deleteChar();
+            }
+        }
+    }
+    return SingleForm::eventFilter(watched, event);
+}
+
+QList<QuizFile::Entry> frmQuiz1::questions() const
+{
+    QList<QuizFile::Entry> out;
+    out.reserve(lvwList->topLevelItemCount());
+    for (int i = 0; i < lvwList->topLevelItemCount(); ++i)
+        out.append(QuizRows::entryOf(lvwList->topLevelItem(i)));
+    return out;
+}
+
+void frmQuiz1::cmdAdd_Click()
+{
+    Common::PlayClick();
+    if (boolDemoRunning)
+        return;
+    const QuizFile::Entry entry = QuizQuestionChecks::oneLine(
+        {txtQuest->toPlainText(), txtAnsw[0]->text(), txtAnsw[1]->text(), txtAnsw[2]->text(),
+         txtAnsw[3]->text(), txtCorrect->text()});
+    QString text = QuizQuestionChecks::fieldMessages(entry);
+    if (text.isEmpty() && lvwList->topLevelItemCount() >= ListFile::kMaxRecords)
+        text = QStringLiteral("A quiz holds at most 32,767 questions. ");
+    if (!text.isEmpty()) {
+        Dialogs::instance().MsgBox(text);
+        return;
+    }
+    lvwList->addTopLevelItem(QuizRows::makeRow(entry));
+    for (QLineEdit *box : txtAnsw)
+        box->clear();
+    txtQuest->clear();
+    txtCorrect->clear();
+    boolListDirty = true;
+    txtQuest->setFocus();
+}
+
+void frmQuiz1::cmdDel_Click()
+{
+    Common::PlayClick();
+    if (boolDemoRunning)
+        return;
+    QTreeWidgetItem *row = lvwList->currentItem();
+    if (!row || !row->isSelected())
+        return;
+    if (Dialogs::instance().MsgBox(
+            QStringLiteral("Are you sure you want to delete the question '") + row->text(0) +
+                QStringLiteral("' from the quiz?"),
+            vbYesNo) != vbYes)
+        return;
+    delete row;
+    // Removing a question is an unsaved change too: leaving now asks "Save list?".
+    boolListDirty = true;
+}
+
+void frmQuiz1::cmdSave_Click()
+{
+    Common::PlayClick();
+    if (boolDemoRunning)
+        return;
+    saveShowingErrors();
+}
+
+QString frmQuiz1::saveErrorText(const RuntimeError &e)
+{
+    return QString::number(e.number()) + QLatin1Char(' ') + e.description();
+}
+
+bool frmQuiz1::saveShowingErrors()
+{
+    try {
+        return SaveQuiz();
+    } catch (const RuntimeError &e) {
+        Dialogs::instance().MsgBox(saveErrorText(e));
+        return false;
+    }
+}
+
+bool frmQuiz1::SaveQuiz()
+{
+    const QString name = txtName->text();
+    if (name.isEmpty()) {
+        Dialogs::instance().MsgBox(QStringLiteral("Please enter a name for this Quiz."));
+        txtName->setFocus();
+        return false;
+    }
+    // Every road to the save keeps the quiz inside the quiz folder: the name's own rule,
+    // and no name that is not a bare file name ("..", control characters).
+    static const QString forbidden = QStringLiteral("*/~\\");
+    bool refused = !PathResolver::isBareFileName(name);
+    for (QChar c : name)
+        refused = refused || forbidden.contains(c);
+    if (refused) {
+        Dialogs::instance().MsgBox(nameCharsMessage());
+        txtName->setFocus();
+        return false;
+    }
+    const ListKinds::Kind &kind = *ListKinds::byWord(QStringLiteral("Quiz"));
+    if (PathResolver::exists(ListKinds::filePath(kind, name)) &&
+        Dialogs::instance().MsgBox(
+            QStringLiteral("There is already a list called ") + name +
+                QStringLiteral(". Do you want to overwrite it with this list?"),
+            vbYesNo, QStringLiteral("List Already Exists")) != vbYes)
+        return false;
+
+    strQuizPath = ListKinds::filePath(kind, name);
+    QuizFile::save(strQuizPath, questions());
+    boolListDirty = false;
+    if (!boolDemoRunning)
+        Dialogs::instance().MsgBox(QStringLiteral("Your quiz has been saved."));
+    return true;
+}
+
+void frmQuiz1::leave(bool toMenu)
+{
+    Common::PlayClick();
+    if (boolDemoRunning)
+        return;
+    // A save that fails on the way out is shown as Save Quiz shows it, and the screen stays.
+    if (!SpellingWordChecks::mayLeaveCreator(boolListDirty, [this] { return saveShowingErrors(); }))
+        return;
+    if (toMenu)
+        frmMenu1::instance().Show();
+    else
+        frmList::instance().Show();
+    Unload();
+}
+
+void frmQuiz1::cmdBack_Click()
+{
+    leave(false);
+}
+
+void frmQuiz1::Command2_Click()
+{
+    leave(true);
+}
+
+void frmQuiz1::cmdHelp_Click()
+{
+    Common::PlayClick();
+    if (boolDemoRunning)
+        return;
+    HtmlHelp(QStringLiteral("Add a New Quiz.htm"));
+}
