@@ -58,8 +58,11 @@ Source readSource(const QString &path)
         if (!kind)
             die(QStringLiteral("%1:%2: %3 is no row kind").arg(path).arg(number).arg(label));
         if (kind->marker != text.isEmpty())
-            die(QStringLiteral("%1:%2: a %3 row %4").arg(path).arg(number).arg(label,
-                kind->marker ? QStringLiteral("has no text") : QStringLiteral("needs its text")));
+            die(QStringLiteral("%1:%2: a %3 row %4")
+                    .arg(path)
+                    .arg(number)
+                    .arg(label, kind->marker ? QStringLiteral("has no text")
+                                             : QStringLiteral("needs its text")));
         s.rows.append({kind->label, text, {}});
     }
     return s;
@@ -97,8 +100,8 @@ int check(const Source &s, const QString &lessonPath)
             problems << QStringLiteral("%1 is not in %2").arg(row.item, folder);
     }
     if (s.quiz.present) {
-        const QString data = QFileInfo(lessonPath).absoluteDir().absolutePath() +
-                             QStringLiteral("/../");
+        const QString data =
+            QFileInfo(lessonPath).absoluteDir().absolutePath() + QStringLiteral("/../");
         const QString quiz = data + quizFolder(s.quiz.kind) + QLatin1Char('/') + s.quiz.name;
         if (!PathResolver::exists(quiz))
             problems << QStringLiteral("the closing quiz %1 is missing").arg(quiz);
@@ -127,9 +130,8 @@ int main(int argc, char **argv)
     } catch (const RuntimeError &e) {
         die(e.description());
     }
-    std::printf("wrote %s: %lld rows%s\n", qPrintable(args.at(1)),
-                static_cast<long long>(s.rows.size()),
-                s.quiz.present ? qPrintable(QStringLiteral(" and the closing quiz ") + s.quiz.name)
-                               : "");
+    std::printf(
+        "wrote %s: %lld rows%s\n", qPrintable(args.at(1)), static_cast<long long>(s.rows.size()),
+        s.quiz.present ? qPrintable(QStringLiteral(" and the closing quiz ") + s.quiz.name) : "");
     return check(s, args.at(1));
 }
