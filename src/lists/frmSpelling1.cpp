@@ -335,7 +335,8 @@ void frmSpelling1::StopDemo()
 {
     boolStopDemo = true;
     // Each step is tried on its own: a character that is gone must not keep the screen
-    // from being put back.
+    // from being put back. Exit Demo takes the characters away at once, without their
+    // hiding animation.
     auto step = [](const std::function<void()> &f) {
         try {
             f();
@@ -349,12 +350,12 @@ void frmSpelling1::StopDemo()
     step([] {
         Character &genie = Common::character(Common::kGenie);
         if (genie.Visible())
-            genie.Hide();
+            genie.Hide(true);
     });
     step([] {
         Character &merlin = Common::character(Common::kMerlin);
         if (merlin.Visible())
-            merlin.Hide();
+            merlin.Hide(true);
     });
     List1->clear();
     txtName->clear();

@@ -135,13 +135,14 @@ void exitDemo(frmMath &f)
     f.boolStopDemo = true;
     f.txtName->clear();
     f.lvwList->clear();
-    // A character that is gone must not keep the screen from being put back.
+    // A character that is gone must not keep the screen from being put back; Genie goes at
+    // once, without his hiding animation.
     try {
         Character &genie = Common::character(Common::kGenie);
         genie.Stop();
         genie.StopAll();
         if (genie.Visible())
-            genie.Hide();
+            genie.Hide(true);
     } catch (const RuntimeError &) {
     }
     f.txtQuest->clear();

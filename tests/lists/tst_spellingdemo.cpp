@@ -440,9 +440,9 @@ private Q_SLOTS:
         QCOMPARE(log.count("wait leaving"), at);
         QCOMPARE(log.value(w - 1), lastStep);
         QStringList stop = {
-            "Genie:Stop:", "Genie:StopAll:", "Merlin:Stop:", "Merlin:StopAll:", "Genie:Hide:"};
+            "Genie:Stop:", "Genie:StopAll:", "Merlin:Stop:", "Merlin:StopAll:", "Genie:Hide:fast"};
         if (merlinShown)
-            stop << "Merlin:Hide:";
+            stop << "Merlin:Hide:fast";
         QCOMPARE(log.mid(w + 1), stop << "stopped");
         verifyIdle(f);
         QVERIFY(f.boolStopDemo);
