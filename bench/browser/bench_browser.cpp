@@ -93,57 +93,75 @@ private:
     std::function<void()> m_check;
 };
 
+// Opens a window on the address and waits for the page's first paint. Gives the time to
+// the paint in milliseconds (negative when it never came) and adds the time to loadFinished
+// to loadedMs.
+double openAndPaint(const QUrl &url, double &loadedMs)
+{
+    QElapsedTimer t;
+    t.start();
+    std::shared_ptr<BrowserWindow> w = BrowserWindow::create();
+    auto *real = dynamic_cast<RealBrowserWindow *>(w.get());
+    QEventLoop loop;
+    bool painted = false;
+    auto check = [&] {
+        if (!painted && showsPage(real ? real->view() : nullptr)) {
+            painted = true;
+            loop.quit();
+        }
+    };
+    PaintWatch watch(check);
+    if (real)
+        watch.watch(real->window());
+    bool loaded = false;
+    QObject::connect(w.get(), &BrowserWindow::loadFinished, &loop, [&] {
+        if (!loaded)
+            loadedMs += double(t.nsecsElapsed()) / 1e6;
+        loaded = true;
+    });
+    w->setVisible(true);
+    w->Navigate(url);
+    // A slow poll as well, in case a paint comes by a way the watch does not see.
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, check);
+    poll.start(100);
+    QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+    loop.exec();
+    const double ms = double(t.nsecsElapsed()) / 1e6;
+    if (qEnvironmentVariableIsSet("BENCH_TRACE"))
+        qInfo("painted after %.0f ms, ready state %d", ms, w->ReadyState());
+    // BENCH_SHOT=file.png keeps a picture of the screen with the window on it.
+    if (const QString shot = qEnvironmentVariable("BENCH_SHOT"); !shot.isEmpty() && painted) {
+        QEventLoop settle;
+        QTimer::singleShot(1500, &settle, &QEventLoop::quit);
+        settle.exec();
+        QProcess::execute(QStringLiteral("import"),
+                          {QStringLiteral("-window"), QStringLiteral("root"), shot});
+    }
+    w->Quit();
+    QCoreApplication::processEvents();
+    return painted ? ms : -1;
+}
+
+// The first window of a run also starts the web engine's processes; it is reported on its
+// own (cold_ms) and the timed windows are the ones after it.
 void browserFirstPaint(benchmark::State &state)
 {
     PageServer server;
+    const QString other = qEnvironmentVariable("BENCH_URL");
+    const QUrl url = other.isEmpty() ? server.url() : QUrl(other);
+    double coldLoaded = 0;
+    const double cold = openAndPaint(url, coldLoaded);
     double loadedMs = 0;
     for (auto _ : state) {
-        QElapsedTimer t;
-        t.start();
-        std::shared_ptr<BrowserWindow> w = BrowserWindow::create();
-        auto *real = dynamic_cast<RealBrowserWindow *>(w.get());
-        QEventLoop loop;
-        bool painted = false;
-        auto check = [&] {
-            if (!painted && showsPage(real ? real->view() : nullptr)) {
-                painted = true;
-                loop.quit();
-            }
-        };
-        PaintWatch watch(check);
-        if (real)
-            watch.watch(real->window());
-        bool loaded = false;
-        QObject::connect(w.get(), &BrowserWindow::loadFinished, &loop, [&] {
-            if (!loaded)
-                loadedMs += double(t.nsecsElapsed()) / 1e6;
-            loaded = true;
-        });
-        w->setVisible(true);
-        const QString other = qEnvironmentVariable("BENCH_URL");
-        w->Navigate(other.isEmpty() ? server.url() : QUrl(other));
-        // A slow poll as well, in case a paint comes by a way the watch does not see.
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, &loop, check);
-        poll.start(100);
-        QTimer::singleShot(30000, &loop, &QEventLoop::quit);
-        loop.exec();
-        state.SetIterationTime(double(t.nsecsElapsed()) / 1e9);
-        if (qEnvironmentVariableIsSet("BENCH_TRACE"))
-            qInfo("painted after %lld ms, ready state %d", t.elapsed(), w->ReadyState());
-        // BENCH_SHOT=file.png keeps a picture of the screen with the window on it.
-        if (const QString shot = qEnvironmentVariable("BENCH_SHOT"); !shot.isEmpty() && painted) {
-            QEventLoop settle;
-            QTimer::singleShot(1500, &settle, &QEventLoop::quit);
-            settle.exec();
-            QProcess::execute(QStringLiteral("import"),
-                              {QStringLiteral("-window"), QStringLiteral("root"), shot});
-        }
-        if (!painted)
+        const double ms = openAndPaint(url, loadedMs);
+        if (ms < 0) {
             state.SkipWithError("the page was never painted");
-        w->Quit();
-        QCoreApplication::processEvents();
+            break;
+        }
+        state.SetIterationTime(ms / 1000);
     }
+    state.counters["cold_ms"] = cold;
     // From create() to the page's loadFinished, for comparison with the first paint.
     state.counters["loaded_ms"] = loadedMs / double(state.iterations());
 }
