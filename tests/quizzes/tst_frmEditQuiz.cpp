@@ -453,6 +453,20 @@ private Q_SLOTS:
         QVERIFY(readQuiz().endsWith("Two lines?_a_a_a_a_1_\r\n"));
     }
 
+    // A full quiz takes no more questions, and the file is not touched.
+    void fullQuizRefusesAnAdd()
+    {
+        QByteArray bytes;
+        for (int i = 0; i < 32767; ++i)
+            bytes += "Q" + QByteArray::number(i) + "_a_b_c_d_1_\r\n";
+        frmEditQuiz &f = open(bytes);
+        QCOMPARE(f.lvwList->topLevelItemCount(), 32767);
+        fillAdd(f, {"One more", "a", "b", "c", "d", "1"});
+        QVERIFY(!f.AddQuizQuestion());
+        QCOMPARE(env->dialogs.prompts(), QStringList{"A quiz holds at most 32,767 questions. "});
+        QCOMPARE(readQuiz(), bytes);
+    }
+
     // A quiz deleted behind the editor's back is reported, never made again.
     void quizDeletedBehindTheEditor()
     {

@@ -214,6 +214,20 @@ private Q_SLOTS:
         QVERIFY(f.boolListDirty);
     }
 
+    // A quiz holds at most 32,767 questions: the next add is refused before anything grows.
+    void fullListRefusesAnAdd()
+    {
+        frmQuiz1 &f = show();
+        QList<QTreeWidgetItem *> rows;
+        for (int i = 0; i < 32767; ++i)
+            rows.append(new QTreeWidgetItem(QStringList{"Q", "a", "b", "c", "d", "1"}));
+        f.lvwList->addTopLevelItems(rows);
+        add(f, {"One more", "a", "b", "c", "d", "1"});
+        QCOMPARE(env->dialogs.prompts(), QStringList{"A quiz holds at most 32,767 questions. "});
+        QCOMPARE(f.lvwList->topLevelItemCount(), 32767);
+        QCOMPARE(f.txtQuest->toPlainText(), QString("One more"));
+    }
+
     // SaveQuiz on its own (the road Back and Main Menu take) runs the name rule too.
     void saveQuiz_data()
     {
