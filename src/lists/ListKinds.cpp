@@ -4,6 +4,8 @@
 #include "platform/files/FileOps.h"
 #include "platform/files/PathResolver.h"
 #include "frmEditSpell.h"
+#include "frmExpList.h"
+#include "frmImpList.h"
 #include "quizzes/frmEditMath.h"
 #include "quizzes/frmMath.h"
 #include "frmSpelling1.h"
@@ -45,6 +47,16 @@ Screens builtScreens()
         f.strList = name;
         f.Show();
     });
+    s.exporter = [](const QString &word) {
+        frmExpList &f = frmExpList::instance();
+        f.strList = word;
+        f.Show();
+    };
+    s.importer = [](const QString &word) {
+        frmImpList &f = frmImpList::instance();
+        f.strList = word;
+        f.Show();
+    };
     return s;
 }
 

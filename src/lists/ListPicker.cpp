@@ -61,6 +61,15 @@ QLabel *makeHeading(QWidget *parent, const QString &text)
     return l;
 }
 
+QLabel *makeCaption(QWidget *parent, const QString &text)
+{
+    QLabel *l = makeHeading(parent, text);
+    QFont f = l->font();
+    f.setPointSizeF(12);
+    l->setFont(f);
+    return l;
+}
+
 GraphicalButton *makeButton(QWidget *parent, const QString &caption)
 {
     auto *b = new GraphicalButton(caption, parent);

@@ -20,6 +20,8 @@ QListWidget *makeFileList(QWidget *parent, const QString &fontFamily);
 // The frame drawn around the list.
 QFrame *makeFrame(QWidget *parent);
 QLabel *makeHeading(QWidget *parent, const QString &text);
+// A label beside a box ("Save as:"): white Times New Roman 12 pt bold.
+QLabel *makeCaption(QWidget *parent, const QString &text);
 GraphicalButton *makeButton(QWidget *parent, const QString &caption);
 
 // Lists the kind's sub-folder afresh. The list is emptied first, so a sub-folder that is

@@ -10,6 +10,8 @@ namespace FileErrors {
 QString description(int number)
 {
     switch (number) {
+    case BadFileName:
+        return QStringLiteral("Bad file name or number");
     case DeviceIO:
         return QStringLiteral("Device I/O error");
     case FileAlreadyExists:

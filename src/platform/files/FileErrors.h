@@ -8,6 +8,7 @@ namespace FileErrors {
 
 enum Number {
     InvalidProcedureCall = 5,
+    BadFileName = 52,
     FileNotFound = 53,
     DeviceIO = 57,
     FileAlreadyExists = 58,

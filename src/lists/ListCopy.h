@@ -1,0 +1,50 @@
+#pragma once
+
+// The copy behind the import and export screens. Files travel byte for byte through FileOps
+// and are never read or checked, so any kind of list, and an enciphered lesson, arrives as
+// it left. Paths are stored paths (names matched without regard to case). Failures are
+// RuntimeErrors for the screen to report.
+
+#include <QString>
+
+namespace ListCopy {
+
+// The folder and the name with one separator between them, also when the folder is a
+// root whose path already ends in one.
+QString join(const QString &folder, const QString &name);
+
+// A typed name becomes a file of the target folder and nothing else: it must be a bare file
+// name without any of / \ : * ? " < > |. Raises 52 (bad file name) otherwise.
+void checkName(const QString &typedName);
+
+// True when both paths name one existing file (a copy onto itself).
+bool sameFile(const QString &a, const QString &b);
+
+// Copies a list file. An existing dst (in any letter case) is replaced only once the copy
+// is whole, so a failing copy leaves the old file as it was. A copy onto itself leaves the
+// file as it is.
+void copyList(const QString &src, const QString &dst);
+
+// Copies the lesson srcName of srcFolder, with its folder "L" + srcName, to dstName of
+// dstFolder, its folder becoming "L" + dstName there (created when missing; files already in
+// it are replaced). The caller has refused an existing lesson file; if one appeared in the
+// meantime it is not replaced (58). When the folder cannot be copied, the lesson file and the
+// folder this copy created are removed again, so a retry is not blocked by half a lesson.
+void copyLesson(const QString &srcFolder, const QString &srcName, const QString &dstFolder,
+                const QString &dstName);
+
+// The hourglass for as long as it lives, or until restore().
+class Hourglass
+{
+public:
+    Hourglass();
+    ~Hourglass();
+    void restore();
+    Hourglass(const Hourglass &) = delete;
+    Hourglass &operator=(const Hourglass &) = delete;
+
+private:
+    bool m_on = false;
+};
+
+} // namespace ListCopy
