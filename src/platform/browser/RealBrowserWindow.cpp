@@ -2,6 +2,7 @@
 
 #include "platform/ui/Stage.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
@@ -83,7 +84,9 @@ RealBrowserWindow::RealBrowserWindow()
 
 RealBrowserWindow::~RealBrowserWindow()
 {
-    if (m_window) {
+    // A window is deleted only while the application stands (a handle kept until static
+    // destruction must not touch widgets after it).
+    if (m_window && QCoreApplication::instance()) {
         disconnect(m_window, nullptr, this, nullptr);
         delete m_window.data();
     }

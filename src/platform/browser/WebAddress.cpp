@@ -47,7 +47,9 @@ QUrl forBrowsing(const QString &typed)
             return {};
     }
     const QString full = hasScheme(text) ? text : QStringLiteral("http://") + text;
-    const QUrl url(full, QUrl::StrictMode);
+    // Read as a browser's address bar reads it: a blank in the path is sent as %20. The host
+    // must still be a valid one.
+    const QUrl url(full, QUrl::TolerantMode);
     if (!isBrowsable(url))
         return {};
     return url;

@@ -33,6 +33,8 @@ void TestWebAddress::forBrowsing_data()
                                               << "http://localhost:8000/page";
     QTest::newRow("blanks round it") << "  www.example.org \t"
                                      << "http://www.example.org";
+    QTest::newRow("blank in the path") << "example.org/my page.htm"
+                                       << "http://example.org/my%20page.htm";
     QTest::newRow("http with a port") << "http://127.0.0.1:8080/"
                                       << "http://127.0.0.1:8080/";
 
@@ -73,7 +75,7 @@ void TestWebAddress::forBrowsing()
     QFETCH(QString, typed);
     QFETCH(QString, opened);
     const QUrl url = WebAddress::forBrowsing(typed);
-    QCOMPARE(url.toString(), opened);
+    QCOMPARE(QString::fromLatin1(url.toEncoded()), opened);
     QCOMPARE(WebAddress::isBrowsable(url), !opened.isEmpty());
 }
 
