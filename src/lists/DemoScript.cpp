@@ -471,6 +471,175 @@ Script math()
     return s;
 }
 
+Script quiz()
+{
+    const Step leaving = wait(WaitKind::Leaving);
+    const Step runOn = wait(WaitKind::RunOn);
+    const Step click = kind(Step::Click);
+    const Step addQuestion = addRow({});
+    const Coord panelLeft = x("Picture1");
+    const Coord middle = x("Picture1", 0.5);
+    const Coord twoThirds = x("Picture1", 2.0 / 3.0);
+    // Straight down at the list below Genie.
+    const Step pointAtList = pointAt(genieLeft(), y("lvwList", 1));
+    Script s;
+    s.name = QStringLiteral("QuizDemo");
+    s.steps = {
+        // Start
+        action(kMerlin, Act::Hide, {}, Only::IfVisible),
+        runOn,
+
+        // Introduction
+        play("Explain"),
+        say(R"(This is where you add new \emp\quizzes.)"),
+        moveAbove("cmdExitDemo"),
+        pointAtCorner("cmdExitDemo"),
+        say(R"(If you want to stop this demo at any time, just click the Exit Demo button.)"),
+        play("Pleased"),
+        say(R"(Apart from that, you don't need to click or type anything. I'll do it \emp\all.)"),
+        play("Idle1_1"),
+        play("Explain"),
+        say(R"(You can make math quizzes, geography quizzes, \emp\science quizzes\pau=200\ - in fact \emp\any kind of quiz you want.)"),
+        play("Pleased"),
+        say(R"(You can even make quizzes out of \emp\homework.)"),
+        play("Idle1_1"),
+
+        // The name
+        moveTo(middle, y("txtName")),
+        say(R"(The first thing to do when you add a new quiz is name it.)"),
+        pointAt(panelLeft, y("txtName")),
+        say(R"(Type the name of the quiz in here, where it says Enter quiz name. Lets call our quiz: Quiz 1.)"),
+        leaving,
+        type("txtName", QStringLiteral("Quiz1")),
+        play("Idle1_1"),
+
+        // First question
+        moveTo(twoThirds, y("txtQuest")),
+        pointAt(panelLeft, genieTop()),
+        say(R"(Then type in the first question. Lets make the first question a geography question. In what city is the Eiffel tower?)"),
+        runOn,
+        type("txtQuest", QStringLiteral("In what city is the Eiffel tower?")),
+        play("Idle1_1"),
+        moveTo(middle, y("txtAnsw0")),
+        pointAt(panelLeft, genieTop()),
+        say(R"(Next type in four different answers, one of which is the correct answer. We'll make the answers: London,\pau=200\ Eiffel,\pau=200\ New York,\pau=200\ and Paris.)"),
+        runOn,
+        type("txtAnsw0", QStringLiteral("London")),
+        type("txtAnsw1", QStringLiteral("Eiffel")),
+        type("txtAnsw2", QStringLiteral("New York")),
+        type("txtAnsw3", QStringLiteral("Paris")),
+        play("Idle1_1"),
+        moveTo(twoThirds, y("txtCorrect")),
+        pointAt(panelLeft, genieTop()),
+        say(R"(Now we type in the number of the correct answer.)"),
+        say(R"(\pau=200\The correct answer is Paris. This is answer number 4, so we'll type in 4.)"),
+        runOn,
+        type("txtCorrect", QStringLiteral("4")),
+        play("Idle1_1"),
+        moveTo(twoThirds, y("cmdAdd")),
+        pointAt(panelLeft, y("cmdAdd")),
+        say(R"(Now we're ready to add this question to the quiz. We do this by clicking the add to quiz button.)"),
+        runOn,
+        click,
+        addQuestion,
+        pointAtList,
+        say(R"(The question appears in the list.)"),
+        play("Idle1_1"),
+        say(R"(We're ready to add our second question.)"),
+
+        // Second question
+        moveTo(twoThirds, y("txtQuest")),
+        pointAt(panelLeft, genieTop()),
+        say(R"(This time we'll add a math question. What is 3 times 4?)"),
+        runOn,
+        type("txtQuest", QStringLiteral("What is 3 times 4?")),
+        play("Idle1_1"),
+        moveTo(middle, y("txtAnsw0")),
+        pointAt(panelLeft, genieTop()),
+        say(R"(Then type in 4 different answers:\pau=200\ 7,\pau=200\ 12,\pau=200\ 8,\pau=200\ and 16.)"),
+        runOn,
+        type("txtAnsw0", QStringLiteral("7")),
+        type("txtAnsw1", QStringLiteral("12")),
+        type("txtAnsw2", QStringLiteral("8")),
+        type("txtAnsw3", QStringLiteral("16")),
+        play("Idle1_1"),
+        moveTo(twoThirds, y("txtCorrect")),
+        pointAt(panelLeft, genieTop()),
+        say(R"(The correct answer is 12. This is answer number 2, so we type 2 here.)"),
+        runOn,
+        type("txtCorrect", QStringLiteral("2")),
+        play("Idle1_1"),
+        moveTo(twoThirds, y("cmdAdd")),
+        pointAt(panelLeft, genieTop()),
+        say(R"(Then click the add to quiz button.)"),
+        runOn,
+        click,
+        addQuestion,
+        pointAtList,
+        say(R"(Again the question appears in the list.)"),
+        play("Idle1_1"),
+
+        // Third question
+        moveTo(twoThirds, y("txtQuest")),
+        play("GestureRight"),
+        say(R"(Now we add our third question. What is the meaning of courtesy?)"),
+        runOn,
+        type("txtQuest", QStringLiteral("What is the meaning of courtesy?")),
+        play("Idle1_1"),
+        moveTo(middle, y("txtAnsw0")),
+        pointAt(panelLeft, genieTop()),
+        // The words are spoken one way and shown another.
+        say(R"(\Map="We'll make the answers: politeness. boughing at the waist. free parking. and a woman's bough, made by bending at the knees."="We'll make the answers: politeness; bowing at the waist; free parking; and a woman's bow made by bending at the knees."\.)"),
+        runOn,
+        type("txtAnsw0", QStringLiteral("politeness")),
+        type("txtAnsw1", QStringLiteral("bowing at the waist")),
+        type("txtAnsw2", QStringLiteral("free parking")),
+        type("txtAnsw3", QStringLiteral("a woman's bow made by bending at the knees")),
+        play("Idle1_1"),
+        moveTo(twoThirds, y("txtCorrect")),
+        pointAt(panelLeft, genieTop()),
+        say(R"(The correct answer is answer number 1, politeness, so we type 1 here.)"),
+        runOn,
+        type("txtCorrect", QStringLiteral("1")),
+        play("Idle1_1"),
+        moveTo(twoThirds, y("cmdAdd")),
+        pointAt(panelLeft, genieTop()),
+        say(R"(Then click the add to quiz button.)"),
+        runOn,
+        click,
+        addQuestion,
+        // Down at the list's bottom edge, as after the other two questions.
+        pointAtList,
+        say(R"(Again the question appears in the list.)"),
+        play("Idle1_1"),
+
+        // Saving the sample quiz (nothing is deleted first: the save decides)
+        say(R"(Now we've finished adding questions to the quiz; so we click on the 'Save Quiz' button.)"),
+        runOn,
+        click,
+        kind(Step::Save),
+
+        // Farewell
+        play("Pleased"),
+        say(R"(That's \emp\it! You've made a new quiz. Congratulations!)"),
+        play("Idle1_1"),
+        moveAbove("cmdDemo"),
+        pointAtCorner("cmdDemo"),
+        say(R"(If you want to see this demo again at any time, just click the 'View Demo' button here.)"),
+        moveAbove("cmdHelp"),
+        pointAtCorner("cmdHelp"),
+        say(R"(Or you can always click on the help button to see some written instructions on making new lists.)"),
+        play("RestPose"),
+        say(R"(\emp\Thanks for viewing the demonstration. Bye for now.)"),
+        play("Wave"),
+        type("txtName", {}),
+        kind(Step::ClearList),
+        runOn,
+        kind(Step::End),
+    };
+    return s;
+}
+
 } // namespace
 
 const Script &SpellingDemo()
@@ -482,6 +651,12 @@ const Script &SpellingDemo()
 const Script &MathDemo()
 {
     static const Script script = math();
+    return script;
+}
+
+const Script &QuizDemo()
+{
+    static const Script script = quiz();
     return script;
 }
 

@@ -156,6 +156,8 @@ inline Step addRow(const QStringList &row)
 
 // Genie shows how a spelling list is made on "Create a Spelling List".
 const Script &SpellingDemo();
+// Genie shows how a multiple-choice quiz is made on "Create a Quiz".
+const Script &QuizDemo();
 // Genie shows how a math quiz is made on "Create a Test".
 const Script &MathDemo();
 

@@ -3,6 +3,7 @@
 #include "QuizQuestionChecks.h"
 #include "QuizRows.h"
 #include "core/Common.h"
+#include "QuizDemo.h"
 #include "lists/GuidedDemo.h"
 #include "lists/ListFile.h"
 #include "lists/ListKinds.h"
@@ -189,7 +190,8 @@ frmQuiz1::frmQuiz1()
     onClick(cmdBack, [this] { cmdBack_Click(); });
     onClick(Command2, [this] { Command2_Click(); });
     onClick(cmdHelp, [this] { cmdHelp_Click(); });
-    // View Demo and Exit Demo: the demonstration comes with its own runner.
+    onClick(cmdDemo, [this] { QuizDemo::viewDemo(*this); });
+    onClick(cmdExitDemo, [this] { QuizDemo::exitDemo(*this); });
 }
 
 frmQuiz1::~frmQuiz1() = default;
@@ -227,12 +229,8 @@ void frmQuiz1::Form_Activate()
     if (!m_activated)
         boolListDirty = false;
     m_activated = true;
-    if (!Common::boolQuizDemo)
-        return;
-    // The guided demo has reached this screen. Its demonstration arrives with the
-    // demonstration runner; until then the demo ends here as the hub ends it, and the
-    // screen is the teacher's.
-    GuidedDemo::End();
+    // The guided demo has reached this screen: Genie's demonstration runs now.
+    QuizDemo::guidedArrival(*this);
 }
 
 void frmQuiz1::Form_Unload(int &cancel)

@@ -429,18 +429,22 @@ private Q_SLOTS:
         QVERIFY(HelpWindow::current());
     }
 
-    // Until the demonstration runner comes, the guided demo ends on arrival and View Demo
-    // does nothing.
-    void guidedArrivalEndsTheDemo()
+    // A guided demo that reaches this screen without characters: the demonstration ends by
+    // the error with Exit Demo still offered, View Demo only clicks, and Exit Demo ends the
+    // guided demo.
+    void guidedArrivalWithoutCharacters()
     {
         Common::boolQuizDemo = true;
         Common::strGameKind = "Quiz";
         frmQuiz1 &f = show();
+        QVERIFY(f.boolDemoRunning);
+        QVERIFY(!f.cmdExitDemo->isHidden());
+        f.cmdDemo->click();
+        QVERIFY(f.boolDemoRunning);
+        f.cmdExitDemo->click();
         QVERIFY(!Common::boolQuizDemo);
         QVERIFY(!f.boolDemoRunning);
         QVERIFY(f.cmdExitDemo->isHidden());
-        f.cmdDemo->click();
-        QVERIFY(!f.boolDemoRunning);
         QCOMPARE(env->dialogs.prompts(), QStringList());
     }
 };
