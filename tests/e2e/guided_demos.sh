@@ -3,9 +3,11 @@
 # the characters played about seven times faster. From the spelling list chooser, Genie takes the
 # user to the main menu, the maintenance hub and Create a Spelling List, where the whole
 # demonstration plays. A teacher's own list "week1" put in Lists beforehand must come out
-# byte for byte the same. Then View Demo starts it again and Exit Demo stops it. A second run
-# on a large screen stops the guided demo part way with Exit Demo. Fails on a crash, an error
-# box, a demonstration that ends by an error, or a hang. Saves screenshots.
+# byte for byte the same. Then View Demo starts it again and Exit Demo stops it. A second run,
+# on a large screen, takes the guided demo of making a multiple-choice quiz from the quiz
+# chooser and stops it with Exit Demo after the first question (the run then finishes
+# without pauses and saves nothing). Fails on a crash, an error box, a demonstration that
+# ends by an error, or a hang. Saves screenshots.
 set -uo pipefail
 program_dir=$1
 shots=${2:-/tmp/quorbel-e2e-demos}
@@ -57,8 +59,9 @@ inner() {
   wait_mark stage-drawn 1 10
   sleep 1
 
-  # Play Spelling, one player, Ann, and the chooser (its introduction was given before).
-  keys alt+s
+  # Play Spelling (or Play a Quiz), one player, Ann, and the chooser (its introduction was
+  # given before).
+  if [ "$whole" = 1 ]; then keys alt+s; else keys alt+q; fi
   sleep 1.5
   keys alt+n
   sleep 1.5
@@ -71,9 +74,9 @@ inner() {
   local width=${size%x*}
   click $((120 * width / 12000 + 50)) 432
   wait_mark demo-start 1 60
-  wait_mark demo-wait 2 30
-  shot demo-spelling-name
   if [ "$whole" = 1 ]; then
+    wait_mark demo-wait 2 30
+    shot demo-spelling-name
     wait_mark demo-wait 6 60
     shot demo-spelling-merlin
     wait_mark demo-wait 8 60
@@ -92,14 +95,23 @@ inner() {
     wait_mark demo-start 2 20
     wait_mark demo-wait 25 60
     keys alt+e
+    wait_mark demo-stopped 1 15
+    sleep 1.5
+    shot demo-spelling-stopped
   else
+    wait_mark demo-wait 2 30
+    shot demo-quiz-name
     wait_mark demo-wait 4 60
-    shot demo-spelling-testit
+    shot demo-quiz-answers
+    wait_mark demo-wait 6 60
+    shot demo-quiz-added
     keys alt+e
+    # The run goes on through its remaining steps without pausing and ends.
+    wait_mark demo-end 1 30
+    [ "$(count demo-save-skipped)" = 1 ] || fail "the stopped quiz demo did not skip its save"
+    sleep 1.5
+    shot demo-quiz-stopped
   fi
-  wait_mark demo-stopped 1 15
-  sleep 1.5
-  shot demo-spelling-stopped
   no_error_box
 
   # Main Menu, then Quit.
@@ -116,7 +128,7 @@ inner() {
   wait $pid
   local rc=$?
   [ "$rc" = 0 ] || fail "the program ended with code $rc"
-  echo "guided spelling demo ($size) played; screenshots in $shots"
+  echo "guided demo ($size) played; screenshots in $shots"
 }
 if [ "${DEMO_INNER:-}" = 1 ]; then
   inner "$3" "$4"
@@ -127,7 +139,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp -a "$program_dir" "$work/program"
 printf 'No Intro\r\n\r\nlocal\r\n' >"$work/program/Set"
-printf '"SpellingDemoPlayed"=1:5900\r\n' >>"$work/program/registry.ini"
+printf '"SpellingDemoPlayed"=1:5900\r\n"QuizDemoPlayed"=1:5900\r\n' >>"$work/program/registry.ini"
 lists=$(find "$work/program" -maxdepth 1 -iname 'Lists' | head -1)
 [ -n "$lists" ] || { echo "GUIDED DEMOS FAIL: the program folder has no Lists"; exit 1; }
 find "$lists" -mindepth 1 -maxdepth 1 -type f -delete
@@ -140,4 +152,8 @@ cmp "$work/week1.before" "$lists/week1" || { echo "GUIDED DEMOS FAIL: the teache
 [ "$(find "$lists" -maxdepth 1 -type f | wc -l)" = 2 ] || { echo "GUIDED DEMOS FAIL: a list was added beside week1"; ls "$lists"; exit 1; }
 xvfb-run -a -s "-screen 0 1920x1080x24" bash "$0" "$program_dir" "$shots" 1920x1080 0 || exit 1
 cmp "$work/week1.before" "$lists/week1" || { echo "GUIDED DEMOS FAIL: the teacher's week1 changed"; exit 1; }
+qlist=$(find "$work/program" -maxdepth 1 -iname 'QList' | head -1)
+if [ -n "$qlist" ] && find "$qlist" -maxdepth 1 -iname 'quiz1' | grep -q .; then
+  echo "GUIDED DEMOS FAIL: the stopped quiz demo wrote Quiz1"; exit 1
+fi
 echo "GUIDED DEMOS PASS"
