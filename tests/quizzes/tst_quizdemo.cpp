@@ -372,6 +372,44 @@ private Q_SLOTS:
         verifyIdle(f);
     }
 
+    // View Demo with questions not saved asks first: Cancel starts nothing (the click still
+    // sounds), No lets them go and the demonstration plays.
+    void unsavedQuestionsAsk_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("starts");
+        QTest::newRow("cancel") << int(vbCancel) << false;
+        QTest::newRow("no") << int(vbNo) << true;
+    }
+    void unsavedQuestionsAsk()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, starts);
+        frmQuiz1 &f = show();
+        f.txtName->setText("mine");
+        f.txtQuest->setPlainText("Two and two?");
+        f.txtAnsw[0]->setText("3");
+        f.txtAnsw[1]->setText("4");
+        f.txtAnsw[2]->setText("5");
+        f.txtAnsw[3]->setText("6");
+        f.txtCorrect->setText("2");
+        f.cmdAdd->click();
+        QCOMPARE(f.lvwList->topLevelItemCount(), 1);
+        env->dialogs.answerMsgBox(answer);
+        f.cmdDemo->click();
+        flushCalls();
+        QCOMPARE(env->dialogs.prompts().value(0), QString("Save list?"));
+        QCOMPARE(log.contains("start QuizDemo"), starts);
+        if (starts) {
+            QCOMPARE(read("Quiz1"), kSample);
+            verifyIdle(f);
+        } else {
+            QCOMPARE(f.lvwList->topLevelItemCount(), 1);
+            QVERIFY(!f.boolDemoRunning);
+            QVERIFY(f.boolListDirty);
+        }
+    }
+
     // The guided demo's arrival runs the demonstration and then lets the hidden chooser go;
     // View Demo leaves a chooser alone. An error inside the run (no characters) leaves the
     // screen running with its boxes taking typing, and Exit Demo ends the guided demo.
