@@ -82,6 +82,7 @@ MathKeypad::MathKeypad(QWidget *parent)
             break;
         case 11:
             caption = QStringLiteral("Fraction      |");
+            points = 9.75; // the long caption fits the key
             break;
         case 12:
             caption = QStringLiteral("Dec point");
@@ -93,6 +94,7 @@ MathKeypad::MathKeypad(QWidget *parent)
         if (caption.isEmpty()) {
             b->setIcon(signPicture(i));
             b->setAccessibleName(operatorSymbol(i));
+            b->installEventFilter(this);
         }
         b->setObjectName(QStringLiteral("cmdOperator%1").arg(i));
         b->setFont(keyFont(points));
@@ -102,6 +104,17 @@ MathKeypad::MathKeypad(QWidget *parent)
                 [this, i] { Q_EMIT keyClicked(operatorSymbol(i)); });
         m_operator[i] = b;
     }
+}
+
+bool MathKeypad::eventFilter(QObject *watched, QEvent *event)
+{
+    // A picture key's sign grows with the key, as the screen is scaled.
+    if (event->type() == QEvent::Resize) {
+        auto *key = static_cast<QPushButton *>(watched);
+        const int side = int(key->height() * 0.8);
+        key->setIconSize(QSize(side, side));
+    }
+    return QFrame::eventFilter(watched, event);
 }
 
 void MathKeypad::place(Form &form, int left, int top)

@@ -46,6 +46,9 @@ public:
     // leaves the caret after it.
     static void appendTo(QWidget *box, const QString &symbol);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 Q_SIGNALS:
     // A key was clicked; symbol is what it appends.
     void keyClicked(const QString &symbol);

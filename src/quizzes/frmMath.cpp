@@ -104,7 +104,7 @@ frmMath::frmMath()
     Frame2->place(*this, px + 5640, py + 90);
     // The legend of the keyboard's own signs, under the keypad.
     const int legendTop = 90 + MathKeypad::designedSize().height() + 90;
-    auto *legendHead = label(QStringLiteral("Keyboard Keys"), 5640, legendTop, 1455, 315);
+    auto *legendHead = label(QStringLiteral("Keyboard Keys"), 5640, legendTop, 2415, 315);
     legendHead->setFont(times(12, false, true));
     label(QStringLiteral("*  Multiplication"), 5640, legendTop + 330, 1755, 315);
     label(QStringLiteral("/  Division"), 7560, legendTop + 330, 1335, 315);

@@ -212,6 +212,10 @@ private Q_SLOTS:
             << "The only characters allowed in the question are numbers and the following "
                "signs:   .+-*/|%()   Please check your question and try again.";
         QTest::newRow("by zero") << "5/0" << kGeneral;
+        QTest::newRow("a sign the quiz file cannot hold")
+            << QString::fromUtf8("5 \u2212 6")
+            << "The only characters allowed in the question are numbers and the following "
+               "signs:   .+-*/|%()   Please check your question and try again.";
     }
     void addRefused()
     {
