@@ -9,6 +9,8 @@
 #include "quizzes/frmEditMath.h"
 #include "quizzes/frmMath.h"
 #include "frmSpelling1.h"
+#include "lessons/frmAddLesson.h"
+#include "lessons/frmEditLesson.h"
 #include "quizzes/frmEditQuiz.h"
 #include "quizzes/frmQuiz1.h"
 
@@ -44,6 +46,12 @@ Screens builtScreens()
     s.creators.insert(QStringLiteral("Math"), [] { frmMath::instance().Show(); });
     s.editors.insert(QStringLiteral("Math"), [](const QString &name) {
         frmEditMath &f = frmEditMath::instance();
+        f.strList = name;
+        f.Show();
+    });
+    s.creators.insert(QStringLiteral("Lesson"), [] { frmAddLesson::instance().Show(); });
+    s.editors.insert(QStringLiteral("Lesson"), [](const QString &name) {
+        frmEditLesson &f = frmEditLesson::instance();
         f.strList = name;
         f.Show();
     });

@@ -133,9 +133,20 @@ QString Dialogs::supportPage()
     return QStringLiteral("www.quorbel.org/support");
 }
 
+QString Dialogs::supportEmail()
+{
+    return QStringLiteral("support@quorbel.org");
+}
+
 QString Dialogs::standardErrorText(int number, const QString &description, ErrorVariant variant,
                                    const QString &productName)
 {
+    if (variant == ErrorVariant::LessonEditor)
+        return QStringLiteral("An error has occurred. Please email ") + supportEmail() +
+               QStringLiteral(" \r\n Please quote the following information ") +
+               QString::number(number) + QLatin1Char(' ') + description +
+               QStringLiteral("\r\nWe apologise for this inconvenience. Would you like to "
+                              "close down the program now ?");
     QString text;
     if (variant == ErrorVariant::StartUp)
         text = productName + QStringLiteral(" has detected a problem. Please go to ");

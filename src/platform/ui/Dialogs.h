@@ -46,6 +46,8 @@ public:
     static void install(Dialogs *dialogs); // nullptr restores the real boxes
     static QString programTitle() { return QStringLiteral("Quorbel"); }
     static QString supportPage();
+    // Where users write to for help (the lesson editing screen's error box names it).
+    static QString supportEmail();
 
     // The standard error box: Yes ends the program at once (and true is returned, so the
     // caller returns too); No goes on with the caller's next statement.
@@ -53,6 +55,7 @@ public:
         Standard,      // "An error has occurred. Please go to ..."
         StartUp,       // begins with the product name and " has detected a problem."
         ActionPreview, // "... and look for information on error number: ..."
+        LessonEditor,  // "An error has occurred. Please email ..." (the lesson editing screen)
     };
     static bool StandardError(int number, const QString &description,
                               ErrorVariant variant = ErrorVariant::Standard,
