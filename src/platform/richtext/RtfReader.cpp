@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
@@ -47,7 +48,7 @@ struct GroupState
 // footers, the document's information and the tables a word processor keeps for itself.
 bool isSkippedDestination(const QByteArray &word)
 {
-    static const QList<QByteArray> words = {
+    static const QSet<QByteArray> words = {
         "annotation",
         "atnauthor",
         "atnid",
