@@ -14,7 +14,8 @@ mkdir -p "$shots"
 inner() {
   set -uo pipefail
   local log=$work/run.log
-  QUORBEL_STARTUP_TRACE=1 QT_QPA_PLATFORM=xcb "$work/program/quorbel" >"$log" 2>&1 &
+  # The characters play faster than life, so the round takes seconds, not minutes.
+  QUORBEL_STARTUP_TRACE=1 QUORBEL_TIME_SCALE=0.15 QT_QPA_PLATFORM=xcb "$work/program/quorbel" >"$log" 2>&1 &
   local pid=$!
   fail() {
     echo "AUTHOR QUIZ FAIL: $*"
@@ -75,8 +76,8 @@ inner() {
     done
     fail "the quiz file does not hold: $1"
   }
-  keys() { xdotool windowfocus --sync "$stage" 2>/dev/null; xdotool key --delay 40 "$@"; }
-  typed() { xdotool type --delay 30 "$1"; }
+  keys() { xdotool windowfocus --sync "$stage" 2>/dev/null; xdotool key --delay 20 "$@"; }
+  typed() { xdotool type --delay 12 "$1"; }
   click() { xdotool mousemove --sync "$1" "$2" click 1; }
 
   for _ in $(seq 1 200); do
