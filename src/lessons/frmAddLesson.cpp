@@ -83,10 +83,11 @@ frmAddLesson::frmAddLesson()
     const int px = 120, py = 360;
     place(Picture1, px, py, 11535, 4695);
 
-    auto label = [&](const QString &text, int l, int t, int w, int h, double points = 9.75) {
+    auto label = [&](const QString &text, int l, int t, int w, int h, double points = 9.75,
+                     bool bold = true) {
         auto *lb = new QLabel(text, this);
         lb->setWordWrap(true);
-        lb->setFont(times(points, points < 20));
+        lb->setFont(times(points, bold && points < 20));
         lb->setStyleSheet(QString::fromLatin1(kPanelText));
         lb->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         place(lb, px + l, py + t, w, h);
@@ -103,10 +104,10 @@ frmAddLesson::frmAddLesson()
     label(QStringLiteral("Add speech, actions, pictures and videos in the order you want them "
                          "to appear"),
           600, 600, 8000, 375);
-    label(QStringLiteral("Add text"), 120, 1080, 600, 495);
-    label(QStringLiteral("Add action"), 120, 2520, 600, 495);
-    label(QStringLiteral("Add website"), 120, 3120, 600, 495);
-    label(QStringLiteral("Other"), 120, 3720, 600, 375);
+    label(QStringLiteral("Add text"), 120, 1080, 600, 495, 9.75, false);
+    label(QStringLiteral("Add action"), 120, 2520, 600, 495, 9.75, false);
+    label(QStringLiteral("Add website"), 120, 3120, 600, 495, 9.75, false);
+    label(QStringLiteral("Other"), 120, 3720, 600, 375, 9.75, false);
     label(QStringLiteral("Optional - select a quiz to play at the end of the lesson"), 600, 4125,
           2475, 555);
     label(QStringLiteral("Selected Quiz:"), 4440, 4200, 1275, 375);
@@ -157,7 +158,8 @@ frmAddLesson::frmAddLesson()
 
     auto bottomButton = [&](const QString &caption, int l, int w) {
         auto *b = new GraphicalButton(caption, this);
-        b->setFont(times(12));
+        // A point under the row's designed 12 keeps "Main Menu" on one line in its width.
+        b->setFont(times(11));
         place(b, l, 8160, w, 375);
         return b;
     };

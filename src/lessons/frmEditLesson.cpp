@@ -143,14 +143,14 @@ frmEditLesson::frmEditLesson()
     place(lvw, 120, 4560, 11895, 3975);
 
     // The bottom line.
-    Label11 = text(QStringLiteral("Quiz to play at end of lesson:"), 120, 8700, 2280, 375,
+    Label11 = text(QStringLiteral("Quiz to play at end of lesson:"), 120, 8700, 2520, 375,
                    "background: transparent;", 9.75, true);
     lblQuiz = new QLabel(this);
     lblQuiz->setFrameShape(QFrame::Box);
     lblQuiz->setAlignment(Qt::AlignCenter);
     lblQuiz->setFont(times(9.75, true));
     lblQuiz->setAutoFillBackground(true);
-    place(lblQuiz, 2400, 8640, 2535, 375);
+    place(lblQuiz, 2700, 8640, 2235, 375);
     cmdQuiz = new GraphicalButton(QStringLiteral("Select Quiz"), this);
     place(cmdQuiz, 5040, 8640, 1215, 375);
     auto bottomButton = [&](const QString &caption, int l, int w) {
