@@ -1,6 +1,7 @@
 #include "PathResolver.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QStringList>
 
@@ -17,14 +18,18 @@ QString matchEntry(const QString &dir, const QString &name)
         dir.isEmpty() ? name : (dir.endsWith(u'/') ? dir + name : dir + u'/' + name);
     if (QFileInfo::exists(exact) || QFileInfo(exact).isSymLink())
         return name;
-    QDir d(dir.isEmpty() ? QStringLiteral(".") : dir);
-    const QStringList entries = d.entryList(
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-    for (const QString &e : entries) {
-        if (e.compare(name, Qt::CaseInsensitive) == 0)
-            return e;
+    // The folder is read unsorted and only the names that match are compared: sorting a
+    // folder of thousands of lists for every look-up made each import of a list slow.
+    QDirIterator it(dir.isEmpty() ? QStringLiteral(".") : dir,
+                    QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    QString best;
+    while (it.hasNext()) {
+        it.next();
+        const QString e = it.fileName();
+        if (e.compare(name, Qt::CaseInsensitive) == 0 && (best.isEmpty() || e.compare(best) < 0))
+            best = e;
     }
-    return {};
+    return best;
 }
 
 bool hasNul(const QString &path)
