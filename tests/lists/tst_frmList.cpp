@@ -221,6 +221,8 @@ private Q_SLOTS:
     {
         for (const QString &w : kWords)
             ListKinds::setCreator(w, {});
+        ListKinds::setExporter({});
+        ListKinds::setImporter({});
         frmList &hub = showHub();
         for (int k = 0; k < 4; ++k)
             for (auto a : {frmList::Add, frmList::Export, frmList::Import}) {
