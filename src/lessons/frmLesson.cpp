@@ -2,9 +2,14 @@
 
 #include "core/Common.h"
 #include "lessons/LessonFile.h"
+#include "lessons/LessonLayout.h"
+#include "lessons/LessonPicture.h"
 #include "menu/frmMenu1.h"
+#include "platform/browser/BrowserWindow.h"
+#include "platform/browser/WebAddress.h"
 #include "platform/files/PathResolver.h"
 #include "platform/media/MediaPlayer.h"
+#include "platform/richtext/DocumentFile.h"
 #include "platform/ui/Clock.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EndProgram.h"
@@ -134,7 +139,7 @@ frmLesson::frmLesson()
     cmdContinue->raise();
 
     onClick(cmdClose, [this] { cmdClose_Click(); });
-    onClick(cmdContinue, [this] { boolContinue = true; });
+    onClick(cmdContinue, [this] { cmdContinue_Click(); });
 }
 
 frmLesson::~frmLesson() = default;
@@ -181,6 +186,8 @@ void frmLesson::Form_Load()
     }
     QPalette p = txtBigFact->palette();
     p.setColor(QPalette::Base, Qt::black);
+    // A document's text in no colour of its own is black on the white pane.
+    p.setColor(QPalette::Text, Qt::black);
     txtBigFact->setPalette(p);
 }
 
@@ -282,6 +289,7 @@ void frmLesson::play()
     try {
         // 1. - 3.
         merlin().balloon().setVisible(false);
+        placeClipBox();
         if (waitOrFail(merlin().Show()) == Outcome::Stop)
             return;
     } catch (const RuntimeError &e) {
@@ -392,14 +400,37 @@ frmLesson::Outcome frmLesson::playRow(const QString &row)
         referenceRow(payload);
         return Outcome::Next;
     }
-    // Pictures, documents, backgrounds, clips, web pages and pauses: for now they wait for a
-    // playing clip to end, as their presentation will.
-    static const QStringList media = {QStringLiteral("<VI>"), QStringLiteral("<PI>"),
-                                      QStringLiteral("<DO>"), QStringLiteral("<WR>"),
-                                      QStringLiteral("<BG>"), QStringLiteral("<CB>"),
-                                      QStringLiteral("<CP>"), QStringLiteral("<PA>")};
-    if (media.contains(code))
-        return clipWait() ? Outcome::Next : Outcome::Stop;
+    if (code == QLatin1String("<VI>")) {
+        img->hide();
+        frame->hide();
+        txtBigFact->hide();
+        if (!clipWait())
+            return Outcome::Stop;
+        clipRow(payload);
+        return Outcome::Next;
+    }
+    static const QStringList waitingFirst = {QStringLiteral("<PI>"), QStringLiteral("<DO>"),
+                                             QStringLiteral("<WR>"), QStringLiteral("<BG>"),
+                                             QStringLiteral("<CB>"), QStringLiteral("<CP>"),
+                                             QStringLiteral("<PA>")};
+    if (!waitingFirst.contains(code))
+        return Outcome::Next;
+    if (!clipWait())
+        return Outcome::Stop;
+    if (code == QLatin1String("<PI>"))
+        pictureRow(payload);
+    else if (code == QLatin1String("<BG>"))
+        backgroundRow(payload);
+    else if (code == QLatin1String("<CB>"))
+        Bground->hide();
+    else if (code == QLatin1String("<CP>"))
+        clearPictureRow();
+    else if (code == QLatin1String("<DO>"))
+        documentRow(payload);
+    else if (code == QLatin1String("<WR>"))
+        webRow(payload);
+    else if (code == QLatin1String("<PA>"))
+        return pauseRow();
     return Outcome::Next;
 }
 
@@ -572,6 +603,190 @@ frmLesson::Outcome frmLesson::quizRow(const QString &row)
     return Outcome::Stop;
 }
 
+QSizeF frmLesson::formTwips() const
+{
+    return QSizeF(width() * FormScaler::kTwipsPerPixel, height() * FormScaler::kTwipsPerPixel);
+}
+
+void frmLesson::placeNow(QWidget *control, const QRectF &twips)
+{
+    // A place computed from the form's current size is kept as it is (in pixels).
+    scaler().add(control, twips.toRect(), FormScaler::Rule::Fixed);
+}
+
+void frmLesson::placeClipBox()
+{
+    const QSizeF form = formTwips();
+    m_clipBox = LessonLayout::clipBox(form);
+    const QRect now = MediaPlayer1->geometry();
+    const double k = FormScaler::kTwipsPerPixel;
+    placeNow(MediaPlayer1,
+             QRectF(LessonLayout::clipLeft(form), now.y() * k, now.width() * k, now.height() * k));
+}
+
+QString frmLesson::mediaPath(const QString &payload) const
+{
+    // Media rows name a file in the lesson folder, never a path that leads elsewhere.
+    if (!PathResolver::isBareFileName(payload))
+        RuntimeError::raise(RuntimeError::FileNotFound);
+    return strLessonFolder + payload;
+}
+
+void frmLesson::clipRow(const QString &payload)
+{
+    MediaPlayer1->setFileName(mediaPath(payload));
+    const LessonLayout::ClipSize size =
+        LessonLayout::clipSize(MediaPlayer1->sourceSize(), m_clipBox);
+    const QRectF now = scaler().designedRect(MediaPlayer1).toRectF();
+    if (size.visible) {
+        placeNow(MediaPlayer1, QRectF(now.x(), now.y(), size.width, size.height));
+        MediaPlayer1->show();
+    } else {
+        // Sound only: nothing to see.
+        placeNow(MediaPlayer1, QRectF(now.x(), now.y(), now.width(), 0));
+        MediaPlayer1->hide();
+    }
+    MediaPlayer1->Play();
+}
+
+void frmLesson::pictureRow(const QString &payload)
+{
+    txtBigFact->hide();
+    // The clip's surface stands in front of the picture: a finished clip must not hide it.
+    MediaPlayer1->hide();
+    const QSizeF form = formTwips();
+    const double k = FormScaler::kTwipsPerPixel;
+    LessonLayout::PicturePlace place;
+    const QImage picture = LessonPicture::read(mediaPath(payload), [&](QSize natural) {
+        place = LessonLayout::placePicture(QSizeF(natural) * k, form);
+        return place.shown ? (place.picture.size() / k).toSize() : natural;
+    });
+    img->setPixmap(QPixmap::fromImage(picture));
+    // An empty picture shows nothing.
+    if (picture.isNull() || !place.shown) {
+        img->hide();
+        frame->hide();
+        return;
+    }
+    placeNow(img, place.picture);
+    placeNow(frame, place.frame);
+    frame->show();
+    img->show();
+}
+
+void frmLesson::backgroundRow(const QString &payload)
+{
+    // Stretched over its whole area: decoded at the size it is shown at.
+    const QSize area = Bground->size();
+    const QImage picture = LessonPicture::read(
+        mediaPath(payload), [area](QSize natural) { return area.isEmpty() ? natural : area; });
+    Bground->setPixmap(QPixmap::fromImage(picture));
+    Bground->show();
+}
+
+void frmLesson::clearPictureRow()
+{
+    img->hide();
+    frame->hide();
+    MediaPlayer1->hide();
+    // What is selected in the pane goes; the rest of its text stays.
+    QTextCursor cursor = txtBigFact->textCursor();
+    if (cursor.hasSelection()) {
+        cursor.removeSelectedText();
+        txtBigFact->setTextCursor(cursor);
+    }
+    // The pane's type is 12 points from here on.
+    QFont font = txtBigFact->font();
+    font.setPointSizeF(12);
+    txtBigFact->setFont(font);
+    scaler().add(txtBigFact, scaler().designedRect(txtBigFact));
+    txtBigFact->hide();
+}
+
+void frmLesson::documentRow(const QString &payload)
+{
+    img->hide();
+    frame->hide();
+    MediaPlayer1->hide();
+    // Rich text or plain text, as the file's content says.
+    DocumentFile::load(mediaPath(payload), *txtBigFact->document());
+    m_bigFactText = txtBigFact->toPlainText();
+    m_bigFactText.replace(QLatin1Char('\n'), kCrLf);
+    QPalette p = txtBigFact->palette();
+    p.setColor(QPalette::Base, Qt::white);
+    txtBigFact->setPalette(p);
+    txtBigFact->show();
+}
+
+void frmLesson::webRow(const QString &payload)
+{
+    // Only web pages open: an address of any other kind is named in a box and the lesson
+    // goes on, with no window for a pause to wait on.
+    const QUrl address = WebAddress::forBrowsing(payload);
+    if (address.isEmpty()) {
+        objBrowser.reset();
+        Dialogs::instance().MsgBox(WebAddress::refusalText(payload), vbOKOnly);
+        return;
+    }
+    // Every web row opens a window of its own; an earlier one stays open.
+    objBrowser = BrowserWindow::create();
+    objBrowser->setVisible(true);
+    objBrowser->Navigate(address);
+}
+
+frmLesson::Outcome frmLesson::pauseRow()
+{
+    // The lesson holds only while the last web row's window is open and visible.
+    if (!objBrowser)
+        return Outcome::Next;
+    try {
+        objBrowser->ReadyState();
+        if (!objBrowser->Visible())
+            return Outcome::Next;
+    } catch (const RuntimeError &) {
+        return Outcome::Next; // the user has closed it
+    }
+    merlin().Hide();
+    cmdContinue->show();
+    boolContinue = false;
+    m_paused = true;
+    Waits::WaitFor([this] { return boolContinue || !going(); }, this);
+    m_paused = false;
+    if (!going())
+        return Outcome::Stop;
+    return waitOrFail(merlin().Show());
+}
+
+void frmLesson::cmdContinue_Click()
+{
+    constexpr int kDisconnected = static_cast<int>(0x80010108u);
+    // Stop the page, then close its window. A window the user has already closed ends the
+    // pause all the same.
+    const std::function<void()> steps[] = {[this] { objBrowser->Stop(); },
+                                           [this] { objBrowser->Quit(); }};
+    if (objBrowser) {
+        for (const auto &step : steps) {
+            try {
+                step();
+            } catch (const RuntimeError &e) {
+                if (e.number() == BrowserWindow::kServerUnavailable)
+                    break;
+                if (e.number() == kDisconnected)
+                    continue;
+                Dialogs::instance().MsgBox(
+                    QStringLiteral("An error has occurred. Please go to ") +
+                        Dialogs::supportPage() +
+                        QStringLiteral(" and look for help on error number ") +
+                        QString::number(e.number()) + QStringLiteral(" : ") + e.description(),
+                    vbOKOnly);
+                return; // the pause goes on; Continue stays for another try
+            }
+        }
+    }
+    boolContinue = true;
+    cmdContinue->hide();
+}
+
 void frmLesson::cmdClose_Click()
 {
     boolClosing = true;
@@ -584,4 +799,7 @@ void frmLesson::Form_Unload(int &cancel)
 {
     Q_UNUSED(cancel);
     boolClosing = true;
+    // The clip ends with the player. A browser window it opened stays open.
+    MediaPlayer1->Stop();
+    objBrowser.reset();
 }

@@ -6,15 +6,19 @@
 // to the game. The whole lesson plays from the first activation, cut by waits in which Close
 // is handled.
 //
-// Pictures, documents, backgrounds, clips, web pages and pauses are not presented yet: their
-// rows only wait for a playing clip to end.
+// Media rows show a clip in the right half of the screen (sound only plays unseen), a
+// picture in its brown frame in the top right corner, a document in the large pane, a
+// background behind everything, and a web page in a browser window of its own; a pause holds
+// the lesson, Merlin hidden, while that window is open, until Continue closes it.
 
 #include "platform/agent/Agent.h"
 #include "platform/ui/Form.h"
 
 #include <QPointer>
 #include <QStringList>
+#include <memory>
 
+class BrowserWindow;
 class MediaPlayer;
 class QFrame;
 class QLabel;
@@ -59,6 +63,8 @@ public:
     QStringList facts() const { return strFacts; }
     // The elements of the lesson as read (split at every "~").
     QStringList lessonRows() const { return strLessonRows; }
+    // True while a pause holds the lesson (Merlin hidden, Continue shown).
+    bool isPaused() const { return m_paused; }
     // True once the rows have all been played or play has stopped.
     bool playEnded() const { return m_playEnded; }
 
@@ -68,6 +74,11 @@ public:
     // The quiz row's game kind, list folder and the fact rule, as the player uses them.
     static QString factRule() { return QStringLiteral("___________________"); }
     static QSize designedSize() { return QSize(11280, 9045); }
+
+    // The clip box computed when play started (twips).
+    QSize clipBox() const { return m_clipBox; }
+    // The form's size in twips as the rows see it now.
+    QSizeF formTwips() const;
 
     static constexpr int kSpeechVolume = -1500;
     static constexpr int kAfterSpeechVolume = -600;
@@ -85,6 +96,20 @@ private:
     void referenceRow(const QString &payload);
     Outcome summaryRow();
     Outcome quizRow(const QString &row);
+    void placeClipBox();
+    void clipRow(const QString &payload);
+    void pictureRow(const QString &payload);
+    void backgroundRow(const QString &payload);
+    void clearPictureRow();
+    void documentRow(const QString &payload);
+    void webRow(const QString &payload);
+    Outcome pauseRow();
+    void cmdContinue_Click();
+    // The file a media row names in the lesson folder; a payload that is not a bare file
+    // name names no file there (53).
+    QString mediaPath(const QString &payload) const;
+    // Places a control at a rectangle in twips of the form as it is now.
+    void placeNow(QWidget *control, const QRectF &twips);
 
     // The waits. Each returns false when play must stop (Close, the screen gone, the
     // program ending).
@@ -111,14 +136,17 @@ private:
     QString strLessonFolder;
     QStringList strFacts;
     RequestPtr objLessonRequest;
+    std::shared_ptr<BrowserWindow> objBrowser;
     bool boolContinue = false;
     bool boolClosing = false;
     QString m_damage;
+    QSize m_clipBox;
 
     QString m_factCaption;
     QString m_refText;
     QString m_bigFactText;
     bool m_started = false;
     bool m_playEnded = false;
+    bool m_paused = false;
     Agent *m_agent = nullptr;
 };

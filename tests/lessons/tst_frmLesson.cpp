@@ -304,13 +304,15 @@ private Q_SLOTS:
         QVERIFY(!frmMenu1::isLoaded());
     }
 
-    // Media rows are not presented yet: they only wait for a playing clip.
-    void mediaRowsWait()
+    // A picture the lesson folder does not hold asks whether to go on; a pause with no web
+    // page open passes at once.
+    void mediaRowsGoOn()
     {
+        env->dialogs.answerMsgBox(vbYes);
         saveLesson({{"Picture", "moon.jpg", {}}, {"Pause", "", {}}, {"Speech", "After", {}}});
         QVERIFY(play());
         QCOMPARE(merlin("Speak"), QStringList{"After"});
-        QVERIFY(env->dialogs.shown().isEmpty());
+        QCOMPARE(env->dialogs.shown().size(), 1);
     }
 
     // The closing quiz: an existing quiz goes to the players screens with the lesson kind;

@@ -13,6 +13,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cmath>
 #include <memory>
 
 class tst_RealMediaPlayer : public QObject
@@ -117,6 +118,37 @@ private Q_SLOTS:
         QTest::qWait(900);
         QCOMPARE(finished.count(), 0);
         QCOMPARE(player->PlayState(), int(MediaPlayer::mpStopped));
+    }
+
+    // A sound with no pictures opens with a picture size of 0 x 0 and plays to its end.
+    void soundOnlyHasNoPicture()
+    {
+        const int rate = 8000;
+        const int samples = rate * 3 / 10;
+        QByteArray data;
+        for (int i = 0; i < samples; ++i) {
+            const qint16 v = qint16(8000 * std::sin(2 * M_PI * 440 * i / rate));
+            data.append(char(v & 0xff)).append(char((v >> 8) & 0xff));
+        }
+        auto le32 = [](quint32 v) {
+            QByteArray b;
+            for (int i = 0; i < 4; ++i)
+                b.append(char((v >> (8 * i)) & 0xff));
+            return b;
+        };
+        auto le16 = [le32](quint16 v) { return le32(v).left(2); };
+        const QByteArray wav = "RIFF" + le32(36 + data.size()) + "WAVEfmt " + le32(16) + le16(1) +
+                               le16(1) + le32(rate) + le32(rate * 2) + le16(2) + le16(16) + "data" +
+                               le32(data.size()) + data;
+        const QString path = dir.filePath(QStringLiteral("tone.wav"));
+        TestFiles::putBytes(path, wav);
+        MediaPlayer *player = newPlayer();
+        QSignalSpy finished(player, &MediaPlayer::finished);
+        player->setFileName(path);
+        QVERIFY(player->isLoaded());
+        QCOMPARE(player->sourceSize(), QSize(0, 0));
+        player->Play();
+        QVERIFY(finished.wait(10000));
     }
 
     void theFireworksClipOpens()

@@ -1,0 +1,565 @@
+// The lesson player's media rows on the fake character engine, media player and browser:
+// clips in the clip box, pictures in their frame, documents of either kind, backgrounds,
+// the clearing rows, web pages and pauses with Continue, and the files a lesson may hold
+// that are missing or cannot be shown.
+
+#include "support/TestEnv.h"
+#include "support/TestFiles.h"
+
+#include "core/Common.h"
+#include "core/LessonCipher.h"
+#include "lessons/LessonLayout.h"
+#include "lessons/frmLesson.h"
+#include "menu/frmMenu1.h"
+#include "platform/browser/FakeBrowser.h"
+#include "platform/files/AppPaths.h"
+#include "platform/media/MediaPlayer.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFrame>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+#include <memory>
+
+namespace {
+const QString kMissingBox = "A multimedia file that is part of the lesson could not be found. "
+                            "Do you wish to continue with the rest of the lesson?";
+
+QByteArray picture(QSize size, const char *format = "PNG", QColor color = Qt::red)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(color);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+} // namespace
+
+class tst_LessonMedia : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TestEnv> env;
+    std::unique_ptr<QTemporaryDir> dir;
+    FakeBrowserEngine *browser = nullptr;
+
+    // The lesson "Moon" with these rows (codes and payloads, "~" after each).
+    void lesson(const QStringList &rows)
+    {
+        QFile f(dir->filePath("Lessons/Moon"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(LessonCipherKey::encrypt((rows.join('~') + '~').toLatin1()));
+        f.close();
+        Common::strListPath = Common::strDataPath + "\\Lessons\\Moon";
+        Common::strListName = "Moon";
+    }
+    // A file in the lesson's folder.
+    void media(const QString &name, const QByteArray &bytes)
+    {
+        TestFiles::putBytes(dir->filePath("Lessons/LMoon/" + name), bytes);
+    }
+
+    frmLesson *play()
+    {
+        frmLesson &player = frmLesson::instance();
+        QPointer<frmLesson> p(&player);
+        player.Show();
+        QTest::qWaitFor([&] { return !p || p->isUnloaded() || p->playEnded(); }, 5000);
+        return p && !p->isUnloaded() ? p.data() : nullptr;
+    }
+    // The lesson plays inside the test's wait, so what a test does in the middle of a row
+    // (end a clip, click Continue, close a window) is done from a timer: tick runs every
+    // 2 ms until play() returns.
+    std::unique_ptr<QTimer> m_driver;
+    void drive(const std::function<void(frmLesson &)> &tick)
+    {
+        m_driver = std::make_unique<QTimer>();
+        QObject::connect(m_driver.get(), &QTimer::timeout, [tick] {
+            if (frmLesson::isLoaded())
+                tick(frmLesson::instance());
+        });
+        m_driver->start(2);
+    }
+    // What a tick saw, checked once play has returned.
+    QStringList seen;
+
+    QStringList merlin(const QString &action) const
+    {
+        QStringList out;
+        for (const AgentCall &c : env->agents.calls())
+            if (c.character == "Merlin" && c.action == action)
+                out << c.argument;
+        return out;
+    }
+    static QRectF twipsOf(const QWidget *w)
+    {
+        const QRect r = w->geometry();
+        return QRectF(r.x() * 15.0, r.y() * 15.0, r.width() * 15.0, r.height() * 15.0);
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        env = std::make_unique<TestEnv>();
+        browser = &env->browser;
+        Common::reset();
+        dir = std::make_unique<QTemporaryDir>();
+        AppPaths::setProgramFolder(dir->path());
+        for (const char *sub : {"Lists", "QList", "MathList", "Lessons", "Lessons/LMoon"})
+            QDir(dir->path()).mkpath(sub);
+        Common::strDataPath = dir->path();
+        TestFiles::putBytes(dir->filePath("Set"), "No Intro\r\n\r\nlocal\r\n");
+        env->clock.setSecondsSinceMidnight(36000.0);
+    }
+    void cleanup()
+    {
+        m_driver.reset();
+        seen.clear();
+        env.reset();
+        QTest::qWait(1);
+        Common::reset();
+        AppPaths::setProgramFolder({});
+        dir.reset();
+    }
+
+    // A clip fills the clip box's width, or its height; sound alone plays unseen. The row
+    // hides the picture, frame and document first and goes on while the clip plays.
+    void clips_data()
+    {
+        QTest::addColumn<QSize>("source");
+        QTest::newRow("320 x 240") << QSize(320, 240);
+        QTest::newRow("240 x 480") << QSize(240, 480);
+        QTest::newRow("sound only") << QSize(0, 0);
+    }
+    void clips()
+    {
+        QFETCH(QSize, source);
+        env->media.setMode(FakeMediaEngine::Mode::Manual);
+        env->media.setPictureSize("clip.mpg", source);
+        media("clip.mpg", "clip");
+        media("moon.png", picture({40, 30}));
+        lesson({"<PI>moon.png", "<VI>clip.mpg", "<SP>Over the clip"});
+        frmLesson *player = play();
+        QVERIFY(player);
+        QCOMPARE(merlin("Speak"), QStringList{"Over the clip"});
+        MediaPlayer *clip = player->MediaPlayer1;
+        QCOMPARE(clip->PlayState(), int(MediaPlayer::mpPlaying));
+        QVERIFY(env->media.callLines().contains("FileName:clip.mpg"));
+        QVERIFY(!player->img->isVisible() && !player->frame->isVisible());
+
+        // The box was taken from the form when play began; the clip's left is the middle.
+        const QSizeF form = player->formTwips();
+        QCOMPARE(player->clipBox(), LessonLayout::clipBox(form));
+        const LessonLayout::ClipSize want = LessonLayout::clipSize(source, player->clipBox());
+        QCOMPARE(clip->isVisible(), want.visible);
+        const QRectF got = twipsOf(clip);
+        if (want.visible) {
+            QVERIFY(qAbs(got.left() - form.width() / 2) <= 15);
+            QVERIFY(qAbs(got.width() - want.width) <= 15);
+            QVERIFY(qAbs(got.height() - want.height) <= 15);
+        } else {
+            QCOMPARE(got.height(), 0.0);
+        }
+        env->media.finishAll();
+    }
+
+    // Speech runs over a playing clip; a picture waits until it has ended.
+    void aPictureWaitsForTheClip()
+    {
+        env->media.setMode(FakeMediaEngine::Mode::Manual);
+        media("clip.mpg", "clip");
+        media("moon.png", picture({40, 30}));
+        lesson({"<VI>clip.mpg", "<SP>Over it", "<PI>moon.png", "<SP>After it"});
+        int ticks = 0;
+        drive([&](frmLesson &player) {
+            if (!merlin("Speak").contains("Over it") || ++ticks < 20 || ticks > 20)
+                return;
+            // Spoken over the clip; 20 ticks on, the picture still waits.
+            seen << QString("picture %1").arg(player.img->isVisible() ? "shown" : "waiting")
+                 << merlin("Speak").join('|');
+            env->media.finishAll();
+        });
+        frmLesson *player = play();
+        QVERIFY(player);
+        QCOMPARE(seen, (QStringList{"picture waiting", "Over it"}));
+        QVERIFY(player->img->isVisible());
+        // The finished clip's surface no longer stands in front of the picture.
+        QVERIFY(!player->MediaPlayer1->isVisible());
+        QCOMPARE(merlin("Speak"), (QStringList{"Over it", "After it"}));
+    }
+
+    // A picture sits in the top right corner in its brown frame, at its own size when it
+    // fits and scaled down, proportions kept, when it does not; an empty one shows nothing.
+    void pictures_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QSize>("shownSize"); // empty: nothing shown
+        QTest::newRow("fits") << picture({120, 90}, "JPG") << QSize(120, 90);
+        QTest::newRow("bmp") << picture({50, 20}, "BMP") << QSize(50, 20);
+        QTest::newRow("too big") << picture({4000, 3000}, "JPG") << QSize(-1, -1);
+        QTest::newRow("empty file") << QByteArray() << QSize(0, 0);
+    }
+    void pictures()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QSize, shownSize);
+        media("moon.pic", bytes);
+        lesson({"<PI>moon.pic"});
+        frmLesson *player = play();
+        QVERIFY(player);
+        QVERIFY(env->dialogs.shown().isEmpty());
+        if (shownSize == QSize(0, 0)) {
+            QVERIFY(!player->img->isVisible());
+            QVERIFY(!player->frame->isVisible());
+            return;
+        }
+        QVERIFY(player->img->isVisible() && player->frame->isVisible());
+        const QRect form = player->rect();
+        const QRect img = player->img->geometry();
+        const QRect frame = player->frame->geometry();
+        QVERIFY(form.contains(frame));
+        // 120 twips of frame round the picture, 240 twips from the right and top edges.
+        QCOMPARE(frame.adjusted(8, 8, -8, -8), img);
+        QCOMPARE(img.top(), 16);
+        QCOMPARE(form.width() - img.right() - 1, 16);
+        if (shownSize.isValid()) {
+            QCOMPARE(img.size(), shownSize);
+        } else {
+            QVERIFY(img.width() < 4000);
+            QVERIFY(qAbs(img.width() * 3 - img.height() * 4) <= 4);
+        }
+        QCOMPARE(player->img->pixmap().size(), img.size());
+        // Above the background, below the fact label.
+        const QObjectList order = player->children();
+        QVERIFY(order.indexOf(player->frame) < order.indexOf(player->img));
+        QVERIFY(order.indexOf(player->Bground) < order.indexOf(player->frame));
+    }
+
+    // A document's kind comes from what it holds, whatever its name says.
+    void documents_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("bold");
+        const QByteArray rtf = "{\\rtf1\\ansi {\\b Bold} words}";
+        QTest::newRow(".txt") << "notes.txt" << QByteArray("Plain {\\b text}") << "Plain {\\b text}"
+                              << false;
+        QTest::newRow(".TXT") << "NOTES.TXT" << QByteArray("Upper") << "Upper" << false;
+        QTest::newRow(".text") << "notes.text" << QByteArray("Longer") << "Longer" << false;
+        QTest::newRow("ends in Text") << "MyText" << QByteArray("Mine") << "Mine" << false;
+        QTest::newRow(".rtf holding plain text")
+            << "plain.rtf" << QByteArray("Just words") << "Just words" << false;
+        QTest::newRow(".txt holding rich text") << "rich.txt" << rtf << "Bold words" << true;
+        QTest::newRow(".rtf") << "rich.rtf" << rtf << "Bold words" << true;
+    }
+    void documents()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, text);
+        QFETCH(bool, bold);
+        media(name, bytes);
+        media("moon.png", picture({40, 30}));
+        lesson({"<PI>moon.png", "<DO>" + name});
+        frmLesson *player = play();
+        QVERIFY(player);
+        QVERIFY2(env->dialogs.shown().isEmpty(), qPrintable(env->dialogs.prompts().join('|')));
+        QVERIFY(player->txtBigFact->isVisible());
+        QVERIFY(!player->img->isVisible() && !player->frame->isVisible());
+        QCOMPARE(player->txtBigFact->toPlainText().trimmed(), text);
+        QCOMPARE(player->txtBigFact->palette().color(QPalette::Base), QColor(Qt::white));
+        QTextCursor c(player->txtBigFact->document());
+        c.setPosition(1);
+        QCOMPARE(c.charFormat().fontWeight() >= QFont::Bold, bold);
+    }
+
+    // A background stretches behind everything; clearing hides it. Clearing the picture
+    // hides the picture, its frame and the document, and leaves the pane's type at 12 points.
+    void backgroundAndClearing()
+    {
+        media("sky.bmp", picture({64, 48}, "BMP", Qt::blue));
+        media("moon.png", picture({40, 30}));
+        media("notes.txt", "Some notes");
+        lesson({"<BG>sky.bmp", "<PI>moon.png", "<DO>notes.txt", "<CP>", "<SP>Between", "<CB>"});
+        drive([&](frmLesson &player) {
+            if (!seen.isEmpty() || !merlin("Speak").contains("Between"))
+                return;
+            const QPixmap sky = player.Bground->pixmap();
+            seen << QString::number(player.Bground->isVisible())
+                 << QString::number(sky.size() == player.Bground->size())
+                 << sky.toImage().pixelColor(3, 3).name()
+                 << QString::number(player.img->isVisible() || player.frame->isVisible() ||
+                                    player.txtBigFact->isVisible());
+        });
+        frmLesson *player = play();
+        QVERIFY(player);
+        QCOMPARE(seen, (QStringList{"1", "1", "#0000ff", "0"}));
+        QCOMPARE(player->children().indexOf(player->Bground), 0);
+        QCOMPARE(player->txtBigFact->toPlainText(), "Some notes");
+        QVERIFY(!player->Bground->isVisible());
+        QCOMPARE(player->txtBigFact->font().pointSizeF(),
+                 12 * qMin(player->scaler().scaleX(), player->scaler().scaleY()));
+    }
+
+    // A pause holds the lesson only while the last web row's window is open: Merlin hides,
+    // Continue shows; Continue stops and closes that window alone and the lesson goes on.
+    void pauses_data()
+    {
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<int>("closedByUser"); // before the pause: window number, or 0
+        QTest::addColumn<bool>("holds");
+        QTest::addColumn<QStringList>("browserCalls");
+        const QStringList one = {"New:1", "Visible:1:true", "Navigate:1:http://example.org/moon"};
+        QTest::newRow("no web row") << QStringList{"<PA>", "<SP>On"} << 0 << false << QStringList{};
+        QTest::newRow("window closed by its user")
+            << QStringList{"<WR>http://example.org/moon", "<SP>Wait", "<PA>", "<SP>On"} << 1
+            << false << one + QStringList{"ClosedByUser:1"};
+        QTest::newRow("window open until Continue")
+            << QStringList{"<WR>http://example.org/moon", "<PA>", "<SP>On"} << 0 << true
+            << one + QStringList{"Stop:1", "Quit:1"};
+        QTest::newRow("two web rows, the second closed")
+            << QStringList{"<WR>http://example.org/moon", "<WR>https://example.org/sun", "<PA>",
+                           "<SP>On"}
+            << 0 << true
+            << one + QStringList{"New:2", "Visible:2:true", "Navigate:2:https://example.org/sun",
+                                 "Stop:2", "Quit:2"};
+    }
+    void pauses()
+    {
+        QFETCH(QStringList, rows);
+        QFETCH(int, closedByUser);
+        QFETCH(bool, holds);
+        QFETCH(QStringList, browserCalls);
+        env->agents.setMode(FakeAgentEngine::Mode::Manual);
+        lesson(rows);
+        bool clicked = false;
+        int pausedTicks = 0;
+        drive([&](frmLesson &player) {
+            // The user closes the window while Merlin says "Wait".
+            if (closedByUser && merlin("Speak").contains("Wait") &&
+                browser->window(closedByUser)->isOpen())
+                browser->closeByUser(closedByUser);
+            env->agents.finishAll();
+            if (player.isPaused() && !clicked && ++pausedTicks == 10) {
+                seen << QString("Continue %1").arg(player.cmdContinue->isVisible())
+                     << QString("Hide %1").arg(merlin("Hide").size())
+                     << QString("On %1").arg(merlin("Speak").contains("On"));
+                clicked = true;
+                player.cmdContinue->click();
+            }
+        });
+        frmLesson *player = play();
+        QVERIFY(player);
+        const QStringList whilePaused = {"Continue 1", "Hide 1", "On 0"};
+        QCOMPARE(seen, holds ? whilePaused : QStringList());
+        QCOMPARE(merlin("Speak").last(), "On");
+        QCOMPARE(merlin("Hide").size(), holds ? 1 : 0);
+        QCOMPARE(merlin("Show").size(), holds ? 2 : 1);
+        QVERIFY(!player->cmdContinue->isVisible());
+        QCOMPARE(browser->callLines(), browserCalls);
+        if (holds)
+            QCOMPARE(browser->openCount(), browser->windows().size() - 1);
+        QVERIFY(env->dialogs.shown().isEmpty());
+    }
+
+    // A pause behind a playing clip waits for the clip, then holds until Continue.
+    void aPauseWaitsForTheClipFirst()
+    {
+        env->media.setMode(FakeMediaEngine::Mode::Manual);
+        media("clip.mpg", "clip");
+        lesson({"<WR>example.org", "<VI>clip.mpg", "<PA>", "<SP>On"});
+        int ticks = 0;
+        drive([&](frmLesson &player) {
+            if (player.MediaPlayer1->PlayState() == MediaPlayer::mpPlaying && ++ticks == 10) {
+                seen << QString("paused %1, Hide %2")
+                            .arg(player.isPaused())
+                            .arg(merlin("Hide").size());
+                env->media.finishAll();
+            }
+            if (player.isPaused() && player.cmdContinue->isVisible()) {
+                seen << "paused";
+                player.cmdContinue->click();
+            }
+        });
+        QVERIFY(play());
+        QCOMPARE(seen, (QStringList{"paused 0, Hide 0", "paused"}));
+        QCOMPARE(merlin("Speak"), QStringList{"On"});
+    }
+
+    // Continue after the user closed the window ends the pause without a message.
+    void continueAfterTheWindowWasClosed()
+    {
+        lesson({"<WR>http://example.org/", "<PA>", "<SP>On"});
+        drive([&](frmLesson &player) {
+            if (player.isPaused() && player.cmdContinue->isVisible()) {
+                browser->closeByUser(1);
+                player.cmdContinue->click();
+            }
+        });
+        frmLesson *player = play();
+        QVERIFY(player);
+        QCOMPARE(merlin("Speak"), QStringList{"On"});
+        QVERIFY(env->dialogs.shown().isEmpty());
+        QVERIFY(!player->cmdContinue->isVisible());
+    }
+
+    // Close during a pause leaves at once; the window stays open (it is the user's).
+    void closeDuringAPause()
+    {
+        lesson({"<WR>http://example.org/", "<PA>", "<SP>Never"});
+        drive([&](frmLesson &player) {
+            if (player.isPaused() && player.cmdContinue->isVisible())
+                player.cmdClose->click();
+        });
+        QVERIFY(!play());
+        QVERIFY(frmMenu1::isLoaded());
+        QVERIFY(merlin("Speak").isEmpty());
+        QVERIFY(env->dialogs.shown().isEmpty());
+        QCOMPARE(browser->openCount(), 1);
+    }
+
+    // Only web pages open. An address with no scheme is a web address; anything else is
+    // named in an OK box, opens nothing, and a following pause passes at once.
+    void addresses_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("opened"); // empty: refused
+        QTest::newRow("http") << "http://example.org/a"
+                              << "http://example.org/a";
+        QTest::newRow("https") << "https://example.org/a"
+                               << "https://example.org/a";
+        QTest::newRow("no scheme") << "www.example.org/a"
+                                   << "http://www.example.org/a";
+        QTest::newRow("file") << "file:///etc/passwd"
+                              << "";
+        QTest::newRow("javascript") << "javascript:alert(1)"
+                                    << "";
+        QTest::newRow("data") << "data:text/html,<b>hi</b>"
+                              << "";
+        QTest::newRow("garbage") << "http://"
+                                 << "";
+    }
+    void addresses()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, opened);
+        lesson({"<WR>http://example.org/first", "<WR>" + typed, "<PA>", "<SP>On"});
+        drive([&](frmLesson &player) {
+            if (player.isPaused() && player.cmdContinue->isVisible()) {
+                seen << "paused";
+                player.cmdContinue->click();
+            }
+        });
+        QVERIFY(play());
+        QCOMPARE(merlin("Speak"), QStringList{"On"});
+        if (!opened.isEmpty()) {
+            QCOMPARE(seen, QStringList{"paused"});
+            QCOMPARE(browser->callLines().at(5), "Navigate:2:" + opened);
+            QVERIFY(env->dialogs.shown().isEmpty());
+            return;
+        }
+        // Named in an OK box; nothing opens, and the pause passes at once.
+        QCOMPARE(env->dialogs.shown().size(), 1);
+        QVERIFY(env->dialogs.shown().first().prompt.contains(typed));
+        QCOMPARE(env->dialogs.shown().first().style, int(vbOKOnly));
+        QCOMPARE(browser->windows().size(), 1);
+        QVERIFY(seen.isEmpty());
+        QVERIFY(merlin("Hide").isEmpty());
+    }
+
+    // A missing or unplayable media file: the box; Yes goes on with the next row, No stops.
+    void missingMedia_data()
+    {
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<int>("answer");
+        QTest::newRow("clip, Yes") << "<VI>gone.mpg" << int(vbYes);
+        QTest::newRow("clip, No") << "<VI>gone.mpg" << int(vbNo);
+        QTest::newRow("unplayable clip, Yes") << "<VI>tune.mid" << int(vbYes);
+        QTest::newRow("picture, Yes") << "<PI>gone.jpg" << int(vbYes);
+        QTest::newRow("picture, No") << "<PI>gone.jpg" << int(vbNo);
+        QTest::newRow("document, Yes") << "<DO>gone.txt" << int(vbYes);
+        QTest::newRow("background, Yes") << "<BG>gone.bmp" << int(vbYes);
+        QTest::newRow("a path out of the folder") << "<DO>..\\..\\Set" << int(vbYes);
+    }
+    void missingMedia()
+    {
+        QFETCH(QString, row);
+        QFETCH(int, answer);
+        media("tune.mid", "MThd");
+        env->media.setUnplayable({"tune.mid"});
+        env->dialogs.answerMsgBox(answer);
+        lesson({row, "<SP>Next row"});
+        frmLesson *player = play();
+        QVERIFY(player);
+        QCOMPARE(env->dialogs.prompts(), QStringList{kMissingBox});
+        QCOMPARE(env->dialogs.shown().first().style, int(vbYesNo));
+        QCOMPARE(merlin("Speak"), answer == vbYes ? QStringList{"Next row"} : QStringList{});
+        QVERIFY(!player->txtBigFact->isVisible());
+    }
+
+    // Files that are there but cannot be shown end play with the error box, which names the
+    // file and why.
+    void unshowableFiles_data()
+    {
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("undecodable picture")
+            << "<PI>bad.jpg" << QByteArray("not a picture") << "bad.jpg";
+        QTest::newRow("metafile") << "<PI>bad.wmf"
+                                  << QByteArray::fromHex("d7cdc69a") + QByteArray(60, '\0')
+                                  << "metafile";
+        QTest::newRow("metafile background")
+            << "<BG>bad.emf"
+            << QByteArray::fromHex("01000000") + QByteArray(36, '\0') + " EMF" +
+                   QByteArray(20, '\0')
+            << "metafile";
+        QTest::newRow("word processor document")
+            << "<DO>bad.doc" << QByteArray::fromHex("d0cf11e0a1b11ae1") + QByteArray(64, '\0')
+            << "bad.doc";
+    }
+    void unshowableFiles()
+    {
+        QFETCH(QString, row);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, why);
+        media(row.mid(4), bytes);
+        lesson({row, "<SP>Never"});
+        frmLesson *player = play();
+        QVERIFY(player);
+        QCOMPARE(env->dialogs.shown().size(), 1);
+        const QString prompt = env->dialogs.shown().first().prompt;
+        QVERIFY2(prompt.startsWith("An error has occurred. Please go to "), qPrintable(prompt));
+        QVERIFY2(prompt.contains(row.mid(4)) && prompt.contains(why), qPrintable(prompt));
+        QVERIFY(prompt.endsWith("\r\nWe apologise for this inconvenience."));
+        QVERIFY(merlin("Speak").isEmpty());
+    }
+
+    // The clip stops when the player goes.
+    void closeStopsTheClip()
+    {
+        env->media.setMode(FakeMediaEngine::Mode::Manual);
+        media("clip.mpg", "clip");
+        lesson({"<VI>clip.mpg", "<SP>Over it"});
+        frmLesson *player = play();
+        QVERIFY(player);
+        QPointer<MediaPlayer> clip = player->MediaPlayer1;
+        QCOMPARE(clip->PlayState(), int(MediaPlayer::mpPlaying));
+        player->cmdClose->click();
+        QVERIFY(!clip || clip->PlayState() == MediaPlayer::mpStopped);
+        QVERIFY(env->media.callLines().contains("Stop"));
+    }
+};
+
+QTEST_MAIN(tst_LessonMedia)
+#include "tst_lessonmedia.moc"
