@@ -1,0 +1,226 @@
+// Google Benchmark, timed by hand: the lesson player's clip under Merlin's speech, and a
+// large photograph shown in its frame.
+//
+// The player plays inside its activation, in waits, so every measure is taken by a timer
+// that runs inside those waits.
+
+#include "core/Common.h"
+#include "lessons/LessonFile.h"
+#include "lessons/frmLesson.h"
+#include "platform/agent/AgentEngine.h"
+#include "platform/agent/FakeAgent.h"
+#include "platform/files/AppPaths.h"
+#include "platform/media/MediaPlayer.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Stage.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <benchmark/benchmark.h>
+#include <ctime>
+#include <functional>
+
+namespace {
+
+ScriptedDialogs g_dialogs;
+QTemporaryDir *g_dir = nullptr;
+
+double processCpuSeconds()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return ts.tv_sec + ts.tv_nsec / 1e9;
+}
+
+// Resident memory of this process in MB.
+double residentMb()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : f.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    }
+    return -1;
+}
+
+void setUpFolders()
+{
+    if (g_dir)
+        return;
+    static QTemporaryDir dir;
+    g_dir = &dir;
+    Dialogs::install(&g_dialogs);
+    AppPaths::setProgramFolder(dir.path());
+    for (const char *sub : {"Lists", "QList", "MathList", "Lessons"})
+        QDir(dir.path()).mkdir(QLatin1String(sub));
+    Common::strDataPath = dir.path();
+    Stage &stage = Stage::instance();
+    stage.resize(1024, 768);
+    stage.show();
+    Common::intScreenWidth = 1024;
+}
+
+// Runs tick every millisecond inside the player's waits until it returns true.
+void driveUntil(const std::function<bool()> &tick, int limitMs = 30000)
+{
+    QTimer driver;
+    bool done = false;
+    QObject::connect(&driver, &QTimer::timeout, [&] { done = done || tick(); });
+    driver.start(1);
+    QElapsedTimer t;
+    t.start();
+    while (!done && t.elapsed() < limitMs)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+}
+
+void closePlayer()
+{
+    if (frmLesson::isLoaded() && !frmLesson::instance().isUnloaded())
+        frmLesson::instance().cmdClose->click();
+    QElapsedTimer t;
+    t.start();
+    while (frmLesson::isLoaded() && t.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+// A lesson "name" of these rows, the media copied from the given files.
+void saveLesson(const QString &name, const QList<LessonFile::Row> &rows)
+{
+    LessonFile::save(g_dir->filePath(QStringLiteral("Lessons/") + name), rows, {},
+                     LessonFile::CopyPolicy::Replace);
+    Common::strListPath = g_dir->filePath(QStringLiteral("Lessons/") + name);
+    Common::strListName = name;
+}
+
+// The fireworks clip plays while Merlin speaks over it (real characters): resident memory
+// and the CPU used, as a share of one core, over the clip's first 8 seconds.
+void BM_ClipUnderSpeech(benchmark::State &state)
+{
+    setUpFolders();
+    AgentEngine::setSettingsFile(QString());
+    AgentEngine::setCharactersFolder(QStringLiteral(QUORBEL_SOURCE_ASSETS "/characters"));
+    installRealAgentEngine([] { return Stage::instance().characterLayer(); }, 1.0);
+    Common::objAgent = Agent::create(nullptr);
+    Common::LoadCharacters();
+    saveLesson(
+        QStringLiteral("Clip"),
+        {{"Video/Audio", "fireworks.mpg", QStringLiteral(QUORBEL_SOURCE_ASSETS "/fireworks.mpg")},
+         {"Speech",
+          "Look at the sky light up. Fireworks are made of tiny bits of metal that glow "
+          "when they burn. Each colour comes from a different metal. Red comes from "
+          "strontium and green from barium.",
+          {}}});
+    for (auto _ : state) {
+        const double before = residentMb();
+        frmLesson &player = frmLesson::instance();
+        player.Show();
+        // From the moment the clip plays.
+        driveUntil([&] { return player.MediaPlayer1->PlayState() == MediaPlayer::mpPlaying; });
+        const double cpu0 = processCpuSeconds();
+        QElapsedTimer t;
+        t.start();
+        double peak = residentMb();
+        driveUntil([&] {
+            peak = qMax(peak, residentMb());
+            return t.elapsed() >= 8000;
+        });
+        const double wall = t.nsecsElapsed() / 1e9;
+        state.counters["cpu_share_of_core"] = (processCpuSeconds() - cpu0) / wall;
+        state.counters["rss_before_mb"] = before;
+        state.counters["rss_peak_mb"] = peak;
+        state.counters["clip_playing_at_end"] =
+            player.MediaPlayer1->PlayState() == MediaPlayer::mpPlaying ? 1 : 0;
+        state.SetIterationTime(wall);
+        closePlayer();
+    }
+}
+BENCHMARK(BM_ClipUnderSpeech)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+// From Show to a 4000 x 3000 photograph painted in its frame (fake characters, so the time
+// is the picture's own: read, decoded at the size shown, placed, painted).
+void BM_ShowLargePicture(benchmark::State &state)
+{
+    setUpFolders();
+    FakeAgentEngine &fake = FakeAgentEngine::install();
+    Common::objAgent = Agent::create(nullptr);
+    Common::LoadCharacters();
+    const QString photo = g_dir->filePath(QStringLiteral("photo.jpg"));
+    {
+        QImage image(4000, 3000, QImage::Format_RGB32);
+        QPainter p(&image);
+        for (int y = 0; y < 3000; y += 100)
+            for (int x = 0; x < 4000; x += 100)
+                p.fillRect(x, y, 100, 100, QColor::fromHsv((x / 10 + y / 20) % 360, 160, 220));
+        p.end();
+        image.save(photo, "JPG", 90);
+    }
+    state.counters["file_mb"] = QFile(photo).size() / 1048576.0;
+    saveLesson(QStringLiteral("Photo"), {{"Picture", "photo.jpg", photo}});
+    double total = 0;
+    int n = 0;
+    for (auto _ : state) {
+        fake.clearCalls();
+        frmLesson &player = frmLesson::instance();
+        QElapsedTimer t;
+        double shownAt = -1;
+        // Painted: the row has placed the picture and the window has drawn it.
+        struct PaintSpy : QObject
+        {
+            double *at;
+            QElapsedTimer *clock;
+            bool eventFilter(QObject *, QEvent *e) override
+            {
+                if (e->type() == QEvent::Paint && *at < 0)
+                    *at = clock->nsecsElapsed() / 1e6;
+                return false;
+            }
+        } spy;
+        spy.at = &shownAt;
+        spy.clock = &t;
+        player.img->installEventFilter(&spy);
+        t.start();
+        player.Show();
+        driveUntil([&] { return shownAt >= 0 || player.playEnded(); }, 10000);
+        if (shownAt < 0) {
+            // Drawn without a paint event reaching the label (an offscreen run): the end of
+            // the row.
+            shownAt = t.nsecsElapsed() / 1e6;
+        }
+        player.img->removeEventFilter(&spy);
+        state.counters["shown_w"] = player.img->width();
+        state.counters["shown_h"] = player.img->height();
+        closePlayer();
+        state.SetIterationTime(shownAt / 1000.0);
+        total += shownAt;
+        ++n;
+    }
+    state.counters["show_picture_ms"] = total / n;
+}
+BENCHMARK(BM_ShowLargePicture)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
+        qputenv("QT_MEDIA_BACKEND", "gstreamer");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
