@@ -2,8 +2,10 @@
 # Plays the sample lesson in the real program on a virtual display: Play Lesson from the main
 # menu; with the sample the only lesson, Genie explains and offers to show how lessons are
 # made; No plays the sample. Merlin teaches it with the real characters (no audio device: the
-# speech runs on its silent clock); pictures are taken of Merlin with the fact label and the
-# reference strip, of the fact summary, and of the players screen the closing quiz leads to.
+# speech runs on its silent clock): the Sun's picture in its frame over the starry background,
+# then the clip of the planets moving in the right half. Pictures are taken of Merlin with the
+# fact label and the reference strip, of the clip, of the fact summary, and of the players
+# screen the closing quiz leads to.
 # Fails on a crash, an error box or a hang. Every wait polls for what the screen shows.
 set -uo pipefail
 program_dir=$1
@@ -62,6 +64,15 @@ inner() {
     p=$(pixel 20 738)
     [ -n "$p" ] && [ "$(pixel 1000 700)" != "0,0,0" ] && ! is_light "$p"
   }
+  # The Sun's bright middle, and the frame round the picture.
+  sun_shown() {
+    local r g b
+    IFS=, read -r r g b <<<"$(pixel 858 128)"
+    [ "${r:-0}" -ge 220 ] && [ "${g:-0}" -ge 180 ] && [ "${b:-255}" -le 200 ] &&
+      [ "$(pixel 703 11)" = "128,64,0" ]
+  }
+  # A clip row hides the picture and its frame; the video shows in the right half.
+  clip_shown() { [ "$(pixel 703 11)" != "128,64,0" ] && ! sun_shown; }
   is_light() {
     local r g b
     IFS=, read -r r g b <<<"$1"
@@ -101,8 +112,22 @@ inner() {
   # The lesson: the reference strip comes first, then Merlin's spoken fact in its label.
   wait_for "reference strip" 60 reference_shown
   wait_for "fact label" 90 fact_label_shown
+  # The Sun's picture in its brown frame at the top right, over the starry background.
+  wait_for "the Sun's picture in its frame" 15 sun_shown
+  [ "$(pixel 200 650)" != "0,0,128" ] || fail "the background picture is not shown"
   sleep 1.5
   import -window root "$shots/lesson-facts.png" || true
+
+  # The clip: the planets go round the Sun in the right half; two pictures a second apart
+  # differ there.
+  wait_for "the clip over the Sun's picture" 60 clip_shown
+  convert x:root -crop 496x150+512+20 +repage "$work/clip-a.png" 2>/dev/null
+  sleep 1
+  import -window root "$shots/lesson-clip.png" || true
+  convert x:root -crop 496x150+512+20 +repage "$work/clip-b.png" 2>/dev/null
+  local moved
+  moved=$(compare -metric AE -fuzz 8% "$work/clip-a.png" "$work/clip-b.png" null: 2>&1)
+  [ "${moved%%.*}" -gt 50 ] 2>/dev/null || fail "the clip does not move ($moved pixels changed)"
 
   # The fact summary after the pictures, clip and documents.
   wait_for "fact summary" 150 summary_shown
