@@ -1,9 +1,12 @@
 #include "frmAddLesson.h"
 
+#include "ActionPreview.h"
 #include "AnimationTable.h"
 #include "LessonColumns.h"
 #include "LessonRowList.h"
+#include "SectionPreview.h"
 #include "core/Common.h"
+#include "frmQuizType.h"
 #include "lists/GuidedDemo.h"
 #include "lists/frmList.h"
 #include "menu/frmMenu1.h"
@@ -228,8 +231,17 @@ frmAddLesson::frmAddLesson()
         if (!boolDemoRunning)
             HtmlHelp(QStringLiteral("Add a New Lesson.htm"));
     });
-    // The section preview and the demonstration come later; their buttons only click.
-    onClick(cmdRun, [] { Common::PlayClick(); });
+    // The previews and Select Quiz run also while the guided demo runs.
+    onClick(cmdPreviewAction, [this] {
+        ActionPreview::Run(ActionPreview::creationScreen(this), cboAction->currentIndex());
+    });
+    onClick(cmdRun, [this] {
+        SectionPreview::Run({lvw, true, [this] { return ValidateLesson(); },
+                             [this] { return SaveLesson() == SaveResult::Saved; },
+                             [this] { return txtName->text(); }});
+    });
+    onClick(cmdQuiz, [this] { frmQuizType::SelectQuiz(cmdQuiz, false); });
+    // The demonstration comes later; its button only clicks.
     onClick(cmdDemo, [] { Common::PlayClick(); });
 }
 

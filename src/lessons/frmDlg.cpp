@@ -1,5 +1,6 @@
 #include "frmDlg.h"
 
+#include "lessons/ActionPreview.h"
 #include "lessons/AnimationTable.h"
 #include "lessons/LessonRowList.h"
 #include "platform/ui/Dialogs.h"
@@ -128,11 +129,10 @@ frmDlg::frmDlg()
 
     onClick(cmdOK, [this] { cmdOK_Click(); });
     onClick(cmdCancel, [this] { cmdCancel_Click(); });
+    // Merlin plays the chosen animation for the lesson screen that opened the dialog.
     onClick(cmdPreviewAction, [this] {
-        LessonRowList *caller = LessonRowList::forCallingForm(strCallingForm);
-        const QString name = AnimationTable::name(cboAction->currentIndex());
-        if (caller && caller->previewAction && !name.isEmpty())
-            caller->previewAction(name);
+        ActionPreview::Run(ActionPreview::forCallingForm(strCallingForm, this),
+                           cboAction->currentIndex());
     });
 }
 

@@ -1,9 +1,12 @@
 #include "frmEditLesson.h"
 
+#include "ActionPreview.h"
 #include "AnimationTable.h"
 #include "LessonColumns.h"
 #include "LessonRowList.h"
+#include "SectionPreview.h"
 #include "core/Common.h"
+#include "frmQuizType.h"
 #include "lists/frmEdit.h"
 #include "menu/frmMenu1.h"
 #include "platform/files/AppPaths.h"
@@ -207,6 +210,15 @@ frmEditLesson::frmEditLesson()
     onClick(cmdSave, [this] { cmdSave_Click(); });
     onClick(cmdBack, [this] { leave(false); });
     onClick(cmdMenu, [this] { leave(true); });
+    onClick(cmdPreviewAction, [this] {
+        ActionPreview::Run(ActionPreview::editingScreen(this, MerlinActions),
+                           cboAction->currentIndex());
+    });
+    onClick(cmdRun, [this] {
+        SectionPreview::Run({lvw, false, [this] { return CheckLessonNotEmpty(); },
+                             [this] { return trySave(); }, [this] { return strList; }});
+    });
+    onClick(cmdQuiz, [this] { frmQuizType::SelectQuiz(cmdQuiz, true); });
     onClick(cmdHelp, [] {
         try {
             HtmlHelp(QStringLiteral("Edit a Lesson.htm"));

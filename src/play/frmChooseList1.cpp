@@ -4,6 +4,7 @@
 #include "PlayLook.h"
 #include "core/Common.h"
 #include "core/modKey.h"
+#include "lessons/ClosingQuiz.h"
 #include "lessons/frmLesson.h"
 #include "menu/frmMenu1.h"
 #include "platform/files/FileOps.h"
@@ -24,8 +25,6 @@
 #include <QMouseEvent>
 
 namespace {
-
-QPointer<QLabel> g_standInQuizLabel;
 
 // One statement of a handler whose trap shows the standard error box and, after No, goes on
 // with the next statement. False when the program is ending.
@@ -183,11 +182,6 @@ Agent *frmChooseList1::Agent1()
     if (!m_agent)
         m_agent = Agent::create(this);
     return m_agent;
-}
-
-void frmChooseList1::setStandInQuizLabel(QLabel *label)
-{
-    g_standInQuizLabel = label;
 }
 
 QStringList frmChooseList1::fileNames() const
@@ -527,7 +521,10 @@ void frmChooseList1::cmdNext_Click()
         // 3.
         switch (kind.target) {
         case ChooserKind::Target::Picker:
-            setLessonQuiz(kind.editLesson, Common::strListName, kind.quizTag);
+            // A quiz the lesson file cannot name is refused, and the chooser stays open
+            // for another choice.
+            if (!setLessonQuiz(kind.editLesson, Common::strListName, kind.quizTag))
+                return;
             break;
         case ChooserKind::Target::Lesson:
             startLesson();
@@ -554,15 +551,9 @@ void frmChooseList1::startLesson()
     frmLesson::instance().Show();
 }
 
-void frmChooseList1::setLessonQuiz(bool editLesson, const QString &name, const QString &tag)
+bool frmChooseList1::setLessonQuiz(bool editLesson, const QString &name, const QString &tag)
 {
-    // The lesson editors are not part of the game yet; a stand-in label takes their label's
-    // place.
-    Q_UNUSED(editLesson);
-    if (QLabel *label = g_standInQuizLabel) {
-        label->setText(name);
-        label->setProperty("Tag", tag);
-    }
+    return ClosingQuiz::Take(editLesson, name, tag);
 }
 
 void frmChooseList1::openDownloadPage()

@@ -72,10 +72,6 @@ public:
     }
     static QSize designedSize() { return QSize(12000, 9000); }
 
-    // Until the lesson editors are part of the game, picker mode writes the chosen quiz
-    // into this label (its text the name, its "Tag" property the kind).
-    static void setStandInQuizLabel(QLabel *label);
-
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -101,7 +97,8 @@ private:
     // The hand-overs to the screens that take the chosen file.
     void startGame();
     void startLesson();
-    void setLessonQuiz(bool editLesson, const QString &name, const QString &tag);
+    // The lesson screen's closing quiz; false when the quiz was refused (reason shown).
+    bool setLessonQuiz(bool editLesson, const QString &name, const QString &tag);
     void openDownloadPage();
 
     QString m_path;

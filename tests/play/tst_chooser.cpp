@@ -7,6 +7,8 @@
 #include "support/TestEnv.h"
 
 #include "core/Common.h"
+#include "lessons/frmAddLesson.h"
+#include "lessons/frmEditLesson.h"
 #include "lessons/frmLesson.h"
 #include "menu/frmMenu1.h"
 #include "platform/files/AppPaths.h"
@@ -153,7 +155,8 @@ private Q_SLOTS:
 
     void cleanup()
     {
-        frmChooseList1::setStandInQuizLabel(nullptr);
+        frmAddLesson::unloadInstance();
+        frmEditLesson::unloadInstance();
         HtmlHelpCloseAll();
         env.reset();
         QTest::qWait(1);
@@ -535,9 +538,9 @@ private Q_SLOTS:
         QFETCH(QString, selected);
         makeFiles(folder, {"a", "b"});
         makeKey("Y", "Y");
-        QLabel standIn;
-        standIn.setText("none");
-        frmChooseList1::setStandInQuizLabel(&standIn);
+        // Both lesson screens are loaded; the kind names the one that takes the quiz.
+        frmAddLesson::instance().lblQuiz->setText("none");
+        frmEditLesson::instance().lblQuiz->setText("none");
         frmChooseList1 &c = open(kind);
         c.cmdNext->click();
         QCOMPARE(env->dialogs.prompts(), QStringList{message});
@@ -550,9 +553,13 @@ private Q_SLOTS:
         QCOMPARE(Common::strListName, QStringLiteral("b"));
         QCOMPARE(Common::strListPath, dir->path() + "\\" + folder + "\\b");
         const bool picker = ChooserKind::isPicker(kind);
-        QCOMPARE(standIn.text(), picker ? QStringLiteral("b") : QStringLiteral("none"));
+        const bool edit = kind.startsWith("Edit Lesson");
+        QLabel *taker = edit ? frmEditLesson::loaded()->lblQuiz : frmAddLesson::loaded()->lblQuiz;
+        QLabel *other = edit ? frmAddLesson::loaded()->lblQuiz : frmEditLesson::loaded()->lblQuiz;
+        QCOMPARE(taker->text(), picker ? QStringLiteral("b") : QStringLiteral("none"));
+        QCOMPARE(other->text(), QStringLiteral("none"));
         if (picker)
-            QCOMPARE(standIn.property("Tag").toString(), kind.section(' ', -1));
+            QCOMPARE(taker->property("Tag").toString(), kind.section(' ', -1));
     }
 
     void headingAndLayoutByKind_data()
@@ -607,12 +614,13 @@ private Q_SLOTS:
             QCOMPARE(c.scaler().designedRect(c.cmdMenu).left(), 4440);
         }
         if (picker) { // Cancel: back to the editor with nothing chosen
-            QLabel standIn("none");
-            frmChooseList1::setStandInQuizLabel(&standIn);
+            QLabel *quiz = kind.startsWith("Edit Lesson") ? frmEditLesson::instance().lblQuiz
+                                                          : frmAddLesson::instance().lblQuiz;
+            quiz->setText("none");
             c.File2->item(0)->setSelected(true);
             c.cmdCancel->click();
             QVERIFY(!frmChooseList1::isLoaded());
-            QCOMPARE(standIn.text(), QStringLiteral("none"));
+            QCOMPARE(quiz->text(), QStringLiteral("none"));
         }
     }
 

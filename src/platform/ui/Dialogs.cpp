@@ -147,16 +147,25 @@ QString Dialogs::standardErrorText(int number, const QString &description, Error
                QString::number(number) + QLatin1Char(' ') + description +
                QStringLiteral("\r\nWe apologise for this inconvenience. Would you like to "
                               "close down the program now ?");
+    if (variant == ErrorVariant::ActionPreview || variant == ErrorVariant::ActionPreviewEditor) {
+        // The animation preview's box: its first line on a line of its own.
+        const QString first = variant == ErrorVariant::ActionPreview
+                                  ? QStringLiteral("An error has occurred. ")
+                                  : QStringLiteral("An error has occurred. Please email ") +
+                                        supportEmail() + QLatin1Char(' ');
+        return first + QStringLiteral("\r\n Please go to ") + supportPage() +
+               QStringLiteral(" and look for information on error number: ") +
+               QString::number(number) + QLatin1Char(' ') + description +
+               QStringLiteral("\r\nWe apologise for this inconvenience. Would you like to "
+                              "close down the program now ?");
+    }
     QString text;
     if (variant == ErrorVariant::StartUp)
         text = productName + QStringLiteral(" has detected a problem. Please go to ");
     else
         text = QStringLiteral("An error has occurred. Please go to ");
     text += supportPage();
-    if (variant == ErrorVariant::ActionPreview)
-        text += QStringLiteral(" and look for information on error number: ");
-    else
-        text += QStringLiteral(" and look for help on error number ");
+    text += QStringLiteral(" and look for help on error number ");
     text += QString::number(number) + QStringLiteral(" : ") + description + QStringLiteral("\r\n") +
             QStringLiteral("We apologise for this inconvenience. Would you like to close down the "
                            "program now ?");

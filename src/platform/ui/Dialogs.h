@@ -54,7 +54,10 @@ public:
     enum class ErrorVariant {
         Standard,      // "An error has occurred. Please go to ..."
         StartUp,       // begins with the product name and " has detected a problem."
-        ActionPreview, // "... and look for information on error number: ..."
+        // The animation preview: "An error has occurred. ", a line break, " Please go to ..."
+        ActionPreview,
+        // The same on the lesson editing screen: "An error has occurred. Please email ..."
+        ActionPreviewEditor,
         LessonEditor,  // "An error has occurred. Please email ..." (the lesson editing screen)
     };
     static bool StandardError(int number, const QString &description,

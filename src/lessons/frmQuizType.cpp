@@ -1,0 +1,159 @@
+#include "frmQuizType.h"
+
+#include "core/Common.h"
+#include "platform/ui/GraphicalButton.h"
+#include "platform/ui/Stage.h"
+#include "play/DefaultButton.h"
+#include "play/frmChooseList1.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+
+namespace {
+
+// The window sits on the stage, which has no window frames, so it draws its own caption bar.
+const QColor kCaptionBlue(0x1C, 0x5C, 0xD8);
+
+} // namespace
+
+frmQuizType::frmQuizType()
+    : SingleForm(QSize(kClientWidth, kClientHeight + kCaptionTwips), Placement::Centered)
+{
+    setObjectName(QStringLiteral("frmQuizType"));
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(0x00, 0x00, 0x80)); // dark blue
+    setPalette(pal);
+
+    lblCaption = new QLabel(this);
+    lblCaption->setObjectName(QStringLiteral("lblCaption"));
+    lblCaption->setTextFormat(Qt::PlainText);
+    lblCaption->setAutoFillBackground(true);
+    lblCaption->setContentsMargins(6, 0, 6, 0);
+    {
+        QPalette cp = lblCaption->palette();
+        cp.setColor(QPalette::Window, kCaptionBlue);
+        cp.setColor(QPalette::WindowText, Qt::white);
+        lblCaption->setPalette(cp);
+        QFont f(QStringLiteral("MS Sans Serif"));
+        f.setPointSizeF(8.25);
+        f.setBold(true);
+        lblCaption->setFont(f);
+    }
+    connect(this, &QWidget::windowTitleChanged, lblCaption, &QLabel::setText);
+    setCaption(QStringLiteral("Select Quiz Type"));
+    place(lblCaption, 0, 0, kClientWidth, kCaptionTwips, false);
+
+    QFont times(QStringLiteral("Times New Roman"));
+    times.setPointSizeF(12);
+    auto button = [&](const char *name, const QString &caption, int top) {
+        auto *b = new GraphicalButton(caption, this);
+        b->setObjectName(QLatin1String(name));
+        b->setFont(times);
+        b->setAutoDefault(false);
+        place(b, 210, kCaptionTwips + top, 1935, 615, false);
+        return b;
+    };
+    // One under the other; Multiple Choice Quiz is the default button (Enter).
+    cmdMultiChoice = button("cmdMultiChoice", QStringLiteral("Multiple Choice Quiz"), 180);
+    cmdSpelling = button("cmdSpelling", QStringLiteral("Spelling List"), 900);
+    cmdMath = button("cmdMath", QStringLiteral("Math Quiz"), 1620);
+    cmdCancel = button("cmdCancel", QStringLiteral("Cancel"), 2340);
+    cmdMultiChoice->setDefault(true);
+
+    onClick(cmdMultiChoice, [this] { kindClick(QStringLiteral("Quiz")); });
+    onClick(cmdSpelling, [this] { kindClick(QStringLiteral("Spelling")); });
+    onClick(cmdMath, [this] { kindClick(QStringLiteral("Math")); });
+    onClick(cmdCancel, [this] { Unload(); });
+}
+
+void frmQuizType::Form_Load()
+{
+    // A missing face picture leaves the buttons plain.
+    GraphicalButton::putGameFace({cmdMultiChoice, cmdSpelling, cmdMath, cmdCancel});
+}
+
+QString frmQuizType::gameKindFor(const QString &strCallingForm, const QString &kindWord)
+{
+    return (strCallingForm == QLatin1String("frmAddLesson") ? QStringLiteral("Add Lesson - ")
+                                                            : QStringLiteral("Edit Lesson - ")) +
+           kindWord;
+}
+
+void frmQuizType::kindClick(const QString &kindWord)
+{
+    Common::strGameKind = gameKindFor(strCallingForm, kindWord);
+    // The chooser, centred and modal over this window, writes the choice into the lesson
+    // screen; this window goes when it has closed, whether a quiz was chosen or not.
+    frmChooseList1::instance().Show(vbModal);
+    Unload();
+}
+
+QPoint frmQuizType::placeFor(const QRect &buttonOnStage, QSize windowSize, QSize stageSize,
+                             bool editing, double gapPixels)
+{
+    int x = buttonOnStage.x() + buttonOnStage.width() + qRound(gapPixels);
+    int y = editing ? buttonOnStage.y() - windowSize.height() : buttonOnStage.y();
+    // Kept wholly on the stage: near an edge it slides back inside rather than off it.
+    x = qMax(0, qMin(x, stageSize.width() - windowSize.width()));
+    y = qMax(0, qMin(y, stageSize.height() - windowSize.height()));
+    return {x, y};
+}
+
+void frmQuizType::SelectQuiz(QWidget *cmdQuiz, bool editing)
+{
+    frmQuizType &window = frmQuizType::instance();
+    window.strCallingForm =
+        editing ? QStringLiteral("frmEditLesson") : QStringLiteral("frmAddLesson");
+    Stage &stage = Stage::instance();
+    const QRect button(cmdQuiz->mapTo(&stage, QPoint(0, 0)), cmdQuiz->size());
+    // The gap follows the lesson screen's scale, as its button does.
+    double scale = 1.0;
+    for (QWidget *w = cmdQuiz->parentWidget(); w; w = w->parentWidget())
+        if (auto *form = qobject_cast<Form *>(w)) {
+            scale = form->scaler().scaleX();
+            break;
+        }
+    window.setPosition(placeFor(button, window.scaler().designedPixels(), stage.size(), editing,
+                                kGapTwips / FormScaler::kTwipsPerPixel * scale));
+    window.Show(vbModal);
+}
+
+void frmQuizType::keepPosition()
+{
+    if (m_positioned && pos() != m_position)
+        move(m_position);
+}
+
+void frmQuizType::moveEvent(QMoveEvent *event)
+{
+    SingleForm::moveEvent(event);
+    // The stage centres windows of this kind; this one stands by its button.
+    keepPosition();
+}
+
+void frmQuizType::showEvent(QShowEvent *event)
+{
+    SingleForm::showEvent(event);
+    keepPosition();
+}
+
+void frmQuizType::keyPressEvent(QKeyEvent *event)
+{
+    if (!DefaultButton::press(event, this, cmdMultiChoice))
+        SingleForm::keyPressEvent(event);
+}
+
+void frmQuizType::paintEvent(QPaintEvent *event)
+{
+    SingleForm::paintEvent(event);
+    QPainter p(this);
+    const QRect r = rect().adjusted(0, 0, -1, -1);
+    p.setPen(Qt::white);
+    p.drawLine(r.topLeft(), r.topRight());
+    p.drawLine(r.topLeft(), r.bottomLeft());
+    p.setPen(QColor(0x40, 0x40, 0x40));
+    p.drawLine(r.bottomLeft(), r.bottomRight());
+    p.drawLine(r.topRight(), r.bottomRight());
+}
