@@ -55,6 +55,7 @@ DemoRunner::Outcome DemoRunner::run(const Script &script)
         *m_host.stopFlag = false;
     m_last.reset();
     m_skipped = false;
+    m_silenced = false;
     note(QStringLiteral("start ") + script.name);
 
     Outcome outcome = Outcome::Completed;
@@ -82,6 +83,12 @@ DemoRunner::Next DemoRunner::perform(const Step &step, Outcome &outcome)
         action(step);
         return Next::Go;
     case Step::Wait: {
+        if (m_silenced) {
+            // Its call was left out after Exit Demo: the wait passes at once.
+            m_silenced = false;
+            note(describe(step));
+            return Next::Go;
+        }
         if (m_skipped) {
             // The call this wait belongs to did not happen (Merlin was already hidden).
             m_skipped = false;
@@ -150,6 +157,14 @@ DemoRunner::Next DemoRunner::perform(const Step &step, Outcome &outcome)
 
 void DemoRunner::action(const Step &step)
 {
+    if (stopped()) {
+        // After Exit Demo a run only passes through its remaining steps to its clean-up.
+        // The characters have been stopped and hidden; nothing more is asked of them, since a
+        // hidden character would still be heard speaking the rest of the lines.
+        m_silenced = true;
+        return;
+    }
+    m_silenced = false;
     Character &c = Common::character(step.character);
     if ((step.only == Only::IfVisible && !c.Visible()) ||
         (step.only == Only::IfHidden && c.Visible())) {

@@ -75,4 +75,5 @@ private:
     Host m_host;
     RequestPtr m_last;
     bool m_skipped = false; // the conditional call just before a wait did not happen
+    bool m_silenced = false; // the call just before a wait was left out after Exit Demo
 };

@@ -7,6 +7,7 @@
 #include "lessons/ClosingQuiz.h"
 #include "lessons/frmLesson.h"
 #include "menu/frmMenu1.h"
+#include "platform/browser/BrowserWindow.h"
 #include "platform/files/FileOps.h"
 #include "platform/files/PathResolver.h"
 #include "platform/files/TextFile.h"
@@ -558,7 +559,11 @@ bool frmChooseList1::setLessonQuiz(bool editLesson, const QString &name, const Q
 
 void frmChooseList1::openDownloadPage()
 {
-    // The game has no browser window yet: the address stays on show for the player to type.
+    // A browser window of the game's own, over the stage; it stays open until its user
+    // closes it or the game ends.
+    const std::shared_ptr<BrowserWindow> window = BrowserWindow::create();
+    window->setVisible(true);
+    window->Navigate(QUrl(lessonDownloadAddress()));
 }
 
 void frmChooseList1::File2_Click()

@@ -624,6 +624,20 @@ private Q_SLOTS:
         }
     }
 
+    // The lesson chooser's link opens the download page in a browser window of the game's.
+    void downloadLinkOpensThePage()
+    {
+        makeKey("Y", "Y");
+        makeFiles(ChooserKind::of("Lesson").folder, {"a", "b"});
+        frmChooseList1 &c = open("Lesson");
+        env->browser.clearCalls();
+        QTest::mouseClick(c.Label2, Qt::LeftButton);
+        QCOMPARE(env->browser.callLines(),
+                 (QStringList{"New:1", "Visible:1:true",
+                              "Navigate:1:" + frmChooseList1::lessonDownloadAddress()}));
+        QVERIFY(env->dialogs.shown().isEmpty());
+    }
+
     void labelsAndButtonsKeepTheirSize()
     {
         makeKey("Y", "Y");

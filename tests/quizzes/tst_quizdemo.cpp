@@ -333,7 +333,12 @@ private Q_SLOTS:
             QCOMPARE(log.count("wait run-on"), 14);
             QVERIFY(log.contains("save skipped"));
             QVERIFY(!log.contains("save"));
-            QCOMPARE(log.last(), QString("Genie:Hide:"));
+            // Once Exit Demo has stopped and hidden them, the characters are asked nothing more
+            // (the end's clean-up only hides them again): no hidden voice goes on with the lines.
+            const int stop = log.lastIndexOf("Genie:Hide:fast");
+            QVERIFY(stop > 0);
+            for (const QString &line : log.mid(stop + 1))
+                QVERIFY2(!line.contains(':') || line.endsWith(":Hide:"), qPrintable(line));
         }
         QCOMPARE(listed(), QStringList());
         verifyIdle(f);
