@@ -3,6 +3,7 @@
 #include "ActionPreview.h"
 #include "AnimationTable.h"
 #include "LessonColumns.h"
+#include "LessonDemo.h"
 #include "LessonRowList.h"
 #include "SectionPreview.h"
 #include "core/Common.h"
@@ -241,8 +242,7 @@ frmAddLesson::frmAddLesson()
                              [this] { return txtName->text(); }});
     });
     onClick(cmdQuiz, [this] { frmQuizType::SelectQuiz(cmdQuiz, false); });
-    // The demonstration comes later; its button only clicks.
-    onClick(cmdDemo, [] { Common::PlayClick(); });
+    onClick(cmdDemo, [this] { LessonDemo::cmdDemoClick(*this); });
 }
 
 frmAddLesson::~frmAddLesson() = default;
@@ -272,11 +272,8 @@ void frmAddLesson::resizeEvent(QResizeEvent *event)
 void frmAddLesson::Form_Activate()
 {
     setColumnWidths();
-    // The guided tour of making a lesson has reached this screen. Its demonstration is not
-    // part of the game yet: the tour ends here as the hub ends it, and the screen is the
-    // author's.
-    if (Common::boolLessonDemo)
-        GuidedDemo::End();
+    // The guided tour of making a lesson ends here, with Genie's demonstration.
+    LessonDemo::guidedStart(*this);
 }
 
 void frmAddLesson::Form_Unload(int &cancel)

@@ -54,6 +54,7 @@ public:
 
     bool boolDirty = false;
     bool boolDemoRunning = false;
+    bool boolStopDemo = false; // Exit Demo was used; the running demonstration leaves
 
     // The closing quiz as the screen holds it (lblQuiz's text and kind).
     LessonFile::Quiz quiz() const;

@@ -144,6 +144,11 @@ DemoRunner::Next DemoRunner::perform(const Step &step, Outcome &outcome)
         if (m_host.save)
             m_host.save();
         return Next::Go;
+    case Step::Screen:
+        note(describe(step));
+        if (m_host.screen)
+            m_host.screen(step.text, step.control, step.row);
+        return Next::Go;
     case Step::End:
         note(describe(step));
         m_last.reset();
@@ -214,14 +219,22 @@ double DemoRunner::resolve(const Coord &coord)
         const QRectF r = rect(coord.control);
         return r.y() + r.height() * coord.fraction + coord.offset;
     }
-    case Coord::InPanelX:
-        return rect(coord.control).x() - rect(m_host.panel).x() + coord.offset;
-    case Coord::InPanelY:
-        return rect(coord.control).y() - rect(m_host.panel).y() + coord.offset;
+    case Coord::InPanelX: {
+        const QRectF r = rect(coord.control);
+        return r.x() - rect(m_host.panel).x() + r.width() * coord.fraction + coord.offset;
+    }
+    case Coord::InPanelY: {
+        const QRectF r = rect(coord.control);
+        return r.y() - rect(m_host.panel).y() + r.height() * coord.fraction + coord.offset;
+    }
     case Coord::GenieLeft:
         return Common::character(Common::kGenie).Left() + coord.offset;
     case Coord::GenieTop:
         return Common::character(Common::kGenie).Top() + coord.offset;
+    case Coord::MerlinLeft:
+        return Common::character(Common::kMerlin).Left() + coord.offset;
+    case Coord::MerlinTop:
+        return Common::character(Common::kMerlin).Top() + coord.offset;
     }
     return 0;
 }

@@ -37,6 +37,9 @@ public:
         std::function<void()> clearList;
         std::function<void()> save; // only called while the run was not stopped
         std::function<void()> end;  // the screen's end clean-up
+        // A Screen step: the change's name, its control and arguments.
+        std::function<void(const QString &op, const QString &control, const QStringList &args)>
+            screen;
     };
 
     enum class Outcome {

@@ -683,6 +683,14 @@ QString describe(const Step &step)
         return QStringLiteral("save");
     case Step::End:
         return QStringLiteral("end");
+    case Step::Screen: {
+        QString line = QStringLiteral("screen ") + step.text;
+        if (!step.control.isEmpty())
+            line += QLatin1Char(' ') + step.control;
+        if (!step.row.isEmpty())
+            line += QLatin1Char('=') + step.row.join(QLatin1Char('|'));
+        return line;
+    }
     }
     return {};
 }

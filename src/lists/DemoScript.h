@@ -30,10 +30,13 @@ struct Coord
         Pixels,    // offset alone
         X,         // the control's left + its width x fraction, + offset
         Y,         // the control's top + its height x fraction, + offset
-        InPanelX,  // the control's left inside the entry panel (the panel's own place left out)
-        InPanelY,  // the control's top inside the entry panel
+        InPanelX,  // the control's left inside the entry panel (the panel's own place left
+                   // out) + its width x fraction, + offset
+        InPanelY,  // the control's top inside the entry panel + its height x fraction, + offset
         GenieLeft, // Genie's own Left and Top at the moment of the call
         GenieTop,
+        MerlinLeft, // Merlin's, likewise
+        MerlinTop,
     };
     Kind kind = Pixels;
     QString control;
@@ -52,6 +55,7 @@ struct Step
         Click,     // the click sound of a button Genie presses
         Save,      // saves the sample list
         End,       // the screen's end clean-up
+        Screen,    // another change of the screen, named by text (the host knows them)
     };
     Kind kind = Action;
 
@@ -68,7 +72,7 @@ struct Step
     // Type
     QString control;
 
-    // AddRow: the row's columns in order
+    // AddRow: the row's columns in order; Screen: the change's arguments
     QStringList row;
 };
 
@@ -92,13 +96,13 @@ inline Coord y(const char *control, double fraction = 0, double offset = 0)
 {
     return {Coord::Y, QString::fromLatin1(control), fraction, offset};
 }
-inline Coord inPanelX(const char *control)
+inline Coord inPanelX(const char *control, double fraction = 0, double offset = 0)
 {
-    return {Coord::InPanelX, QString::fromLatin1(control), 0, 0};
+    return {Coord::InPanelX, QString::fromLatin1(control), fraction, offset};
 }
-inline Coord inPanelY(const char *control)
+inline Coord inPanelY(const char *control, double fraction = 0, double offset = 0)
 {
-    return {Coord::InPanelY, QString::fromLatin1(control), 0, 0};
+    return {Coord::InPanelY, QString::fromLatin1(control), fraction, offset};
 }
 inline Coord genieLeft()
 {
@@ -143,6 +147,16 @@ inline Step type(const char *control, const QString &text)
     Step s = kind(Step::Type);
     s.control = QString::fromLatin1(control);
     s.text = text;
+    return s;
+}
+// A change of the screen the host performs: op names it ("select", "showFrame" ...),
+// control is the control it acts on, args its further values.
+inline Step screen(const char *op, const char *control = "", const QStringList &args = {})
+{
+    Step s = kind(Step::Screen);
+    s.text = QString::fromLatin1(op);
+    s.control = QString::fromLatin1(control);
+    s.row = args;
     return s;
 }
 inline Step addRow(const QStringList &row)

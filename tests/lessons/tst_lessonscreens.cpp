@@ -359,11 +359,16 @@ private Q_SLOTS:
         QVERIFY(f.boolDirty);
     }
 
-    // The guided tour arriving here ends, and the screen is the author's.
+    // The guided tour arriving here starts Genie's demonstration; with no characters to play
+    // it the screen stays running (Back only clicks) until Exit Demo ends the tour.
     void guidedArrivalEnds()
     {
         Common::boolLessonDemo = true;
         frmAddLesson &f = creation();
+        QVERIFY(f.boolDemoRunning);
+        f.cmdBack->click();
+        QVERIFY(frmAddLesson::isLoaded());
+        f.cmdDemo->click();
         QVERIFY(!Common::boolLessonDemo);
         QVERIFY(!f.boolDemoRunning);
         f.cmdBack->click();

@@ -1,0 +1,268 @@
+#include "LessonDemo.h"
+
+#include "AnimationTable.h"
+#include "LessonDemoScript.h"
+#include "LessonRowList.h"
+#include "core/Common.h"
+#include "frmAddLesson.h"
+#include "lists/DemoRunner.h"
+#include "lists/GuidedDemo.h"
+#include "lists/SpellingWordChecks.h"
+#include "platform/agent/Agent.h"
+#include "platform/ui/GraphicalButton.h"
+#include "platform/ui/RuntimeError.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTimer>
+
+namespace LessonDemo {
+
+namespace {
+
+const QString kView = QStringLiteral("&View Demo");
+const QString kExit = QStringLiteral("&Exit Demo");
+
+// Keeps the author's typing and choosing out of a box while the guided tour's run fills it;
+// the run itself still sets its content. Only input that comes from the user is refused.
+class InputLock : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (!event->spontaneous())
+            return QObject::eventFilter(watched, event);
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::InputMethod:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseButtonRelease:
+        case QEvent::Wheel:
+        case QEvent::Drop:
+        case QEvent::ContextMenu:
+            return true;
+        default:
+            return QObject::eventFilter(watched, event);
+        }
+    }
+};
+
+QList<QObject *> lockables(frmAddLesson &f)
+{
+    return {f.txtName,   f.txtSpeech,         f.txtSpeech->viewport(),        f.txtWeb,
+            f.cboAction, f.cboAction->view(), f.cboAction->view()->viewport()};
+}
+
+void lockInputs(frmAddLesson &f, bool locked)
+{
+    InputLock *lock = f.findChild<InputLock *>(QStringLiteral("lessonDemoLock"));
+    if (locked && !lock) {
+        lock = new InputLock(&f);
+        lock->setObjectName(QStringLiteral("lessonDemoLock"));
+        for (QObject *o : lockables(f))
+            o->installEventFilter(lock);
+    } else if (!locked && lock) {
+        for (QObject *o : lockables(f))
+            o->removeEventFilter(lock);
+        delete lock;
+    }
+}
+
+// The end of a run, and Exit Demo: the author gets a usable screen back. The inputs locked
+// by the guided start take typing again, the name is no longer held as the name of a saved
+// lesson (an empty locked name could never be saved, and a later save of another lesson
+// under a taken name must ask before replacing it), and no picture of the run stays up.
+void giveBack(frmAddLesson &f)
+{
+    lockInputs(f, false);
+    f.txtName->setReadOnly(false);
+    for (QLabel *frame : {f.fraFilebox, f.fraEditForm, f.fraCutPaste})
+        frame->hide();
+    f.lvw->setDemoRunning(false);
+    f.boolDemoRunning = false;
+    f.cmdDemo->setText(kView);
+}
+
+void emptyScreen(frmAddLesson &f)
+{
+    f.txtName->clear();
+    // A box that is already empty does not change (and marks nothing unsaved).
+    if (!f.txtSpeech->toPlainText().isEmpty())
+        f.txtSpeech->clear();
+    f.txtWeb->clear();
+    f.cboAction->setCurrentIndex(-1);
+    f.lblQuiz->clear();
+    while (f.lvw->rowCount() > 0)
+        f.lvw->removeRow(f.lvw->rowCount());
+}
+
+// Each on its own: a character that is gone must not keep the rest from happening.
+void tryStep(const std::function<void()> &op)
+{
+    try {
+        op();
+    } catch (const RuntimeError &) {
+    }
+}
+
+void endOfRun(frmAddLesson &f)
+{
+    Common::objRequest.reset();
+    tryStep([] { Common::character(Common::kMerlin).Hide(); });
+    tryStep([] { Common::character(Common::kGenie).Hide(); });
+    GuidedDemo::Finish(Common::boolLessonDemo);
+    f.boolDirty = false;
+    while (f.lvw->rowCount() > 0)
+        f.lvw->removeRow(f.lvw->rowCount());
+    giveBack(f);
+}
+
+void appendRow(frmAddLesson &f, const QString &label, const QString &item)
+{
+    f.lvw->insertRow(f.lvw->rowCount() + 1, label, item);
+}
+
+void screenChange(frmAddLesson &f, const QString &op, const QString &control,
+                  const QStringList &args)
+{
+    if (op == QLatin1String("rowFromBox")) {
+        appendRow(f, args.value(0), f.txtSpeech->toPlainText());
+    } else if (op == QLatin1String("actionRow")) {
+        // The name of the chosen entry, as the Add to List button stores it.
+        appendRow(f, QStringLiteral("Action"), AnimationTable::name(f.cboAction->currentIndex()));
+        f.cboAction->setCurrentIndex(-1);
+    } else if (op == QLatin1String("choose")) {
+        f.cboAction->setCurrentIndex(args.value(0).toInt());
+    } else if (op == QLatin1String("focus")) {
+        if (auto *w = f.findChild<QWidget *>(control))
+            w->setFocus();
+    } else if (op == QLatin1String("altDown")) {
+        // Like the keystroke, it takes effect when events next run, in the following wait:
+        // the first time it opens the action list, the second time it closes it.
+        QComboBox *combo = f.cboAction;
+        QTimer::singleShot(0, combo, [combo] {
+            if (combo->view()->isVisible())
+                combo->hidePopup();
+            else
+                combo->showPopup();
+        });
+    }
+}
+
+void run(frmAddLesson &f)
+{
+    f.lvw->setDemoRunning(true);
+    DemoRunner::Host host;
+    host.form = &f;
+    host.stopFlag = &f.boolStopDemo;
+    host.panel = QStringLiteral("Picture1");
+    host.rect = [&f](const QString &control) {
+        auto *w = f.findChild<QWidget *>(control);
+        return w ? f.scaler().exactPixelRect(w) : QRectF();
+    };
+    host.type = [&f](const QString &control, const QString &text) {
+        if (control == QLatin1String("txtSpeech"))
+            f.txtSpeech->setPlainText(text);
+        else if (auto *box = f.findChild<QLineEdit *>(control))
+            box->setText(text);
+    };
+    host.addRow = [&f](const QStringList &row) { appendRow(f, row.value(0), row.value(1)); };
+    host.screen = [&f](const QString &op, const QString &control, const QStringList &args) {
+        screenChange(f, op, control, args);
+    };
+    host.end = [&f] { endOfRun(f); };
+    // A run that fails leaves the screen running with Exit Demo on offer, which puts it back.
+    DemoRunner(host).run(LessonDemoScript::RunLessonDemo());
+}
+
+void exitDemo(frmAddLesson &f)
+{
+    f.boolStopDemo = true;
+    tryStep([] { Common::character(Common::kGenie).Stop(); });
+    tryStep([] { Common::character(Common::kGenie).StopAll(); });
+    tryStep([] { Common::character(Common::kMerlin).Stop(); });
+    tryStep([] { Common::character(Common::kMerlin).StopAll(); });
+    for (int index : {Common::kGenie, Common::kMerlin})
+        tryStep([index] {
+            Character &c = Common::character(index);
+            if (c.Visible())
+                c.Hide();
+        });
+    emptyScreen(f);
+    GuidedDemo::Finish(Common::boolLessonDemo);
+    giveBack(f);
+}
+
+void viewDemo(frmAddLesson &f)
+{
+    // The demonstration starts on an empty screen: a lesson not yet saved is offered for
+    // saving first, and nothing starts when the author cancels or the save does not happen.
+    // A screen that holds nothing (emptied by an earlier run's Exit Demo) has nothing to lose.
+    const bool holdsLesson = f.lvw->rowCount() > 0 || !f.txtName->text().isEmpty() ||
+                             !f.txtSpeech->toPlainText().isEmpty() || !f.txtWeb->text().isEmpty();
+    if (!SpellingWordChecks::mayLeaveCreator(f.boolDirty && holdsLesson, [&f] {
+            return f.ValidateLesson() && f.SaveLesson() == frmAddLesson::SaveResult::Saved;
+        }))
+        return;
+    f.cmdDemo->setText(kExit);
+    f.boolDemoRunning = true;
+    emptyScreen(f);
+    f.txtName->setReadOnly(false);
+    try {
+        bool connected = false;
+        try {
+            connected = Common::agent().Connected();
+        } catch (const RuntimeError &) {
+        }
+        if (!connected) {
+            Agent *own = f.findChild<Agent *>();
+            Common::objAgent = own ? own : Agent::create(&f);
+            Common::LoadCharacters();
+        }
+        try {
+            Character &genie = Common::character(Common::kGenie);
+            if (!genie.Visible())
+                genie.Show();
+        } catch (const RuntimeError &e) {
+            if (e.number() != RuntimeError::ObjectNotSet)
+                throw;
+        }
+    } catch (const RuntimeError &) {
+        // The characters could not be had: the screen stays with Exit Demo on offer.
+        return;
+    }
+    run(f);
+}
+
+} // namespace
+
+void cmdDemoClick(frmAddLesson &f)
+{
+    Common::PlayClick();
+    const QString caption = f.cmdDemo->text();
+    if (!f.boolDemoRunning && caption == kView)
+        viewDemo(f);
+    else if (f.boolDemoRunning && caption == kExit)
+        exitDemo(f);
+}
+
+void guidedStart(frmAddLesson &f)
+{
+    if (!Common::boolLessonDemo || f.boolDemoRunning)
+        return;
+    f.boolDemoRunning = true;
+    lockInputs(f, true);
+    f.cmdDemo->setText(kExit);
+    run(f);
+}
+
+} // namespace LessonDemo

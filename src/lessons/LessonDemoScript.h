@@ -1,0 +1,20 @@
+#pragma once
+
+// Genie's demonstration of making a lesson on "Create a Lesson", as data for DemoRunner.
+// Every wait leaves the run when Exit Demo was used in it. Besides the runner's own steps
+// it uses these screen changes (Demo::Build::screen), which LessonDemo performs:
+//   "rowFromBox" txtSpeech = label    a row with the box's text is added at the end
+//   "actionRow"                       a row "Action" with the chosen animation's name
+//   "choose" cboAction = n            the action list's entry n is chosen (-1: none)
+//   "focus" control                   the control takes the input focus
+//   "altDown"                         Alt+Down for the focused control, taking effect in
+//                                     the next wait (opens, then closes, the action list)
+
+#include "lists/DemoScript.h"
+
+namespace LessonDemoScript {
+
+// The whole demonstration, ending in the screen's end clean-up.
+const Demo::Script &RunLessonDemo();
+
+} // namespace LessonDemoScript

@@ -1,0 +1,452 @@
+// Genie's demonstration of making a lesson on "Create a Lesson", on the fake character
+// engine in a temporary data folder laid out at the screen's designed size (a pixel is 15
+// twips): the run's calls and rows, Exit Demo at chosen waits, the guided tour's start with
+// its locks, a failed run left for Exit Demo, and the question before an unsaved lesson goes.
+
+#include "support/TestEnv.h"
+
+#include "core/Common.h"
+#include "lessons/LessonRowList.h"
+#include "lessons/frmAddLesson.h"
+#include "lists/DemoRunner.h"
+#include "platform/files/AppPaths.h"
+#include "platform/ui/GraphicalButton.h"
+#include "play/frmChooseList1.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QDirIterator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+
+class TestLessonDemo : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TestEnv> env;
+    std::unique_ptr<QTemporaryDir> dir;
+    QPointer<Agent> agent;
+    QStringList log;
+    int logged = 0;
+    std::function<void(int)> onWait;
+    std::function<void(const QString &)> onLine;
+    int waits = 0;
+
+    void flushCalls()
+    {
+        const QStringList calls = env->agents.callLines();
+        for (; logged < calls.size(); ++logged)
+            log << calls.at(logged);
+    }
+    frmAddLesson &show()
+    {
+        frmAddLesson &f = frmAddLesson::instance();
+        f.Show();
+        f.resize(frmAddLesson::designedSize() / 15);
+        return f;
+    }
+    static QStringList rows(const frmAddLesson &f)
+    {
+        QStringList out;
+        for (const LessonFile::Row &r : f.lvw->rows())
+            out << r.label + ":" + r.item;
+        return out;
+    }
+    // Every file and folder under the data folder, with its size.
+    QStringList dataTree() const
+    {
+        QStringList out;
+        QDirIterator it(dir->filePath("data"),
+                        QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            it.next();
+            out << it.filePath() + ":" + QString::number(it.fileInfo().size());
+        }
+        out.sort();
+        return out;
+    }
+    void verifyIdle(frmAddLesson &f)
+    {
+        QVERIFY(!f.boolDemoRunning);
+        QCOMPARE(f.cmdDemo->text(), QString("&View Demo"));
+        QCOMPARE(f.lvw->rowCount(), 0);
+        QCOMPARE(f.txtName->text(), QString());
+        QCOMPARE(f.txtSpeech->toPlainText(), QString());
+        QCOMPARE(f.cboAction->currentIndex(), -1);
+        QVERIFY(!f.txtName->isReadOnly());
+        for (QLabel *frame : {f.fraFilebox, f.fraEditForm, f.fraCutPaste})
+            QVERIFY(frame->isHidden());
+        for (int index : {Common::kGenie, Common::kMerlin})
+            if (Common::objCharacters[index])
+                QVERIFY(!Common::objCharacters[index]->Visible());
+        // The author can type a name again.
+        f.txtName->setFocus();
+        QTest::keyClicks(f.txtName, "ab");
+        QCOMPARE(f.txtName->text(), QString("ab"));
+        f.txtName->clear();
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        env = std::make_unique<TestEnv>();
+        Common::reset();
+        dir = std::make_unique<QTemporaryDir>();
+        AppPaths::setProgramFolder(dir->path());
+        QDir(dir->path()).mkpath("data/Lessons");
+        Common::strDataPath = dir->filePath("data");
+        Common::boolMenuReady = true;
+        agent = Agent::create(nullptr);
+        Common::objAgent = agent;
+        Common::LoadCharacters();
+        env->agents.clearCalls();
+        log.clear();
+        logged = 0;
+        waits = 0;
+        onWait = {};
+        onLine = {};
+        DemoRunner::setTrace([this](const QString &line) {
+            flushCalls();
+            log << line;
+            if (onLine)
+                onLine(line);
+            if (line.startsWith("wait") && onWait)
+                onWait(++waits);
+        });
+    }
+    void cleanup()
+    {
+        DemoRunner::setTrace({});
+        frmAddLesson::unloadInstance();
+        frmChooseList1::unloadInstance();
+        Form::reapUnloaded();
+        delete agent;
+        env.reset();
+    }
+
+    // View Demo plays the lesson's first stretch: the rows it builds, where Genie (and the
+    // hidden Merlin) go, the action list opened and closed, and the end that gives the screen
+    // back empty; nothing is written to the data folder.
+    void firstStretch()
+    {
+        frmAddLesson &f = show();
+        const QStringList before = dataTree();
+        QStringList rowsAtEnd;
+        bool listOpened = false, listClosedAgain = false;
+        onLine = [&](const QString &line) {
+            if (line == "end")
+                rowsAtEnd = rows(f);
+        };
+        onWait = [&](int n) {
+            // The keys of beat 6 take effect in its wait; those of beat 8 close the list.
+            QCoreApplication::processEvents();
+            if (n == 6)
+                listOpened = f.cboAction->view()->isVisible();
+            if (n == 8)
+                listClosedAgain =
+                    !f.cboAction->view()->isVisible() && f.cboAction->currentIndex() == 56;
+        };
+        f.cmdDemo->click();
+        flushCalls();
+        if (qEnvironmentVariableIsSet("DUMP_DEMO_LOG"))
+            for (const QString &line : log)
+                qWarning().noquote() << line;
+
+        QCOMPARE(rowsAtEnd, (QStringList{"Speech:Hi there!", "Action:Wave",
+                                         "Spoken Fact:The capital city of Australia is Canberra.",
+                                         "Clear Fact:"}));
+        QVERIFY(listOpened);
+        QVERIFY(listClosedAgain);
+
+        // Where the characters go at the designed size, in the order of the beats.
+        QStringList moves;
+        for (const QString &line : log)
+            if (line.contains(":MoveTo:") || line.contains(":GestureAt:"))
+                moves << line;
+        const int genieLeft = 289; // where beat 3 left her
+        const int merlinTop = Common::character(Common::kMerlin).Top();
+        QCOMPARE(moves, (QStringList{
+                            "Genie:MoveTo:544,244",
+                            "Genie:GestureAt:544,544",
+                            "Genie:MoveTo:289,8",
+                            "Genie:MoveTo:289,72",
+                            QString("Genie:MoveTo:%1,336").arg(genieLeft),
+                            "Genie:MoveTo:616,200",
+                            "Genie:MoveTo:616,232",
+                            "Genie:MoveTo:520,200",
+                            "Genie:MoveTo:328,356",
+                            QString("Genie:MoveTo:144,%1").arg(merlinTop + 100),
+                            "Genie:MoveTo:289,136",
+                            "Merlin:MoveTo:471,0",
+                            "Genie:MoveTo:568,264",
+                        }));
+
+        // The steps on the screen and the waits between them; with Merlin hidden at the start
+        // the first wait is beat 2's.
+        QStringList screen;
+        for (const QString &line : log)
+            if (!line.startsWith("Genie:") && !line.startsWith("Merlin:"))
+                screen << line;
+        QCOMPARE(screen, (QStringList{
+                             "start RunLessonDemo",
+                             "wait leaving",
+                             "type txtName=Demo Lesson",
+                             "wait leaving",
+                             "type txtSpeech=Hi there!",
+                             "wait leaving",
+                             "click",
+                             "screen rowFromBox txtSpeech=Speech",
+                             "type txtSpeech=",
+                             "wait leaving",
+                             "screen focus cboAction",
+                             "screen altDown",
+                             "wait leaving",
+                             "screen choose cboAction=10",
+                             "wait leaving",
+                             "screen choose cboAction=56",
+                             "screen altDown",
+                             "wait leaving",
+                             "click",
+                             "wait leaving",
+                             "wait leaving", // Merlin's wave
+                             "wait leaving", // Add to List
+                             "click",
+                             "screen actionRow",
+                             "wait leaving",
+                             "wait leaving",
+                             "wait leaving",
+                             "wait leaving",
+                             "wait leaving",
+                             "wait leaving",
+                             "wait leaving", // explain .. think
+                             "wait leaving", // the move beside the facts
+                             "wait leaving",
+                             "type txtSpeech=The capital city of Australia is Canberra.",
+                             "wait leaving",
+                             "click",
+                             "screen rowFromBox txtSpeech=Spoken Fact",
+                             "type txtSpeech=",
+                             "wait leaving",
+                             "click",
+                             "row Clear Fact|",
+                             "type txtName=",
+                             "end",
+                         }));
+
+        // A few lines word for word, speech tags and the animations' spellings included.
+        for (const char *line :
+             {"Genie:Speak:This is where you add new \\emp\\lessons.",
+              "Genie:Speak:Apart from that, you don't need to click or type anything. I'll do it "
+              "\\EMP\\all.",
+              "Genie:Play:Gestureright", "Genie:Play:Restpose", "Genie:Play:Lookright",
+              "Merlin:Play:wave", "Merlin:Play:pleased", "Merlin:Play:think",
+              "Genie:Speak:I'll add the words: 'The capital city of Australia is "
+              "Canberra',\\Pau=200\\ to the \\EMP\\Add \\EMP\\Text box",
+              "Genie:Speak:I'll click the Clear Fact button"})
+            QVERIFY2(log.contains(QString::fromUtf8(line)), line);
+
+        QCOMPARE(dataTree(), before);
+        QVERIFY(!f.boolDirty);
+        verifyIdle(f);
+    }
+
+    // View Demo with Merlin on the screen: he hides first, and Genie begins only once that
+    // request is done.
+    void merlinHidesFirst()
+    {
+        frmAddLesson &f = show();
+        Common::character(Common::kMerlin).Show();
+        env->agents.setMode(FakeAgentEngine::Mode::Manual);
+        QStringList atFirstWait;
+        onWait = [&](int n) {
+            if (n == 1) {
+                flushCalls();
+                atFirstWait = log;
+                QTimer::singleShot(0, f.cmdDemo, [&] { f.cmdDemo->click(); });
+            }
+        };
+        f.cmdDemo->click();
+        flushCalls();
+        const int start = atFirstWait.indexOf("start RunLessonDemo");
+        QCOMPARE(atFirstWait.mid(start + 1), (QStringList{"Merlin:Hide:", "wait leaving"}));
+        // Exit Demo in that wait: Genie never speaks.
+        for (const QString &line : log)
+            QVERIFY2(!line.startsWith("Genie:Speak"), qPrintable(line));
+        verifyIdle(f);
+    }
+
+    // Exit Demo at a chosen wait: nothing more of the run reaches a character or the screen,
+    // both characters are stopped and hidden, the screen is emptied with the user's own rows,
+    // the frames are hidden; a new click starts again from the first beat.
+    void exitDemo_data()
+    {
+        QTest::addColumn<int>("at");
+        QTest::addColumn<bool>("merlinOut");
+        QTest::newRow("naming") << 1 << false;
+        QTest::newRow("action list open") << 5 << false;
+        QTest::newRow("Merlin's wave") << 9 << true;
+        QTest::newRow("the clear fact") << 21 << false;
+    }
+    void exitDemo()
+    {
+        QFETCH(int, at);
+        QFETCH(bool, merlinOut);
+        frmAddLesson &f = show();
+        const QStringList before = dataTree();
+        env->agents.setMode(FakeAgentEngine::Mode::Manual);
+        int stoppedAt = -1;
+        onWait = [&](int n) {
+            if (n == at) {
+                // The author adds a row of his own and a frame is up when Exit Demo comes.
+                f.lvw->insertRow(1, "Pause", "");
+                f.fraFilebox->show();
+                QTimer::singleShot(0, f.cmdDemo, [&] {
+                    flushCalls();
+                    stoppedAt = int(log.size());
+                    f.cmdDemo->click();
+                });
+            } else if (n < at) {
+                env->agents.finishAll();
+            }
+        };
+        f.cmdDemo->click();
+        flushCalls();
+        QVERIFY(stoppedAt > 0);
+        QStringList afterClick{
+            "Genie:Stop:", "Genie:StopAll:", "Merlin:Stop:", "Merlin:StopAll:", "Genie:Hide:"};
+        if (merlinOut)
+            afterClick << "Merlin:Hide:";
+        QCOMPARE(log.mid(stoppedAt), afterClick << "stopped");
+        QVERIFY(f.boolStopDemo);
+        verifyIdle(f);
+        QCOMPARE(dataTree(), before);
+
+        // Again from the start.
+        env->agents.setMode(FakeAgentEngine::Mode::AutoComplete);
+        onWait = {};
+        log.clear();
+        f.cmdDemo->click();
+        flushCalls();
+        QCOMPARE(log.value(log.indexOf("start RunLessonDemo") + 1), QString("Genie:Play:Explain"));
+        QVERIFY(log.contains("end"));
+        verifyIdle(f);
+    }
+
+    // The guided tour's arrival runs the demonstration with the four inputs locked to the
+    // author (the run still fills them); the buttons that would leave, save or delete only
+    // click; a second activation starts nothing. The end lets the hidden chooser go, clears
+    // the tour and gives the inputs back.
+    void guidedStart()
+    {
+        Common::strGameKind = "Lesson";
+        frmChooseList1::instance();
+        Common::boolLessonDemo = true;
+        bool locked = false, inert = false;
+        frmAddLesson *screen = nullptr;
+        onWait = [&](int n) {
+            if (n != 3 || !screen)
+                return;
+            frmAddLesson &f = *screen;
+            f.txtName->setFocus();
+            QTest::keyClicks(f.txtName, "x");
+            QTest::keyClicks(f.txtWeb, "x");
+            QTest::keyClicks(f.txtSpeech, "x");
+            QTest::keyClick(f.cboAction, Qt::Key_Down);
+            locked = f.txtName->text() == "Demo Lesson" && f.txtWeb->text().isEmpty() &&
+                     f.txtSpeech->toPlainText() == "Hi there!" && f.cboAction->currentIndex() == -1;
+            const int rowsNow = f.lvw->rowCount();
+            for (GraphicalButton *b : {f.cmdBack, f.cmdMenu, f.cmdSave, f.Command2, f.cmdHelp})
+                b->click();
+            f.Form_Activate();
+            inert = frmAddLesson::isLoaded() && f.lvw->rowCount() == rowsNow &&
+                    env->dialogs.prompts().isEmpty() && f.boolDemoRunning;
+        };
+        frmAddLesson &f = frmAddLesson::instance();
+        screen = &f;
+        f.Show();
+        flushCalls();
+        QVERIFY(locked);
+        QVERIFY(inert);
+        QCOMPARE(log.count("start RunLessonDemo"), 1);
+        QVERIFY(log.contains("end"));
+        QVERIFY(!frmChooseList1::isLoaded());
+        QVERIFY(!Common::boolLessonDemo);
+        verifyIdle(f);
+        QTest::keyClicks(f.txtSpeech, "x");
+        QCOMPARE(f.txtSpeech->toPlainText(), QString("x"));
+        // Later activations start nothing.
+        f.Form_Activate();
+        QCOMPARE(log.count("start RunLessonDemo"), 1);
+    }
+
+    // A run that fails (no characters) leaves the screen running with Exit Demo on offer;
+    // Exit Demo puts it back, ends the guided tour and lifts the locks.
+    void failedRunThenExitDemo()
+    {
+        Common::strGameKind = "Lesson";
+        frmChooseList1::instance();
+        Common::boolLessonDemo = true;
+        Common::objCharacters = {};
+        frmAddLesson &f = frmAddLesson::instance();
+        f.Show();
+        flushCalls();
+        QCOMPARE(log.last(), QString("error 91"));
+        QVERIFY(f.boolDemoRunning);
+        QCOMPARE(f.cmdDemo->text(), QString("&Exit Demo"));
+        f.cmdBack->click();
+        QVERIFY(frmAddLesson::isLoaded());
+        f.cmdDemo->click();
+        QVERIFY(!Common::boolLessonDemo);
+        QVERIFY(!frmChooseList1::isLoaded());
+        verifyIdle(f);
+        QTest::keyClicks(f.txtSpeech, "x");
+        QCOMPARE(f.txtSpeech->toPlainText(), QString("x"));
+    }
+
+    // View Demo with a lesson not saved asks first: Cancel starts nothing, No lets it go. A
+    // lesson saved earlier no longer holds its name: after the run the box takes typing.
+    void unsavedLessonAsks_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("starts");
+        QTest::newRow("cancel") << int(vbCancel) << false;
+        QTest::newRow("no") << int(vbNo) << true;
+    }
+    void unsavedLessonAsks()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, starts);
+        frmAddLesson &f = show();
+        f.txtName->setText("Mine");
+        f.txtSpeech->setPlainText("Hello");
+        f.addButtons.value("cmdAddSpeech")->click();
+        QCOMPARE(f.SaveLesson(), frmAddLesson::SaveResult::Saved);
+        QVERIFY(f.txtName->isReadOnly());
+        f.txtSpeech->setPlainText("More");
+        f.addButtons.value("cmdAddSpeech")->click();
+        QVERIFY(f.boolDirty);
+        const QStringList before = dataTree();
+        env->dialogs.answerMsgBox(answer);
+        f.cmdDemo->click();
+        flushCalls();
+        QCOMPARE(env->dialogs.prompts().value(0), QString("Save list?"));
+        QCOMPARE(log.contains("start RunLessonDemo"), starts);
+        QCOMPARE(dataTree(), before);
+        if (starts) {
+            verifyIdle(f);
+        } else {
+            QCOMPARE(f.lvw->rowCount(), 2);
+            QVERIFY(!f.boolDemoRunning);
+            QCOMPARE(f.cmdDemo->text(), QString("&View Demo"));
+        }
+    }
+};
+
+QTEST_MAIN(TestLessonDemo)
+#include "tst_lessondemo.moc"
