@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTimer>
+#include <QTreeWidgetItem>
 
 namespace LessonDemo {
 
@@ -145,6 +146,22 @@ void screenChange(frmAddLesson &f, const QString &op, const QString &control,
     } else if (op == QLatin1String("focus")) {
         if (auto *w = f.findChild<QWidget *>(control))
             w->setFocus();
+    } else if (op == QLatin1String("showFrame") || op == QLatin1String("hideFrame")) {
+        // A picture frame stands in for a box the demonstration does not really open.
+        if (auto *frame = f.findChild<QLabel *>(control)) {
+            frame->setVisible(op == QLatin1String("showFrame"));
+            if (args.value(0) == QLatin1String("front"))
+                frame->raise();
+            else if (args.value(0) == QLatin1String("back"))
+                frame->lower();
+        }
+    } else if (op == QLatin1String("scrollLast")) {
+        if (QTreeWidgetItem *last = f.lvw->topLevelItem(f.lvw->rowCount() - 1))
+            f.lvw->scrollToItem(last);
+    } else if (op == QLatin1String("deselect")) {
+        // Only that row's state changes; a row no longer there is passed over.
+        if (QTreeWidgetItem *row = f.lvw->topLevelItem(args.value(0).toInt() - 1))
+            row->setSelected(false);
     } else if (op == QLatin1String("altDown")) {
         // Like the keystroke, it takes effect when events next run, in the following wait:
         // the first time it opens the action list, the second time it closes it.

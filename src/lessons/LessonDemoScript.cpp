@@ -53,6 +53,13 @@ Coord screenTop(const char *control, double offset = 0)
 
 const Step kWait = wait(WaitKind::Leaving);
 
+// The sample web row: a page of this program's site, written without a scheme.
+const QString kWebAddress = QStringLiteral("quorbel.example.org/lessons.htm");
+const QString kWebsiteSpeech = QStringLiteral(
+    "This is a great website. Have a look at it and then when you're ready, close the website "
+    "and click the continue button to continue the lesson.");
+const QString kReference = QStringLiteral("Fireworks video made for Quorbel.");
+
 // Naming the lesson, a speech, an action with Merlin's preview of the wave, Merlin's sample
 // actions, a spoken fact and a clear fact.
 void firstLesson(QList<Step> &s)
@@ -242,11 +249,233 @@ void firstLesson(QList<Step> &s)
     };
 }
 
+// Pictures, documents, a website with a speech and a pause, a video with a speech over it
+// and a pause, and a reference.
+void mediaAndPauses(QList<Step> &s)
+{
+    const Step click = kind(Step::Click);
+    const Step scrollLast = screen("scrollLast", "lvw");
+    s += {
+        // 1
+        say(R"(\emp\Now I'll add a picture.)"),
+        moveTo(screenLeft("cmdAddPicture", 40), screenTop("cmdAddPicture")),
+        play("Explain"),
+        say("There are 2 different ways to add a picture."),
+        play("gestureRight"),
+        say("To add the picture as a standard picture, click the Add Picture or Document "
+            "button."),
+        play("GestureLeft"),
+        say("To add the picture as a background, click the Add Background button."),
+        play("restPose"),
+        say(R"(If you add a background, the picture will be made as big as the \EMP\whole \EMP\screen, so that it acts as a background for the lesson.)"),
+        play("Idle1_1"),
+        play("GestureRight"),
+        say("I want to add the picture as a standard picture, so I'll click the Add Picture or "
+            "Document button."),
+        kWait,
+        // 2: the picture of a file box stands in for the real one.
+        click,
+        screen("showFrame", "fraFilebox", {QStringLiteral("front")}),
+        play("GestureUp"),
+        say("A file box opens."),
+        play("idle1_1"),
+        say("Select the picture that you want and then click the open button on the file box."),
+        kWait,
+        // 3
+        click,
+        screen("hideFrame", "fraFilebox"),
+        addRow({QStringLiteral("Picture"), QStringLiteral("C:/Picture1.bmp")}),
+        play("GestureDown"),
+        say("Again the picture is added to the list."),
+        play("Idle1_1"),
+        say("You can add a document in exactly the same way that you add a picture, by clicking "
+            "the Add Picture or Document button."),
+        play("Blink"),
+        // Spoken as words, shown as the endings.
+        say(R"(You can add \EMP\any document that ends in \Map=")"
+            R"(dot text, dot TXT or dot RTF"=".text, .txt or .rtf."\)"),
+        play("Idle1_1"),
+        play("Think"),
+        say("If you want to add a word document, you should first save it as a rich text file."),
+        play("Idle1_1"),
+        play("Explain"),
+        say(R"(You can do this by opening the document in your word processor,\Pau=300\ selecting \EMP\File,\Pau=400\ Save \EMP\As,\Pau=300\ and choosing 'Rich Text Format', as the 'Save \EMP\as Type'.)"),
+        play("Idle1_1"),
+        say(R"(After you have saved the Word document as a rich text file,\Pau=200\ you can add the rich text file to the lesson,\Pau=200\ by clicking the Add Picture or Document button.)"),
+        play("Idle1_1"),
+        play("Idle1_1"),
+        play("Pleased"),
+        say(R"(Now let's add a \emp\website.)"),
+        // The panel's left counts here in twips of its own, so it adds only a fraction.
+        moveTo(Coord{Coord::InPanelX, QStringLiteral("txtName"), 1, 0, QStringLiteral("Picture1"),
+                     1 / 15.0},
+               screenTop("cmdAddWeb")),
+        play("GestureRight"),
+        say(R"(I'll type a \EMP\website address in the Add website box)"),
+        kWait,
+        // 4
+        type("txtWeb", kWebAddress),
+        play("Gestureleft"),
+        say("and then I'll click the Add to List button."),
+        kWait,
+        // 5
+        click,
+        addRow({QStringLiteral("Web"), kWebAddress}),
+        scrollLast,
+        type("txtWeb", {}),
+        play("GestureDown"),
+        say("Again the website appears in the list."),
+        play("Pleased"),
+        say(R"(When the lesson is played, your web browser will be opened,\Pau=100\ and you will be taken \EMP\straight to the website.)"),
+        play("sad"),
+        say("Of course if you are not connected to the internet, this part won't work."),
+        play("Idle1_1"),
+        say(R"(I'd like Merlin to say something about the website when it opens,\Pau=100\ so I'll add some speech next.)"),
+        moveTo(panelLeft("txtName", 1), screenTop("cmdAddSpeech")),
+        play("GestureRight"),
+        say("First I'll type in the speech"),
+        kWait,
+        // 6
+        type("txtSpeech", kWebsiteSpeech),
+        play("gestureLeft"),
+        say("and then I'll click the Add as Speech button."),
+        kWait,
+        // 7
+        click,
+        addRow({QStringLiteral("Speech"), kWebsiteSpeech}),
+        scrollLast,
+        type("txtSpeech", {}),
+        play("GestureDown"),
+        say("Our speech is added to the list."),
+        play("Idle1_1"),
+        say("Next I want the lesson to pause while the player has a look at the website."),
+        moveTo(screenLeft("cmdClear"), screenTop("cmdClear")),
+        play("Gestureleft"),
+        say("To do this, I click the Add Pause button."),
+        kWait,
+        // 8
+        click,
+        addRow({QStringLiteral("Pause"), QString()}),
+        scrollLast,
+        play("GestureDown"),
+        say("The word, Pause, is added to the list."),
+        play("Explain"),
+        say(R"(This will make a \EMP\Continue button appear on the lesson page. The lesson will pause until the player clicks the Continue button.)"),
+        play("Idle1_1"),
+        play("Pleased"),
+        say("Now when I play the lesson, the website will be opened."),
+        play("Blink"),
+        say("Then Merlin will say, 'This is a great website. Have a look at it and then when "
+            "you're ready, close the website and click the continue button to continue the "
+            "lesson.'"),
+        play("Blink"),
+        say("Then the lesson will pause until the player clicks the Continue button."),
+        play("Idle1_1"),
+        play("Idle1_1"),
+        moveTo(screenLeft("cmdAddBackground"), screenTop("cmdAddVideo")),
+        play("GestureLeft"),
+        say("The Add Video or Audio button lets you add video and audio files to the lesson."),
+        play("Restpose"),
+        say("I'll click the button"),
+        kWait,
+        // 9
+        click,
+        screen("showFrame", "fraFilebox"),
+        play("GestureUp"),
+        say("and a file box opens up."),
+        play("Idle1_1"),
+        say("Select the video that you want and then click the open button on the file box."),
+        kWait,
+        // 10
+        click,
+        screen("hideFrame", "fraFilebox", {QStringLiteral("back")}),
+        addRow({QStringLiteral("Video/Audio"), QStringLiteral("Fireworks.mpg")}),
+        scrollLast,
+        play("GestureDown"),
+        say("The video is added to the list."),
+        play("Idle1_1"),
+        say("If you want the lesson to wait until a video has finished playing before it does "
+            "anything else, you can click the Add Pause button."),
+        play("Idle1_1"),
+        say(R"(But I don't want to pause straight away. I'd like Merlin to \EMP\talk while the video is playing, so I'll add some speech.)"),
+        moveTo(x("txtName", 1), screenTop("cmdAddSpeech")),
+        play("GestureRight"),
+        say("I'll type in the speech"),
+        kWait,
+        // 11
+        type("txtSpeech", QStringLiteral("Here are some spectacular fireworks.")),
+        play("gestureLeft"),
+        say("and click the Add as Speech button."),
+        kWait,
+        // 12
+        click,
+        addRow({QStringLiteral("Speech"), QStringLiteral("Here are some spectacular fireworks.")}),
+        scrollLast,
+        type("txtSpeech", {}),
+        play("GestureDown"),
+        say("Our speech is added to the list."),
+        play("Idle1_1"),
+        moveTo(screenLeft("cmdClear"), screenTop("cmdClear")),
+        play("Gestureleft"),
+        say(R"(\EMP\Now I'll add a pause.)"),
+        kWait,
+        // 13
+        click,
+        addRow({QStringLiteral("Pause"), QString()}),
+        scrollLast,
+        play("GestureDown"),
+        say("Our pause is added to the list."),
+        play("Idle1_1"),
+        say(R"(Now when the lesson is played,\Pau=200\ Merlin will say: 'Here are some spectacular fireworks.'\Pau=400\ while the video is playing.)"),
+        say(R"(\EMP\Then the lesson will wait until the video has finished \EMP\playing, before it does anything else.)"),
+        play("Idle1_1"),
+        play("Think"),
+        say("There are a few things I should point out about pauses."),
+        play("Explain"),
+        say(R"(Firstly, the lesson will automatically pause,\Pau=200\ if you add a video or audio file,\Pau=200\ then add a website,\Pau=100\ \EMP\picture,\Pau=200\ \EMP\document,\Pau=100\ background,\Pau=100\ fact \EMP\summary\Pau=100\ or a second audio or video file.\Pau=200\)"),
+        play("blink"),
+        say(R"(In any of these cases,\Pau=200\ the lesson will automatically wait until the video or audio file has finished,\Pau=200\ before it continues.)"),
+        // What older systems could not play at once is not told here: it is untrue on this
+        // program's systems.
+        play("Idle1_1"),
+        play("Idle1_1"),
+        play("Pleased"),
+        say(R"(\emp\Now I'd like to put in a reference telling people where I got the video from.)"),
+        moveTo(x("txtName", 1), screenTop("cmdUnspokenFact")),
+        play("GestureLeft"),
+        say("References can be added using the Add as Reference button."),
+        play("Idle1_1"),
+        play("GestureRight"),
+        say("First I'll type in my reference."),
+        kWait,
+        // 14
+        type("txtSpeech", kReference),
+        play("GestureLeft"),
+        say("Then I'll click the Add as Reference button."),
+        kWait,
+        // 15: runs on without a wait.
+        click,
+        addRow({QStringLiteral("Reference"), kReference}),
+        screen("deselect", "lvw", {QStringLiteral("1")}),
+        scrollLast,
+        type("txtSpeech", {}),
+        play("GestureDown"),
+        say("The reference is added to the list."),
+        play("Idle1_1"),
+        say("When I play the lesson, the reference will appear in small text at the bottom of "
+            "the screen, when my video is played."),
+        play("Idle1_1"),
+        play("Idle1_1"),
+        play("Explain"),
+    };
+}
+
 Script build()
 {
     Script s;
     s.name = QStringLiteral("RunLessonDemo");
     firstLesson(s.steps);
+    mediaAndPauses(s.steps);
     s.steps += type("txtName", {});
     s.steps += kind(Step::End);
     return s;

@@ -9,6 +9,10 @@
 //   "focus" control                   the control takes the input focus
 //   "altDown"                         Alt+Down for the focused control, taking effect in
 //                                     the next wait (opens, then closes, the action list)
+//   "showFrame" / "hideFrame" frame = ["front" | "back"]   a picture frame shown or hidden,
+//                                     and brought to the front or sent to the back
+//   "scrollLast" lvw                  the last row is scrolled into view
+//   "deselect" lvw = n                row n loses its selection
 
 #include "lists/DemoScript.h"
 

@@ -208,6 +208,15 @@ double DemoRunner::resolve(const Coord &coord)
             RuntimeError::raise(RuntimeError::ObjectNotSet);
         return r;
     };
+    if (!coord.plus.isEmpty()) {
+        const bool across = coord.kind == Coord::X || coord.kind == Coord::InPanelX ||
+                            coord.kind == Coord::GenieLeft || coord.kind == Coord::MerlinLeft ||
+                            coord.kind == Coord::Pixels;
+        const QRectF r = rect(coord.plus);
+        Coord alone = coord;
+        alone.plus.clear();
+        return resolve(alone) + (across ? r.x() : r.y()) * coord.plusScale;
+    }
     switch (coord.kind) {
     case Coord::Pixels:
         return coord.offset;

@@ -42,6 +42,9 @@ struct Coord
     QString control;
     double fraction = 0;
     double offset = 0;
+    // A second control whose left (for an x) or top (for a y), times plusScale, is added.
+    QString plus = {};
+    double plusScale = 1;
 };
 
 struct Step

@@ -130,39 +130,72 @@ private Q_SLOTS:
         env.reset();
     }
 
-    // View Demo plays the lesson's first stretch: the rows it builds, where Genie (and the
-    // hidden Merlin) go, the action list opened and closed, and the end that gives the screen
-    // back empty; nothing is written to the data folder.
-    void firstStretch()
+    // View Demo plays the whole demonstration: the rows it builds in each stretch, where Genie
+    // (and the hidden Merlin) go, the action list opened and closed, the picture frame shown
+    // and hidden, and the end that gives the screen back empty; nothing is written to the
+    // data folder.
+    void wholeRun()
     {
         frmAddLesson &f = show();
         const QStringList before = dataTree();
-        QStringList rowsAtEnd;
-        bool listOpened = false, listClosedAgain = false;
+        QStringList rowsAfterFirst, rowsAfterSecond;
+        bool listOpened = false, listClosedAgain = false, fileboxUp = false, fileboxDown = false;
+        int scrolledTo = -1;
+        QList<int> selectedAfterSecond;
         onLine = [&](const QString &line) {
-            if (line == "end")
-                rowsAtEnd = rows(f);
+            // Noted just before the step is performed.
+            if (line == "screen showFrame fraFilebox=front")
+                rowsAfterFirst = rows(f);
+            if (line == "end") {
+                rowsAfterSecond = rows(f);
+                selectedAfterSecond = f.lvw->selectedRows();
+            }
         };
         onWait = [&](int n) {
             // The keys of beat 6 take effect in its wait; those of beat 8 close the list.
             QCoreApplication::processEvents();
-            if (n == 6)
+            if (n == 5)
                 listOpened = f.cboAction->view()->isVisible();
-            if (n == 8)
+            if (n == 7)
                 listClosedAgain =
                     !f.cboAction->view()->isVisible() && f.cboAction->currentIndex() == 56;
+            if (n == 23) // the file box of the picture is up
+                fileboxUp = f.fraFilebox->isVisible();
+            if (n == 24)
+                fileboxDown = f.fraFilebox->isHidden();
+            if (n == 26) { // after the web row: the list shows its last row
+                const QRect last =
+                    f.lvw->visualItemRect(f.lvw->topLevelItem(f.lvw->rowCount() - 1));
+                scrolledTo = f.lvw->viewport()->rect().contains(last) ? f.lvw->rowCount() : -1;
+            }
         };
+        f.lvw->resize(f.lvw->width(), 60); // a short list, so that rows must be scrolled to
         f.cmdDemo->click();
         flushCalls();
         if (qEnvironmentVariableIsSet("DUMP_DEMO_LOG"))
             for (const QString &line : log)
                 qWarning().noquote() << line;
 
-        QCOMPARE(rowsAtEnd, (QStringList{"Speech:Hi there!", "Action:Wave",
-                                         "Spoken Fact:The capital city of Australia is Canberra.",
-                                         "Clear Fact:"}));
+        QCOMPARE(
+            rowsAfterFirst,
+            (QStringList{"Speech:Hi there!", "Action:Wave",
+                         "Spoken Fact:The capital city of Australia is Canberra.", "Clear Fact:"}));
+        QCOMPARE(
+            rowsAfterSecond,
+            (rowsAfterFirst +
+             QStringList{"Picture:C:/Picture1.bmp", "Web:quorbel.example.org/lessons.htm",
+                         "Speech:This is a great website. Have a look at it and then when you're "
+                         "ready, close the website and click the continue button to continue the "
+                         "lesson.",
+                         "Pause:", "Video/Audio:Fireworks.mpg",
+                         "Speech:Here are some spectacular fireworks.",
+                         "Pause:", "Reference:Fireworks video made for Quorbel."}));
+        QCOMPARE(selectedAfterSecond, QList<int>());
         QVERIFY(listOpened);
         QVERIFY(listClosedAgain);
+        QVERIFY(fileboxUp);
+        QVERIFY(fileboxDown);
+        QCOMPARE(scrolledTo, 6);
 
         // Where the characters go at the designed size, in the order of the beats.
         QStringList moves;
@@ -172,6 +205,7 @@ private Q_SLOTS:
         const int genieLeft = 289; // where beat 3 left her
         const int merlinTop = Common::character(Common::kMerlin).Top();
         QCOMPARE(moves, (QStringList{
+                            // naming, speech, action, sample actions, facts
                             "Genie:MoveTo:544,244",
                             "Genie:GestureAt:544,544",
                             "Genie:MoveTo:289,8",
@@ -185,6 +219,15 @@ private Q_SLOTS:
                             "Genie:MoveTo:289,136",
                             "Merlin:MoveTo:471,0",
                             "Genie:MoveTo:568,264",
+                            // pictures, website, pauses, video, reference (289.53 -> 290)
+                            "Genie:MoveTo:96,264",
+                            "Genie:MoveTo:290,232",
+                            "Genie:MoveTo:289,96",
+                            "Genie:MoveTo:528,264",
+                            "Genie:MoveTo:240,264",
+                            "Genie:MoveTo:297,96",
+                            "Genie:MoveTo:528,264",
+                            "Genie:MoveTo:297,156",
                         }));
 
         // The steps on the screen and the waits between them; with Merlin hidden at the start
@@ -193,48 +236,106 @@ private Q_SLOTS:
         for (const QString &line : log)
             if (!line.startsWith("Genie:") && !line.startsWith("Merlin:"))
                 screen << line;
+        const QString w = "wait leaving";
         QCOMPARE(screen, (QStringList{
                              "start RunLessonDemo",
-                             "wait leaving",
+                             w,
                              "type txtName=Demo Lesson",
-                             "wait leaving",
+                             w,
                              "type txtSpeech=Hi there!",
-                             "wait leaving",
+                             w,
                              "click",
                              "screen rowFromBox txtSpeech=Speech",
                              "type txtSpeech=",
-                             "wait leaving",
+                             w,
                              "screen focus cboAction",
                              "screen altDown",
-                             "wait leaving",
+                             w,
                              "screen choose cboAction=10",
-                             "wait leaving",
+                             w,
                              "screen choose cboAction=56",
                              "screen altDown",
-                             "wait leaving",
+                             w,
                              "click",
-                             "wait leaving",
-                             "wait leaving", // Merlin's wave
-                             "wait leaving", // Add to List
+                             w,
+                             w, // Merlin's wave
+                             w, // Add to List
                              "click",
                              "screen actionRow",
-                             "wait leaving",
-                             "wait leaving",
-                             "wait leaving",
-                             "wait leaving",
-                             "wait leaving",
-                             "wait leaving",
-                             "wait leaving", // explain .. think
-                             "wait leaving", // the move beside the facts
-                             "wait leaving",
+                             w,
+                             w,
+                             w,
+                             w,
+                             w,
+                             w,
+                             w, // explain .. think
+                             w, // the move beside the facts
+                             w,
                              "type txtSpeech=The capital city of Australia is Canberra.",
-                             "wait leaving",
+                             w,
                              "click",
                              "screen rowFromBox txtSpeech=Spoken Fact",
                              "type txtSpeech=",
-                             "wait leaving",
+                             w,
                              "click",
                              "row Clear Fact|",
+                             // second stretch
+                             w,
+                             "click",
+                             "screen showFrame fraFilebox=front",
+                             w,
+                             "click",
+                             "screen hideFrame fraFilebox",
+                             "row Picture|C:/Picture1.bmp",
+                             w,
+                             "type txtWeb=quorbel.example.org/lessons.htm",
+                             w,
+                             "click",
+                             "row Web|quorbel.example.org/lessons.htm",
+                             "screen scrollLast lvw",
+                             "type txtWeb=",
+                             w,
+                             "type txtSpeech=This is a great website. Have a look at it and then "
+                             "when you're ready, close the website and click the continue button "
+                             "to continue the lesson.",
+                             w,
+                             "click",
+                             "row Speech|This is a great website. Have a look at it and "
+                             "then when you're ready, close the website and click the continue "
+                             "button to continue the lesson.",
+                             "screen scrollLast lvw",
+                             "type txtSpeech=",
+                             w,
+                             "click",
+                             "row Pause|",
+                             "screen scrollLast lvw",
+                             w,
+                             "click",
+                             "screen showFrame fraFilebox",
+                             w,
+                             "click",
+                             "screen hideFrame fraFilebox=back",
+                             "row Video/Audio|Fireworks.mpg",
+                             "screen scrollLast lvw",
+                             w,
+                             "type txtSpeech=Here are some spectacular fireworks.",
+                             w,
+                             "click",
+                             "row Speech|Here are some spectacular fireworks.",
+                             "screen scrollLast lvw",
+                             "type txtSpeech=",
+                             w,
+                             "click",
+                             "row Pause|",
+                             "screen scrollLast lvw",
+                             w,
+                             "type txtSpeech=Fireworks video made for Quorbel.",
+                             w,
+                             "click",
+                             "row Reference|Fireworks video made for Quorbel.",
+                             "screen deselect lvw=1",
+                             "screen scrollLast lvw",
+                             "type txtSpeech=",
                              "type txtName=",
                              "end",
                          }));
@@ -248,8 +349,16 @@ private Q_SLOTS:
               "Merlin:Play:wave", "Merlin:Play:pleased", "Merlin:Play:think",
               "Genie:Speak:I'll add the words: 'The capital city of Australia is "
               "Canberra',\\Pau=200\\ to the \\EMP\\Add \\EMP\\Text box",
-              "Genie:Speak:I'll click the Clear Fact button"})
+              "Genie:Speak:I'll click the Clear Fact button",
+              "Genie:Speak:You can add \\EMP\\any document that ends in \\Map=\"dot text, dot TXT "
+              "or dot RTF\"=\".text, .txt or .rtf.\"\\",
+              "Genie:Speak:You can do this by opening the document in your word processor,"
+              "\\Pau=300\\ selecting \\EMP\\File,\\Pau=400\\ Save \\EMP\\As,\\Pau=300\\ and "
+              "choosing 'Rich Text Format', as the 'Save \\EMP\\as Type'.",
+              "Genie:Play:idle1_1", "Genie:Play:sad", "Genie:Play:blink", "Genie:Play:restPose"})
             QVERIFY2(log.contains(QString::fromUtf8(line)), line);
+        for (const QString &line : log)
+            QVERIFY2(!line.contains("Windows") && !line.contains("Microsoft"), qPrintable(line));
 
         QCOMPARE(dataTree(), before);
         QVERIFY(!f.boolDirty);
@@ -292,6 +401,8 @@ private Q_SLOTS:
         QTest::newRow("action list open") << 5 << false;
         QTest::newRow("Merlin's wave") << 9 << true;
         QTest::newRow("the clear fact") << 21 << false;
+        QTest::newRow("the file box up") << 23 << false;
+        QTest::newRow("the reference typed") << 35 << false;
     }
     void exitDemo()
     {
