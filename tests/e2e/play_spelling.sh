@@ -15,7 +15,8 @@ mkdir -p "$shots"
 inner() {
   set -uo pipefail
   local log=$work/run.log
-  QUORBEL_STARTUP_TRACE=1 QT_QPA_PLATFORM=xcb "$work/program/quorbel" >"$log" 2>&1 &
+  # The characters play faster here; the game itself runs as it always does.
+  QUORBEL_STARTUP_TRACE=1 QUORBEL_TIME_SCALE=0.2 QT_QPA_PLATFORM=xcb "$work/program/quorbel" >"$log" 2>&1 &
   local pid=$!
   fail() {
     echo "PLAY SPELLING FAIL: $*"

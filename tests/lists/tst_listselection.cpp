@@ -185,10 +185,12 @@ private Q_SLOTS:
         QVERIFY(frmEdit::isLoaded());
     }
 
-    // Until a kind's editor is built, Next for that kind goes nowhere.
+    // A kind with no editor (every kind has one now, so the test takes the quiz editor
+    // away): Next goes nowhere and shows nothing.
     void nextWithoutAnEditorStays()
     {
         ListKinds::resetScreens();
+        ListKinds::setEditor("Quiz", {});
         touch(data("QList/Birds"));
         frmEdit &f = showEdit("Quiz");
         select(f.File1, "Birds", true);
