@@ -132,6 +132,14 @@ void appendRow(frmAddLesson &f, const QString &label, const QString &item)
     f.lvw->insertRow(f.lvw->rowCount() + 1, label, item);
 }
 
+const char *const kFinalStretch = "lessonDemoFinalStretch";
+
+// A row position of the script: a number, or "last" for the row count at that moment.
+int position(const frmAddLesson &f, const QString &text)
+{
+    return text == QLatin1String("last") ? f.lvw->rowCount() : text.toInt();
+}
+
 void screenChange(frmAddLesson &f, const QString &op, const QString &control,
                   const QStringList &args)
 {
@@ -158,10 +166,28 @@ void screenChange(frmAddLesson &f, const QString &op, const QString &control,
     } else if (op == QLatin1String("scrollLast")) {
         if (QTreeWidgetItem *last = f.lvw->topLevelItem(f.lvw->rowCount() - 1))
             f.lvw->scrollToItem(last);
-    } else if (op == QLatin1String("deselect")) {
-        // Only that row's state changes; a row no longer there is passed over.
-        if (QTreeWidgetItem *row = f.lvw->topLevelItem(args.value(0).toInt() - 1))
-            row->setSelected(false);
+    } else if (op == QLatin1String("scrollTo") || op == QLatin1String("select") ||
+               op == QLatin1String("deselect") || op == QLatin1String("removeRow")) {
+        // Rows are named by position: rows the author added or removed meanwhile shift them,
+        // and a position no longer there is passed over. Only that row's state changes.
+        const int n = position(f, args.value(0));
+        QTreeWidgetItem *row = f.lvw->topLevelItem(n - 1);
+        if (!row)
+            return;
+        if (op == QLatin1String("scrollTo"))
+            f.lvw->scrollToItem(row);
+        else if (op == QLatin1String("removeRow"))
+            f.lvw->removeRow(n);
+        else
+            row->setSelected(op == QLatin1String("select"));
+    } else if (op == QLatin1String("insertRow")) {
+        const int n = position(f, args.value(0));
+        if (n >= 1 && n <= f.lvw->rowCount() + 1)
+            f.lvw->insertRow(n, args.value(1), args.value(2));
+    } else if (op == QLatin1String("caption")) {
+        // The run's last stretch: from here it cannot be stopped, and an error ends it too.
+        f.cmdDemo->setText(args.value(0));
+        f.setProperty(kFinalStretch, true);
     } else if (op == QLatin1String("altDown")) {
         // Like the keystroke, it takes effect when events next run, in the following wait:
         // the first time it opens the action list, the second time it closes it.
@@ -197,8 +223,17 @@ void run(frmAddLesson &f)
         screenChange(f, op, control, args);
     };
     host.end = [&f] { endOfRun(f); };
-    // A run that fails leaves the screen running with Exit Demo on offer, which puts it back.
-    DemoRunner(host).run(LessonDemoScript::RunLessonDemo());
+    f.setProperty(kFinalStretch, false);
+    // A run that fails leaves the screen running with Exit Demo on offer, which puts it back;
+    // once Exit Demo is no longer offered, the end's clean-up runs instead, so the screen
+    // can always be used and left.
+    const DemoRunner::Outcome outcome = DemoRunner(host).run(LessonDemoScript::RunLessonDemo());
+    if (outcome == DemoRunner::Outcome::Failed && f.property(kFinalStretch).toBool() &&
+        f.boolDemoRunning) {
+        f.txtName->clear(); // as the goodbye would have left it
+        endOfRun(f);
+    }
+    f.setProperty(kFinalStretch, false);
 }
 
 void exitDemo(frmAddLesson &f)

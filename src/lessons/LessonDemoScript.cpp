@@ -53,6 +53,16 @@ Coord screenTop(const char *control, double offset = 0)
 
 const Step kWait = wait(WaitKind::Leaving);
 
+// Genie's goodbye wave: nothing can stop the run any more, so a wave that never ends is
+// given up on after half a minute and the end follows.
+constexpr int kLastWaitMs = 30000;
+Step lastWait()
+{
+    Step s = wait(WaitKind::Leaving);
+    s.timeoutMs = kLastWaitMs;
+    return s;
+}
+
 // The sample web row: a page of this program's site, written without a scheme.
 const QString kWebAddress = QStringLiteral("quorbel.example.org/lessons.htm");
 const QString kWebsiteSpeech = QStringLiteral(
@@ -470,14 +480,220 @@ void mediaAndPauses(QList<Step> &s)
     };
 }
 
+Step rows(const char *op, const char *position)
+{
+    return screen(op, "lvw", {QString::fromLatin1(position)});
+}
+Step insertRow(const char *position, const QString &label, const QString &item)
+{
+    return screen("insertRow", "lvw", {QString::fromLatin1(position), label, item});
+}
+
+// Inserting a row part way, the fact summary, the closing quiz, editing a row, cut and
+// paste, Delete Row, a section preview, saving, and goodbye.
+void editingAndEnd(QList<Step> &s)
+{
+    const Step click = kind(Step::Click);
+    const QString welcome = QStringLiteral("Welcome to the lesson.");
+    s += {
+        // 1
+        say(R"(\emp\So far, everything we've done has been added to the list one after another.)"),
+        play("Think"),
+        say(R"(But if you want to add something part way through the list,\Pau=200\ all you have to do is click on the row that you want the \emp\next row to be added after.)"),
+        rows("scrollTo", "1"),
+        moveTo(screenLeft("txtName"), y("lvw", 0, 20)),
+        play("GestureRight"),
+        say(R"(I want to add some more speech after Merlin waves,\Pau=300\ so I'll click on the \emp\second row in the list here.)"),
+        kWait,
+        // 2
+        click,
+        rows("deselect", "last"),
+        rows("deselect", "1"),
+        rows("select", "2"),
+        play("Idle1_1"),
+        say("You'll notice that the row is highlighted."),
+        play("Idle1_1"),
+        moveTo(x("txtName", 1), screenTop("cmdAddSpeech")),
+        play("GestureRight"),
+        say("I'll type in the speech that I want to add"),
+        kWait,
+        // 3
+        type("txtSpeech", welcome),
+        play("gestureLeft"),
+        say("and click the Add as Speech button."),
+        kWait,
+        // 4
+        click,
+        insertRow("3", QStringLiteral("Speech"), welcome),
+        rows("scrollTo", "1"),
+        type("txtSpeech", {}),
+        rows("deselect", "2"),
+        rows("select", "3"),
+        play("GestureDown"),
+        say(R"(The speech is added to the list, \emp\immediately after the row that I clicked on.)"),
+        play("Idle1_1"),
+        play("Idle1_1"),
+        say("I've added all of the information I wanted to add to the lesson."),
+        play("Think"),
+        say(R"(Now at the end of the lesson I'd like Merlin to go over the important \emp\facts from the lesson.)"),
+        moveTo(screenLeft("cmdAddVideo"), screenTop("cmdAddVideo")),
+        play("GestureLeft"),
+        say("so I'll click the Add Fact Summary button."),
+        kWait,
+        // 5
+        click,
+        addRow({QStringLiteral("Fact Summary"), QString()}),
+        rows("deselect", "3"),
+        rows("scrollTo", "last"),
+        play("Pleased"),
+        say(R"(This means that Merlin will read out all of the facts from the lesson.\Pau=300\ The facts will also be displayed on a \emp\blackboard.)"),
+        play("Idle1_1"),
+        play("Idle1_1"),
+        say(R"(After the summary, I'd like the player to be taken to a multiple choice \emp\quiz,\Pau=200\ to test how well they remember the \emp\lesson.)"),
+        moveTo(x("cmdQuiz", 1), screenTop("lblQuiz")),
+        play("GestureRight"),
+        say("The Select Quiz button lets you select a quiz to link to at the end of the lesson."),
+        play("RestPose"),
+        say(R"(If you haven't yet made the quiz that you want to link to, you can always come back and edit the lesson \emp\later,\Pau=200\ after you've made the quiz.)"),
+        play("Idle1_1"),
+        play("Idle1_1"),
+        play("Explain"),
+        say(R"(If you make a mistake during the lesson, you can edit a row that you've already added to the \emp\list.)"),
+        rows("scrollTo", "1"),
+        moveTo(x("txtName", 1), y("lvw")),
+        play("GestureRight"),
+        say("Just double click on the row you want to edit."),
+        kWait,
+        // 6: a double click, and the picture of the row dialog.
+        click,
+        click,
+        screen("showFrame", "fraEditForm", {QStringLiteral("front")}),
+        play("gestureup"),
+        say(R"(A page will open up,\Pau=200\ showing the \emp\full details of the row you double clicked on.)"),
+        play("Idle1_1"),
+        say(R"(You can make any changes you want,\Pau=200\ and then click the OK button.)"),
+        kWait,
+        // 7
+        click,
+        screen("hideFrame", "fraEditForm"),
+        play("Idle1_1"),
+        play("Idle1_1"),
+        say(R"(You can also cut and paste rows if you decide you want to change the order of the \emp\rows.)"),
+        play("Idle1_1"),
+        say("To cut a row, I'll right click on the row I want to cut"),
+        kWait,
+        // 8: the picture of the pop-up menu.
+        click,
+        rows("deselect", "1"),
+        rows("select", "2"),
+        play("GestureRight"),
+        screen("showFrame", "fraCutPaste"),
+        say("and select Cut from the popup menu that appears."),
+        kWait,
+        // 9
+        click,
+        screen("hideFrame", "fraCutPaste", {QStringLiteral("front")}),
+        rows("removeRow", "2"),
+        play("Idle1_1"),
+        say("The row I selected has disappeared."),
+        play("Idle1_1"),
+        say("Now I right click on the row I want to paste after."),
+        kWait,
+        // 10
+        click,
+        rows("select", "2"),
+        screen("showFrame", "fraCutPaste"),
+        play("GestureRight"),
+        say("and select Paste from the popup menu that appears."),
+        kWait,
+        // 11
+        click,
+        screen("hideFrame", "fraCutPaste"),
+        insertRow("3", QStringLiteral("Action"), QStringLiteral("Wave")),
+        play("Idle1_1"),
+        say(R"(My row has been pasted \emp\immediately after the row I clicked on.)"),
+        play("Idle1_1"),
+        play("Idle1_1"),
+        moveTo(x("Command2"), y("lvw")),
+        play("gesturedown"),
+        say(R"(You can also delete rows by clicking on the row you want to delete then clicking the Delete Row\Pau=50\ button.)"),
+        play("Idle1_1"),
+        moveTo(x("cmdRun"), y("lvw")),
+        play("Explain"),
+        say("Before I save my lesson, there's one very useful button I should talk about."),
+        play("Gesturedown"),
+        say("The Preview Section button."),
+        play("Blink"),
+        say("The Preview Section button lets you preview all, or part of a lesson."),
+        play("Pleased"),
+        say(R"(This means that when you are making a lesson,\Pau=200\ you don't have to play the whole lesson, to find out if something at the \emp\end of the lesson looks OK.)"),
+        play("Idle1_1"),
+        say("To preview a section, you need to select the rows that you want to preview."),
+        moveTo(panelLeft("txtName"), y("lvw")),
+        play("GestureRight"),
+        say("Click on the first row that you want to preview"),
+        kWait,
+        // 12
+        click,
+        rows("deselect", "last"),
+        rows("select", "1"),
+        rows("deselect", "2"),
+        moveTo(panelLeft("txtName"), y("lvw", 0, 60)),
+        play("GestureRight"),
+        say(R"(then hold down the \emp\shift key, and click on the \emp\last row you want to preview.)"),
+        kWait,
+        // 13
+        click,
+        rows("select", "2"),
+        rows("select", "3"),
+        play("GestureRight"),
+        say("The rows are now highlighted."),
+        moveTo(x("cmdRun"), y("lvw")),
+        play("GestureDown"),
+        say("Click on the Preview Section button."),
+        kWait,
+        // 14: Preview Section is not pressed.
+        play("Explain"),
+        say(R"(You will be taken to the lesson page,\Pau=200\ and the part of the lesson that you have selected will be \emp\played.)"),
+        play("RestPose"),
+        say(R"(\EMP\Then you will be brought back here to the Add Lesson page.)"),
+        play("Idle1_1"),
+        play("Idle1_1"),
+        moveTo(panelLeft("cmdSave", 0, -50), screenTop("cmdAddVoiceover")),
+        play("gesturedown"),
+        say("Now we've finished making the lesson. To save the lesson, I would click on the Save "
+            "Lesson button."),
+        kWait,
+        // 15: Save Lesson is not pressed. From here on the demonstration cannot be stopped.
+        play("Idle1_1"),
+        play("Pleased"),
+        say(R"(That's \EMP\it! Now you know how to make a new lesson. Congratulations!)"),
+        play("Idle1_1"),
+        moveTo(x("cmdDemo"), y("cmdDemo", 0, -300)),
+        play("GestureDown"),
+        screen("caption", "cmdDemo", {QStringLiteral("&View Demo")}),
+        say("If you want to see this demo again at any time, just click the 'View Demo' button "
+            "here."),
+        moveTo(x("cmdHelp", 0, -50), y("cmdHelp", 0, -300)),
+        play("GestureDown"),
+        say("Or you can always click on the help button to see some written instructions on "
+            "making new lessons."),
+        play("RestPose"),
+        say(R"(\emp\Thanks for viewing the demonstration. Bye for now.)"),
+        play("Wave"),
+        type("txtName", {}),
+        lastWait(),
+        kind(Step::End),
+    };
+}
+
 Script build()
 {
     Script s;
     s.name = QStringLiteral("RunLessonDemo");
     firstLesson(s.steps);
     mediaAndPauses(s.steps);
-    s.steps += type("txtName", {});
-    s.steps += kind(Step::End);
+    editingAndEnd(s.steps);
     return s;
 }
 

@@ -12,7 +12,11 @@
 //   "showFrame" / "hideFrame" frame = ["front" | "back"]   a picture frame shown or hidden,
 //                                     and brought to the front or sent to the back
 //   "scrollLast" lvw                  the last row is scrolled into view
-//   "deselect" lvw = n                row n loses its selection
+//   "scrollTo" / "select" / "deselect" / "removeRow" lvw = n     row n (a number, or
+//                                     "last") scrolled to, selected, deselected, removed
+//   "insertRow" lvw = n|label|item    a row put at position n
+//   "caption" cmdDemo = text          the button's caption; from here the run cannot be
+//                                     stopped, and an error in it runs the end's clean-up
 
 #include "lists/DemoScript.h"
 

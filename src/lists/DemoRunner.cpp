@@ -2,6 +2,7 @@
 
 #include "core/Common.h"
 #include "platform/files/PathResolver.h"
+#include "platform/ui/Clock.h"
 #include "platform/ui/EndProgram.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/RuntimeError.h"
@@ -101,7 +102,21 @@ DemoRunner::Next DemoRunner::perform(const Step &step, Outcome &outcome)
             RuntimeError::raise(RuntimeError::ObjectNotSet);
         // The request is looked at first: one that has already finished ends the wait even
         // when Exit Demo was used in an earlier one.
-        if (!request->isFinished()) {
+        if (step.timeoutMs > 0) {
+            // A request that may never end (the engine gone quiet) is given up on in time.
+            const qint64 end = Clock::instance().monotonicMs() + step.timeoutMs;
+            while (!request->isFinished() && !stopped()) {
+                const qint64 left = end - Clock::instance().monotonicMs();
+                if (left <= 0) {
+                    note(QStringLiteral("timed out"));
+                    break;
+                }
+                if (!Waits::WaitMs(qMin<qint64>(left, 50), m_host.form)) {
+                    outcome = Outcome::Ended;
+                    return Next::Stop;
+                }
+            }
+        } else if (!request->isFinished()) {
             if (!Waits::WaitFor([&] { return request->isFinished() || stopped(); }, m_host.form)) {
                 outcome = Outcome::Ended;
                 return Next::Stop;

@@ -71,6 +71,7 @@ struct Step
 
     // Wait
     WaitKind wait = WaitKind::Leaving;
+    int timeoutMs = 0; // > 0: the wait gives up after this long and the run goes on
 
     // Type
     QString control;

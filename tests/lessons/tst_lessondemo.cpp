@@ -141,14 +141,24 @@ private Q_SLOTS:
         QStringList rowsAfterFirst, rowsAfterSecond;
         bool listOpened = false, listClosedAgain = false, fileboxUp = false, fileboxDown = false;
         int scrolledTo = -1;
-        QList<int> selectedAfterSecond;
+        QList<int> selectedAfterSecond, selectedBeforeEnd;
+        QStringList rowsBeforeEnd;
+        bool framesUp = true, editFormUp = false, cutPasteUp = false;
+        QString captionAtEnd;
         onLine = [&](const QString &line) {
             // Noted just before the step is performed.
             if (line == "screen showFrame fraFilebox=front")
                 rowsAfterFirst = rows(f);
-            if (line == "end") {
+            if (line == "screen scrollTo lvw=1" && rowsAfterSecond.isEmpty()) {
                 rowsAfterSecond = rows(f);
                 selectedAfterSecond = f.lvw->selectedRows();
+            }
+            if (line == "end") {
+                rowsBeforeEnd = rows(f);
+                selectedBeforeEnd = f.lvw->selectedRows();
+                framesUp = f.fraFilebox->isVisible() || f.fraEditForm->isVisible() ||
+                           f.fraCutPaste->isVisible();
+                captionAtEnd = f.cmdDemo->text();
             }
         };
         onWait = [&](int n) {
@@ -163,6 +173,10 @@ private Q_SLOTS:
                 fileboxUp = f.fraFilebox->isVisible();
             if (n == 24)
                 fileboxDown = f.fraFilebox->isHidden();
+            if (n == 41) // the row dialog's picture
+                editFormUp = f.fraEditForm->isVisible();
+            if (n == 43) // the pop-up menu's picture
+                cutPasteUp = f.fraCutPaste->isVisible();
             if (n == 26) { // after the web row: the list shows its last row
                 const QRect last =
                     f.lvw->visualItemRect(f.lvw->topLevelItem(f.lvw->rowCount() - 1));
@@ -191,6 +205,20 @@ private Q_SLOTS:
                          "Speech:Here are some spectacular fireworks.",
                          "Pause:", "Reference:Fireworks video made for Quorbel."}));
         QCOMPARE(selectedAfterSecond, QList<int>());
+        // The third stretch inserts a speech at row 3, adds the fact summary, cuts the action
+        // row and pastes it behind the new speech, and selects rows 1 to 3 as a section.
+        QStringList last = rowsAfterSecond;
+        last.insert(1, "Speech:Welcome to the lesson.");
+        last.insert(2, "Action:Wave");
+        last.removeAt(3); // the action row that was cut
+        last << "Fact Summary:";
+        QCOMPARE(rowsBeforeEnd, last);
+        QCOMPARE(rowsBeforeEnd.size(), 14);
+        QCOMPARE(selectedBeforeEnd, (QList<int>{1, 2, 3}));
+        QVERIFY(editFormUp);
+        QVERIFY(cutPasteUp);
+        QVERIFY(!framesUp);
+        QCOMPARE(captionAtEnd, QString("&View Demo"));
         QVERIFY(listOpened);
         QVERIFY(listClosedAgain);
         QVERIFY(fileboxUp);
@@ -228,6 +256,20 @@ private Q_SLOTS:
                             "Genie:MoveTo:297,96",
                             "Genie:MoveTo:528,264",
                             "Genie:MoveTo:297,156",
+                            // inserting, summary, quiz, editing, section, saving, goodbye
+                            "Genie:MoveTo:152,356",
+                            "Genie:MoveTo:297,96",
+                            "Genie:MoveTo:432,264",
+                            "Genie:MoveTo:297,304",
+                            "Genie:MoveTo:297,336",
+                            "Genie:MoveTo:200,336",
+                            "Genie:MoveTo:360,336",
+                            "Genie:MoveTo:144,336",
+                            "Genie:MoveTo:144,396",
+                            "Genie:MoveTo:360,336",
+                            "Genie:MoveTo:606,116",
+                            "Genie:MoveTo:544,244",
+                            "Genie:MoveTo:430,244",
                         }));
 
         // The steps on the screen and the waits between them; with Merlin hidden at the start
@@ -336,7 +378,66 @@ private Q_SLOTS:
                              "screen deselect lvw=1",
                              "screen scrollLast lvw",
                              "type txtSpeech=",
+                             // third stretch
+                             "screen scrollTo lvw=1",
+                             w,
+                             "click",
+                             "screen deselect lvw=last",
+                             "screen deselect lvw=1",
+                             "screen select lvw=2",
+                             w,
+                             "type txtSpeech=Welcome to the lesson.",
+                             w,
+                             "click",
+                             "screen insertRow lvw=3|Speech|Welcome to the lesson.",
+                             "screen scrollTo lvw=1",
+                             "type txtSpeech=",
+                             "screen deselect lvw=2",
+                             "screen select lvw=3",
+                             w,
+                             "click",
+                             "row Fact Summary|",
+                             "screen deselect lvw=3",
+                             "screen scrollTo lvw=last",
+                             "screen scrollTo lvw=1",
+                             w,
+                             "click",
+                             "click",
+                             "screen showFrame fraEditForm=front",
+                             w,
+                             "click",
+                             "screen hideFrame fraEditForm",
+                             w,
+                             "click",
+                             "screen deselect lvw=1",
+                             "screen select lvw=2",
+                             "screen showFrame fraCutPaste",
+                             w,
+                             "click",
+                             "screen hideFrame fraCutPaste=front",
+                             "screen removeRow lvw=2",
+                             w,
+                             "click",
+                             "screen select lvw=2",
+                             "screen showFrame fraCutPaste",
+                             w,
+                             "click",
+                             "screen hideFrame fraCutPaste",
+                             "screen insertRow lvw=3|Action|Wave",
+                             w,
+                             "click",
+                             "screen deselect lvw=last",
+                             "screen select lvw=1",
+                             "screen deselect lvw=2",
+                             w,
+                             "click",
+                             "screen select lvw=2",
+                             "screen select lvw=3",
+                             w,
+                             w,
+                             "screen caption cmdDemo=&View Demo",
                              "type txtName=",
+                             w,
                              "end",
                          }));
 
@@ -403,6 +504,9 @@ private Q_SLOTS:
         QTest::newRow("the clear fact") << 21 << false;
         QTest::newRow("the file box up") << 23 << false;
         QTest::newRow("the reference typed") << 35 << false;
+        QTest::newRow("the row dialog's picture") << 41 << false;
+        QTest::newRow("the pop-up menu's picture") << 43 << false;
+        QTest::newRow("the section's first row") << 47 << false;
     }
     void exitDemo()
     {
@@ -446,6 +550,75 @@ private Q_SLOTS:
         flushCalls();
         QCOMPARE(log.value(log.indexOf("start RunLessonDemo") + 1), QString("Genie:Play:Explain"));
         QVERIFY(log.contains("end"));
+        verifyIdle(f);
+    }
+
+    // The goodbye cannot be stopped: from the caption's change Exit Demo only clicks, and a
+    // wave that never ends is given up on after half a minute, the end following.
+    void lastWaitGivesUp()
+    {
+        frmAddLesson &f = show();
+        env->agents.setMode(FakeAgentEngine::Mode::Manual);
+        bool clickIgnored = false;
+        onWait = [&](int n) {
+            if (n < 50) {
+                env->agents.finishAll();
+                return;
+            }
+            const int rowsNow = f.lvw->rowCount();
+            f.cmdDemo->click();
+            clickIgnored = f.boolDemoRunning && !f.boolStopDemo && f.lvw->rowCount() == rowsNow &&
+                           f.cmdDemo->text() == "&View Demo" && f.txtName->text().isEmpty();
+        };
+        f.cmdDemo->click();
+        flushCalls();
+        QVERIFY(clickIgnored);
+        QCOMPARE(waits, 50);
+        const int timedOut = log.indexOf("timed out");
+        QVERIFY(timedOut > 0);
+        QCOMPARE(log.value(timedOut + 1), QString("end"));
+        QVERIFY(!f.boolDirty);
+        verifyIdle(f);
+    }
+
+    // A run-time error once the run cannot be stopped any more runs the end's clean-up, so the
+    // screen is never left running with no Exit Demo; before that, it stays for Exit Demo.
+    void errorInTheLastStretch()
+    {
+        frmAddLesson &f = show();
+        onLine = [&](const QString &line) {
+            if (line == "screen caption cmdDemo=&View Demo")
+                Common::objCharacters = {}; // the characters are gone: the next call fails
+        };
+        f.cmdDemo->click();
+        flushCalls();
+        QVERIFY(log.contains("error 91"));
+        QVERIFY(!log.contains("end"));
+        verifyIdle(f);
+    }
+
+    // Rows the author adds or removes during a wait shift the positions the script names;
+    // a position no longer there is passed over and the run goes on to its end.
+    void positionsFollowTheAuthor()
+    {
+        frmAddLesson &f = show();
+        QStringList before;
+        onWait = [&](int n) {
+            if (n == 36) { // the last stretch begins: only two rows are left
+                while (f.lvw->rowCount() > 2)
+                    f.lvw->removeRow(f.lvw->rowCount());
+            }
+            if (n == 49)
+                before = rows(f);
+        };
+        f.cmdDemo->click();
+        flushCalls();
+        QVERIFY(!log.contains("error 91"));
+        QVERIFY(log.contains("end"));
+        // The new speech went in as row 3 behind the two rows left; the action row at 2 was
+        // cut and pasted back behind it.
+        QCOMPARE(before, (QStringList{"Speech:Hi there!", "Speech:Welcome to the lesson.",
+                                      "Action:Wave", "Fact Summary:"}));
         verifyIdle(f);
     }
 
