@@ -9,6 +9,7 @@
 #include "lists/GuidedDemo.h"
 #include "lists/SpellingWordChecks.h"
 #include "platform/agent/Agent.h"
+#include "platform/files/AppPaths.h"
 #include "platform/ui/GraphicalButton.h"
 #include "platform/ui/RuntimeError.h"
 
@@ -17,6 +18,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QTimer>
 #include <QTreeWidgetItem>
@@ -134,6 +136,27 @@ void appendRow(frmAddLesson &f, const QString &label, const QString &item)
 
 const char *const kFinalStretch = "lessonDemoFinalStretch";
 
+// The picture a frame shows, from the program folder, put in when the frame first shows; a
+// picture that is missing or unreadable leaves the frame empty.
+void putPicture(QLabel *frame)
+{
+    if (!frame->pixmap().isNull())
+        return;
+    static const std::pair<const char *, const char *> pictures[] = {
+        {"fraFilebox", "demoFilebox.png"},
+        {"fraEditForm", "demoEditForm.png"},
+        {"fraCutPaste", "demoCutPaste.png"}};
+    for (const auto &[name, file] : pictures) {
+        if (frame->objectName() != QLatin1String(name))
+            continue;
+        const QPixmap picture(AppPaths::programFile(QString::fromLatin1(file)));
+        if (!picture.isNull()) {
+            frame->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            frame->setPixmap(picture);
+        }
+    }
+}
+
 // A row position of the script: a number, or "last" for the row count at that moment.
 int position(const frmAddLesson &f, const QString &text)
 {
@@ -157,6 +180,8 @@ void screenChange(frmAddLesson &f, const QString &op, const QString &control,
     } else if (op == QLatin1String("showFrame") || op == QLatin1String("hideFrame")) {
         // A picture frame stands in for a box the demonstration does not really open.
         if (auto *frame = f.findChild<QLabel *>(control)) {
+            if (op == QLatin1String("showFrame"))
+                putPicture(frame);
             frame->setVisible(op == QLatin1String("showFrame"));
             if (args.value(0) == QLatin1String("front"))
                 frame->raise();

@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QDirIterator>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -136,6 +137,10 @@ private Q_SLOTS:
     // data folder.
     void wholeRun()
     {
+        QImage edit(673, 237, QImage::Format_RGB32);
+        edit.fill(Qt::gray);
+        QVERIFY(edit.save(dir->filePath("demoEditForm.png")));
+        QFile(dir->filePath("demoFilebox.png")).open(QIODevice::WriteOnly); // unreadable
         frmAddLesson &f = show();
         const QStringList before = dataTree();
         QStringList rowsAfterFirst, rowsAfterSecond;
@@ -173,8 +178,10 @@ private Q_SLOTS:
                 fileboxUp = f.fraFilebox->isVisible();
             if (n == 24)
                 fileboxDown = f.fraFilebox->isHidden();
-            if (n == 41) // the row dialog's picture
-                editFormUp = f.fraEditForm->isVisible();
+            if (n == 41) // the row dialog's picture; the file box's is missing, its frame empty
+                editFormUp = f.fraEditForm->isVisible() &&
+                             f.fraEditForm->pixmap().size() == QSize(673, 237) &&
+                             f.fraFilebox->pixmap().isNull();
             if (n == 43) // the pop-up menu's picture
                 cutPasteUp = f.fraCutPaste->isVisible();
             if (n == 26) { // after the web row: the list shows its last row
