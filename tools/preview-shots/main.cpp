@@ -65,6 +65,9 @@ void shot(const QString &path)
 {
     // Long enough for the display to show what was last drawn on a busy machine.
     pause(1500);
+    // Drawn and handed to the display now, not when the event loop next gets round to it.
+    Stage::instance().repaint();
+    pause(100);
     const QPixmap p = QGuiApplication::primaryScreen()->grabWindow(0);
     check(p.save(path), QStringLiteral("picture ") + path);
 }
