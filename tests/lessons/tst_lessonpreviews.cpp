@@ -370,8 +370,6 @@ private Q_SLOTS:
         QTest::addColumn<QRect>("button");
         QTest::addColumn<bool>("edit");
         QTest::addColumn<QPoint>("expected");
-        const QSize w(157, 222);
-        Q_UNUSED(w);
         QTest::newRow("creation") << QRect(300, 400, 80, 25) << false << QPoint(393, 400);
         QTest::newRow("editing") << QRect(300, 700, 80, 25) << true << QPoint(393, 478);
         QTest::newRow("right edge") << QRect(950, 400, 60, 25) << false << QPoint(1024 - 157, 400);
@@ -396,7 +394,10 @@ private Q_SLOTS:
     {
         QFETCH(bool, edit);
         storeLesson("sun", speechRows(1));
-        Form *screen = edit ? static_cast<Form *>(&editing("sun")) : &creation();
+        if (edit)
+            editing("sun");
+        else
+            creation();
         GraphicalButton *cmdQuiz =
             edit ? frmEditLesson::loaded()->cmdQuiz : frmAddLesson::loaded()->cmdQuiz;
         QRect window, buttonRect;
@@ -407,7 +408,6 @@ private Q_SLOTS:
             buttonRect = QRect(cmdQuiz->mapTo(&Stage::instance(), QPoint()), cmdQuiz->size());
             q.cmdCancel->click();
         });
-        Q_UNUSED(screen);
         // Designed at 2355 by 3000 twips below its caption bar, not scaled.
         QCOMPARE(designed, QSize(157, 222));
         QCOMPARE(window.size(), designed);
@@ -519,12 +519,14 @@ private Q_SLOTS:
         QFETCH(bool, edit);
         QFETCH(int, answer);
         storeLesson("sun", speechRows(1));
-        Form &screen = edit ? static_cast<Form &>(editing("sun")) : creation();
+        if (edit)
+            editing("sun");
+        else
+            creation();
         QComboBox *box =
             edit ? frmEditLesson::loaded()->cboAction : frmAddLesson::loaded()->cboAction;
         QAbstractButton *preview = edit ? frmEditLesson::loaded()->cmdPreviewAction
                                         : frmAddLesson::loaded()->cmdPreviewAction;
-        Q_UNUSED(screen);
         Common::objAgent = nullptr;
         env->agents.setMissingFiles({"Merlin.acs"});
         env->dialogs.clear();
