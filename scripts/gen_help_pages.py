@@ -769,7 +769,7 @@ def _():
         "be changed. " + b("Back") + " and " + b("Main Menu") + " offer to save unsaved "
         "changes.</p>\n"
         + tip("Click " + b("View Demo") + " and Genie builds a whole lesson in front of you, "
-              "explaining each button as he goes.")
+              "explaining each button as he goes. The demonstration takes about 15 minutes.")
     )
 
 
