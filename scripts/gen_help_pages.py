@@ -135,9 +135,11 @@ def _():
         "<ul>\n"
         "<li>If a character stands in your way, click on it, hold the mouse button down and "
         "drag it somewhere else.</li>\n"
-        "<li>Click a character with the right mouse button to see its menu. How loudly and "
-        "how fast the characters speak is set with " + b("Change Character Properties")
-        + " on the " + link("Settings1.htm", "Settings") + " screen.</li>\n"
+        "<li>Click a character with the right mouse button for its menu: <b>Hide</b> sends "
+        "it away, and <b>Character Properties...</b> sets whether the characters speak aloud, "
+        "how loudly and how fast, and whether the word balloon is shown. The same settings "
+        "open with " + b("Change Character Properties") + " on the "
+        + link("Settings1.htm", "Settings") + " screen.</li>\n"
         "</ul>\n"
         "<h2>The main menu</h2>\n"
         "<p>Every part of the game starts from the row of big buttons at the top of the "
@@ -155,9 +157,13 @@ def _():
             [b("Settings"), "Turn the characters' introductions on or off, set a password "
              "and choose where lists are kept. See " + link("Settings1.htm") + "."],
             [b("Help !"), "Opens this help."],
-            [b("About the game"), "Shows the name and version of the game."],
+            [b("About the game"), "Shows the name and version of the game. Its "
+             + b("Sys Info") + " button shows details of this computer."],
             [b("Quit"), "Ends the game."],
         ])
+        + "<p>A button with an underlined letter can also be pressed from the keyboard: hold "
+        "the Alt key and press the letter, for example Alt+S for " + b("Play Spelling")
+        + ".</p>\n"
         + "<h2>One to five players</h2>\n"
         "<p>Up to five players can play together. The players take turns, and the three "
         "characters take turns asking the questions. At the end Merlin reads out everybody's "
@@ -191,11 +197,19 @@ def _():
         "<li>Type a name for every player, one in each box, and click " + b("Next")
         + ". Every player needs a name.</li>\n"
         "<li>Click the name of the list you want to play in the list on the right, then "
-        "click " + b("Next") + ".</li>\n"
+        "click " + b("Next") + " (or double-click the name).</li>\n"
         "</ol>\n"
+        "<p>" + b("Back") + " goes back one step and " + b("Main Menu") + " goes back to the "
+        "main menu. On the two players screens, pressing Enter is the same as clicking "
+        + b("Next") + ". On the screen where you choose a spelling list or a quiz, Enter "
+        "presses " + b("Demo of how to Make a List") + " instead, so click " + b("Next")
+        + " there.</p>\n"
         "<p>The first time you open the spelling lists or the quizzes, Genie tells you about "
-        "them. The " + b("Demo of how to Make a List") + " button asks Genie to show you, "
-        "step by step, how to make a list of your own.</p>\n"
+        "them. The " + b("Demo of how to Make a List") + " button on that screen asks Genie to "
+        "show you, step by step, how to make a list of your own. When the only math quiz or "
+        "the only lesson is the sample one, Genie explains it and asks whether to show you "
+        "how to make your own: <b>Yes</b> starts the demonstration, <b>No</b> starts the "
+        "sample.</p>\n"
         "<h2>The game screen</h2>\n"
         "<p>The name of the list is at the top. The scoreboard on the left shows every "
         "player's score. The characters take turns to ask, and the players take turns to "
@@ -210,7 +224,7 @@ def _():
             [b("Play Again"), "After the game: plays the same list again with the same "
              "players."],
             [b("Menu"), "After the game: goes back to the main menu."],
-            [b("Exit Game"), "Ends the game at once."],
+            [b("Exit Game"), "Closes Quorbel, after the characters say goodbye."],
         ])
         + "<h2>Spelling</h2>\n"
         "<p>The character says your name and the word, and often a sentence with the word in "
@@ -269,7 +283,7 @@ def _():
         "<li>Press Enter or click " + b("GO!") + " when the character has finished reading. "
         "The scoreboard goes away while you work on a question and comes back after a right "
         "answer.</li>\n"
-        "<li>If one player gets it wrong, the same player tries the same question again. If "
+        "<li>If you are playing alone and get it wrong, you try the same question again. If "
         "several players are playing, the character tells you the right answer and the next "
         "player has a turn.</li>\n"
         "<li>" + b("Pass") + " gives up the question: the character tells you the answer and "
@@ -288,7 +302,7 @@ def _():
               "say so and you go back to choose the number of players again.", "Note")
         + "<h2>Lessons</h2>\n"
         "<p>Click " + b("Play Lesson") + " on the main menu, click a lesson and click "
-        + b("OK") + ". Merlin presents the lesson. He talks, acts things out and shows "
+        + b("OK") + " (or double-click the lesson). Merlin presents the lesson. He talks, acts things out and shows "
         "pictures, documents, videos and web pages. Important facts appear in a box on the "
         "left, and books or web sites to look up collect in a strip at the bottom. At the end "
         "Merlin may go over all the facts again.</p>\n"
@@ -299,8 +313,8 @@ def _():
         "of players and type your names as for any other game.</li>\n"
         "<li>Click " + b("Close") + " to leave the lesson at any time and go back to the "
         "main menu.</li>\n"
-        "<li>The " + b("Download Lessons") + " link on the lesson list opens a web page "
-        "where you can find more lessons.</li>\n"
+        "<li>On the screen where you choose a lesson, click the web address under "
+        "<b>Download Lessons</b> to open a page where you can find more lessons.</li>\n"
         "</ul>\n"
     )
 
