@@ -554,10 +554,10 @@ def _():
         "<li>Click " + b("Add to Quiz") + ". The question appears in the list below and the "
         "boxes are emptied.</li>\n"
         "<li>Repeat steps 2 to 5 for each quiz question.</li>\n"
-        "<li>Click " + b("Save Quiz") + ".</li>\n"
+        "<li>Click " + b("Save Quiz") + ". The game says <b>Your quiz has been saved.</b></li>\n"
         "</ol>\n"
         "<p>If something is missing, one message lists everything that needs fixing before "
-        "the question can be added.</p>\n"
+        "the question can be added. A quiz holds at most 32,767 questions.</p>\n"
         "<h2>Good questions</h2>\n"
         "<ul>\n"
         "<li>Keep questions short: they are read aloud and shown in a word balloon.</li>\n"
@@ -572,14 +572,17 @@ def _():
         + " and answer Yes. Then save the quiz again.</p>\n"
         "<h2>Saving</h2>\n"
         "<ul>\n"
-        "<li>A quiz name may not contain \\ / ~ or *.</li>\n"
+        "<li>A quiz needs a name, and the name may not contain \\ / ~ or *.</li>\n"
         "<li>If a quiz with that name already exists, the game asks whether to overwrite "
         "it.</li>\n"
         "<li>" + b("Back") + " and " + b("Main Menu") + " ask <b>Save list?</b> when you have "
-        "added questions that are not saved.</li>\n"
+        "added or deleted questions without saving: Yes saves, No leaves without saving and "
+        "Cancel stays on the screen.</li>\n"
         "</ul>\n"
-        + tip("Click " + b("View Demo") + " to watch a character make a quiz. "
-              + b("Exit Demo") + " stops the demonstration.")
+        + tip("Click " + b("View Demo") + " to watch Genie make a quiz, on an empty screen "
+              "(questions not yet saved are offered for saving first). " + b("Exit Demo")
+              + " stops the demonstration. Genie's quiz is saved under the name Quiz1, but "
+              "never over a quiz of your own with that name.")
     )
 
 
@@ -591,6 +594,9 @@ def _():
         "<p>Open this screen with " + b("Edit Quiz") + ", then choose the quiz and click "
         + b("Next") + ". The questions are listed at the bottom, with their four answers and "
         "the number of the correct one. Every change is saved in the quiz straight away.</p>\n"
+        "<p>If some lines of the quiz are not whole questions, the game says which ones when "
+        "the quiz opens. They are kept as they stand: double-click one to correct it, or "
+        "delete it.</p>\n"
         "<h2>Add a Question</h2>\n"
         "<ol>\n"
         "<li>Type your question.</li>\n"
@@ -604,7 +610,8 @@ def _():
         "<li>Correct the question if necessary.</li>\n"
         "<li>Correct the answers if necessary.</li>\n"
         "<li>Change the number of the correct answer if necessary.</li>\n"
-        "<li>Click " + b("Save Changes") + ".</li>\n"
+        "<li>Click " + b("Save Changes") + ". If no question was double-clicked, the game "
+        "asks you to double-click one first.</li>\n"
         "</ol>\n"
         "<h2>Delete a Question</h2>\n"
         "<ol>\n"
@@ -612,7 +619,10 @@ def _():
         "<li>Click " + b("Delete Question") + " and answer Yes.</li>\n"
         "</ol>\n"
         + tip("Leaving with " + b("Back") + " or " + b("Main Menu") + " while a question you "
-              "typed is not added or saved asks <b>Save Changes?</b>", "Note")
+              "typed is not added or saved asks <b>Save Changes?</b> Yes adds or saves it, No "
+              "throws it away and Cancel stays on the screen.", "Note")
+        + "<p>Questions and answers may not contain an underscore ( _ ). A quiz holds at "
+        "most 32,767 questions.</p>\n"
     )
 
 
@@ -645,8 +655,11 @@ def _():
         "<li>Click " + b("Add to Quiz") + " (or press Enter). The question, its answer and its "
         "words appear in the list below.</li>\n"
         "<li>Repeat steps 2 to 3 for each question.</li>\n"
-        "<li>Click " + b("Save Quiz") + ".</li>\n"
+        "<li>Click " + b("Save Quiz") + ". The game says <b>Your quiz has been saved.</b></li>\n"
         "</ol>\n"
+        "<p>The calculator buttons add their sign to the end of the question: " + b("Fraction")
+        + " types the fraction bar | and " + b("Dec point") + " a decimal point. A quiz holds "
+        "at most 32,767 questions.</p>\n"
         "<h2>Writing questions</h2>\n"
         + MATH_SIGNS
         + "<ul>\n"
@@ -659,7 +672,8 @@ def _():
         "<i>2 and 1 over 2</i>, <i>12|8</i> gives <i>1 and 1 over 2</i>. Players type it into "
         "the fraction boxes.</li>\n"
         "<li>Decimal answers have at most four decimal places: <i>1/3</i> gives .3333, and "
-        "players must type exactly that. Choose questions whose answers are short.</li>\n"
+        "players must type those four decimals (.3333 or 0.3333). Choose questions whose "
+        "answers are short.</li>\n"
         "</ul>\n"
         "<h2>When the game cannot work out a question</h2>\n"
         "<p>Check Answer and Add to Quiz explain what is wrong, for example:</p>\n"
@@ -672,13 +686,20 @@ def _():
         "<li><i>There is a problem with your use of the % sign.</i> Write per cent as "
         "<i>20%*50</i>.</li>\n"
         "<li><i>The numbers in your question are too long.</i> Use smaller numbers.</li>\n"
+        "<li><i>Your question seems to have a problem.</i> Something else is wrong, for "
+        "example a number with two decimal points or a sign with no number after it.</li>\n"
         "</ul>\n"
         "<h2>Removing and saving</h2>\n"
         "<p>To remove a question, click it in the list, then click " + b("Delete Question")
-        + " and answer Yes. A quiz name may not contain \\ ~ / &gt; &lt; . * or ?. "
-        + b("Back") + " and " + b("Main Menu") + " ask <b>Save list?</b> when there are "
-        "questions that are not saved.</p>\n"
-        + tip("Click " + b("View Demo") + " to watch a character make a math quiz.")
+        + " and answer Yes, then save the quiz again. A quiz needs a name, and the name may "
+        "not contain \\ ~ / &gt; &lt; . * or ?. If a quiz with that name already exists, the "
+        "game asks whether to overwrite it. " + b("Back") + " and " + b("Main Menu") + " ask "
+        "<b>Save list?</b> when you have added or deleted questions without saving: Yes "
+        "saves, No leaves without saving and Cancel stays on the screen.</p>\n"
+        + tip("Click " + b("View Demo") + " to watch Genie make a math quiz, on an empty "
+              "screen (questions not yet saved are offered for saving first). "
+              + b("Exit Demo") + " stops the demonstration. Genie's quiz is saved under the "
+              "name Quiz1, but never over a math quiz of your own with that name.")
     )
 
 
@@ -690,6 +711,9 @@ def _():
         "<p>Open this screen with " + b("Edit Math List") + ", then choose the quiz and click "
         + b("Next") + ". The questions are listed with their answers and their words. Every "
         "change is saved in the quiz straight away.</p>\n"
+        "<p>If some lines of the quiz are not whole questions, the game says which ones when "
+        "the quiz opens. They are kept as they stand: double-click one to correct it, or "
+        "delete it.</p>\n"
         "<h2>Add a Question</h2>\n"
         "<ol>\n"
         "<li>Enter your question, for example <i>3|4 + 1|8</i>.</li>\n"
@@ -701,7 +725,8 @@ def _():
         "<li>Double-click the question in the list you want to edit.</li>\n"
         "<li>Correct the question if necessary and click " + b("Check Answer") + ".</li>\n"
         "<li>Click " + b("Save Changes") + ". The answer and the words are worked out "
-        "again.</li>\n"
+        "again. If no question was double-clicked, the game asks you to double-click one "
+        "first.</li>\n"
         "</ol>\n"
         "<h2>Delete a Question</h2>\n"
         "<ol>\n"
@@ -709,11 +734,14 @@ def _():
         "<li>Click " + b("Delete Question") + " and answer Yes.</li>\n"
         "</ol>\n"
         "<h2>The calculator buttons</h2>\n"
-        "<p>While you are editing a question, the calculator buttons type into the Edit box; "
-        "otherwise they type into the Add box. They always add to the end of the question.</p>\n"
+        "<p>After you double-click a question, the calculator buttons type into its box under "
+        "<b>Edit a Question</b>, until you save it or click another row; otherwise they type "
+        "into the box under <b>Add a Question</b>. They always add to the end of the "
+        "question.</p>\n"
         "<p>The signs you can use are explained on " + link("Add a New Math Quiz.htm") + ".</p>\n"
         + tip("Leaving with " + b("Back") + " or " + b("Main Menu") + " while a question you "
-              "typed is not added or saved asks <b>Save Changes?</b>", "Note")
+              "typed is not added or saved asks <b>Save Changes?</b> Yes adds or saves it, No "
+              "throws it away and Cancel stays on the screen.", "Note")
     )
 
 
