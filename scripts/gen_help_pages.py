@@ -990,20 +990,24 @@ def _():
         "<ul>\n"
         "<li><b>Use local computer</b> keeps the lists in the game's own folder.</li>\n"
         "<li><b>Use networked computer</b> keeps them in a shared folder. Give the folder in "
-        "one of two ways: <b>Option 1</b>, choose it in the drive and folder lists; or "
+        "one of two ways: <b>Option 1</b>, <b>Select a mapped drive</b>: choose the drive in "
+        "the box and then the folder in the list under it; or "
         "<b>Option 2</b>, type its network path, which starts with two backslashes, such as "
         "<i>\\\\Server\\sharedDrive\\ServerFile\\</i>, or the folder's own path, such as "
         "<i>/mnt/lists</i>. A network path works when that shared folder is connected "
-        "(mounted) on this computer.</li>\n"
-        "<li>Click " + b("Test") + " to check the folder. Green means the lists can be kept "
-        "there; red means the folder was not found, or that nothing can be saved in it. "
-        "With no folder chosen the game says <b>Please choose a folder</b>.</li>\n"
+        "(mounted) on this computer. If you fill in both, the typed path is used.</li>\n"
+        "<li>Click " + b("Test") + " to check the folder. Green <b>Test Successful</b> with "
+        "the folder's path means the lists can be kept there; red <b>Test failed</b> means "
+        "the folder was not found, or that nothing can be saved in it. With no folder chosen "
+        "the game says <b>Please choose a folder</b>. " + b("Save") + " runs the same test "
+        "first and saves nothing if it fails.</li>\n"
         "<li>When you save, the game makes the folders " + f("Lists") + ", " + f("Lessons")
         + ", " + f("MathList") + " and " + f("QList") + " in the network folder if they are "
         "not there yet.</li>\n"
         "</ul>\n"
-        "<p>If the network folder cannot be reached when the game starts, the game warns you. "
-        "Fix the network, or come back here and choose another folder.</p>\n"
+        "<p>If the network folder cannot be reached later (the server is off, or the shared "
+        "folder is not connected), the screens that list the lists show an error box and "
+        "stay empty. Fix the network, or come back here and choose another folder.</p>\n"
         "<h2>Other buttons</h2>\n"
         + table(["Button", "What it does"], [
             [b("Change Character Properties"), "Opens the characters' own settings: how "
@@ -1012,7 +1016,8 @@ def _():
              "closed, and the game says so."],
             [b("Help !"), "Opens this page."],
             [b("Back"), "Goes back to the main menu. If you changed something, the game asks "
-             "<b>Save changes?</b> first."],
+             "<b>Save changes?</b> first: Yes saves, No leaves without saving and Cancel "
+             "stays on the screen."],
         ])
     )
 
