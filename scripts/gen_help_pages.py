@@ -1014,8 +1014,9 @@ def _():
         "stay empty. Fix the network, or come back here and choose another folder.</p>\n"
         "<h2>Other buttons</h2>\n"
         + table(["Button", "What it does"], [
-            [b("Change Character Properties"), "Opens the characters' own settings: how "
-             "loudly and how fast they speak, and whether the word balloon is shown. Where "
+            [b("Change Character Properties"), "Opens the characters' own settings: whether "
+             "they speak aloud, how loudly and how fast, and whether the word balloon is "
+             "shown. Where "
              "the game's folder cannot be written to, the choices last until the game is "
              "closed, and the game says so."],
             [b("Help !"), "Opens this page."],
