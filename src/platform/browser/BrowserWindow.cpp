@@ -13,13 +13,13 @@ BrowserWindow::Factory g_factory;
 // Every open window's handle: a window stays open (and reachable by CloseAll) after its
 // caller has dropped its own handle.
 QList<std::shared_ptr<BrowserWindow>> g_open;
-bool g_shutdownRegistered = false;
+bool g_browserShutdownRegistered = false;
 } // namespace
 
 std::shared_ptr<BrowserWindow> BrowserWindow::create()
 {
-    if (!g_shutdownRegistered) {
-        g_shutdownRegistered = true;
+    if (!g_browserShutdownRegistered) {
+        g_browserShutdownRegistered = true;
         Program::addShutdownStep([] { BrowserWindow::CloseAll(); });
     }
     std::shared_ptr<BrowserWindow> window =

@@ -138,21 +138,21 @@ public:
     }
 };
 
-DisplayLayer *g_installed = nullptr;
+DisplayLayer *g_installedDisplay = nullptr;
 
 } // namespace
 
 DisplayLayer &DisplayLayer::instance()
 {
-    if (g_installed)
-        return *g_installed;
+    if (g_installedDisplay)
+        return *g_installedDisplay;
     static RealDisplayLayer real;
     return real;
 }
 
 void DisplayLayer::install(DisplayLayer *layer)
 {
-    g_installed = layer;
+    g_installedDisplay = layer;
 }
 
 FakeDisplayLayer::FakeDisplayLayer()

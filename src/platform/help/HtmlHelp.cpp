@@ -25,7 +25,7 @@ namespace {
 
 QString g_folder;
 QPointer<HelpWindow> g_window;
-bool g_shutdownRegistered = false;
+bool g_helpShutdownRegistered = false;
 
 // The generated page shown when a topic is missing.
 const QString kNotFoundScheme = QStringLiteral("quorbel-help");
@@ -376,8 +376,8 @@ void HelpWindow::selectInContents(const QString &topic)
 
 void HtmlHelp(const QString &topic)
 {
-    if (!g_shutdownRegistered) {
-        g_shutdownRegistered = true;
+    if (!g_helpShutdownRegistered) {
+        g_helpShutdownRegistered = true;
         Program::addShutdownStep(HtmlHelpCloseAll);
     }
     HelpWindow *w = HelpWindow::ensure();

@@ -14,13 +14,13 @@
 namespace {
 MediaPlayer::Factory g_factory;
 QList<QPointer<MediaPlayer>> g_players;
-bool g_shutdownRegistered = false;
+bool g_mediaShutdownRegistered = false;
 } // namespace
 
 MediaPlayer *MediaPlayer::create(QWidget *parent)
 {
-    if (!g_shutdownRegistered) {
-        g_shutdownRegistered = true;
+    if (!g_mediaShutdownRegistered) {
+        g_mediaShutdownRegistered = true;
         Program::addShutdownStep([] { MediaPlayer::StopAll(); });
     }
     return g_factory ? g_factory(parent) : new RealMediaPlayer(parent);

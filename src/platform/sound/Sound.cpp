@@ -15,7 +15,7 @@ namespace {
 // One effect at a time, made for each play and thrown away when it stops: an idle effect
 // would keep an output stream of the audio device open for the whole run.
 QPointer<QSoundEffect> g_effect;
-bool g_shutdownRegistered = false;
+bool g_soundShutdownRegistered = false;
 
 void discard(QSoundEffect *effect)
 {
@@ -86,8 +86,8 @@ void StopSound()
 bool sndPlaySound(const QString &path, bool async)
 {
     Q_UNUSED(async);
-    if (!g_shutdownRegistered) {
-        g_shutdownRegistered = true;
+    if (!g_soundShutdownRegistered) {
+        g_soundShutdownRegistered = true;
         Program::addShutdownStep([] { StopSound(); });
     }
     StopSound();

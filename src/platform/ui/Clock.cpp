@@ -21,7 +21,7 @@ private:
     QElapsedTimer m_timer;
 };
 
-Clock *g_installed = nullptr;
+Clock *g_installedClock = nullptr;
 } // namespace
 
 void Clock::scheduleWake(qint64 ms)
@@ -36,12 +36,12 @@ void Clock::scheduleWake(qint64 ms)
 Clock &Clock::instance()
 {
     static RealClock real;
-    return g_installed ? *g_installed : real;
+    return g_installedClock ? *g_installedClock : real;
 }
 
 void Clock::install(Clock *clock)
 {
-    g_installed = clock;
+    g_installedClock = clock;
 }
 
 void FakeClock::scheduleWake(qint64 ms)

@@ -10,9 +10,7 @@
 #include <QPushButton>
 #include <QWidget>
 
-namespace {
-
-QWidget *dialogParent()
+QWidget *dialogParentWindow()
 {
     if (auto *w = QApplication::activeWindow())
         return w;
@@ -24,13 +22,15 @@ QWidget *dialogParent()
     return nullptr;
 }
 
+namespace {
+
 class RealDialogs : public Dialogs
 {
 public:
     int MsgBox(const QString &prompt, int style, const QString &title) override
     {
         Waits::DepthGuard depth; // forms unloaded meanwhile stay alive until the box closes
-        QMessageBox box(dialogParent());
+        QMessageBox box(dialogParentWindow());
         box.setWindowTitle(title.isEmpty() ? programTitle() : title);
         box.setText(prompt);
         box.setTextFormat(Qt::PlainText);
@@ -102,7 +102,7 @@ public:
                                     const QString &defaultText, bool hidden) override
     {
         Waits::DepthGuard depth;
-        QInputDialog dlg(dialogParent());
+        QInputDialog dlg(dialogParentWindow());
         dlg.setWindowTitle(title.isEmpty() ? programTitle() : title);
         dlg.setLabelText(prompt);
         dlg.setTextValue(defaultText);
@@ -113,19 +113,19 @@ public:
     }
 };
 
-Dialogs *g_installed = nullptr;
+Dialogs *g_installedDialogs = nullptr;
 
 } // namespace
 
 Dialogs &Dialogs::instance()
 {
     static RealDialogs real;
-    return g_installed ? *g_installed : real;
+    return g_installedDialogs ? *g_installedDialogs : real;
 }
 
 void Dialogs::install(Dialogs *dialogs)
 {
-    g_installed = dialogs;
+    g_installedDialogs = dialogs;
 }
 
 QString Dialogs::supportPage()

@@ -29,6 +29,11 @@ enum MsgBoxResult {
     vbNo = 7
 };
 
+class QWidget;
+
+// The window a message or file box belongs to: the active window, else the visible stage.
+QWidget *dialogParentWindow();
+
 // Every message and input box of the game goes through here, so that tests can answer
 // them and read what was shown. A box without a title of its own shows "Quorbel".
 class Dialogs

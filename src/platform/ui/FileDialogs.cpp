@@ -1,5 +1,6 @@
 #include "FileDialogs.h"
 
+#include "Dialogs.h"
 #include "Waits.h"
 
 #include <QApplication>
@@ -8,25 +9,13 @@
 
 namespace {
 
-QWidget *dialogParent()
-{
-    if (auto *w = QApplication::activeWindow())
-        return w;
-    const auto tops = QApplication::topLevelWidgets();
-    for (QWidget *w : tops) {
-        if (w->isVisible() && w->property("quorbelStage").toBool())
-            return w;
-    }
-    return nullptr;
-}
-
 class RealFileDialogs : public FileDialogs
 {
 public:
     QString ShowOpen(const QString &filter) override
     {
         Waits::DepthGuard depth; // forms unloaded meanwhile stay alive until the box closes
-        QFileDialog box(dialogParent());
+        QFileDialog box(dialogParentWindow());
         box.setFileMode(QFileDialog::ExistingFile);
         box.setAcceptMode(QFileDialog::AcceptOpen);
         box.setOption(QFileDialog::DontUseNativeDialog, true);
