@@ -3,7 +3,7 @@
 // twips): the run's calls and rows, Exit Demo at chosen waits, the guided tour's start with
 // its locks, a failed run left for Exit Demo, and the question before an unsaved lesson goes.
 
-#include "support/TestEnv.h"
+#include "support/DemoTest.h"
 
 #include "core/Common.h"
 #include "lessons/LessonRowList.h"
@@ -25,25 +25,10 @@
 #include <QTimer>
 #include <memory>
 
-class TestLessonDemo : public QObject
+class TestLessonDemo : public DemoTest
 {
     Q_OBJECT
 
-    std::unique_ptr<TestEnv> env;
-    std::unique_ptr<QTemporaryDir> dir;
-    QPointer<Agent> agent;
-    QStringList log;
-    int logged = 0;
-    std::function<void(int)> onWait;
-    std::function<void(const QString &)> onLine;
-    int waits = 0;
-
-    void flushCalls()
-    {
-        const QStringList calls = env->agents.callLines();
-        for (; logged < calls.size(); ++logged)
-            log << calls.at(logged);
-    }
     frmAddLesson &show()
     {
         frmAddLesson &f = frmAddLesson::instance();
@@ -94,41 +79,13 @@ class TestLessonDemo : public QObject
     }
 
 private Q_SLOTS:
-    void init()
-    {
-        env = std::make_unique<TestEnv>();
-        Common::reset();
-        dir = std::make_unique<QTemporaryDir>();
-        AppPaths::setProgramFolder(dir->path());
-        QDir(dir->path()).mkpath("data/Lessons");
-        Common::strDataPath = dir->filePath("data");
-        Common::boolMenuReady = true;
-        agent = Agent::create(nullptr);
-        Common::objAgent = agent;
-        Common::LoadCharacters();
-        env->agents.clearCalls();
-        log.clear();
-        logged = 0;
-        waits = 0;
-        onWait = {};
-        onLine = {};
-        DemoRunner::setTrace([this](const QString &line) {
-            flushCalls();
-            log << line;
-            if (onLine)
-                onLine(line);
-            if (line.startsWith("wait") && onWait)
-                onWait(++waits);
-        });
-    }
+    void init() { openDemoStage("Lessons"); }
     void cleanup()
     {
-        DemoRunner::setTrace({});
-        frmAddLesson::unloadInstance();
-        frmChooseList1::unloadInstance();
-        Form::reapUnloaded();
-        delete agent;
-        env.reset();
+        closeDemoStage([] {
+            frmAddLesson::unloadInstance();
+            frmChooseList1::unloadInstance();
+        });
     }
 
     // View Demo plays the whole demonstration: the rows it builds in each stretch, where Genie

@@ -2,7 +2,8 @@
 // completed as soon as the engine's turn comes, or one by one where a test stops the run at
 // a chosen wait), in a temporary data folder.
 
-#include "support/TestEnv.h"
+#include "support/DemoTest.h"
+#include "support/TestFiles.h"
 
 #include "core/Common.h"
 #include "lists/DemoRunner.h"
@@ -33,39 +34,15 @@ const QByteArray kSample = "cat__My cat has two kittens.\r\n"
                            "rich_ritsh_Tam Corvel is very rich.\r\n";
 }
 
-class TestSpellingDemo : public QObject
+class TestSpellingDemo : public DemoTest
 {
     Q_OBJECT
 
-    std::unique_ptr<TestEnv> env;
-    std::unique_ptr<QTemporaryDir> dir;
-    QPointer<Agent> agent;
-
-    // The engine's calls and the runner's steps, in the order they happened.
-    QStringList log;
-    int logged = 0;
-    // Called at each wait the runner reaches (1, 2, ...).
-    std::function<void(int)> onWait;
-    int waits = 0;
-
-    void flushCalls()
-    {
-        const QStringList calls = env->agents.callLines();
-        for (; logged < calls.size(); ++logged)
-            log << calls.at(logged);
-    }
-
     QString listPath(const QString &name) const { return dir->filePath("data/Lists/" + name); }
-    QByteArray read(const QString &name) const
-    {
-        QFile f(listPath(name));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-    }
+    QByteArray read(const QString &name) const { return TestFiles::fileBytes(listPath(name)); }
     void write(const QString &name, const QByteArray &bytes)
     {
-        QFile f(listPath(name));
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
+        TestFiles::putBytes(listPath(name), bytes);
     }
     QStringList listed() const { return QDir(dir->filePath("data/Lists")).entryList(QDir::Files); }
 
@@ -107,40 +84,15 @@ class TestSpellingDemo : public QObject
     }
 
 private Q_SLOTS:
-    void init()
-    {
-        env = std::make_unique<TestEnv>();
-        Common::reset();
-        dir = std::make_unique<QTemporaryDir>();
-        AppPaths::setProgramFolder(dir->path());
-        QDir(dir->path()).mkpath("data/Lists");
-        Common::strDataPath = dir->filePath("data");
-        Common::boolMenuReady = true;
-        agent = Agent::create(nullptr);
-        Common::objAgent = agent;
-        Common::LoadCharacters();
-        env->agents.clearCalls();
-        log.clear();
-        logged = 0;
-        waits = 0;
-        onWait = {};
-        DemoRunner::setTrace([this](const QString &line) {
-            flushCalls();
-            log << line;
-            if (line.startsWith("wait") && onWait)
-                onWait(++waits);
-        });
-    }
+    void init() { openDemoStage("Lists"); }
     void cleanup()
     {
-        DemoRunner::setTrace({});
-        frmSpelling1::unloadInstance();
-        frmList::unloadInstance();
-        frmMenu1::unloadInstance();
-        frmChooseList1::unloadInstance();
-        Form::reapUnloaded();
-        delete agent;
-        env.reset();
+        closeDemoStage([] {
+            frmSpelling1::unloadInstance();
+            frmList::unloadInstance();
+            frmMenu1::unloadInstance();
+            frmChooseList1::unloadInstance();
+        });
     }
 
     // View Demo on a screen whose characters were let go (the hub released them): the screen
@@ -588,10 +540,7 @@ private Q_SLOTS:
         } else {
             frmSpelling1 &f = show();
             if (stopAt)
-                onWait = [&f, stopAt](int n) {
-                    if (n == stopAt)
-                        QTimer::singleShot(0, f.cmdDemo, [&f] { f.cmdDemo->click(); });
-                };
+                clickAtWait(stopAt, f.cmdDemo);
             f.cmdDemo->click();
         }
         flushCalls();

@@ -2,7 +2,8 @@
 // engine in a temporary data folder: the whole run, Exit Demo at its run-on waits, the
 // teacher's own "Quiz1", and the guided demo's chooser.
 
-#include "support/TestEnv.h"
+#include "support/DemoTest.h"
+#include "support/TestFiles.h"
 
 #include "core/Common.h"
 #include "lists/DemoRunner.h"
@@ -28,30 +29,12 @@ const QByteArray kSample = "5*6_30@five multiplied by six\r\n"
                            "5+3-4/2_6@five plus three minus four divided by two\r\n";
 }
 
-class TestMathDemo : public QObject
+class TestMathDemo : public DemoTest
 {
     Q_OBJECT
 
-    std::unique_ptr<TestEnv> env;
-    std::unique_ptr<QTemporaryDir> dir;
-    QPointer<Agent> agent;
-    QStringList log;
-    int logged = 0;
-    std::function<void(int)> onWait;
-    int waits = 0;
-
-    void flushCalls()
-    {
-        const QStringList calls = env->agents.callLines();
-        for (; logged < calls.size(); ++logged)
-            log << calls.at(logged);
-    }
     QString quizPath(const QString &name) const { return dir->filePath("data/MathList/" + name); }
-    QByteArray read(const QString &name) const
-    {
-        QFile f(quizPath(name));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-    }
+    QByteArray read(const QString &name) const { return TestFiles::fileBytes(quizPath(name)); }
     QStringList listed() const
     {
         return QDir(dir->filePath("data/MathList")).entryList(QDir::Files);
@@ -78,38 +61,13 @@ class TestMathDemo : public QObject
     }
 
 private Q_SLOTS:
-    void init()
-    {
-        env = std::make_unique<TestEnv>();
-        Common::reset();
-        dir = std::make_unique<QTemporaryDir>();
-        AppPaths::setProgramFolder(dir->path());
-        QDir(dir->path()).mkpath("data/MathList");
-        Common::strDataPath = dir->filePath("data");
-        Common::boolMenuReady = true;
-        agent = Agent::create(nullptr);
-        Common::objAgent = agent;
-        Common::LoadCharacters();
-        env->agents.clearCalls();
-        log.clear();
-        logged = 0;
-        waits = 0;
-        onWait = {};
-        DemoRunner::setTrace([this](const QString &line) {
-            flushCalls();
-            log << line;
-            if (line.startsWith("wait") && onWait)
-                onWait(++waits);
-        });
-    }
+    void init() { openDemoStage("MathList"); }
     void cleanup()
     {
-        DemoRunner::setTrace({});
-        frmMath::unloadInstance();
-        frmChooseList1::unloadInstance();
-        Form::reapUnloaded();
-        delete agent;
-        env.reset();
+        closeDemoStage([] {
+            frmMath::unloadInstance();
+            frmChooseList1::unloadInstance();
+        });
     }
 
     // View Demo plays the whole demonstration: every call, every wait (all run on), every
@@ -408,10 +366,7 @@ private Q_SLOTS:
         file.close();
         frmMath &f = show();
         if (stop)
-            onWait = [&](int n) {
-                if (n == 14)
-                    QTimer::singleShot(0, f.cmdExitDemo, [&] { f.cmdExitDemo->click(); });
-            };
+            clickAtWait(14, f.cmdExitDemo);
         f.cmdDemo->click();
         QCOMPARE(read(name), bytes);
         QCOMPARE(listed(), QStringList{name});
