@@ -3,7 +3,8 @@
 // editing screen's reading, saving and error box; leaving each with its save question; the
 // hub and the list screen opening them; the column widths and the demo frames' sizes.
 
-#include "support/TestEnv.h"
+#include "support/ScreenTest.h"
+#include "support/TestFiles.h"
 
 #include "core/Common.h"
 #include "core/LessonCipher.h"
@@ -47,12 +48,9 @@ const QString kCollide =
 
 } // namespace
 
-class tst_lessonscreens : public QObject
+class tst_lessonscreens : public ScreenTest
 {
     Q_OBJECT
-
-    std::unique_ptr<TestEnv> env;
-    std::unique_ptr<QTemporaryDir> dir;
 
     QString data(const QString &rel) const { return dir->filePath("data/" + rel); }
     QString lessonFile(const QString &name) const { return data("Lessons/" + name); }
@@ -62,8 +60,7 @@ class tst_lessonscreens : public QObject
     }
     static QByteArray bytes(const QString &path)
     {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+        return TestFiles::fileBytes(path);
     }
     static void write(const QString &path, const QByteArray &content)
     {
@@ -125,25 +122,16 @@ class tst_lessonscreens : public QObject
     }
 
 private Q_SLOTS:
-    void init()
-    {
-        env = std::make_unique<TestEnv>();
-        Common::reset();
-        dir = std::make_unique<QTemporaryDir>();
-        AppPaths::setProgramFolder(dir->path());
-        QDir(dir->path()).mkpath("data/Lessons");
-        Common::strDataPath = dir->filePath("data");
-        Common::boolMenuReady = true;
-    }
+    void init() { openStage("Lessons"); }
     void cleanup()
     {
-        frmAddLesson::unloadInstance();
-        frmEditLesson::unloadInstance();
-        frmEdit::unloadInstance();
-        frmList::unloadInstance();
-        frmMenu1::unloadInstance();
-        Form::reapUnloaded();
-        env.reset();
+        closeStage([] {
+            frmAddLesson::unloadInstance();
+            frmEditLesson::unloadInstance();
+            frmEdit::unloadInstance();
+            frmList::unloadInstance();
+            frmMenu1::unloadInstance();
+        });
     }
 
     // --- Creation screen ---------------------------------------------------------------

@@ -2,7 +2,8 @@
 // folder: reading a list and writing it back, adding, correcting and deleting words, the
 // questions on leaving, and the four Test Pronunciation buttons.
 
-#include "support/TestEnv.h"
+#include "support/ScreenTest.h"
+#include "support/TestFiles.h"
 
 #include "core/Common.h"
 #include "lists/ListKinds.h"
@@ -32,13 +33,9 @@ const QByteArray kList = "cat_kat_The cat sat.\r\n"
 
 } // namespace
 
-class TestEditSpell : public QObject
+class TestEditSpell : public ScreenTest
 {
     Q_OBJECT
-
-    std::unique_ptr<TestEnv> env;
-    std::unique_ptr<QTemporaryDir> dir;
-    QPointer<Agent> agent;
 
     QString listPath(const QString &name = "wk") const
     {
@@ -46,14 +43,11 @@ class TestEditSpell : public QObject
     }
     QByteArray readList(const QString &name = "wk") const
     {
-        QFile f(listPath(name));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+        return TestFiles::fileBytes(listPath(name));
     }
     void writeList(const QByteArray &bytes, const QString &name = "wk")
     {
-        QFile f(listPath(name));
-        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(bytes);
+        TestFiles::putBytes(listPath(name), bytes);
     }
 
     frmEditSpell &open(const QByteArray &bytes = kList)
@@ -78,26 +72,16 @@ class TestEditSpell : public QObject
 private Q_SLOTS:
     void init()
     {
-        env = std::make_unique<TestEnv>();
-        Common::reset();
-        dir = std::make_unique<QTemporaryDir>();
-        AppPaths::setProgramFolder(dir->path());
-        QDir(dir->path()).mkpath("data/Lists");
-        Common::strDataPath = dir->filePath("data");
-        Common::boolMenuReady = true;
-        agent = Agent::create(nullptr);
-        Common::objAgent = agent;
-        Common::LoadCharacters();
-        env->agents.clearCalls();
+        openStage("Lists");
+        loadCharacters();
     }
     void cleanup()
     {
-        frmEditSpell::unloadInstance();
-        frmEdit::unloadInstance();
-        frmMenu1::unloadInstance();
-        Form::reapUnloaded();
-        delete agent;
-        env.reset();
+        closeStage([] {
+            frmEditSpell::unloadInstance();
+            frmEdit::unloadInstance();
+            frmMenu1::unloadInstance();
+        });
     }
 
     // The list kind's Next opens the editor on the bare name, and the file is listed once

@@ -2,7 +2,8 @@
 // folder: the add checks and the case rule (shared with the editor), saving, leaving with
 // unsaved words, and the two Test Pronunciation buttons.
 
-#include "support/TestEnv.h"
+#include "support/ScreenTest.h"
+#include "support/TestFiles.h"
 
 #include "core/Common.h"
 #include "lists/PronunciationTest.h"
@@ -22,19 +23,14 @@
 #include <QTreeWidget>
 #include <memory>
 
-class TestSpelling1 : public QObject
+class TestSpelling1 : public ScreenTest
 {
     Q_OBJECT
-
-    std::unique_ptr<TestEnv> env;
-    std::unique_ptr<QTemporaryDir> dir;
-    QPointer<Agent> agent;
 
     QString listPath(const QString &name) const { return dir->filePath("data/Lists/" + name); }
     QByteArray readList(const QString &name) const
     {
-        QFile f(listPath(name));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+        return TestFiles::fileBytes(listPath(name));
     }
 
     frmSpelling1 &show()
@@ -55,26 +51,16 @@ class TestSpelling1 : public QObject
 private Q_SLOTS:
     void init()
     {
-        env = std::make_unique<TestEnv>();
-        Common::reset();
-        dir = std::make_unique<QTemporaryDir>();
-        AppPaths::setProgramFolder(dir->path());
-        QDir(dir->path()).mkpath("data/Lists");
-        Common::strDataPath = dir->filePath("data");
-        Common::boolMenuReady = true;
-        agent = Agent::create(nullptr);
-        Common::objAgent = agent;
-        Common::LoadCharacters();
-        env->agents.clearCalls();
+        openStage("Lists");
+        loadCharacters();
     }
     void cleanup()
     {
-        frmSpelling1::unloadInstance();
-        frmList::unloadInstance();
-        frmMenu1::unloadInstance();
-        Form::reapUnloaded();
-        delete agent;
-        env.reset();
+        closeStage([] {
+            frmSpelling1::unloadInstance();
+            frmList::unloadInstance();
+            frmMenu1::unloadInstance();
+        });
     }
 
     // The gathered messages of one add, for both screens' wording of the empty spelling.

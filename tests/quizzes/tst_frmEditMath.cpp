@@ -2,7 +2,8 @@
 // lines included) and writing it back, adding, correcting and deleting questions, the
 // keypad's routing, Check Answer in both areas, and the questions on leaving.
 
-#include "support/TestEnv.h"
+#include "support/ScreenTest.h"
+#include "support/TestFiles.h"
 
 #include "core/Common.h"
 #include "core/QuestionWords.h"
@@ -36,24 +37,18 @@ const QString kDoubleClickFirst =
 
 } // namespace
 
-class TestEditMath : public QObject
+class TestEditMath : public ScreenTest
 {
     Q_OBJECT
-
-    std::unique_ptr<TestEnv> env;
-    std::unique_ptr<QTemporaryDir> dir;
 
     QString quizPath() const { return dir->filePath("data/MathList/mq"); }
     QByteArray readQuiz() const
     {
-        QFile f(quizPath());
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+        return TestFiles::fileBytes(quizPath());
     }
     void writeQuiz(const QByteArray &bytes)
     {
-        QFile f(quizPath());
-        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(bytes);
+        TestFiles::putBytes(quizPath(), bytes);
     }
 
     frmEditMath &open(const QByteArray &bytes = kQuiz)
@@ -81,23 +76,14 @@ class TestEditMath : public QObject
     }
 
 private Q_SLOTS:
-    void init()
-    {
-        env = std::make_unique<TestEnv>();
-        Common::reset();
-        dir = std::make_unique<QTemporaryDir>();
-        AppPaths::setProgramFolder(dir->path());
-        QDir(dir->path()).mkpath("data/MathList");
-        Common::strDataPath = dir->filePath("data");
-        Common::boolMenuReady = true;
-    }
+    void init() { openStage("MathList"); }
     void cleanup()
     {
-        frmEditMath::unloadInstance();
-        frmEdit::unloadInstance();
-        frmMenu1::unloadInstance();
-        Form::reapUnloaded();
-        env.reset();
+        closeStage([] {
+            frmEditMath::unloadInstance();
+            frmEdit::unloadInstance();
+            frmMenu1::unloadInstance();
+        });
     }
 
     // The quiz is listed once however often the screen activates; a further "@" stays in

@@ -2,7 +2,8 @@
 // included) and writing it back, adding, correcting and deleting questions, the flags that
 // decide whether leaving asks "Save Changes?", and a quiz that cannot be read.
 
-#include "support/TestEnv.h"
+#include "support/ScreenTest.h"
+#include "support/TestFiles.h"
 
 #include "core/Common.h"
 #include "lists/ListKinds.h"
@@ -31,24 +32,18 @@ const QString kDoubleClick =
 
 } // namespace
 
-class TestEditQuiz : public QObject
+class TestEditQuiz : public ScreenTest
 {
     Q_OBJECT
-
-    std::unique_ptr<TestEnv> env;
-    std::unique_ptr<QTemporaryDir> dir;
 
     QString quizPath() const { return dir->filePath("data/QList/wk"); }
     QByteArray readQuiz() const
     {
-        QFile f(quizPath());
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+        return TestFiles::fileBytes(quizPath());
     }
     void writeQuiz(const QByteArray &bytes)
     {
-        QFile f(quizPath());
-        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(bytes);
+        TestFiles::putBytes(quizPath(), bytes);
     }
 
     frmEditQuiz &open(const QByteArray &bytes = kQuiz)
@@ -88,23 +83,14 @@ class TestEditQuiz : public QObject
     }
 
 private Q_SLOTS:
-    void init()
-    {
-        env = std::make_unique<TestEnv>();
-        Common::reset();
-        dir = std::make_unique<QTemporaryDir>();
-        AppPaths::setProgramFolder(dir->path());
-        QDir(dir->path()).mkpath("data/QList");
-        Common::strDataPath = dir->filePath("data");
-        Common::boolMenuReady = true;
-    }
+    void init() { openStage("QList"); }
     void cleanup()
     {
-        frmEditQuiz::unloadInstance();
-        frmEdit::unloadInstance();
-        frmMenu1::unloadInstance();
-        Form::reapUnloaded();
-        env.reset();
+        closeStage([] {
+            frmEditQuiz::unloadInstance();
+            frmEdit::unloadInstance();
+            frmMenu1::unloadInstance();
+        });
     }
 
     // The list kind's editor opens on the bare name; the file is listed once a visit.

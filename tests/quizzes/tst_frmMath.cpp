@@ -2,7 +2,8 @@
 // adding questions with their fresh answers and words, deleting, the name rule on every
 // road to a save, saving, and leaving with unsaved questions.
 
-#include "support/TestEnv.h"
+#include "support/ScreenTest.h"
+#include "support/TestFiles.h"
 
 #include "core/Common.h"
 #include "core/QuestionWords.h"
@@ -33,18 +34,14 @@ const QString kGeneral = "Your question seems to have a problem. Please check it
 
 } // namespace
 
-class TestMath : public QObject
+class TestMath : public ScreenTest
 {
     Q_OBJECT
-
-    std::unique_ptr<TestEnv> env;
-    std::unique_ptr<QTemporaryDir> dir;
 
     QString quizPath(const QString &name) const { return dir->filePath("data/MathList/" + name); }
     QByteArray readQuiz(const QString &name) const
     {
-        QFile f(quizPath(name));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+        return TestFiles::fileBytes(quizPath(name));
     }
 
     frmMath &show()
@@ -64,23 +61,14 @@ class TestMath : public QObject
     }
 
 private Q_SLOTS:
-    void init()
-    {
-        env = std::make_unique<TestEnv>();
-        Common::reset();
-        dir = std::make_unique<QTemporaryDir>();
-        AppPaths::setProgramFolder(dir->path());
-        QDir(dir->path()).mkpath("data/MathList");
-        Common::strDataPath = dir->filePath("data");
-        Common::boolMenuReady = true;
-    }
+    void init() { openStage("MathList"); }
     void cleanup()
     {
-        frmMath::unloadInstance();
-        frmList::unloadInstance();
-        frmMenu1::unloadInstance();
-        Form::reapUnloaded();
-        env.reset();
+        closeStage([] {
+            frmMath::unloadInstance();
+            frmList::unloadInstance();
+            frmMenu1::unloadInstance();
+        });
     }
 
     // Every key appends its symbol at the end of the question, wherever the caret stands.

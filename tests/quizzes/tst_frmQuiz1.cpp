@@ -2,7 +2,8 @@
 // question box, Delete Question, saving and its name rule on every road to it, leaving with
 // unsaved questions, and the buttons while a demonstration runs.
 
-#include "support/TestEnv.h"
+#include "support/ScreenTest.h"
+#include "support/TestFiles.h"
 
 #include "core/Common.h"
 #include "lists/ListKinds.h"
@@ -31,24 +32,18 @@ const QString kSaved = "Your quiz has been saved.";
 
 } // namespace
 
-class TestQuiz1 : public QObject
+class TestQuiz1 : public ScreenTest
 {
     Q_OBJECT
-
-    std::unique_ptr<TestEnv> env;
-    std::unique_ptr<QTemporaryDir> dir;
 
     QString quizPath(const QString &name) const { return dir->filePath("data/QList/" + name); }
     QByteArray readQuiz(const QString &name) const
     {
-        QFile f(quizPath(name));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+        return TestFiles::fileBytes(quizPath(name));
     }
     void writeQuiz(const QString &name, const QByteArray &bytes)
     {
-        QFile f(quizPath(name));
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
+        TestFiles::putBytes(quizPath(name), bytes);
     }
 
     frmQuiz1 &show()
@@ -77,24 +72,15 @@ class TestQuiz1 : public QObject
     }
 
 private Q_SLOTS:
-    void init()
-    {
-        env = std::make_unique<TestEnv>();
-        Common::reset();
-        dir = std::make_unique<QTemporaryDir>();
-        AppPaths::setProgramFolder(dir->path());
-        QDir(dir->path()).mkpath("data/QList");
-        Common::strDataPath = dir->filePath("data");
-        Common::boolMenuReady = true;
-    }
+    void init() { openStage("QList"); }
     void cleanup()
     {
-        HtmlHelpCloseAll();
-        frmQuiz1::unloadInstance();
-        frmList::unloadInstance();
-        frmMenu1::unloadInstance();
-        Form::reapUnloaded();
-        env.reset();
+        closeStage([] {
+            HtmlHelpCloseAll();
+            frmQuiz1::unloadInstance();
+            frmList::unloadInstance();
+            frmMenu1::unloadInstance();
+        });
     }
 
     // One add: the gathered messages in field order, or the row exactly as typed.
