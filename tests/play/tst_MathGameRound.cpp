@@ -3,7 +3,7 @@
 // Replay; the answer boxes for each form of answer and the reactions that keep a question
 // open; the scoreboard going 3 s into a long question and at once after a short one.
 
-#include "support/TestEnv.h"
+#include "support/RoundTest.h"
 
 #include "core/Common.h"
 #include "platform/files/AppPaths.h"
@@ -28,13 +28,6 @@
 #include <memory>
 
 namespace {
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
 
 const QByteArray kFiveSixes = "5*6_30@five multiplied by six\r\n";
 const QByteArray kEightHalves = "8/2_4@eight divided by two\r\n";
@@ -82,42 +75,13 @@ private:
 
 } // namespace
 
-class TestMathRound : public QObject
+class TestMathRound : public RoundTest
 {
     Q_OBJECT
 
-    std::unique_ptr<TestEnv> env;
-    std::unique_ptr<QTemporaryDir> dir;
-    QPointer<Agent> otherAgent;
-
-    void players(const QStringList &names)
-    {
-        Common::intNumPlayers = qint16(names.size());
-        Common::strPlayers.clear();
-        for (const QString &n : names)
-            Common::strPlayers.append(
-                {n, QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")});
-    }
-
-    void list(const QByteArray &bytes)
-    {
-        QDir(dir->path()).mkpath(QStringLiteral("MathList"));
-        Common::strListPath = dir->filePath(QStringLiteral("MathList/Sums"));
-        Common::strListName = QStringLiteral("Sums");
-        writeFile(Common::strListPath, bytes);
-    }
-
-    frmSpell1 &play()
-    {
-        frmSpell1 &f = frmSpell1::instance();
-        f.Show();
-        return f;
-    }
+    void list(const QByteArray &bytes) { putList("MathList", "Sums", bytes); }
 
     static MathGameRound &round(frmSpell1 &f) { return *static_cast<MathGameRound *>(f.round()); }
-
-    int mark() const { return int(env->agents.callLines().size()); }
-    QStringList callsFrom(int from) const { return env->agents.callLines().mid(from); }
 
     static void go(frmSpell1 &f)
     {
@@ -143,31 +107,13 @@ class TestMathRound : public QObject
 private Q_SLOTS:
     void init()
     {
-        env = std::make_unique<TestEnv>();
-        Common::reset();
-        dir = std::make_unique<QTemporaryDir>();
-        AppPaths::setProgramFolder(dir->path());
+        openStage();
         GameRound::setFactory({});
         Common::strGameKind = QStringLiteral("Math");
-        otherAgent = Agent::create(nullptr);
-        Common::objAgent = otherAgent;
-        Common::LoadCharacters();
-        env->agents.clearCalls();
-        Common::intScreenWidth = 1024;
-        Stage::instance().resize(1024, 768);
-        Stage::instance().show();
+        showCharacters();
     }
 
-    void cleanup()
-    {
-        HtmlHelpCloseAll();
-        env.reset();
-        QTest::qWait(1);
-        delete otherAgent.data();
-        Common::reset();
-        AppPaths::setProgramFolder({});
-        dir.reset();
-    }
+    void cleanup() { closeStage(); }
 
     // The screen set up for arithmetic, and the first question on the board.
     void theScreenForArithmetic()

@@ -2,7 +2,7 @@
 // clock: what is said for a right and a wrong answer, when the four answers appear, Replay,
 // GO with nothing chosen, the quiz's reward rules, the lines left out and the end of a quiz.
 
-#include "support/TestEnv.h"
+#include "support/RoundTest.h"
 
 #include "core/Common.h"
 #include "platform/files/AppPaths.h"
@@ -28,13 +28,6 @@
 #include <memory>
 
 namespace {
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
 
 const QByteArray kFrance = "What is the capital of France?_Rome_Paris_Madrid_Berlin_2_";
 const QByteArray kPlanet = "Which is the largest planet?_Mars_Jupiter_Venus_Earth_2_";
@@ -183,42 +176,13 @@ private:
 
 } // namespace
 
-class TestQuizRound : public QObject
+class TestQuizRound : public RoundTest
 {
     Q_OBJECT
 
-    std::unique_ptr<TestEnv> env;
-    std::unique_ptr<QTemporaryDir> dir;
-    QPointer<Agent> otherAgent;
-
-    void players(const QStringList &names)
-    {
-        Common::intNumPlayers = qint16(names.size());
-        Common::strPlayers.clear();
-        for (const QString &n : names)
-            Common::strPlayers.append(
-                {n, QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")});
-    }
-
-    void list(const QByteArray &bytes)
-    {
-        QDir(dir->path()).mkpath(QStringLiteral("QList"));
-        Common::strListPath = dir->filePath(QStringLiteral("QList/Capitals"));
-        Common::strListName = QStringLiteral("Capitals");
-        writeFile(Common::strListPath, bytes);
-    }
-
-    frmSpell1 &play()
-    {
-        frmSpell1 &f = frmSpell1::instance();
-        f.Show();
-        return f;
-    }
+    void list(const QByteArray &bytes) { putList("QList", "Capitals", bytes); }
 
     static QuizGameRound &round(frmSpell1 &f) { return *static_cast<QuizGameRound *>(f.round()); }
-
-    int mark() const { return int(env->agents.callLines().size()); }
-    QStringList callsFrom(int from) const { return env->agents.callLines().mid(from); }
 
     // Chooses answer row k (1 to 4) as a click would, and presses GO.
     static void choose(frmSpell1 &f, int k)
@@ -233,35 +197,15 @@ class TestQuizRound : public QObject
 private Q_SLOTS:
     void init()
     {
-        env = std::make_unique<TestEnv>();
-        Common::reset();
-        dir = std::make_unique<QTemporaryDir>();
-        AppPaths::setProgramFolder(dir->path());
+        openStage();
         QDir(dir->path()).mkdir(QStringLiteral("help"));
         HelpFiles::setFolder(dir->filePath(QStringLiteral("help")));
         Common::strGameKind = QStringLiteral("Quiz");
         Common::boolMenuReady = true;
-        otherAgent = Agent::create(nullptr);
-        Common::objAgent = otherAgent;
-        Common::LoadCharacters();
-        env->agents.clearCalls();
-        Common::intScreenWidth = 1024;
-        Stage &s = Stage::instance();
-        s.resize(1024, 768);
-        s.show();
+        showCharacters();
     }
 
-    void cleanup()
-    {
-        HtmlHelpCloseAll();
-        env.reset();
-        QTest::qWait(1);
-        delete otherAgent.data();
-        Common::reset();
-        HelpFiles::setFolder({});
-        AppPaths::setProgramFolder({});
-        dir.reset();
-    }
+    void cleanup() { closeStage(); }
 
     // The first question: the layout, what the asker does, the four rows in order with their
     // numbers, and the buttons a quiz offers.

@@ -4,7 +4,7 @@
 // spelled out), the Hint, Pass and Replay buttons, which buttons can be used when, and lines
 // and answers that are out of the ordinary.
 
-#include "support/TestEnv.h"
+#include "support/RoundTest.h"
 
 #include "core/Common.h"
 #include "platform/files/AppPaths.h"
@@ -29,13 +29,6 @@
 #include <memory>
 
 namespace {
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
 
 // The question as the fake engine records it: the word said but shown as stars.
 QString masked(const QString &spoken)
@@ -107,45 +100,16 @@ private:
 
 } // namespace
 
-class TestSpellingRound : public QObject
+class TestSpellingRound : public RoundTest
 {
     Q_OBJECT
 
-    std::unique_ptr<TestEnv> env;
-    std::unique_ptr<QTemporaryDir> dir;
-    QPointer<Agent> otherAgent;
-
-    void players(const QStringList &names)
-    {
-        Common::intNumPlayers = qint16(names.size());
-        Common::strPlayers.clear();
-        for (const QString &n : names)
-            Common::strPlayers.append(
-                {n, QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")});
-    }
-
-    void list(const QByteArray &bytes)
-    {
-        QDir(dir->path()).mkpath(QStringLiteral("Lists"));
-        Common::strListPath = dir->filePath(QStringLiteral("Lists/week one"));
-        Common::strListName = QStringLiteral("week one");
-        writeFile(Common::strListPath, bytes);
-    }
-
-    frmSpell1 &play()
-    {
-        frmSpell1 &f = frmSpell1::instance();
-        f.Show();
-        return f;
-    }
+    void list(const QByteArray &bytes) { putList("Lists", "week one", bytes); }
 
     static SpellingGameRound &round(frmSpell1 &f)
     {
         return *static_cast<SpellingGameRound *>(f.round());
     }
-
-    int mark() const { return int(env->agents.callLines().size()); }
-    QStringList callsFrom(int from) const { return env->agents.callLines().mid(from); }
 
     static void answer(frmSpell1 &f, const QString &text)
     {
@@ -177,30 +141,15 @@ class TestSpellingRound : public QObject
 private Q_SLOTS:
     void init()
     {
-        env = std::make_unique<TestEnv>();
-        Common::reset();
-        dir = std::make_unique<QTemporaryDir>();
-        AppPaths::setProgramFolder(dir->path());
+        openStage();
         GameRound::setFactory({});
         Common::strGameKind = QStringLiteral("Spelling");
-        otherAgent = Agent::create(nullptr);
-        Common::objAgent = otherAgent;
-        Common::LoadCharacters();
-        env->agents.clearCalls();
-        Common::intScreenWidth = 1024;
-        Stage::instance().resize(1024, 768);
-        Stage::instance().show();
+        showCharacters();
     }
 
     void cleanup()
     {
-        HtmlHelpCloseAll();
-        env.reset();
-        QTest::qWait(1);
-        delete otherAgent.data();
-        Common::reset();
-        AppPaths::setProgramFolder({});
-        dir.reset();
+        closeStage();
         Random::reset();
     }
 
