@@ -4,6 +4,8 @@
 // The player plays inside its activation, in waits, so every measure is taken by a timer
 // that runs inside those waits.
 
+#include "BenchSupport.h"
+
 #include "core/Common.h"
 #include "lessons/LessonFile.h"
 #include "lessons/frmLesson.h"
@@ -32,67 +34,15 @@
 
 namespace {
 
-ScriptedDialogs g_dialogs;
 QTemporaryDir *g_dir = nullptr;
 
-double processCpuSeconds()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return ts.tv_sec + ts.tv_nsec / 1e9;
-}
-
-// Resident memory of this process in MB.
-double residentMb()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : f.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    }
-    return -1;
-}
+using BenchSupport::driveUntil;
+using BenchSupport::processCpuSeconds;
+using BenchSupport::residentMb;
 
 void setUpFolders()
 {
-    if (g_dir)
-        return;
-    static QTemporaryDir dir;
-    g_dir = &dir;
-    Dialogs::install(&g_dialogs);
-    AppPaths::setProgramFolder(dir.path());
-    for (const char *sub : {"Lists", "QList", "MathList", "Lessons"})
-        QDir(dir.path()).mkdir(QLatin1String(sub));
-    Common::strDataPath = dir.path();
-    Stage &stage = Stage::instance();
-    stage.resize(1024, 768);
-    stage.show();
-    Common::intScreenWidth = 1024;
-}
-
-// Runs tick every millisecond inside the player's waits until it returns true.
-void driveUntil(const std::function<bool()> &tick, int limitMs = 30000)
-{
-    QTimer driver;
-    bool done = false;
-    QObject::connect(&driver, &QTimer::timeout, [&] { done = done || tick(); });
-    driver.start(1);
-    QElapsedTimer t;
-    t.start();
-    while (!done && t.elapsed() < limitMs)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
-}
-
-void closePlayer()
-{
-    if (frmLesson::isLoaded() && !frmLesson::instance().isUnloaded())
-        frmLesson::instance().cmdClose->click();
-    QElapsedTimer t;
-    t.start();
-    while (frmLesson::isLoaded() && t.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    g_dir = &BenchSupport::playerFolders();
 }
 
 // A lesson "name" of these rows, the media copied from the given files.
@@ -143,7 +93,7 @@ void BM_ClipUnderSpeech(benchmark::State &state)
         state.counters["clip_playing_at_end"] =
             player.MediaPlayer1->PlayState() == MediaPlayer::mpPlaying ? 1 : 0;
         state.SetIterationTime(wall);
-        closePlayer();
+        BenchSupport::closeLessonPlayer();
     }
 }
 BENCHMARK(BM_ClipUnderSpeech)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
@@ -201,7 +151,7 @@ void BM_ShowLargePicture(benchmark::State &state)
         player.img->removeEventFilter(&spy);
         state.counters["shown_w"] = player.img->width();
         state.counters["shown_h"] = player.img->height();
-        closePlayer();
+        BenchSupport::closeLessonPlayer();
         state.SetIterationTime(shownAt / 1000.0);
         total += shownAt;
         ++n;
@@ -214,13 +164,9 @@ BENCHMARK(BM_ShowLargePicture)->Iterations(5)->UseManualTime()->Unit(benchmark::
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
-        qputenv("QT_MEDIA_BACKEND", "gstreamer");
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    BenchSupport::setDefaultEnv("QT_MEDIA_BACKEND", "gstreamer");
+    BenchSupport::setDefaultEnv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    BenchSupport::runBenchmarks(argc, argv);
     return 0;
 }

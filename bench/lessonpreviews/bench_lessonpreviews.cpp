@@ -1,6 +1,8 @@
 // Google Benchmark, timed by hand: the two previews of the lesson screens, on the fake
 // characters (the program's own cost, not the drawing of the animation).
 
+#include "BenchSupport.h"
+
 #include "core/Common.h"
 #include "lessons/LessonFile.h"
 #include "lessons/LessonRowList.h"
@@ -124,11 +126,8 @@ BENCHMARK(BM_ActionPreviewToPlay)->Iterations(200)->UseManualTime()->Unit(benchm
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    BenchSupport::setDefaultEnv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    BenchSupport::runBenchmarks(argc, argv);
     return 0;
 }

@@ -5,6 +5,8 @@
 // The player plays inside its activation, in waits, so every measure is taken by a timer
 // that runs inside those waits.
 
+#include "BenchSupport.h"
+
 #include "core/Common.h"
 #include "lessons/LessonFile.h"
 #include "lessons/frmLesson.h"
@@ -32,44 +34,15 @@
 
 namespace {
 
-ScriptedDialogs g_dialogs;
 QTemporaryDir *g_dir = nullptr;
 
-void spin(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-// Resident memory of this process in MB.
-double residentMb()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : f.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    }
-    return -1;
-}
+using BenchSupport::driveUntil;
+using BenchSupport::residentMb;
+using BenchSupport::spin;
 
 void setUpFolders()
 {
-    if (g_dir)
-        return;
-    static QTemporaryDir dir;
-    g_dir = &dir;
-    Dialogs::install(&g_dialogs);
-    AppPaths::setProgramFolder(dir.path());
-    for (const char *sub : {"Lists", "QList", "MathList", "Lessons"})
-        QDir(dir.path()).mkdir(QLatin1String(sub));
-    Common::strDataPath = dir.path();
-    Stage &stage = Stage::instance();
-    stage.resize(1024, 768);
-    stage.show();
-    Common::intScreenWidth = 1024;
+    g_dir = &BenchSupport::playerFolders();
 }
 
 // A 500-row lesson of about 30 KB: speech, facts, references, actions and markers, the first
@@ -100,30 +73,6 @@ QString longLesson()
     LessonFile::save(path, rows, {true, "Quiz", "Our Solar System"},
                      LessonFile::CopyPolicy::Replace);
     return path;
-}
-
-// Runs `tick` every millisecond inside the player's waits until it returns true.
-void driveUntil(const std::function<bool()> &tick, int limitMs = 30000)
-{
-    QTimer driver;
-    bool done = false;
-    QObject::connect(&driver, &QTimer::timeout, [&] { done = done || tick(); });
-    driver.start(1);
-    QElapsedTimer t;
-    t.start();
-    while (!done && t.elapsed() < limitMs)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
-}
-
-void closePlayer()
-{
-    if (frmLesson::isLoaded() && !frmLesson::instance().isUnloaded())
-        frmLesson::instance().cmdClose->click();
-    QPointer<frmLesson> p = frmLesson::isLoaded() ? &frmLesson::instance() : nullptr;
-    QElapsedTimer t;
-    t.start();
-    while (frmLesson::isLoaded() && t.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
 // From Show to the first row's Speak (the file read, deciphered and split, Merlin shown).
@@ -168,7 +117,7 @@ void BM_ShowToFirstRowDispatched(benchmark::State &state)
             }
             return false;
         });
-        closePlayer();
+        BenchSupport::closeLessonPlayer();
         state.SetIterationTime(at / 1000.0);
         total += at;
         ++n;
@@ -234,7 +183,7 @@ void BM_SpeechRowToFirstWord(benchmark::State &state)
         });
         for (const auto &l : links)
             QObject::disconnect(l);
-        closePlayer();
+        BenchSupport::closeLessonPlayer();
         spin(500);
         state.SetIterationTime(word / 1000.0);
         total += word;
@@ -274,7 +223,7 @@ void BM_SampleLessonResidentMemory(benchmark::State &state)
         state.counters["rss_peak_mb"] = peak;
         state.counters["rss_end_mb"] = residentMb();
         state.SetIterationTime(t.nsecsElapsed() / 1e9);
-        closePlayer();
+        BenchSupport::closeLessonPlayer();
     }
 }
 BENCHMARK(BM_SampleLessonResidentMemory)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
@@ -283,13 +232,9 @@ BENCHMARK(BM_SampleLessonResidentMemory)->Iterations(1)->UseManualTime()->Unit(b
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
-        qputenv("QT_MEDIA_BACKEND", "gstreamer");
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    BenchSupport::setDefaultEnv("QT_MEDIA_BACKEND", "gstreamer");
+    BenchSupport::setDefaultEnv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    BenchSupport::runBenchmarks(argc, argv);
     return 0;
 }

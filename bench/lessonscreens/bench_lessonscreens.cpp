@@ -2,6 +2,8 @@
 // (rows read, deciphered and listed, the list drawn), its Save with 20 newly added pictures
 // of 200 KB each to copy into the lesson folder, and the resident memory with it open.
 
+#include "BenchSupport.h"
+
 #include "core/Common.h"
 #include "lessons/LessonFile.h"
 #include "lessons/LessonRowList.h"
@@ -65,17 +67,6 @@ frmEditLesson &openBigLesson()
     return f;
 }
 
-long residentKb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    return 0;
-}
-
 // From the editor's Show to its list drawn, over a 500-row lesson.
 void BM_EditLessonOpen500Rows(benchmark::State &state)
 {
@@ -89,7 +80,7 @@ void BM_EditLessonOpen500Rows(benchmark::State &state)
         if (f.lvw->rowCount() != 500)
             state.SkipWithError("not every row was listed");
         QApplication::processEvents();
-        rss = residentKb();
+        rss = BenchSupport::residentKb();
         f.Unload();
         Form::reapUnloaded();
         QApplication::processEvents();
@@ -139,9 +130,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     setUpFolders();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    BenchSupport::runBenchmarks(argc, argv);
     Stage::resetForTests();
     return 0;
 }

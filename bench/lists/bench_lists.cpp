@@ -2,6 +2,8 @@
 // List click until the maintenance hub has been drawn, and how long the list of names takes
 // to come up over a folder of 2,000 lists.
 
+#include "BenchSupport.h"
+
 #include "core/Common.h"
 #include "lists/ListKinds.h"
 #include "lists/frmEdit.h"
@@ -49,19 +51,12 @@ QTemporaryDir *g_dir = nullptr;
 
 void setUpFolders()
 {
-    static QTemporaryDir dir;
-    g_dir = &dir;
-    AppPaths::setProgramFolder(dir.path());
-    QFile::copy(QStringLiteral(QUORBEL_SOURCE_ASSETS "/bBut.bmp"), dir.filePath("bBut.bmp"));
-    QDir(dir.path()).mkpath(QStringLiteral("data/Lists"));
+    g_dir = &BenchSupport::authoringFolders(QStringLiteral("Lists"));
     for (int i = 0; i < 2000; ++i) {
-        QFile f(dir.filePath(QStringLiteral("data/Lists/list %1").arg(i)));
+        QFile f(g_dir->filePath(QStringLiteral("data/Lists/list %1").arg(i)));
         f.open(QIODevice::WriteOnly);
         f.write("cat_kat_The cat sat.\r\n");
     }
-    Common::strDataPath = dir.filePath(QStringLiteral("data"));
-    Common::boolMenuReady = true; // the run's start work is done
-    FakeAgentEngine::install();
 }
 
 void BM_AddOrEditListToHubDrawn(benchmark::State &state)
@@ -115,17 +110,6 @@ void writeBigList()
             QStringLiteral("word%1_wurd%1_A sentence with word%1 in it.\r\n").arg(i).toLatin1());
 }
 
-long residentKb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    return 0;
-}
-
 frmEditSpell &openBigList()
 {
     ListKinds::editor(QStringLiteral("Spell"))(QStringLiteral("big list"));
@@ -145,7 +129,7 @@ void BM_EditorOpen5000Words(benchmark::State &state)
         state.SetIterationTime(t.nsecsElapsed() / 1e9);
         if (f.List->topLevelItemCount() != 5000)
             state.SkipWithError("not every word was listed");
-        state.counters["rss_kB"] = double(residentKb());
+        state.counters["rss_kB"] = double(BenchSupport::residentKb());
         f.Unload();
         Form::reapUnloaded();
         QApplication::processEvents();
@@ -199,9 +183,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     setUpFolders();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    BenchSupport::runBenchmarks(argc, argv);
     Stage::resetForTests();
     return 0;
 }

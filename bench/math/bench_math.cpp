@@ -3,6 +3,8 @@
 // so the figure is the game's own work: the check, the reward's bookkeeping and scoreboard,
 // clearing the board, drawing the next line, the answer boxes, the layout and the paint.
 
+#include "BenchSupport.h"
+
 #include "core/Common.h"
 #include "platform/agent/FakeAgent.h"
 #include "platform/files/AppPaths.h"
@@ -76,12 +78,9 @@ BENCHMARK(goToNextBoard)->Iterations(500)->UseManualTime()->Unit(benchmark::kMil
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    BenchSupport::setDefaultEnv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     FakeAgentEngine::install();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    BenchSupport::runBenchmarks(argc, argv);
     return 0;
 }

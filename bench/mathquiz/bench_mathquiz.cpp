@@ -2,6 +2,8 @@
 // 5,000-question quiz (list drawn) and its Save Changes (the whole file written again), and
 // Add to Quiz on the creator, each add evaluating the question and putting it into words.
 
+#include "BenchSupport.h"
+
 #include "core/Common.h"
 #include "lists/ListKinds.h"
 #include "platform/agent/FakeAgent.h"
@@ -27,14 +29,7 @@ QTemporaryDir *g_dir = nullptr;
 
 void setUpFolders()
 {
-    static QTemporaryDir dir;
-    g_dir = &dir;
-    AppPaths::setProgramFolder(dir.path());
-    QFile::copy(QStringLiteral(QUORBEL_SOURCE_ASSETS "/bBut.bmp"), dir.filePath("bBut.bmp"));
-    QDir(dir.path()).mkpath(QStringLiteral("data/MathList"));
-    Common::strDataPath = dir.filePath(QStringLiteral("data"));
-    Common::boolMenuReady = true;
-    FakeAgentEngine::install();
+    g_dir = &BenchSupport::authoringFolders(QStringLiteral("MathList"));
 }
 
 // A question of the kind a teacher writes, different for each i.
@@ -142,9 +137,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     setUpFolders();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    BenchSupport::runBenchmarks(argc, argv);
     Stage::resetForTests();
     return 0;
 }

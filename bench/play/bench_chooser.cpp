@@ -2,6 +2,8 @@
 // to the screen drawn (the list filled and painted), on the offscreen platform with the test
 // engine (the visit is not a first one, so Genie says nothing).
 
+#include "BenchSupport.h"
+
 #include "core/Common.h"
 #include "platform/agent/FakeAgent.h"
 #include "platform/files/AppPaths.h"
@@ -65,12 +67,9 @@ BENCHMARK(chooserOverManyFiles)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    BenchSupport::setDefaultEnv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     FakeAgentEngine::install();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    BenchSupport::runBenchmarks(argc, argv);
     return 0;
 }

@@ -2,6 +2,8 @@
 // game of one player waits for an answer; GO with a wrong answer, Replay, and the game
 // waiting with the hint shown.
 
+#include "BenchSupport.h"
+
 #include "core/Common.h"
 #include "platform/agent/AgentEngine.h"
 #include "platform/agent/CharacterWidget.h"
@@ -29,19 +31,8 @@
 
 namespace {
 
-double processCpuSeconds()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return ts.tv_sec + ts.tv_nsec / 1e9;
-}
-
-void spin(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
+using BenchSupport::processCpuSeconds;
+using BenchSupport::spin;
 
 // Notes the first paint of one widget.
 class PaintSpy : public QObject
@@ -212,11 +203,8 @@ BENCHMARK(BM_WaitingWithHintShown)->Iterations(1)->UseManualTime()->Unit(benchma
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    BenchSupport::setDefaultEnv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    BenchSupport::runBenchmarks(argc, argv);
     return 0;
 }

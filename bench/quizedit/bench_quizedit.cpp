@@ -1,6 +1,8 @@
 // Google Benchmark, timed by hand in a real window: the quiz editor over a 5,000-question
 // quiz. Opening reads and lists every question; Save Changes writes the whole file again.
 
+#include "BenchSupport.h"
+
 #include "core/Common.h"
 #include "lists/ListKinds.h"
 #include "platform/agent/FakeAgent.h"
@@ -24,14 +26,7 @@ QTemporaryDir *g_dir = nullptr;
 
 void setUpFolders()
 {
-    static QTemporaryDir dir;
-    g_dir = &dir;
-    AppPaths::setProgramFolder(dir.path());
-    QFile::copy(QStringLiteral(QUORBEL_SOURCE_ASSETS "/bBut.bmp"), dir.filePath("bBut.bmp"));
-    QDir(dir.path()).mkpath(QStringLiteral("data/QList"));
-    Common::strDataPath = dir.filePath(QStringLiteral("data"));
-    Common::boolMenuReady = true;
-    FakeAgentEngine::install();
+    g_dir = &BenchSupport::authoringFolders(QStringLiteral("QList"));
 }
 
 void writeBigQuiz()
@@ -44,17 +39,6 @@ void writeBigQuiz()
                     .arg(i)
                     .arg(i % 4 + 1)
                     .toLatin1());
-}
-
-long residentKb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    return 0;
 }
 
 frmEditQuiz &openBigQuiz()
@@ -76,7 +60,7 @@ void BM_QuizEditorOpen5000(benchmark::State &state)
         state.SetIterationTime(t.nsecsElapsed() / 1e9);
         if (f.lvwList->topLevelItemCount() != kQuestions)
             state.SkipWithError("not every question was listed");
-        state.counters["rss_kB"] = double(residentKb());
+        state.counters["rss_kB"] = double(BenchSupport::residentKb());
         f.Unload();
         Form::reapUnloaded();
         QApplication::processEvents();
@@ -112,9 +96,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     setUpFolders();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    BenchSupport::runBenchmarks(argc, argv);
     Stage::resetForTests();
     return 0;
 }
