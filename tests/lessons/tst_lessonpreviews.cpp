@@ -3,7 +3,8 @@
 // that saves the lesson and plays the selected rows in the player over the screen; on the
 // fake character engine, a fake clock and scripted boxes, in a temporary data folder.
 
-#include "support/TestEnv.h"
+#include "support/ScreenTest.h"
+#include "support/TestFiles.h"
 
 #include "core/Common.h"
 #include "lessons/ActionPreview.h"
@@ -42,12 +43,9 @@ const int kWave = 56;
 
 } // namespace
 
-class tst_lessonpreviews : public QObject
+class tst_lessonpreviews : public ScreenTest
 {
     Q_OBJECT
-
-    std::unique_ptr<TestEnv> env;
-    std::unique_ptr<QTemporaryDir> dir;
 
     QString data(const QString &rel) const { return dir->filePath("data/" + rel); }
     void makeFiles(const QString &folder, const QStringList &names)
@@ -155,17 +153,8 @@ class tst_lessonpreviews : public QObject
 private Q_SLOTS:
     void init()
     {
-        env = std::make_unique<TestEnv>();
-        Common::reset();
-        dir = std::make_unique<QTemporaryDir>();
-        AppPaths::setProgramFolder(dir->path());
-        QDir(dir->path()).mkpath("data/Lessons");
-        Common::strDataPath = dir->filePath("data");
-        Common::boolMenuReady = true;
-        QFile set(dir->filePath("Set"));
-        QVERIFY(set.open(QIODevice::WriteOnly));
-        set.write("No Intro\r\n\r\nlocal\r\n");
-        set.close();
+        openStage("Lessons");
+        TestFiles::putBytes(dir->filePath("Set"), "No Intro\r\n\r\nlocal\r\n");
         makeFiles("QList", {"Planets", "Rivers"});
         makeFiles("Lists", {"Week1"});
         makeFiles("MathList", {"Sums"});
