@@ -3,12 +3,12 @@
 #include "core/Common.h"
 #include "core/SystemInfoWindow.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/StageBox.h"
 
 #include <QCoreApplication>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
 
 namespace {
@@ -16,33 +16,13 @@ namespace {
 // and title bar.
 constexpr int kCaptionTwips = 330;
 const QColor kDarkBlue(0, 0, 128);
-// The caption bar stands out from the stage's own dark blue behind the box.
-const QColor kCaptionBlue(0x1C, 0x5C, 0xD8);
 } // namespace
 
 frmAbout::frmAbout()
     : SingleForm(QSize(6900, 3720), Placement::Centered)
 {
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
-    pal.setColor(QPalette::WindowText, Qt::black);
-    setPalette(pal);
-
-    lblCaption = new QLabel(this);
-    lblCaption->setObjectName(QStringLiteral("lblCaption"));
-    lblCaption->setTextFormat(Qt::PlainText);
-    lblCaption->setAutoFillBackground(true);
-    lblCaption->setContentsMargins(6, 0, 6, 0);
-    {
-        QPalette cp = lblCaption->palette();
-        cp.setColor(QPalette::Window, kCaptionBlue);
-        cp.setColor(QPalette::WindowText, Qt::white);
-        lblCaption->setPalette(cp);
-        QFont f = lblCaption->font();
-        f.setBold(true);
-        lblCaption->setFont(f);
-    }
-    connect(this, &QWidget::windowTitleChanged, lblCaption, &QLabel::setText);
+    StageBox::paintGreyFace(this);
+    lblCaption = StageBox::captionBar(this);
 
     lblTitle = new QLabel(this);
     lblTitle->setObjectName(QStringLiteral("lblTitle"));
@@ -192,12 +172,5 @@ void frmAbout::keyPressEvent(QKeyEvent *event)
 void frmAbout::paintEvent(QPaintEvent *event)
 {
     SingleForm::paintEvent(event);
-    QPainter p(this);
-    const QRect r = rect().adjusted(0, 0, -1, -1);
-    p.setPen(Qt::white);
-    p.drawLine(r.topLeft(), r.topRight());
-    p.drawLine(r.topLeft(), r.bottomLeft());
-    p.setPen(QColor(0x40, 0x40, 0x40));
-    p.drawLine(r.bottomLeft(), r.bottomRight());
-    p.drawLine(r.topRight(), r.bottomRight());
+    StageBox::drawEdge(this);
 }

@@ -4,13 +4,13 @@
 #include "lessons/AnimationTable.h"
 #include "lessons/LessonRowList.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/StageBox.h"
 
 #include <QComboBox>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -24,9 +24,6 @@ QFont sansSerif(double points)
     return f;
 }
 
-// The dialog sits on the stage, which has no window frames, so it draws its own caption bar.
-const QColor kCaptionBlue(0x1C, 0x5C, 0xD8);
-
 } // namespace
 
 frmDlg::frmDlg()
@@ -34,26 +31,8 @@ frmDlg::frmDlg()
 {
     setObjectName(QStringLiteral("frmDlg"));
     setFont(sansSerif(9.75));
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
-    pal.setColor(QPalette::WindowText, Qt::black);
-    setPalette(pal);
-
-    lblCaption = new QLabel(this);
-    lblCaption->setObjectName(QStringLiteral("lblCaption"));
-    lblCaption->setTextFormat(Qt::PlainText);
-    lblCaption->setAutoFillBackground(true);
-    lblCaption->setContentsMargins(6, 0, 6, 0);
-    {
-        QPalette cp = lblCaption->palette();
-        cp.setColor(QPalette::Window, kCaptionBlue);
-        cp.setColor(QPalette::WindowText, Qt::white);
-        lblCaption->setPalette(cp);
-        QFont f = lblCaption->font();
-        f.setBold(true);
-        lblCaption->setFont(f);
-    }
-    connect(this, &QWidget::windowTitleChanged, lblCaption, &QLabel::setText);
+    StageBox::paintGreyFace(this);
+    lblCaption = StageBox::captionBar(this);
     setCaption(QStringLiteral("Edit Lesson"));
     place(lblCaption, 0, 0, kClientWidth, kCaptionTwips, false);
 
@@ -209,12 +188,5 @@ void frmDlg::keyPressEvent(QKeyEvent *event)
 void frmDlg::paintEvent(QPaintEvent *event)
 {
     SingleForm::paintEvent(event);
-    QPainter p(this);
-    const QRect r = rect().adjusted(0, 0, -1, -1);
-    p.setPen(Qt::white);
-    p.drawLine(r.topLeft(), r.topRight());
-    p.drawLine(r.topLeft(), r.bottomLeft());
-    p.setPen(QColor(0x40, 0x40, 0x40));
-    p.drawLine(r.bottomLeft(), r.bottomRight());
-    p.drawLine(r.topRight(), r.bottomRight());
+    StageBox::drawEdge(this);
 }
