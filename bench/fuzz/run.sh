@@ -38,7 +38,8 @@ declare -A sources=(
          $src/platform/files/FileErrors.cpp $src/platform/files/PathResolver.cpp
          $src/platform/ui/RuntimeError.cpp"
   [mathanswer]="fuzz_mathanswer.cpp $src/play/MathAnswer.cpp"
-  [lists]="fuzz_lists.cpp $src/lists/ListFile.cpp $src/lists/SpellingListFile.cpp
+  [lists]="fuzz_lists.cpp $src/lists/ListFile.cpp $src/lists/RecordLine.cpp
+           $src/lists/SpellingListFile.cpp
            $src/quizzes/QuizFile.cpp $src/quizzes/MathQuizFile.cpp $src/core/EvalFunc.cpp
            $src/core/NumberWords.cpp $src/core/QuestionWords.cpp $src/platform/files/TextFile.cpp
            $src/platform/files/FileErrors.cpp $src/platform/files/PathResolver.cpp

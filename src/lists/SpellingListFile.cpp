@@ -1,26 +1,17 @@
 #include "SpellingListFile.h"
 
 #include "ListFile.h"
+#include "RecordLine.h"
 
 namespace {
 
-const QChar kSep = u'_';
-
-QStringList records(const QList<SpellingListFile::Entry> &entries)
-{
-    QStringList out;
-    out.reserve(entries.size());
-    for (const SpellingListFile::Entry &e : entries)
-        out.append(SpellingListFile::buildRecord(e));
-    return out;
-}
+const QStringView kSeps = u"__";
 
 // Words typed by the author: no field may hold the separator.
 void checkNew(const QString &path, const QList<SpellingListFile::Entry> &entries)
 {
     for (const SpellingListFile::Entry &e : entries) {
-        if (e.spelling.contains(kSep) || e.pronunciation.contains(kSep) ||
-            e.sentence.contains(kSep))
+        if (RecordLine::holdsSeparator({e.spelling, e.pronunciation, e.sentence}, kSeps))
             ListFile::refuse(path, QStringLiteral("a word, pronunciation or sentence holds \"_\""));
     }
 }
@@ -29,32 +20,21 @@ void checkNew(const QString &path, const QList<SpellingListFile::Entry> &entries
 
 QString SpellingListFile::buildRecord(const Entry &entry)
 {
-    return entry.spelling + kSep + entry.pronunciation + kSep + entry.sentence;
+    return RecordLine::join({entry.spelling, entry.pronunciation, entry.sentence}, kSeps);
 }
 
 SpellingListFile::Entry SpellingListFile::splitRecord(const QString &line)
 {
     Entry e;
-    const qsizetype p = line.indexOf(kSep);
-    if (p < 0) {
-        e.spelling = line;
-        return e;
-    }
-    e.spelling = line.left(p);
-    const qsizetype q = line.indexOf(kSep, p + 1);
-    if (q < 0) {
-        e.pronunciation = line.mid(p + 1);
-        return e;
-    }
-    e.pronunciation = line.mid(p + 1, q - p - 1);
-    e.sentence = line.mid(q + 1);
+    QString *const fields[] = {&e.spelling, &e.pronunciation, &e.sentence};
+    RecordLine::split(line, kSeps, fields);
     return e;
 }
 
 void SpellingListFile::save(const QString &path, const QList<Entry> &entries)
 {
     checkNew(path, entries);
-    ListFile::writeRecords(path, records(entries));
+    ListFile::writeRecords(path, RecordLine::lines(entries, &buildRecord));
 }
 
 void SpellingListFile::append(const QString &path, const Entry &entry)
@@ -65,7 +45,7 @@ void SpellingListFile::append(const QString &path, const Entry &entry)
 
 void SpellingListFile::rewrite(const QString &path, const QList<Entry> &entries)
 {
-    const QStringList lines = records(entries);
+    const QStringList lines = RecordLine::lines(entries, &buildRecord);
     for (qsizetype i = 0; i < entries.size(); ++i) {
         if (splitRecord(lines.at(i)) != entries.at(i))
             ListFile::refuse(path, QStringLiteral("a word or pronunciation holds \"_\""));

@@ -1,8 +1,10 @@
 #include "QuizLine.h"
 
+#include "lists/RecordLine.h"
+
 namespace {
 
-const QChar kSep = u'_';
+const QStringView kSeps = u"_____";
 
 } // namespace
 
@@ -24,27 +26,17 @@ QString QuizLine::answer(int k) const
 
 bool QuizLine::ParseQuizLine(const QString &line, QuizLine &out)
 {
-    out = QuizLine();
-    qsizetype cuts[5];
-    qsizetype from = 0;
-    for (qsizetype &cut : cuts) {
-        cut = line.indexOf(kSep, from);
-        if (cut < 0)
-            return false;
-        from = cut + 1;
+    QString rest;
+    QString *const fields[] = {&out.strQuestion, &out.strAnswer1, &out.strAnswer2,
+                               &out.strAnswer3,  &out.strAnswer4, &rest};
+    // The game needs only the first five "_" and the digit right after the fifth.
+    if (RecordLine::split(line, kSeps, fields) == kSeps.size() && !rest.isEmpty() &&
+        rest.front() >= u'1' && rest.front() <= u'4') {
+        out.dblCorrectAnswer = rest.front().unicode() - u'0';
+        return true;
     }
-    if (from >= line.size())
-        return false;
-    const QChar digit = line.at(from);
-    if (digit < u'1' || digit > u'4')
-        return false;
-    out.strQuestion = line.left(cuts[0]);
-    out.strAnswer1 = line.mid(cuts[0] + 1, cuts[1] - cuts[0] - 1);
-    out.strAnswer2 = line.mid(cuts[1] + 1, cuts[2] - cuts[1] - 1);
-    out.strAnswer3 = line.mid(cuts[2] + 1, cuts[3] - cuts[2] - 1);
-    out.strAnswer4 = line.mid(cuts[3] + 1, cuts[4] - cuts[3] - 1);
-    out.dblCorrectAnswer = digit.unicode() - u'0';
-    return true;
+    out = QuizLine();
+    return false;
 }
 
 bool QuizLine::IsPlayable(const QString &line)

@@ -3,29 +3,18 @@
 #include "core/EvalFunc.h"
 #include "core/QuestionWords.h"
 #include "lists/ListFile.h"
+#include "lists/RecordLine.h"
 
 namespace {
 
-const QChar kSep = u'_';
-const QChar kAt = u'@';
-
-QStringList records(const QList<MathQuizFile::Entry> &entries)
-{
-    QStringList out;
-    out.reserve(entries.size());
-    for (const MathQuizFile::Entry &e : entries)
-        out.append(MathQuizFile::buildRecord(e));
-    return out;
-}
+const QStringView kSeps = u"_@";
 
 void checkNew(const QString &path, const QList<MathQuizFile::Entry> &entries)
 {
     for (const MathQuizFile::Entry &e : entries) {
-        for (const QString *f : {&e.question, &e.answer, &e.words}) {
-            if (f->contains(kSep) || f->contains(kAt))
-                ListFile::refuse(path, QStringLiteral("a question, answer or words hold "
-                                                      "\"_\" or \"@\""));
-        }
+        if (RecordLine::holdsSeparator({e.question, e.answer, e.words}, kSeps))
+            ListFile::refuse(path, QStringLiteral("a question, answer or words hold "
+                                                  "\"_\" or \"@\""));
     }
 }
 
@@ -50,32 +39,19 @@ std::optional<MathQuizFile::Entry> MathQuizFile::makeEntry(const QString &typed,
 
 QString MathQuizFile::buildRecord(const Entry &entry)
 {
-    return entry.question + kSep + entry.answer + kAt + entry.words;
+    return RecordLine::join({entry.question, entry.answer, entry.words}, kSeps);
 }
 
 bool MathQuizFile::splitRecord(const QString &line, Entry &entry)
 {
-    entry = Entry();
-    const qsizetype p = line.indexOf(kSep);
-    if (p < 0) {
-        entry.question = line;
-        return false;
-    }
-    entry.question = line.left(p);
-    const qsizetype q = line.indexOf(kAt, p + 1);
-    if (q < 0) {
-        entry.answer = line.mid(p + 1);
-        return false;
-    }
-    entry.answer = line.mid(p + 1, q - p - 1);
-    entry.words = line.mid(q + 1);
-    return true;
+    QString *const fields[] = {&entry.question, &entry.answer, &entry.words};
+    return RecordLine::split(line, kSeps, fields) == kSeps.size();
 }
 
 void MathQuizFile::save(const QString &path, const QList<Entry> &entries)
 {
     checkNew(path, entries);
-    ListFile::writeRecords(path, records(entries));
+    ListFile::writeRecords(path, RecordLine::lines(entries, &buildRecord));
 }
 
 void MathQuizFile::append(const QString &path, const Entry &entry)
@@ -86,7 +62,7 @@ void MathQuizFile::append(const QString &path, const Entry &entry)
 
 void MathQuizFile::rewrite(const QString &path, const QList<Entry> &entries)
 {
-    const QStringList lines = records(entries);
+    const QStringList lines = RecordLine::lines(entries, &buildRecord);
     for (qsizetype i = 0; i < entries.size(); ++i) {
         Entry back;
         splitRecord(lines.at(i), back);

@@ -1,23 +1,17 @@
 #include "QuizFile.h"
 
 #include "lists/ListFile.h"
+#include "lists/RecordLine.h"
 
 namespace {
 
 const QChar kSep = u'_';
+// Every field, the correct number included, is followed by "_".
+const QStringView kSeps = u"______";
 
 QStringList fields(const QuizFile::Entry &e)
 {
     return {e.question, e.answer1, e.answer2, e.answer3, e.answer4, e.correct};
-}
-
-QStringList records(const QList<QuizFile::Entry> &entries)
-{
-    QStringList out;
-    out.reserve(entries.size());
-    for (const QuizFile::Entry &e : entries)
-        out.append(QuizFile::buildRecord(e));
-    return out;
 }
 
 void checkAllNew(const QString &path, const QList<QuizFile::Entry> &entries)
@@ -33,30 +27,20 @@ void checkAllNew(const QString &path, const QList<QuizFile::Entry> &entries)
 
 QString QuizFile::buildRecord(const Entry &entry)
 {
-    QString out;
-    for (const QString &f : fields(entry)) {
-        out += f;
-        out += kSep;
-    }
-    return out;
+    return RecordLine::join(fields(entry), kSeps);
 }
 
 bool QuizFile::splitRecord(const QString &line, Entry &entry)
 {
-    entry = Entry();
     QString *const parts[] = {&entry.question, &entry.answer1, &entry.answer2,
                               &entry.answer3,  &entry.answer4, &entry.correct};
-    qsizetype start = 0;
-    for (int i = 0; i < 5; ++i) {
-        const qsizetype p = line.indexOf(kSep, start);
-        if (p < 0)
-            return false;
-        *parts[i] = line.mid(start, p - start);
-        start = p + 1;
-    }
-    const qsizetype end = line.indexOf(kSep, start);
-    entry.correct = end < 0 ? line.mid(start) : line.mid(start, end - start);
-    return true;
+    // The correct number runs to its own "_" or, when that is missing, to the end of the line.
+    const qsizetype found = RecordLine::split(line, kSeps, parts);
+    if (found >= 5)
+        return true;
+    // A line cut short keeps only the fields whose "_" was found.
+    parts[found]->clear();
+    return false;
 }
 
 QString QuizFile::checkNew(const Entry &entry)
@@ -83,7 +67,7 @@ QString QuizFile::checkNew(const Entry &entry)
 void QuizFile::save(const QString &path, const QList<Entry> &entries)
 {
     checkAllNew(path, entries);
-    ListFile::writeRecords(path, records(entries));
+    ListFile::writeRecords(path, RecordLine::lines(entries, &buildRecord));
 }
 
 void QuizFile::append(const QString &path, const Entry &entry)
@@ -95,12 +79,10 @@ void QuizFile::append(const QString &path, const Entry &entry)
 void QuizFile::rewrite(const QString &path, const QList<Entry> &entries)
 {
     for (const Entry &e : entries) {
-        for (const QString &f : fields(e)) {
-            if (f.contains(kSep))
-                ListFile::refuse(path, QStringLiteral("a question or answer holds \"_\""));
-        }
+        if (RecordLine::holdsSeparator(fields(e), kSeps))
+            ListFile::refuse(path, QStringLiteral("a question or answer holds \"_\""));
     }
-    ListFile::writeRecords(path, records(entries));
+    ListFile::writeRecords(path, RecordLine::lines(entries, &buildRecord));
 }
 
 QList<QuizFile::Entry> QuizFile::readForEdit(const QString &path, QStringList *problems)
