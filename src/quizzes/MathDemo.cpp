@@ -4,16 +4,14 @@
 #include "MathQuizFile.h"
 #include "core/Common.h"
 #include "frmMath.h"
-#include "lists/DemoRunner.h"
-#include "lists/GuidedDemo.h"
+#include "lists/DemoHost.h"
 #include "lists/ListKinds.h"
+#include "lists/RecordLine.h"
 #include "lists/SpellingWordChecks.h"
 #include "platform/agent/Agent.h"
 #include "platform/ui/GraphicalButton.h"
-#include "platform/ui/RuntimeError.h"
 #include "platform/ui/Waits.h"
 
-#include <QLabel>
 #include <QLineEdit>
 #include <QTreeWidget>
 
@@ -34,49 +32,37 @@ void lock(frmMath &f, bool locked)
 void saveSample(frmMath &f)
 {
     QList<MathQuizFile::Entry> entries;
-    QByteArray bytes;
     for (int i = 0; i < f.lvwList->topLevelItemCount(); ++i) {
         const QTreeWidgetItem *row = f.lvwList->topLevelItem(i);
         entries.append({row->text(0), row->text(1), row->text(2)});
-        bytes += MathQuizFile::buildRecord(entries.last()).toLatin1() + "\r\n";
     }
     const QString path =
         ListKinds::filePath(*ListKinds::byWord(QStringLiteral("Math")), QStringLiteral("Quiz1"));
-    if (!DemoRunner::sampleMayBeWritten(path, bytes))
+    const QStringList lines = RecordLine::lines(entries, &MathQuizFile::buildRecord);
+    if (!DemoRunner::sampleMayBeWritten(path, DemoHost::sampleBytes(lines)))
         return;
     MathQuizFile::save(path, entries);
     f.boolListDirty = false;
 }
 
-void endOfRun(frmMath &f)
+void putBack(frmMath &f)
 {
-    Common::character(Common::kGenie).Hide();
-    GuidedDemo::Finish(Common::boolMathDemo);
-    f.boolDemoRunning = false;
-    f.cmdExitDemo->hide();
+    DemoHost::finish(Common::boolMathDemo, f.boolDemoRunning, *f.cmdExitDemo);
     lock(f, false);
 }
 
 void run(frmMath &f)
 {
     lock(f, true);
-    DemoRunner::Host host;
-    host.form = &f;
-    host.stopFlag = &f.boolStopDemo;
-    host.panel = QStringLiteral("Picture1");
-    host.rect = [&f](const QString &control) {
-        auto *w = f.findChild<QWidget *>(control);
-        return w ? f.scaler().exactPixelRect(w) : QRectF();
-    };
-    host.type = [&f](const QString &control, const QString &text) {
-        if (auto *box = f.findChild<QLineEdit *>(control))
-            box->setText(text);
-    };
+    DemoRunner::Host host = DemoHost::host(f, f.boolStopDemo);
     // The question goes in as Add to Quiz would put it: answer and words worked out afresh.
     host.addRow = [&f](const QStringList &) { f.AddQuestionRow(); };
     host.clearList = [&f] { f.lvwList->clear(); };
     host.save = [&f] { saveSample(f); };
-    host.end = [&f] { endOfRun(f); };
+    host.end = [&f] {
+        Common::character(Common::kGenie).Hide();
+        putBack(f);
+    };
     DemoRunner(host).run(Demo::MathDemo());
     // However the run ended (an error included), the keypad and the boxes work again; a
     // screen left running after an error still offers Exit Demo.
@@ -101,29 +87,8 @@ void viewDemo(frmMath &f)
     f.txtQuest->clear();
     f.txtanswer->clear();
     f.lvwList->clear();
-    try {
-        bool connected = false;
-        try {
-            connected = Common::agent().Connected();
-        } catch (const RuntimeError &) {
-        }
-        if (!connected) {
-            Agent *own = f.findChild<Agent *>();
-            Common::objAgent = own ? own : Agent::create(&f);
-            Common::LoadCharacters();
-        }
-    } catch (const RuntimeError &e) {
-        if (e.number() != RuntimeError::ObjectNotSet)
-            return;
-    }
-    try {
-        Character &genie = Common::character(Common::kGenie);
-        if (!genie.Visible())
-            genie.Show();
-    } catch (const RuntimeError &e) {
-        if (e.number() != RuntimeError::ObjectNotSet)
-            return;
-    }
+    if (!DemoHost::startCharacters(f))
+        return;
     Waits::DoEvents();
     if (f.isUnloaded())
         return;
@@ -135,31 +100,16 @@ void exitDemo(frmMath &f)
     f.boolStopDemo = true;
     f.txtName->clear();
     f.lvwList->clear();
-    // A character that is gone must not keep the screen from being put back; Genie goes at
-    // once, without his hiding animation.
-    try {
-        Character &genie = Common::character(Common::kGenie);
-        genie.Stop();
-        genie.StopAll();
-        if (genie.Visible())
-            genie.Hide(true);
-    } catch (const RuntimeError &) {
-    }
+    DemoHost::stopCharacters({Common::kGenie});
     f.txtQuest->clear();
     f.txtanswer->clear();
-    GuidedDemo::Finish(Common::boolMathDemo);
-    f.boolDemoRunning = false;
-    f.cmdExitDemo->hide();
-    lock(f, false);
+    putBack(f);
 }
 
 void guidedArrival(frmMath &f)
 {
-    if (!Common::boolMathDemo || f.boolDemoRunning)
-        return;
-    f.boolDemoRunning = true;
-    f.cmdExitDemo->show();
-    run(f);
+    if (DemoHost::arrive(Common::boolMathDemo, f.boolDemoRunning, *f.cmdExitDemo))
+        run(f);
 }
 
 } // namespace MathDemo
