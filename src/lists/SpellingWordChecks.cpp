@@ -49,6 +49,15 @@ QString SpellingWordChecks::caseRule(const QString &spelling)
     return spelling;
 }
 
+QString SpellingWordChecks::trimBlanks(QString text)
+{
+    while (text.startsWith(QLatin1Char(' ')))
+        text.remove(0, 1);
+    while (text.endsWith(QLatin1Char(' ')))
+        text.chop(1);
+    return text;
+}
+
 QString SpellingWordChecks::oneLine(const QString &sentence)
 {
     QString out = sentence;

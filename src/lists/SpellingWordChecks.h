@@ -24,6 +24,9 @@ public:
     // A sentence is one record: line breaks, typed or pasted, become one blank each.
     static QString oneLine(const QString &sentence);
 
+    // Leading and trailing blanks taken off (blanks only), as the list file trims its fields.
+    static QString trimBlanks(QString text);
+
     // A creating screen leaving with unsaved words: "Save list?". True when the screen may go
     // (Yes and a save that worked, or No); Cancel and a failed save keep it.
     static bool mayLeaveCreator(bool dirty, const std::function<bool()> &save);

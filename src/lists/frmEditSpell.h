@@ -5,6 +5,7 @@
 // Delete Word area removes the selected one; both rewrite the whole file from the list.
 // Merlin can say a typed word from either area to test how it sounds.
 
+#include "ListEditorBase.h"
 #include "PronunciationTest.h"
 #include "SpellingListFile.h"
 #include "platform/ui/Form.h"
@@ -19,7 +20,7 @@ class QPlainTextEdit;
 class QTreeWidget;
 class QTreeWidgetItem;
 
-class frmEditSpell : public SingleForm<frmEditSpell>
+class frmEditSpell : public SingleForm<frmEditSpell>, public ListEditorBase
 {
     Q_OBJECT
 public:
@@ -27,9 +28,6 @@ public:
     ~frmEditSpell() override;
 
     static QSize designedSize() { return QSize(11535, 8055); }
-
-    // The bare file name of the list, set before the screen is shown.
-    QString strList;
 
     QLabel *Image4;
     QLabel *Picture3, *Picture1, *Picture2; // Add, Edit and Delete Word areas
@@ -43,10 +41,6 @@ public:
     GraphicalButton *cmdETest, *cmdETest2, *cmdSave;
     GraphicalButton *cmdDelete;
     GraphicalButton *cmdTips, *cmdHelp, *cmdBack, *cmdMenu;
-
-    bool boolEditSelected = false;
-    bool boolEditDirty = false;
-    bool boolAddDirty = false;
 
     // The Add Word area's word appended to the file; false when refused or not written.
     bool AddWord();
@@ -73,26 +67,17 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void setColumnWidths();
-    void readList();
+    void setColumnWidths() override;
+    void readFile() override;
+    bool editPending() const override;
+    bool addPending() const override;
+    bool saveEditArea() override { return SaveEditedWord(); }
+    bool addFromAddArea() override { return AddWord(); }
     void cmdDelete_Click();
-    bool editPending() const;
-    bool addPending() const;
-    bool mayLeave();
-    void leave(bool toMenu);
     void testPronunciation(const QString &button);
     // Writes every row but skip, with changed holding values; false after a file error.
     bool rewrite(QTreeWidgetItem *skip, QTreeWidgetItem *changed,
                  const SpellingListFile::Entry &values);
-    void checkFile() const;
-    bool fileError(const class RuntimeError &e);
 
     QPointer<Agent> m_agent;
-    QString m_path; // empty when the list could not be read
-    QString m_readError;
-    int m_readErrorNumber = 0;
-    bool m_read = false;
-    // The row the Edit Word area was loaded from: Save Changes writes into it, wherever the
-    // selection has moved since.
-    QTreeWidgetItem *m_editRow = nullptr;
 };

@@ -3,21 +3,18 @@
 #include "DemoRunner.h"
 #include "GuidedDemo.h"
 #include "ListKinds.h"
+#include "ListScreenLook.h"
 #include "PronunciationTest.h"
 #include "SpellingListFile.h"
 #include "SpellingWordChecks.h"
 #include "core/Common.h"
-#include "frmList.h"
-#include "menu/frmMenu1.h"
 #include "platform/agent/Agent.h"
-#include "platform/files/AppPaths.h"
 #include "platform/files/PathResolver.h"
 #include "platform/help/HtmlHelp.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/GraphicalButton.h"
 #include "platform/ui/RuntimeError.h"
 
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,112 +25,57 @@
 
 namespace {
 
-const char *const kLightYellow = "color: #FFFFC0; background: transparent;";
 const QString kViewDemo = QStringLiteral("&View Demo");
 const QString kExitDemo = QStringLiteral("&Exit Demo");
-
-QFont times(double points, bool bold = false)
-{
-    QFont f(QStringLiteral("Times New Roman"));
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    return f;
-}
-
-// Leading and trailing blanks only, as the list file trims its fields.
-QString trimBlanks(QString s)
-{
-    while (s.startsWith(QLatin1Char(' ')))
-        s.remove(0, 1);
-    while (s.endsWith(QLatin1Char(' ')))
-        s.chop(1);
-    return s;
-}
 
 } // namespace
 
 frmSpelling1::frmSpelling1()
     : SingleForm(designedSize(), Placement::FullScreen)
+    , ListCreatorBase(this)
 {
     setCaption(QStringLiteral("Create a Spelling List"));
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xE0));
-    setPalette(pal);
-    setFont(times(9.75));
-
-    Image1 = new QLabel(this);
-    Image1->setScaledContents(true);
-    place(Image1, 0, 0, 11295, 8055);
+    ListScreenLook look(*this, QColor(0xE0, 0xE0, 0xE0), 9.75);
+    Image1 = look.background();
 
     // The input panel; its controls are placed at the panel's left and top plus their own.
-    Picture1 = new QLabel(this);
-    Picture1->setScaledContents(true);
-    Picture1->setStyleSheet(QStringLiteral("background: #202848;"));
-    place(Picture1, 120, 360, 3255, 7215);
-    const int px = 120, py = 360;
-
-    auto label = [&](const QString &text, int l, int t, int w, int h, const char *style) {
-        auto *lb = new QLabel(text, this);
-        lb->setWordWrap(true);
-        lb->setStyleSheet(QString::fromLatin1(style));
-        lb->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        place(lb, px + l, py + t, w, h);
-        return lb;
+    Picture1 = look.area(120, 360, 3255, 7215, QString::fromLatin1(ListScreenLook::kNavyPanel));
+    auto lineBox = [&](int l, int t) {
+        auto *b = new QLineEdit(this);
+        look.place(b, l, t, 2535, 405);
+        return b;
     };
-    Label3 = label(QStringLiteral("Enter list name"), 480, 120, 1815, 255, kLightYellow);
-    txtName = new QLineEdit(this);
-    place(txtName, px + 480, py + 360, 2535, 405);
-    Label1 = label(QStringLiteral("Enter spelling for word"), 480, 840, 2655, 495, kLightYellow);
-    txtNew = new QLineEdit(this);
-    place(txtNew, px + 480, py + 1080, 2535, 405);
-    cmdTestit = new GraphicalButton(QStringLiteral("Test Pronunciation"), this);
-    place(cmdTestit, px + 960, py + 1560, 2055, 375);
-    Label5 = label(QStringLiteral("Optional - enter a different pronunciation and test the "
-                                  "pronunciation till you are satisfied"),
-                   480, 2040, 2655, 975, kLightYellow);
-    txtPronounce = new QLineEdit(this);
-    place(txtPronounce, px + 480, py + 3000, 2535, 405);
-    cmdTest = new GraphicalButton(QStringLiteral("Test Pronunciation"), this);
-    place(cmdTest, px + 960, py + 3480, 2055, 375);
-    Label4 = label(QStringLiteral("Optional - enter a sentence containing the word"), 480, 3960,
-                   2655, 495, kLightYellow);
+    Label3 = look.label(QStringLiteral("Enter list name"), 480, 120, 1815, 255);
+    txtName = lineBox(480, 360);
+    Label1 = look.label(QStringLiteral("Enter spelling for word"), 480, 840, 2655, 495);
+    txtNew = lineBox(480, 1080);
+    cmdTestit = look.button(QStringLiteral("Test Pronunciation"), 960, 1560, 2055, 375);
+    Label5 = look.label(QStringLiteral("Optional - enter a different pronunciation and test the "
+                                       "pronunciation till you are satisfied"),
+                        480, 2040, 2655, 975);
+    txtPronounce = lineBox(480, 3000);
+    cmdTest = look.button(QStringLiteral("Test Pronunciation"), 960, 3480, 2055, 375);
+    Label4 = look.label(QStringLiteral("Optional - enter a sentence containing the word"), 480,
+                        3960, 2655, 495);
     txtSentence = new QPlainTextEdit(this);
     txtSentence->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    place(txtSentence, px + 480, py + 4440, 2535, 645);
-    Command1 = new GraphicalButton(QStringLiteral("&Add to List"), this);
-    place(Command1, px + 960, py + 5160, 2055, 375);
-    Label15 =
-        label(QStringLiteral("Click button or Press Enter"), 240, 5520, 2775, 375, kLightYellow);
+    look.place(txtSentence, 480, 4440, 2535, 645);
+    Command1 = look.button(QStringLiteral("&Add to List"), 960, 5160, 2055, 375);
+    Label15 = look.label(QStringLiteral("Click button or Press Enter"), 240, 5520, 2775, 375);
     Label15->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    Label13 = label(QStringLiteral("Repeat steps 2 to 6 till you have added all of the words"), 480,
-                    6000, 2655, 735, kLightYellow);
-    Command3 = new GraphicalButton(QStringLiteral("&Save List"), this);
-    place(Command3, px + 960, py + 6720, 2055, 375);
+    Label13 = look.label(QStringLiteral("Repeat steps 2 to 6 till you have added all of the words"),
+                         480, 6000, 2655, 735);
+    Command3 = look.button(QStringLiteral("&Save List"), 960, 6720, 2055, 375);
 
     // The step numbers, level with their steps.
     const int stepTops[] = {120, 840, 1560, 2040, 3960, 5160, 6000, 6720};
-    for (int i = 0; i < 8; ++i) {
-        auto *n = new QLabel(QString::number(i + 1), this);
-        n->setFont(times(24));
-        n->setStyleSheet(QString::fromLatin1(kLightYellow));
-        n->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        place(n, px + 60, py + stepTops[i] - 60, 375, 615);
-    }
+    for (int i = 0; i < 8; ++i)
+        look.stepNumber(i + 1, 24, 60, stepTops[i] - 60, 375, 615);
 
-    lblHead = new QLabel(QStringLiteral("Create a New Spelling List"), this);
-    lblHead->setFont(times(14.25, true));
-    lblHead->setStyleSheet(QStringLiteral("color: #000040; background: transparent;"));
-    place(lblHead, 120, 0, 5055, 615);
+    lblHead = look.heading(QStringLiteral("Create a New Spelling List"), 120, 0, 5055, 615);
 
-    List1 = new QTreeWidget(this);
-    List1->setColumnCount(3);
-    List1->setHeaderLabels({QStringLiteral("Spell this way"), QStringLiteral("Say it this way"),
-                            QStringLiteral("Sentence containing word")});
-    List1->setRootIsDecorated(false);
-    List1->setUniformRowHeights(true);
-    List1->setSelectionMode(QAbstractItemView::SingleSelection);
-    List1->header()->setStretchLastSection(false);
+    List1 = look.list({QStringLiteral("Spell this way"), QStringLiteral("Say it this way"),
+                       QStringLiteral("Sentence containing word")});
     place(List1, 3360, 360, 7695, 6255);
 
     Label2 = new QLabel(
@@ -141,14 +83,11 @@ frmSpelling1::frmSpelling1()
     Label2->setWordWrap(true);
     Label2->setStyleSheet(QStringLiteral("background: transparent;"));
     place(Label2, 4320, 6720, 5295, 495);
-    Command2 = new GraphicalButton(QStringLiteral("&Delete Word"), this);
-    place(Command2, 9600, 6720, 1455, 375);
+    look.setOrigin(0, 0);
+    Command2 = look.button(QStringLiteral("&Delete Word"), 9600, 6720, 1455, 375);
 
     auto bigButton = [&](const QString &caption, int l, int w) {
-        auto *b = new GraphicalButton(caption, this);
-        b->setFont(times(12, true));
-        place(b, l, 7200, w, 375);
-        return b;
+        return look.button(caption, l, 7200, w, 375, ListScreenLook::times(12, true));
     };
     Command5 = bigButton(QStringLiteral("&Pronunciation Tips"), 3600, 2295);
     cmdHelp = bigButton(QStringLiteral("&Help !"), 5880, 1095);
@@ -157,18 +96,24 @@ frmSpelling1::frmSpelling1()
     Command4 = bigButton(QStringLiteral("&Main Menu"), 9600, 1455);
 
     // Words and names typed by users are shown as they are, never as markup.
-    for (QLabel *lb : findChildren<QLabel *>())
-        lb->setTextFormat(Qt::PlainText);
-
-    const std::pair<QObject *, const char *> names[] = {
-        {txtName, "txtName"},         {txtNew, "txtNew"},     {txtPronounce, "txtPronounce"},
-        {txtSentence, "txtSentence"}, {List1, "List1"},       {cmdTestit, "cmdTestit"},
-        {cmdTest, "cmdTest"},         {Command1, "Command1"}, {Command2, "Command2"},
-        {Command3, "Command3"},       {Command4, "Command4"}, {Command5, "Command5"},
-        {cmdHelp, "cmdHelp"},         {cmdDemo, "cmdDemo"},   {cmdBack, "cmdBack"},
-        {Picture1, "Picture1"},       {lblHead, "lblHead"},   {Image1, "Image1"}};
-    for (const auto &[object, name] : names)
-        object->setObjectName(QString::fromLatin1(name));
+    look.finish({{txtName, "txtName"},
+                 {txtNew, "txtNew"},
+                 {txtPronounce, "txtPronounce"},
+                 {txtSentence, "txtSentence"},
+                 {List1, "List1"},
+                 {cmdTestit, "cmdTestit"},
+                 {cmdTest, "cmdTest"},
+                 {Command1, "Command1"},
+                 {Command2, "Command2"},
+                 {Command3, "Command3"},
+                 {Command4, "Command4"},
+                 {Command5, "Command5"},
+                 {cmdHelp, "cmdHelp"},
+                 {cmdDemo, "cmdDemo"},
+                 {cmdBack, "cmdBack"},
+                 {Picture1, "Picture1"},
+                 {lblHead, "lblHead"},
+                 {Image1, "Image1"}});
 
     for (QWidget *box : {static_cast<QWidget *>(txtName), static_cast<QWidget *>(txtNew),
                          static_cast<QWidget *>(txtPronounce), static_cast<QWidget *>(txtSentence)})
@@ -208,13 +153,8 @@ Agent *frmSpelling1::Agent1()
 
 void frmSpelling1::Form_Load()
 {
-    GraphicalButton::putGameFace(findChildren<GraphicalButton *>());
-    const QPixmap background(AppPaths::programFile(QStringLiteral("Bgnew.jpg")));
-    if (!background.isNull())
-        Image1->setPixmap(background);
-    const QPixmap panel(AppPaths::programFile(QStringLiteral("StarMap.gif")));
-    if (!panel.isNull())
-        Picture1->setPixmap(panel);
+    ListScreenLook::loadPictures(*this, Image1, QStringLiteral("Bgnew.jpg"), {Picture1},
+                                 QStringLiteral("StarMap.gif"));
 }
 
 void frmSpelling1::setColumnWidths()
@@ -256,7 +196,7 @@ void frmSpelling1::cmdDemo_Click()
         return;
     // The demonstration starts on an empty screen: words not yet saved are offered for
     // saving first, and nothing starts when that save is declined or fails.
-    if (!SpellingWordChecks::mayLeaveCreator(boolListDirty, [this] { return SaveList(); }))
+    if (!mayLeave())
         return;
     boolListDirty = false;
 
@@ -467,7 +407,7 @@ void frmSpelling1::Command1_Click()
     }
     boolListDirty = true;
     auto *row = new QTreeWidgetItem(List1);
-    row->setText(0, trimBlanks(txtNew->text()));
+    row->setText(0, SpellingWordChecks::trimBlanks(txtNew->text()));
     row->setText(1, txtPronounce->text());
     row->setText(2, SpellingWordChecks::oneLine(txtSentence->toPlainText()));
     txtNew->clear();
@@ -478,55 +418,28 @@ void frmSpelling1::Command1_Click()
 
 void frmSpelling1::Command2_Click()
 {
-    if (boolDemoRunning || List1->topLevelItemCount() == 0)
-        return;
-    QTreeWidgetItem *row = List1->currentItem();
-    if (!row || !row->isSelected())
-        return;
-    if (Dialogs::instance().MsgBox(QStringLiteral("Are you sure you want to delete ") +
-                                       row->text(0) + QStringLiteral(" from the list?"),
-                                   vbYesNo) != vbYes)
-        return;
-    delete row;
-    // Removing words is an unsaved change too: leaving now asks "Save list?".
-    boolListDirty = true;
+    deleteSelectedRow(List1, QStringLiteral("Are you sure you want to delete "), 0,
+                      QStringLiteral(" from the list?"));
 }
 
 void frmSpelling1::Command3_Click()
 {
     if (boolDemoRunning)
         return;
-    static const QString forbidden = QStringLiteral("?><*./~\\");
-    for (QChar c : txtName->text()) {
-        if (forbidden.contains(c)) {
-            Dialogs::instance().MsgBox(nameCharsMessage());
-            txtName->setFocus();
-            return;
-        }
+    if (containsAny(txtName->text(), QStringLiteral("?><*./~\\"))) {
+        refuseName(txtName, nameCharsMessage());
+        return;
     }
     SaveList();
 }
 
 bool frmSpelling1::SaveList()
 {
-    const QString name = txtName->text();
-    if (name.isEmpty()) {
-        Dialogs::instance().MsgBox(QStringLiteral("Please enter a name for this spelling list."));
-        txtName->setFocus();
-        return false;
-    }
-    // Every path to the save keeps the list inside the spelling list folder.
-    if (!PathResolver::isBareFileName(name)) {
-        Dialogs::instance().MsgBox(nameCharsMessage());
-        txtName->setFocus();
-        return false;
-    }
-    const QString path = ListKinds::filePath(*ListKinds::byWord(QStringLiteral("Spell")), name);
-    if (PathResolver::exists(path) &&
-        Dialogs::instance().MsgBox(
-            QStringLiteral("There is already a list called ") + name +
-                QStringLiteral(". Do you want to overwrite it with this list?"),
-            vbYesNo, QStringLiteral("List Already Exists")) != vbYes)
+    // The characters Save List refuses are checked by its click alone.
+    const QString path = pathToSave(txtName, QStringLiteral("Spell"),
+                                    QStringLiteral("Please enter a name for this spelling list."),
+                                    QString(), nameCharsMessage());
+    if (path.isEmpty())
         return false;
 
     QList<SpellingListFile::Entry> entries;
@@ -542,23 +455,8 @@ bool frmSpelling1::SaveList()
                                    e.description());
         return false;
     }
-    boolListDirty = false;
-    if (!boolDemoRunning)
-        Dialogs::instance().MsgBox(QStringLiteral("Your list has been saved."));
+    saved(QStringLiteral("Your list has been saved."));
     return true;
-}
-
-void frmSpelling1::leave(bool toMenu)
-{
-    if (boolDemoRunning)
-        return;
-    if (!SpellingWordChecks::mayLeaveCreator(boolListDirty, [this] { return SaveList(); }))
-        return;
-    if (toMenu)
-        frmMenu1::instance().Show();
-    else
-        frmList::instance().Show();
-    Unload();
 }
 
 QPoint frmSpelling1::creatorPlacement() const
@@ -589,9 +487,7 @@ void frmSpelling1::testPronunciation(const QString &name)
     screen.ownAgent = [this] { return Agent1(); };
     screen.placement = [this](PronunciationTest::Move) { return creatorPlacement(); };
     screen.rebindPlacement = PronunciationTest::Move::Creator;
-    screen.mayLeave = [this] {
-        return SpellingWordChecks::mayLeaveCreator(boolListDirty, [this] { return SaveList(); });
-    };
+    screen.mayLeave = [this] { return mayLeave(); };
     const bool spelling = name == QLatin1String("cmdTestit");
     PronunciationTest::press(button, spelling ? txtNew->text() : txtPronounce->text(),
                              spelling ? txtNew->text() : txtPronounce->text(), txtNew->text(),

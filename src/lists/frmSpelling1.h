@@ -4,6 +4,7 @@
 // pronunciation and sentence, collects the words in the list on the right and saves them
 // as a spelling list file. Merlin can say a typed word to test how it sounds.
 
+#include "ListCreatorBase.h"
 #include "platform/ui/Form.h"
 
 #include <QPointer>
@@ -15,7 +16,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QTreeWidget;
 
-class frmSpelling1 : public SingleForm<frmSpelling1>
+class frmSpelling1 : public SingleForm<frmSpelling1>, public ListCreatorBase
 {
     Q_OBJECT
 public:
@@ -43,10 +44,6 @@ public:
     GraphicalButton *cmdHelp;
     GraphicalButton *cmdDemo;
     GraphicalButton *cmdBack;
-
-    bool boolListDirty = false;
-    bool boolDemoRunning = false;
-    bool boolStopDemo = false;
 
     // Writes the list; false when nothing was written (refused, declined or failed).
     bool SaveList();
@@ -81,7 +78,7 @@ private:
     void Command1_Click();
     void Command2_Click();
     void Command3_Click();
-    void leave(bool toMenu);
+    bool saveForLeaving() override { return SaveList(); }
     void cmdDemo_Click();
     void StopDemo();
     void EndDemo();

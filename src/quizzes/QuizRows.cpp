@@ -1,5 +1,7 @@
 #include "QuizRows.h"
 
+#include "lists/ListScreenLook.h"
+
 #include <QHeaderView>
 #include <QPainter>
 #include <QTreeWidget>
@@ -44,17 +46,9 @@ void putFields(QTreeWidgetItem *row, const QuizFile::Entry &e)
 
 QTreeWidget *QuizRows::createList(QWidget *parent)
 {
-    auto *list = new QTreeWidget(parent);
-    list->setColumnCount(6);
-    list->setHeaderLabels({QStringLiteral("Question"), QStringLiteral("Answer 1"),
-                           QStringLiteral("Answer 2"), QStringLiteral("Answer 3"),
-                           QStringLiteral("Answer 4"), QStringLiteral("Correct")});
-    list->setRootIsDecorated(false);
-    list->setUniformRowHeights(true);
-    list->setSelectionMode(QAbstractItemView::SingleSelection);
-    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    list->header()->setStretchLastSection(false);
-    return list;
+    return ListScreenLook::newList(parent, {QStringLiteral("Question"), QStringLiteral("Answer 1"),
+                                            QStringLiteral("Answer 2"), QStringLiteral("Answer 3"),
+                                            QStringLiteral("Answer 4"), QStringLiteral("Correct")});
 }
 
 QTreeWidgetItem *QuizRows::makeRow(const QuizFile::Entry &entry)

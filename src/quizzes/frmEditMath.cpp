@@ -2,22 +2,15 @@
 
 #include "MathKeypad.h"
 #include "MathQuizFile.h"
-#include "core/Common.h"
 #include "core/EvalFunc.h"
 #include "core/EvalMessages.h"
 #include "lists/ListFile.h"
-#include "lists/ListKinds.h"
-#include "lists/SpellingWordChecks.h"
-#include "lists/frmEdit.h"
-#include "menu/frmMenu1.h"
-#include "platform/files/AppPaths.h"
-#include "platform/files/PathResolver.h"
+#include "lists/ListScreenLook.h"
 #include "platform/help/HtmlHelp.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/GraphicalButton.h"
 #include "platform/ui/RuntimeError.h"
 
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,20 +21,9 @@
 
 namespace {
 
-const char *const kLightYellow = "color: #FFFFC0; background: transparent;";
-const char *const kYellow = "color: #FFFF00; background: transparent;";
-
 // A row read from a line that is not a whole question keeps that line here, and every
 // rewrite writes it back exactly as it was.
 constexpr int kRawLineRole = Qt::UserRole + 1;
-
-QFont times(double points, bool bold = false)
-{
-    QFont f(QStringLiteral("Times New Roman"));
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    return f;
-}
 
 // The small picture on every row of the list.
 const QIcon &rowIcon()
@@ -77,93 +59,49 @@ void setRow(QTreeWidgetItem *row, const MathQuizFile::Entry &e)
     row->setData(0, kRawLineRole, QVariant());
 }
 
-// The row the user has selected, or none.
-QTreeWidgetItem *selectedRow(QTreeWidget *list)
-{
-    QTreeWidgetItem *row = list->currentItem();
-    return row && row->isSelected() ? row : nullptr;
-}
-
-bool fileError(const RuntimeError &e)
-{
-    Dialogs::StandardError(e.number(), e.description());
-    return false;
-}
-
 } // namespace
 
 frmEditMath::frmEditMath()
     : SingleForm(designedSize(), Placement::FullScreen)
+    , ListEditorBase(*this, QStringLiteral("Math"),
+                     QStringLiteral("\"%1\" is not the name of a math quiz."),
+                     QStringLiteral("The math quiz \"%1\" is no longer there."))
 {
     setCaption(QStringLiteral("Edit a Math Quiz"));
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xFF));
-    setPalette(pal);
-    setFont(times(9.75));
-
-    Image4 = new QLabel(this);
-    Image4->setScaledContents(true);
-    place(Image4, 0, 0, designedSize().width(), designedSize().height());
+    ListScreenLook look(*this, QColor(0xC0, 0xC0, 0xFF), 9.75);
+    Image4 = look.background();
 
     // An area: a panel covered by the star map, its heading in yellow at the top. Its
     // controls are placed at the panel's left and top plus their own.
     auto panel = [&](int l, int t, int w, int h, const QString &heading) {
-        auto *p = new QLabel(this);
-        p->setScaledContents(true);
-        p->setStyleSheet(QStringLiteral("background: #202848;"));
-        place(p, l, t, w, h);
-        auto *head = new QLabel(heading, this);
-        head->setFont(times(12, true));
-        head->setStyleSheet(QString::fromLatin1(kYellow));
-        place(head, l + 120, t + 60, w - 240, 315);
+        QLabel *p = look.area(l, t, w, h, QString::fromLatin1(ListScreenLook::kNavyPanel));
+        look.areaHeading(heading, 12, 120, 60, w - 240, 315);
         return p;
     };
-    int px = 0, py = 0;
-    auto label = [&](const QString &text, int l, int t, int w, int h) {
-        auto *lb = new QLabel(text, this);
-        lb->setWordWrap(true);
-        lb->setStyleSheet(QString::fromLatin1(kLightYellow));
-        lb->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        place(lb, px + l, py + t, w, h);
-        return lb;
-    };
-    auto step = [&](int number, int top) {
-        auto *n = new QLabel(QString::number(number), this);
-        n->setFont(times(24));
-        n->setStyleSheet(QString::fromLatin1(kLightYellow));
-        n->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        place(n, px + 60, py + top - 90, 375, 615);
-    };
-    auto button = [&](const QString &caption, int l, int t, int w, int h) {
-        auto *b = new GraphicalButton(caption, this);
-        place(b, px + l, py + t, w, h);
-        return b;
-    };
+    auto step = [&](int number, int top) { look.stepNumber(number, 24, 60, top - 90, 375, 615); };
     auto answerBox = [&](int l, int t, int w, int h) {
         auto *b = new QLineEdit(this);
         QPalette paleYellow = b->palette();
         paleYellow.setColor(QPalette::Base, QColor(0xFF, 0xFF, 0xC0));
         b->setPalette(paleYellow);
-        place(b, px + l, py + t, w, h);
+        look.place(b, l, t, w, h);
         return b;
     };
     const QString check = QStringLiteral("Check Answer");
 
     // Edit a Question, top left.
     Picture1 = panel(120, 480, 5655, 2085, QStringLiteral("Edit a Question"));
-    px = 120, py = 480;
     step(1, 420);
-    label(QStringLiteral("Double click on the question in the list you want to edit"), 480, 420,
-          5055, 315);
+    look.label(QStringLiteral("Double click on the question in the list you want to edit"), 480,
+               420, 5055, 315);
     step(2, 810);
-    label(QStringLiteral("Correct the question if necessary"), 480, 810, 3135, 315);
+    look.label(QStringLiteral("Correct the question if necessary"), 480, 810, 3135, 315);
     txtEQuestion = new QLineEdit(this);
-    place(txtEQuestion, px + 480, py + 1125, 3135, 375);
-    cmdETest = button(check, 3720, 1125, 1815, 375);
+    look.place(txtEQuestion, 480, 1125, 3135, 375);
+    cmdETest = look.button(check, 3720, 1125, 1815, 375);
     txtEanswer = answerBox(480, 1590, 3135, 375);
     step(3, 1590);
-    cmdSave = button(QStringLiteral("&Save Changes"), 3720, 1590, 1815, 375);
+    cmdSave = look.button(QStringLiteral("&Save Changes"), 3720, 1590, 1815, 375);
 
     // The keypad, top right.
     Frame4 = new MathKeypad(this);
@@ -172,50 +110,37 @@ frmEditMath::frmEditMath()
 
     // Add a Question, under the Edit area.
     Picture2 = panel(120, 2655, 5655, 1935, QStringLiteral("Add a Question"));
-    px = 120, py = 2655;
     step(1, 420);
-    label(QStringLiteral("Enter your question here"), 480, 420, 3135, 315);
+    look.label(QStringLiteral("Enter your question here"), 480, 420, 3135, 315);
     txtAQuestion = new QPlainTextEdit(this);
     txtAQuestion->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     txtAQuestion->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     txtAQuestion->setTabChangesFocus(true);
-    place(txtAQuestion, px + 480, py + 750, 3135, 375);
-    cmdATest = button(check, 3720, 750, 1815, 375);
+    look.place(txtAQuestion, 480, 750, 3135, 375);
+    cmdATest = look.button(check, 3720, 750, 1815, 375);
     txtAAnswer = answerBox(480, 1230, 3135, 375);
     step(2, 1230);
-    cmdAdd = button(QStringLiteral("&Add to Quiz"), 3720, 1230, 1815, 375);
+    cmdAdd = look.button(QStringLiteral("&Add to Quiz"), 3720, 1230, 1815, 375);
 
     // Delete a Question, under the keypad.
     Picture3 = panel(5880, 2655, MathKeypad::designedSize().width(), 1935,
                      QStringLiteral("Delete a Question"));
-    px = 5880, py = 2655;
     step(1, 420);
-    label(QStringLiteral("Click on the question in the list you want to delete"), 480, 420, 4575,
-          315);
+    look.label(QStringLiteral("Click on the question in the list you want to delete"), 480, 420,
+               4575, 315);
     step(2, 900);
-    cmdDelete = button(QStringLiteral("&Delete Question"), 480, 900, 2055, 375);
+    cmdDelete = look.button(QStringLiteral("&Delete Question"), 480, 900, 2055, 375);
 
-    px = 0, py = 0;
-    lblHead = new QLabel(QStringLiteral("Edit Math Quiz"), this);
-    lblHead->setFont(times(14.25, true));
-    lblHead->setStyleSheet(QStringLiteral("color: #000040; background: transparent;"));
-    lblHead->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    place(lblHead, 120, 0, 3375, 480);
+    look.setOrigin(0, 0);
+    lblHead = look.heading(QStringLiteral("Edit Math Quiz"), 120, 0, 3375, 480);
 
-    lvwList = new QTreeWidget(this);
-    lvwList->setColumnCount(3);
-    lvwList->setHeaderLabels({QStringLiteral("Question"), QStringLiteral("Answer"),
-                              QStringLiteral("Question in Words")});
-    lvwList->setRootIsDecorated(false);
-    lvwList->setUniformRowHeights(true);
-    lvwList->setSelectionMode(QAbstractItemView::SingleSelection);
-    lvwList->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    lvwList->header()->setStretchLastSection(false);
+    lvwList = look.list({QStringLiteral("Question"), QStringLiteral("Answer"),
+                         QStringLiteral("Question in Words")});
     place(lvwList, 120, 4710, 11295, 2535);
 
     auto bigButton = [&](const QString &caption, int l) {
-        auto *b = button(caption, l, 7425, 1575, 405);
-        b->setFont(times(12, true));
+        auto *b = look.button(caption, l, 7425, 1575, 405);
+        b->setFont(ListScreenLook::times(12, true));
         return b;
     };
     cmdHelp = bigButton(QStringLiteral("&Help !"), 6480);
@@ -223,29 +148,24 @@ frmEditMath::frmEditMath()
     cmdMenu = bigButton(QStringLiteral("&Main Menu"), 9840);
 
     // Questions and words read from a file are shown as they are, never as markup.
-    for (QLabel *lb : findChildren<QLabel *>())
-        lb->setTextFormat(Qt::PlainText);
-
-    const std::pair<QObject *, const char *> names[] = {{txtAQuestion, "txtAQuestion"},
-                                                        {txtAAnswer, "txtAAnswer"},
-                                                        {txtEQuestion, "txtEQuestion"},
-                                                        {txtEanswer, "txtEanswer"},
-                                                        {lvwList, "lvwList"},
-                                                        {cmdATest, "cmdATest"},
-                                                        {cmdAdd, "cmdAdd"},
-                                                        {cmdETest, "cmdETest"},
-                                                        {cmdSave, "cmdSave"},
-                                                        {cmdDelete, "cmdDelete"},
-                                                        {cmdHelp, "cmdHelp"},
-                                                        {cmdBack, "cmdBack"},
-                                                        {cmdMenu, "cmdMenu"},
-                                                        {Picture1, "Picture1"},
-                                                        {Picture2, "Picture2"},
-                                                        {Picture3, "Picture3"},
-                                                        {lblHead, "lblHead"},
-                                                        {Image4, "Image4"}};
-    for (const auto &[object, name] : names)
-        object->setObjectName(QString::fromLatin1(name));
+    look.finish({{txtAQuestion, "txtAQuestion"},
+                 {txtAAnswer, "txtAAnswer"},
+                 {txtEQuestion, "txtEQuestion"},
+                 {txtEanswer, "txtEanswer"},
+                 {lvwList, "lvwList"},
+                 {cmdATest, "cmdATest"},
+                 {cmdAdd, "cmdAdd"},
+                 {cmdETest, "cmdETest"},
+                 {cmdSave, "cmdSave"},
+                 {cmdDelete, "cmdDelete"},
+                 {cmdHelp, "cmdHelp"},
+                 {cmdBack, "cmdBack"},
+                 {cmdMenu, "cmdMenu"},
+                 {Picture1, "Picture1"},
+                 {Picture2, "Picture2"},
+                 {Picture3, "Picture3"},
+                 {lblHead, "lblHead"},
+                 {Image4, "Image4"}});
 
     // The areas are marked changed by keys released in their question boxes, not by text
     // the program puts there.
@@ -273,14 +193,8 @@ frmEditMath::~frmEditMath() = default;
 
 void frmEditMath::Form_Load()
 {
-    GraphicalButton::putGameFace(findChildren<GraphicalButton *>());
-    const QPixmap background(AppPaths::programFile(QStringLiteral("bgnew.jpg")));
-    if (!background.isNull())
-        Image4->setPixmap(background);
-    const QPixmap stars(AppPaths::programFile(QStringLiteral("StarMap.gif")));
-    if (!stars.isNull())
-        for (QLabel *p : {Picture1, Picture2, Picture3})
-            p->setPixmap(stars);
+    ListScreenLook::loadPictures(*this, Image4, QStringLiteral("bgnew.jpg"),
+                                 {Picture1, Picture2, Picture3}, QStringLiteral("StarMap.gif"));
 }
 
 void frmEditMath::setColumnWidths()
@@ -295,32 +209,20 @@ void frmEditMath::setColumnWidths()
 void frmEditMath::resizeEvent(QResizeEvent *event)
 {
     SingleForm::resizeEvent(event);
-    setColumnWidths();
+    resized();
 }
 
 void frmEditMath::Form_Activate()
 {
-    setColumnWidths();
-    // The file is read once a visit: the screen activates again when a dialog of ours
-    // closes, and reading again would list every question twice.
-    if (m_read)
-        return;
-    m_read = true;
-    readQuiz();
+    activated();
 }
 
-void frmEditMath::readQuiz()
+void frmEditMath::readFile()
 {
-    m_path = ListKinds::filePath(*ListKinds::byWord(QStringLiteral("Math")), strList);
     lvwList->clear();
     QStringList problems;
     try {
-        // Only a name inside the math quiz folder is opened or written.
-        if (!PathResolver::isBareFileName(strList))
-            throw RuntimeError(
-                RuntimeError::FileNotFound,
-                QStringLiteral("\"%1\" is not the name of a math quiz.").arg(strList));
-        const QStringList lines = ListFile::readLines(m_path);
+        const QStringList lines = ListFile::readLines(openFile());
         QList<QTreeWidgetItem *> rows;
         rows.reserve(lines.size());
         for (qsizetype i = 0; i < lines.size(); ++i) {
@@ -335,11 +237,7 @@ void frmEditMath::readQuiz()
         }
         lvwList->addTopLevelItems(rows);
     } catch (const RuntimeError &e) {
-        // The list stays empty and nothing is ever written over a file that could not be
-        // read: every later add, save and delete reports the same error.
-        m_path.clear();
-        m_readError = e.description();
-        m_readErrorNumber = e.number();
+        readFailed(e);
         Dialogs::instance().MsgBox(QStringLiteral("The math quiz \"%1\" could not be opened. %2")
                                        .arg(strList, e.description()));
         return;
@@ -368,8 +266,7 @@ void frmEditMath::Form_Unload(int &cancel)
 
 void frmEditMath::Form_Terminate()
 {
-    Common::objAgent = nullptr;
-    Common::objRequest.reset();
+    terminated();
 }
 
 bool frmEditMath::eventFilter(QObject *watched, QEvent *event)
@@ -423,22 +320,9 @@ void frmEditMath::keypadClicked(const QString &symbol)
     }
 }
 
-// The file must still be there: a quiz deleted behind the editor's back is reported, never
-// silently made again.
-void frmEditMath::checkFile() const
-{
-    if (m_path.isEmpty())
-        throw RuntimeError(m_readErrorNumber, m_readError);
-    if (!PathResolver::exists(m_path))
-        throw RuntimeError(RuntimeError::FileNotFound,
-                           QStringLiteral("The math quiz \"%1\" is no longer there.")
-                               .arg(PathResolver::resolve(m_path)));
-}
-
 bool frmEditMath::AddMathQuestion()
 {
-    boolEditSelected = false;
-    m_editRow = nullptr;
+    endEdit();
 
     const QString question = txtAQuestion->toPlainText();
     if (question.isEmpty()) {
@@ -523,15 +407,14 @@ bool frmEditMath::SaveEditedMathQuestion()
     txtEQuestion->clear();
     txtEanswer->clear();
     txtEQuestion->setFocus();
-    boolEditSelected = false;
-    m_editRow = nullptr;
+    endEdit();
     boolEditDirty = false;
     return true;
 }
 
 void frmEditMath::cmdDelete_Click()
 {
-    QTreeWidgetItem *row = selectedRow(lvwList);
+    QTreeWidgetItem *row = ListScreenLook::selectedRow(lvwList);
     if (!row)
         return;
     if (Dialogs::instance().MsgBox(QStringLiteral("Are you sure you want to delete the question ") +
@@ -540,26 +423,22 @@ void frmEditMath::cmdDelete_Click()
         return;
     if (!rewrite(row))
         return;
-    if (row == m_editRow)
-        m_editRow = nullptr;
     delete row;
     txtEQuestion->clear();
     txtEanswer->clear();
-    boolEditSelected = false;
-    m_editRow = nullptr;
+    endEdit();
 }
 
 void frmEditMath::lvwList_Click()
 {
     txtEQuestion->clear();
     txtEanswer->clear();
-    boolEditSelected = false;
-    m_editRow = nullptr;
+    endEdit();
 }
 
 void frmEditMath::lvwList_DblClick()
 {
-    QTreeWidgetItem *row = selectedRow(lvwList);
+    QTreeWidgetItem *row = ListScreenLook::selectedRow(lvwList);
     if (!row)
         return;
     txtEQuestion->setText(row->text(0));
@@ -577,25 +456,4 @@ bool frmEditMath::editPending() const
 bool frmEditMath::addPending() const
 {
     return !txtAQuestion->toPlainText().isEmpty() && boolAddDirty;
-}
-
-bool frmEditMath::mayLeave()
-{
-    return SpellingWordChecks::mayLeaveEditor(
-        [this] { return editPending(); }, [this] { return SaveEditedMathQuestion(); },
-        [this] { return addPending(); }, [this] { return AddMathQuestion(); });
-}
-
-void frmEditMath::leave(bool toMenu)
-{
-    if (!mayLeave())
-        return;
-    if (toMenu) {
-        frmMenu1::instance().Show();
-    } else {
-        frmEdit &edit = frmEdit::instance();
-        edit.strAction = QStringLiteral("Math");
-        edit.Show();
-    }
-    Unload();
 }

@@ -5,6 +5,7 @@
 // removes the selected one; both rewrite the whole file from the list. Every answer stored
 // is worked out afresh from its question; the answer boxes only show it.
 
+#include "lists/ListEditorBase.h"
 #include "platform/ui/Form.h"
 
 class GraphicalButton;
@@ -15,7 +16,7 @@ class QPlainTextEdit;
 class QTreeWidget;
 class QTreeWidgetItem;
 
-class frmEditMath : public SingleForm<frmEditMath>
+class frmEditMath : public SingleForm<frmEditMath>, public ListEditorBase
 {
     Q_OBJECT
 public:
@@ -23,9 +24,6 @@ public:
     ~frmEditMath() override;
 
     static QSize designedSize() { return QSize(11535, 8055); }
-
-    // The bare file name of the quiz, set before the screen is shown.
-    QString strList;
 
     QLabel *Image4;
     QLabel *Picture1, *Picture2, *Picture3; // Edit, Add and Delete areas
@@ -40,10 +38,6 @@ public:
     GraphicalButton *cmdETest, *cmdSave;
     GraphicalButton *cmdDelete;
     GraphicalButton *cmdHelp, *cmdBack, *cmdMenu;
-
-    bool boolEditSelected = false;
-    bool boolEditDirty = false;
-    bool boolAddDirty = false;
 
     // The Add area's question appended to the file and the list; false when refused or not
     // written.
@@ -68,24 +62,15 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void setColumnWidths();
-    void readQuiz();
+    void setColumnWidths() override;
+    void readFile() override;
+    bool editPending() const override;
+    bool addPending() const override;
+    bool saveEditArea() override { return SaveEditedMathQuestion(); }
+    bool addFromAddArea() override { return AddMathQuestion(); }
     void checkAnswer(const QString &question, QLineEdit *answerBox);
     void cmdDelete_Click();
     void keypadClicked(const QString &symbol);
-    bool editPending() const;
-    bool addPending() const;
-    bool mayLeave();
-    void leave(bool toMenu);
     // Writes every row but skip; false after a file error, which has been reported.
     bool rewrite(const QTreeWidgetItem *skip);
-    void checkFile() const;
-
-    QString m_path;
-    QString m_readError;
-    int m_readErrorNumber = 0;
-    bool m_read = false;
-    // The row the Edit area was loaded from: Save Changes writes into it, wherever the
-    // selection has moved since.
-    QTreeWidgetItem *m_editRow = nullptr;
 };

@@ -2,14 +2,8 @@
 
 #include "QuizQuestionChecks.h"
 #include "QuizRows.h"
-#include "core/Common.h"
 #include "lists/ListFile.h"
-#include "lists/ListKinds.h"
-#include "lists/SpellingWordChecks.h"
-#include "lists/frmEdit.h"
-#include "menu/frmMenu1.h"
-#include "platform/files/AppPaths.h"
-#include "platform/files/PathResolver.h"
+#include "lists/ListScreenLook.h"
 #include "platform/help/HtmlHelp.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/GraphicalButton.h"
@@ -25,26 +19,8 @@
 
 namespace {
 
-const char *const kLightYellow = "color: #FFFFC0; background: transparent;";
-const char *const kYellow = "color: #FFFF00; background: transparent;";
-
-QFont times(double points, bool bold = false)
-{
-    QFont f(QStringLiteral("Times New Roman"));
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    return f;
-}
-
 // The "Question" column, designed at 3440 twips.
 constexpr int kFirstColumn = 3440;
-
-// The row the user has selected, or none.
-QTreeWidgetItem *selectedRow(QTreeWidget *list)
-{
-    QTreeWidgetItem *row = list->currentItem();
-    return row && row->isSelected() ? row : nullptr;
-}
 
 // Line numbers for a report: the first twenty, then how many more.
 QString lineNumbers(const QList<int> &lines)
@@ -62,62 +38,41 @@ QString lineNumbers(const QList<int> &lines)
 
 frmEditQuiz::frmEditQuiz()
     : SingleForm(designedSize(), Placement::FullScreen)
+    , ListEditorBase(*this, QStringLiteral("Quiz"),
+                     QStringLiteral("\"%1\" is not the name of a quiz."),
+                     QStringLiteral("The quiz \"%1\" is no longer there."))
 {
     setCaption(QStringLiteral("Edit Quiz"));
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xFF));
-    setPalette(pal);
-    setFont(times(9.75));
-
-    Image9 = new QLabel(this);
-    Image9->setScaledContents(true);
-    place(Image9, 0, 0, designedSize().width(), designedSize().height());
+    ListScreenLook look(*this, QColor(0xC0, 0xC0, 0xFF), 9.75);
+    auto times = [](double points, bool bold = false) {
+        return ListScreenLook::times(points, bold);
+    };
+    Image9 = look.background();
 
     // An area: a picture box covered by the star map, its yellow heading at its right, level
     // with the area's button. Its controls are placed at the area's left and top plus their
     // own.
-    int px = 0, py = 0;
     auto area = [&](int t, int h, const QString &heading, int headingTop) {
-        auto *p = new QLabel(this);
-        p->setScaledContents(true);
-        p->setStyleSheet(QStringLiteral("background: #202848;"));
-        px = 120, py = t;
-        place(p, px, py, 11760, h);
-        auto *head = new QLabel(heading, this);
-        head->setFont(times(14.25, true));
-        head->setStyleSheet(QString::fromLatin1(kYellow));
-        head->setAlignment(Qt::AlignRight | Qt::AlignTop);
-        place(head, px + 8160, py + headingTop, 3480, 375);
+        QLabel *p = look.area(120, t, 11760, h, QString::fromLatin1(ListScreenLook::kNavyPanel));
+        look.areaHeading(heading, 14.25, 8160, headingTop, 3480, 375)
+            ->setAlignment(Qt::AlignRight | Qt::AlignTop);
         return p;
     };
     auto label = [&](const QString &text, int l, int t, int w, int h = 300) {
-        auto *lb = new QLabel(text, this);
-        lb->setWordWrap(true);
-        lb->setFont(times(11.25));
-        lb->setStyleSheet(QString::fromLatin1(kLightYellow));
-        lb->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        place(lb, px + l, py + t, w, h);
-        return lb;
+        return look.label(text, l, t, w, h, times(11.25));
     };
-    auto step = [&](int number, int l, int t) {
-        auto *n = new QLabel(QString::number(number), this);
-        n->setFont(times(18));
-        n->setStyleSheet(QString::fromLatin1(kLightYellow));
-        n->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        place(n, px + l, py + t - 90, 375, 450);
-    };
+    auto step = [&](int number, int l, int t) { look.stepNumber(number, 18, l, t - 90, 375, 450); };
     auto lineBox = [&](int l, int t, int w) {
         auto *b = new QLineEdit(this);
         b->setFont(times(11.25));
-        place(b, px + l, py + t, w, 375);
+        look.place(b, l, t, w, 375);
         return b;
     };
     auto questionBox = [&](int l, int t) {
         auto *b = new QPlainTextEdit(this);
         b->setFont(times(11.25));
         b->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        place(b, px + l, py + t, 4200, 1080);
+        look.place(b, l, t, 4200, 1080);
         return b;
     };
     // Answers 1 and 2 in a left column, 3 and 4 in a right one, each with its number.
@@ -128,7 +83,7 @@ frmEditQuiz::frmEditQuiz()
             n->setFont(times(15.75, true));
             n->setStyleSheet(QStringLiteral("color: #4080FF; background: transparent;"));
             n->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-            place(n, px + l, py + t, 360, 375);
+            look.place(n, l, t, 360, 375);
             boxes[i] = lineBox(l + 360, t, 2820);
         }
     };
@@ -138,10 +93,7 @@ frmEditQuiz::frmEditQuiz()
         return b;
     };
     auto button = [&](const QString &caption, int l, int t) {
-        auto *b = new GraphicalButton(caption, this);
-        b->setFont(times(11.25));
-        place(b, px + l, py + t, 2295, 390);
-        return b;
+        return look.button(caption, l, t, 2295, 390, times(11.25));
     };
 
     // Add a Question.
@@ -183,41 +135,36 @@ frmEditQuiz::frmEditQuiz()
     step(2, 5400, 150);
     cmdDelete = button(QStringLiteral("&Delete Question"), 5820, 105);
 
-    px = 0, py = 0;
-    lblHead = new QLabel(QStringLiteral("Edit Quiz"), this);
-    lblHead->setFont(times(14.25, true));
-    lblHead->setStyleSheet(QStringLiteral("color: #000040; background: transparent;"));
-    lblHead->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    place(lblHead, 120, 0, 5055, 420);
+    lblHead = look.heading(QStringLiteral("Edit Quiz"), 120, 0, 5055, 420);
 
     lvwList = QuizRows::createList(this);
     place(lvwList, 120, 6300, 11760, 2040);
 
+    look.setOrigin(0, 0);
     auto bottomButton = [&](const QString &caption, int l) {
-        auto *b = new GraphicalButton(caption, this);
-        b->setFont(times(12, true));
-        place(b, l, 8460, 1815, 420);
-        return b;
+        return look.button(caption, l, 8460, 1815, 420, times(12, true));
     };
     cmdHelp = bottomButton(QStringLiteral("&Help !"), 4200);
     cmdBack = bottomButton(QStringLiteral("&Back"), 6195);
     cmdMenu = bottomButton(QStringLiteral("&Main Menu"), 8190);
 
     // Questions typed by users are shown as they are, never as markup.
-    for (QLabel *lb : findChildren<QLabel *>())
-        lb->setTextFormat(Qt::PlainText);
-
-    const std::pair<QObject *, const char *> names[] = {
-        {txtAQuestion, "txtAQuestion"}, {txtACorrect, "txtACorrect"},
-        {txtEQuestion, "txtEQuestion"}, {txtECorrect, "txtECorrect"},
-        {lvwList, "lvwList"},           {cmdAdd, "cmdAdd"},
-        {cmdSave, "cmdSave"},           {cmdDelete, "cmdDelete"},
-        {cmdHelp, "cmdHelp"},           {cmdBack, "cmdBack"},
-        {cmdMenu, "cmdMenu"},           {Image9, "Image9"},
-        {Image10, "Image10"},           {Image11, "Image11"},
-        {Image12, "Image12"},           {lblHead, "lblHead"}};
-    for (const auto &[object, name] : names)
-        object->setObjectName(QString::fromLatin1(name));
+    look.finish({{txtAQuestion, "txtAQuestion"},
+                 {txtACorrect, "txtACorrect"},
+                 {txtEQuestion, "txtEQuestion"},
+                 {txtECorrect, "txtECorrect"},
+                 {lvwList, "lvwList"},
+                 {cmdAdd, "cmdAdd"},
+                 {cmdSave, "cmdSave"},
+                 {cmdDelete, "cmdDelete"},
+                 {cmdHelp, "cmdHelp"},
+                 {cmdBack, "cmdBack"},
+                 {cmdMenu, "cmdMenu"},
+                 {Image9, "Image9"},
+                 {Image10, "Image10"},
+                 {Image11, "Image11"},
+                 {Image12, "Image12"},
+                 {lblHead, "lblHead"}});
     for (int i = 0; i < 4; ++i) {
         txtAAnsw[i]->setObjectName(QStringLiteral("txtAAnsw%1").arg(i));
         txtEAnsw[i]->setObjectName(QStringLiteral("txtEAnsw%1").arg(i));
@@ -262,14 +209,8 @@ frmEditQuiz::~frmEditQuiz() = default;
 
 void frmEditQuiz::Form_Load()
 {
-    GraphicalButton::putGameFace(findChildren<GraphicalButton *>());
-    const QPixmap background(AppPaths::programFile(QStringLiteral("bgnew.jpg")));
-    if (!background.isNull())
-        Image9->setPixmap(background);
-    const QPixmap stars(AppPaths::programFile(QStringLiteral("StarMap.gif")));
-    if (!stars.isNull())
-        for (QLabel *p : {Image10, Image11, Image12})
-            p->setPixmap(stars);
+    ListScreenLook::loadPictures(*this, Image9, QStringLiteral("bgnew.jpg"),
+                                 {Image10, Image11, Image12}, QStringLiteral("StarMap.gif"));
 }
 
 void frmEditQuiz::setColumnWidths()
@@ -281,31 +222,20 @@ void frmEditQuiz::setColumnWidths()
 void frmEditQuiz::resizeEvent(QResizeEvent *event)
 {
     SingleForm::resizeEvent(event);
-    setColumnWidths();
+    resized();
 }
 
 void frmEditQuiz::Form_Activate()
 {
-    setColumnWidths();
-    // The file is read once a visit: the screen activates again when a dialog of ours
-    // closes, and reading again would list every question twice.
-    if (m_read)
-        return;
-    m_read = true;
-    readQuiz();
+    activated();
 }
 
-void frmEditQuiz::readQuiz()
+void frmEditQuiz::readFile()
 {
-    m_path = ListKinds::filePath(*ListKinds::byWord(QStringLiteral("Quiz")), strList);
     lvwList->clear();
     QList<int> damaged;
     try {
-        // Only a name inside the quiz folder is opened or written.
-        if (!PathResolver::isBareFileName(strList))
-            throw RuntimeError(RuntimeError::FileNotFound,
-                               QStringLiteral("\"%1\" is not the name of a quiz.").arg(strList));
-        const QStringList lines = ListFile::readLines(m_path);
+        const QStringList lines = ListFile::readLines(openFile());
         QList<QTreeWidgetItem *> rows;
         rows.reserve(lines.size());
         for (qsizetype i = 0; i < lines.size(); ++i) {
@@ -325,11 +255,7 @@ void frmEditQuiz::readQuiz()
         }
         lvwList->addTopLevelItems(rows);
     } catch (const RuntimeError &e) {
-        // The list stays empty and nothing is ever written over a file that could not be
-        // read: every later add, save and delete reports the same error.
-        m_path.clear();
-        m_readError = e.description();
-        m_readErrorNumber = e.number();
+        readFailed(e);
         fileError(e);
         return;
     }
@@ -356,26 +282,7 @@ void frmEditQuiz::Form_Unload(int &cancel)
 
 void frmEditQuiz::Form_Terminate()
 {
-    Common::objAgent = nullptr;
-    Common::objRequest.reset();
-}
-
-bool frmEditQuiz::fileError(const RuntimeError &e)
-{
-    Dialogs::StandardError(e.number(), e.description());
-    return false;
-}
-
-// The file must still be there: a quiz deleted behind the editor's back is reported, never
-// silently made again.
-void frmEditQuiz::checkFile() const
-{
-    if (m_path.isEmpty())
-        throw RuntimeError(m_readErrorNumber, m_readError);
-    if (!PathResolver::exists(m_path))
-        throw RuntimeError(RuntimeError::FileNotFound,
-                           QStringLiteral("The quiz \"%1\" is no longer there.")
-                               .arg(PathResolver::resolve(m_path)));
+    terminated();
 }
 
 bool frmEditQuiz::eventFilter(QObject *watched, QEvent *event)
@@ -421,8 +328,7 @@ void frmEditQuiz::clearAddArea()
 bool frmEditQuiz::AddQuizQuestion()
 {
     // An add always ends an edit in progress, also when the add is then refused.
-    boolEditSelected = false;
-    m_editRow = nullptr;
+    endEdit();
     clearEditArea();
 
     const QuizFile::Entry entry = QuizQuestionChecks::oneLine(
@@ -491,15 +397,14 @@ bool frmEditQuiz::SaveEditedQuizQuestion()
     QuizRows::setEntry(m_editRow, values);
 
     clearEditArea();
-    boolEditSelected = false;
-    m_editRow = nullptr;
+    endEdit();
     boolEditDirty = false;
     return true;
 }
 
 void frmEditQuiz::cmdDelete_Click()
 {
-    QTreeWidgetItem *row = selectedRow(lvwList);
+    QTreeWidgetItem *row = ListScreenLook::selectedRow(lvwList);
     if (!row)
         return;
     if (Dialogs::instance().MsgBox(
@@ -510,21 +415,19 @@ void frmEditQuiz::cmdDelete_Click()
     if (!rewrite(row, nullptr, {}))
         return;
     delete row;
-    m_editRow = nullptr;
+    endEdit();
     clearEditArea();
-    boolEditSelected = false;
 }
 
 void frmEditQuiz::lvwList_Click()
 {
     clearEditArea();
-    boolEditSelected = false;
-    m_editRow = nullptr;
+    endEdit();
 }
 
 void frmEditQuiz::lvwList_DblClick()
 {
-    QTreeWidgetItem *row = selectedRow(lvwList);
+    QTreeWidgetItem *row = ListScreenLook::selectedRow(lvwList);
     if (!row)
         return;
     const QuizFile::Entry e = QuizRows::entryOf(row);
@@ -553,22 +456,6 @@ bool frmEditQuiz::addPending() const
     for (const QLineEdit *box : txtAAnsw)
         text = text || !box->text().isEmpty();
     return text && boolAddDirty;
-}
-
-void frmEditQuiz::leave(bool toMenu)
-{
-    if (!SpellingWordChecks::mayLeaveEditor(
-            [this] { return editPending(); }, [this] { return SaveEditedQuizQuestion(); },
-            [this] { return addPending(); }, [this] { return AddQuizQuestion(); }))
-        return;
-    if (toMenu) {
-        frmMenu1::instance().Show();
-    } else {
-        frmEdit &edit = frmEdit::instance();
-        edit.strAction = QStringLiteral("Quiz");
-        edit.Show();
-    }
-    Unload();
 }
 
 void frmEditQuiz::cmdBack_Click()

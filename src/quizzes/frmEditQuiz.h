@@ -5,6 +5,7 @@
 // selected one; both of those rewrite the whole file from the list.
 
 #include "QuizFile.h"
+#include "lists/ListEditorBase.h"
 #include "platform/ui/Form.h"
 
 class GraphicalButton;
@@ -14,7 +15,7 @@ class QPlainTextEdit;
 class QTreeWidget;
 class QTreeWidgetItem;
 
-class frmEditQuiz : public SingleForm<frmEditQuiz>
+class frmEditQuiz : public SingleForm<frmEditQuiz>, public ListEditorBase
 {
     Q_OBJECT
 public:
@@ -22,9 +23,6 @@ public:
     ~frmEditQuiz() override;
 
     static QSize designedSize() { return QSize(12000, 9000); }
-
-    // The bare file name of the quiz, set before the screen is shown.
-    QString strList;
 
     QLabel *Image9;
     QLabel *Image10, *Image11, *Image12; // the Add, Edit and Delete areas
@@ -38,10 +36,6 @@ public:
     QTreeWidget *lvwList;
     GraphicalButton *cmdAdd, *cmdSave, *cmdDelete;
     GraphicalButton *cmdHelp, *cmdBack, *cmdMenu;
-
-    bool boolEditSelected = false;
-    bool boolEditDirty = false;
-    bool boolAddDirty = false;
 
     // The Add area's question appended to the file; false when refused or not written.
     bool AddQuizQuestion();
@@ -68,24 +62,15 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void setColumnWidths();
-    void readQuiz();
+    void setColumnWidths() override;
+    void readFile() override;
+    bool editPending() const override;
+    bool addPending() const override;
+    bool saveEditArea() override { return SaveEditedQuizQuestion(); }
+    bool addFromAddArea() override { return AddQuizQuestion(); }
     void clearEditArea();
     void clearAddArea();
-    bool editPending() const;
-    bool addPending() const;
-    void leave(bool toMenu);
     // Writes every row but skip, with changed holding values; false after a file error.
     bool rewrite(const QTreeWidgetItem *skip, const QTreeWidgetItem *changed,
                  const QuizFile::Entry &values);
-    void checkFile() const;
-    bool fileError(const RuntimeError &e);
-
-    QString m_path;
-    QString m_readError;
-    int m_readErrorNumber = 0;
-    bool m_read = false;
-    // The row the Edit area was loaded from: Save Changes writes into it, wherever the
-    // selection has moved since.
-    QTreeWidgetItem *m_editRow = nullptr;
 };

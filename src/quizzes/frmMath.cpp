@@ -1,137 +1,79 @@
 #include "frmMath.h"
 
+#include "MathDemo.h"
 #include "MathKeypad.h"
 #include "MathQuizFile.h"
 #include "core/Common.h"
 #include "core/EvalFunc.h"
 #include "core/EvalMessages.h"
-#include "MathDemo.h"
 #include "lists/GuidedDemo.h"
 #include "lists/ListFile.h"
 #include "lists/ListKinds.h"
-#include "lists/SpellingWordChecks.h"
-#include "lists/frmList.h"
-#include "menu/frmMenu1.h"
-#include "platform/files/AppPaths.h"
+#include "lists/ListScreenLook.h"
 #include "platform/files/PathResolver.h"
 #include "platform/help/HtmlHelp.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/GraphicalButton.h"
 
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTreeWidget>
 #include <cmath>
 
-namespace {
-
-const char *const kLightYellow = "color: #FFFFC0; background: transparent;";
-
-QFont times(double points, bool bold = false, bool underline = false)
-{
-    QFont f(QStringLiteral("Times New Roman"));
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    f.setUnderline(underline);
-    return f;
-}
-
-} // namespace
-
 frmMath::frmMath()
     : SingleForm(designedSize(), Placement::FullScreen)
+    , ListCreatorBase(this)
 {
     setCaption(QStringLiteral("Create a Test"));
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xE0));
-    setPalette(pal);
-    setFont(times(12));
-
-    Image2 = new QLabel(this);
-    Image2->setScaledContents(true);
-    place(Image2, 0, 0, designedSize().width(), designedSize().height());
+    ListScreenLook look(*this, QColor(0xE0, 0xE0, 0xE0), 12);
+    Image2 = look.background();
 
     // The input panel; its controls are placed at the panel's left and top plus their own.
-    Picture1 = new QLabel(this);
-    Picture1->setScaledContents(true);
-    Picture1->setStyleSheet(QStringLiteral("background: #202848;"));
     const int px = 120, py = 480;
-    place(Picture1, px, py, 11055, 3960);
-
-    auto label = [&](const QString &text, int l, int t, int w, int h) {
-        auto *lb = new QLabel(text, this);
-        lb->setWordWrap(true);
-        lb->setStyleSheet(QString::fromLatin1(kLightYellow));
-        lb->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        place(lb, px + l, py + t, w, h);
-        return lb;
-    };
-    auto step = [&](int number, int top) {
-        auto *n = new QLabel(QString::number(number), this);
-        n->setFont(times(24));
-        n->setStyleSheet(QString::fromLatin1(kLightYellow));
-        n->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        place(n, px + 60, py + top - 90, 375, 615);
-    };
-    auto button = [&](const QString &caption, int l, int t, int w, int h) {
-        auto *b = new GraphicalButton(caption, this);
-        place(b, px + l, py + t, w, h);
-        return b;
-    };
+    Picture1 = look.area(px, py, 11055, 3960, QString::fromLatin1(ListScreenLook::kNavyPanel));
+    auto step = [&](int number, int top) { look.stepNumber(number, 24, 60, top - 90, 375, 615); };
 
     step(1, 120);
-    label(QStringLiteral("Enter quiz name"), 480, 150, 1815, 315);
+    look.label(QStringLiteral("Enter quiz name"), 480, 150, 1815, 315);
     txtName = new QLineEdit(this);
-    place(txtName, px + 2280, py + 90, 3000, 405);
+    look.place(txtName, 2280, 90, 3000, 405);
 
     step(2, 660);
-    label(QStringLiteral("Type your question here or use the calculator buttons - Just enter in "
-                         "math format "),
-          480, 660, 4800, 555);
-    label(QStringLiteral("eg 5 + 6"), 480, 1230, 1500, 315);
+    look.label(
+        QStringLiteral("Type your question here or use the calculator buttons - Just enter in "
+                       "math format "),
+        480, 660, 4800, 555);
+    look.label(QStringLiteral("eg 5 + 6"), 480, 1230, 1500, 315);
     txtQuest = new QLineEdit(this);
-    place(txtQuest, px + 480, py + 1560, 4800, 405);
-    cmdTest = button(QStringLiteral("Check Answer"), 480, 2070, 1815, 405);
+    look.place(txtQuest, 480, 1560, 4800, 405);
+    cmdTest = look.button(QStringLiteral("Check Answer"), 480, 2070, 1815, 405);
     txtanswer = new QLineEdit(this);
     QPalette paleYellow = txtanswer->palette();
     paleYellow.setColor(QPalette::Base, QColor(0xFF, 0xFF, 0xC0));
     txtanswer->setPalette(paleYellow);
-    place(txtanswer, px + 2400, py + 2070, 2880, 405);
+    look.place(txtanswer, 2400, 2070, 2880, 405);
 
     Frame2 = new MathKeypad(this);
     Frame2->place(*this, px + 5640, py + 90);
     // The legend of the keyboard's own signs, under the keypad.
     const int legendTop = 90 + MathKeypad::designedSize().height() + 90;
-    auto *legendHead = label(QStringLiteral("Keyboard Keys"), 5640, legendTop, 2415, 315);
-    legendHead->setFont(times(12, false, true));
-    label(QStringLiteral("*  Multiplication"), 5640, legendTop + 330, 1755, 315);
-    label(QStringLiteral("/  Division"), 7560, legendTop + 330, 1335, 315);
-    label(QStringLiteral("|  Fraction"), 9000, legendTop + 330, 1335, 315);
+    auto *legendHead = look.label(QStringLiteral("Keyboard Keys"), 5640, legendTop, 2415, 315);
+    legendHead->setFont(ListScreenLook::times(12, false, true));
+    look.label(QStringLiteral("*  Multiplication"), 5640, legendTop + 330, 1755, 315);
+    look.label(QStringLiteral("/  Division"), 7560, legendTop + 330, 1335, 315);
+    look.label(QStringLiteral("|  Fraction"), 9000, legendTop + 330, 1335, 315);
 
     step(3, 2640);
-    cmdAdd = button(QStringLiteral("&Add to Quiz"), 480, 2640, 1815, 405);
+    cmdAdd = look.button(QStringLiteral("&Add to Quiz"), 480, 2640, 1815, 405);
     step(4, 3120);
-    label(QStringLiteral("Repeat steps 2 to 3 for each question"), 480, 3180, 4800, 315);
+    look.label(QStringLiteral("Repeat steps 2 to 3 for each question"), 480, 3180, 4800, 315);
     step(5, 3480);
-    cmdSave = button(QStringLiteral("&Save Quiz"), 480, 3480, 1815, 405);
+    cmdSave = look.button(QStringLiteral("&Save Quiz"), 480, 3480, 1815, 405);
 
-    lblHead = new QLabel(QStringLiteral("Create a New Math Quiz"), this);
-    lblHead->setFont(times(14.25, true));
-    lblHead->setStyleSheet(QStringLiteral("color: #000040; background: transparent;"));
-    lblHead->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    place(lblHead, 120, 0, 5055, 480);
+    lblHead = look.heading(QStringLiteral("Create a New Math Quiz"), 120, 0, 5055, 480);
 
-    lvwList = new QTreeWidget(this);
-    lvwList->setColumnCount(3);
-    lvwList->setHeaderLabels({QStringLiteral("Question"), QStringLiteral("Answer"),
-                              QStringLiteral("Question in Words")});
-    lvwList->setRootIsDecorated(false);
-    lvwList->setUniformRowHeights(true);
-    lvwList->setSelectionMode(QAbstractItemView::SingleSelection);
-    lvwList->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    lvwList->header()->setStretchLastSection(false);
+    lvwList = look.list({QStringLiteral("Question"), QStringLiteral("Answer"),
+                         QStringLiteral("Question in Words")});
     place(lvwList, 120, 4560, 11055, 2400);
 
     Label13 = new QLabel(QStringLiteral("To remove a question from the list click on the question "
@@ -140,14 +82,11 @@ frmMath::frmMath()
     Label13->setWordWrap(true);
     Label13->setStyleSheet(QStringLiteral("background: transparent;"));
     place(Label13, 120, 7020, 8895, 375);
-    cmdDel = new GraphicalButton(QStringLiteral("&Delete Question"), this);
-    place(cmdDel, 9120, 7005, 2055, 405);
+    look.setOrigin(0, 0);
+    cmdDel = look.button(QStringLiteral("&Delete Question"), 9120, 7005, 2055, 405);
 
     auto bigButton = [&](const QString &caption, int l, int w) {
-        auto *b = new GraphicalButton(caption, this);
-        b->setFont(times(12, true));
-        place(b, l, 7560, w, 405);
-        return b;
+        return look.button(caption, l, 7560, w, 405, ListScreenLook::times(12, true));
     };
     cmdHelp = bigButton(QStringLiteral("&Help !"), 3360, 1215);
     cmdDemo = bigButton(QStringLiteral("&View Demo"), 4680, 1575);
@@ -157,18 +96,23 @@ frmMath::frmMath()
     cmdExitDemo->hide();
 
     // Names and questions typed by users are shown as they are, never as markup.
-    for (QLabel *lb : findChildren<QLabel *>())
-        lb->setTextFormat(Qt::PlainText);
-
-    const std::pair<QObject *, const char *> names[] = {
-        {txtName, "txtName"},         {txtQuest, "txtQuest"}, {txtanswer, "txtanswer"},
-        {lvwList, "lvwList"},         {cmdTest, "cmdTest"},   {cmdAdd, "cmdAdd"},
-        {cmdSave, "cmdSave"},         {cmdDel, "cmdDel"},     {cmdHelp, "cmdHelp"},
-        {cmdDemo, "cmdDemo"},         {cmdBack, "cmdBack"},   {cmdMenu, "cmdMenu"},
-        {cmdExitDemo, "cmdExitDemo"}, {Picture1, "Picture1"}, {lblHead, "lblHead"},
-        {Image2, "Image2"},           {Label13, "Label13"}};
-    for (const auto &[object, name] : names)
-        object->setObjectName(QString::fromLatin1(name));
+    look.finish({{txtName, "txtName"},
+                 {txtQuest, "txtQuest"},
+                 {txtanswer, "txtanswer"},
+                 {lvwList, "lvwList"},
+                 {cmdTest, "cmdTest"},
+                 {cmdAdd, "cmdAdd"},
+                 {cmdSave, "cmdSave"},
+                 {cmdDel, "cmdDel"},
+                 {cmdHelp, "cmdHelp"},
+                 {cmdDemo, "cmdDemo"},
+                 {cmdBack, "cmdBack"},
+                 {cmdMenu, "cmdMenu"},
+                 {cmdExitDemo, "cmdExitDemo"},
+                 {Picture1, "Picture1"},
+                 {lblHead, "lblHead"},
+                 {Image2, "Image2"},
+                 {Label13, "Label13"}});
 
     // Add to Quiz is the screen's default button: Enter in any of the three boxes adds.
     for (QLineEdit *box : {txtName, txtQuest, txtanswer})
@@ -197,13 +141,8 @@ frmMath::~frmMath() = default;
 
 void frmMath::Form_Load()
 {
-    GraphicalButton::putGameFace(findChildren<GraphicalButton *>());
-    const QPixmap panel(AppPaths::programFile(QStringLiteral("StarMap.jpg")));
-    if (!panel.isNull())
-        Picture1->setPixmap(panel);
-    const QPixmap background(AppPaths::programFile(QStringLiteral("bgnew.jpg")));
-    if (!background.isNull())
-        Image2->setPixmap(background);
+    ListScreenLook::loadPictures(*this, Image2, QStringLiteral("bgnew.jpg"), {Picture1},
+                                 QStringLiteral("StarMap.jpg"));
 }
 
 void frmMath::setColumnWidths()
@@ -291,20 +230,10 @@ void frmMath::AddQuestionRow()
 
 void frmMath::cmdDel_Click()
 {
-    if (boolDemoRunning)
-        return;
-    QTreeWidgetItem *row = lvwList->currentItem();
-    if (!row || !row->isSelected())
-        return;
-    if (Dialogs::instance().MsgBox(
-            QStringLiteral("Are you sure you want to delete the question '") + row->text(0) +
-                QStringLiteral("' from the quiz?"),
-            vbYesNo) != vbYes)
-        return;
-    delete row;
     // A question taken out of a saved quiz is an unsaved change: leaving now asks
     // "Save list?", so the file does not keep a question the teacher removed.
-    boolListDirty = true;
+    deleteSelectedRow(lvwList, QStringLiteral("Are you sure you want to delete the question '"), 0,
+                      QStringLiteral("' from the quiz?"));
 }
 
 void frmMath::cmdSave_Click()
@@ -317,30 +246,11 @@ void frmMath::cmdSave_Click()
 
 bool frmMath::SaveMathQuiz()
 {
-    const QString name = txtName->text();
-    if (name.isEmpty()) {
-        Dialogs::instance().MsgBox(QStringLiteral("Please enter a name for this Math Test."));
-        txtName->setFocus();
-        return false;
-    }
-    // The same rule for Save Quiz and for the Yes of "Save list?": the quiz stays a bare
-    // file name inside the math quiz folder.
-    static const QString forbidden = QStringLiteral("?><*./~\\");
-    bool refused = !PathResolver::isBareFileName(name);
-    for (QChar c : name)
-        refused = refused || forbidden.contains(c);
-    if (refused) {
-        Dialogs::instance().MsgBox(nameCharsMessage());
-        txtName->setFocus();
-        return false;
-    }
-    const ListKinds::Kind &kind = *ListKinds::byWord(QStringLiteral("Math"));
-    const QString path = ListKinds::filePath(kind, name);
-    if (PathResolver::exists(path) &&
-        Dialogs::instance().MsgBox(
-            QStringLiteral("There is already a list called ") + name +
-                QStringLiteral(". Do you want to overwrite it with this list?"),
-            vbYesNo, QStringLiteral("List Already Exists")) != vbYes)
+    // The same rule for Save Quiz and for the Yes of "Save list?".
+    const QString path = pathToSave(txtName, QStringLiteral("Math"),
+                                    QStringLiteral("Please enter a name for this Math Test."),
+                                    QStringLiteral("?><*./~\\"), nameCharsMessage());
+    if (path.isEmpty())
         return false;
 
     strQuizPath = path;
@@ -359,21 +269,6 @@ bool frmMath::SaveMathQuiz()
                                    e.description());
         return false;
     }
-    boolListDirty = false;
-    if (!boolDemoRunning)
-        Dialogs::instance().MsgBox(QStringLiteral("Your quiz has been saved."));
+    saved(QStringLiteral("Your quiz has been saved."));
     return true;
-}
-
-void frmMath::leave(bool toMenu)
-{
-    if (boolDemoRunning)
-        return;
-    if (!SpellingWordChecks::mayLeaveCreator(boolListDirty, [this] { return SaveMathQuiz(); }))
-        return;
-    if (toMenu)
-        frmMenu1::instance().Show();
-    else
-        frmList::instance().Show();
-    Unload();
 }

@@ -6,6 +6,7 @@
 // The answer stored for a question is always worked out afresh when it is added: what the
 // answer box shows is never stored.
 
+#include "lists/ListCreatorBase.h"
 #include "platform/ui/Form.h"
 
 class GraphicalButton;
@@ -14,7 +15,7 @@ class QLabel;
 class QLineEdit;
 class QTreeWidget;
 
-class frmMath : public SingleForm<frmMath>
+class frmMath : public SingleForm<frmMath>, public ListCreatorBase
 {
     Q_OBJECT
 public:
@@ -43,9 +44,6 @@ public:
     GraphicalButton *cmdExitDemo;
 
     int intColWidth = 0;
-    bool boolListDirty = false;
-    bool boolDemoRunning = false;
-    bool boolStopDemo = false;
     QString strQuizPath;
 
     // Evaluates the question box and, when it evaluates, appends its row (question without
@@ -75,5 +73,5 @@ private:
     void cmdAdd_Click();
     void cmdDel_Click();
     void cmdSave_Click();
-    void leave(bool toMenu);
+    bool saveForLeaving() override { return SaveMathQuiz(); }
 };

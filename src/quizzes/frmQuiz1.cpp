@@ -1,22 +1,18 @@
 #include "frmQuiz1.h"
 
+#include "QuizDemo.h"
 #include "QuizQuestionChecks.h"
 #include "QuizRows.h"
 #include "core/Common.h"
-#include "QuizDemo.h"
 #include "lists/GuidedDemo.h"
 #include "lists/ListFile.h"
 #include "lists/ListKinds.h"
-#include "lists/SpellingWordChecks.h"
-#include "lists/frmList.h"
-#include "menu/frmMenu1.h"
-#include "platform/files/AppPaths.h"
+#include "lists/ListScreenLook.h"
 #include "platform/files/PathResolver.h"
 #include "platform/help/HtmlHelp.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/GraphicalButton.h"
 
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,16 +23,6 @@
 
 namespace {
 
-const char *const kLightYellow = "color: #FFFFC0; background: transparent;";
-
-QFont times(double points, bool bold = false)
-{
-    QFont f(QStringLiteral("Times New Roman"));
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    return f;
-}
-
 // The list's first column, designed at three tenths of the list.
 constexpr int kListLeft = 120, kListTop = 4680, kListWidth = 11760, kListHeight = 3000;
 constexpr int kFirstColumn = 3530;
@@ -45,52 +31,30 @@ constexpr int kFirstColumn = 3530;
 
 frmQuiz1::frmQuiz1()
     : SingleForm(designedSize(), Placement::FullScreen)
+    , ListCreatorBase(this)
 {
     setCaption(QStringLiteral("Create a Quiz"));
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xE0));
-    setPalette(pal);
-    setFont(times(9.75));
-
-    Image5 = new QLabel(this);
-    Image5->setScaledContents(true);
-    place(Image5, 0, 0, designedSize().width(), designedSize().height());
+    ListScreenLook look(*this, QColor(0xE0, 0xE0, 0xE0), 9.75);
+    auto times = [](double points, bool bold = false) {
+        return ListScreenLook::times(points, bold);
+    };
+    Image5 = look.background();
 
     // The input panel; its controls are placed at the panel's left and top plus their own.
-    Picture1 = new QLabel(this);
-    Picture1->setScaledContents(true);
-    Picture1->setStyleSheet(QStringLiteral("background: #202848;"));
-    const int px = 120, py = 480;
-    place(Picture1, px, py, 11760, 4080);
+    Picture1 = look.area(120, 480, 11760, 4080, QString::fromLatin1(ListScreenLook::kNavyPanel));
 
     auto label = [&](const QString &text, int l, int t, int w, int h) {
-        auto *lb = new QLabel(text, this);
-        lb->setWordWrap(true);
-        lb->setFont(times(12));
-        lb->setStyleSheet(QString::fromLatin1(kLightYellow));
-        lb->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        place(lb, px + l, py + t, w, h);
-        return lb;
+        return look.label(text, l, t, w, h, times(12));
     };
-    auto step = [&](int number, int l, int t) {
-        auto *n = new QLabel(QString::number(number), this);
-        n->setFont(times(24));
-        n->setStyleSheet(QString::fromLatin1(kLightYellow));
-        n->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        place(n, px + l, py + t - 90, 375, 615);
-    };
+    auto step = [&](int number, int l, int t) { look.stepNumber(number, 24, l, t - 90, 375, 615); };
     auto lineBox = [&](int l, int t, int w) {
         auto *b = new QLineEdit(this);
         b->setFont(times(12));
-        place(b, px + l, py + t, w, 390);
+        look.place(b, l, t, w, 390);
         return b;
     };
     auto panelButton = [&](const QString &caption, int l, int t) {
-        auto *b = new GraphicalButton(caption, this);
-        b->setFont(times(12));
-        place(b, px + l, py + t, 2295, 435);
-        return b;
+        return look.button(caption, l, t, 2295, 435, times(12));
     };
 
     // Left half: the name, the question, Add to Quiz.
@@ -102,7 +66,7 @@ frmQuiz1::frmQuiz1()
     txtQuest = new QPlainTextEdit(this);
     txtQuest->setFont(times(12));
     txtQuest->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    place(txtQuest, px + 480, py + 1020, 5040, 1560);
+    look.place(txtQuest, 480, 1020, 5040, 1560);
     step(5, 60, 2760);
     cmdAdd = panelButton(QStringLiteral("&Add to Quiz"), 480, 2730);
     step(6, 60, 3360);
@@ -118,7 +82,7 @@ frmQuiz1::frmQuiz1()
         n->setFont(times(20.25, true));
         n->setStyleSheet(QStringLiteral("color: #4080FF; background: transparent;"));
         n->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-        place(n, px + 6660, py + top - 30, 375, 450);
+        look.place(n, 6660, top - 30, 375, 450);
         txtAnsw[i] = lineBox(7080, top, 4560);
     }
     step(4, 5940, 2460);
@@ -128,11 +92,7 @@ frmQuiz1::frmQuiz1()
     step(7, 5940, 3360);
     cmdSave = panelButton(QStringLiteral("&Save Quiz"), 6300, 3330);
 
-    lblHead = new QLabel(QStringLiteral("Create a New Quiz"), this);
-    lblHead->setFont(times(14.25, true));
-    lblHead->setStyleSheet(QStringLiteral("color: #000040; background: transparent;"));
-    lblHead->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    place(lblHead, 120, 0, 5055, 480);
+    lblHead = look.heading(QStringLiteral("Create a New Quiz"), 120, 0, 5055, 480);
 
     lvwList = QuizRows::createList(this);
     place(lvwList, kListLeft, kListTop, kListWidth, kListHeight);
@@ -144,14 +104,11 @@ frmQuiz1::frmQuiz1()
     Label13->setStyleSheet(QStringLiteral("background: transparent;"));
     Label13->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     place(Label13, 120, 7740, 9240, 435);
-    cmdDel = new GraphicalButton(QStringLiteral("&Delete Question"), this);
-    place(cmdDel, 9480, 7740, 2400, 435);
+    look.setOrigin(0, 0);
+    cmdDel = look.button(QStringLiteral("&Delete Question"), 9480, 7740, 2400, 435);
 
     auto bottomButton = [&](const QString &caption, int l, int w) {
-        auto *b = new GraphicalButton(caption, this);
-        b->setFont(times(12, true));
-        place(b, l, 8340, w, 450);
-        return b;
+        return look.button(caption, l, 8340, w, 450, times(12, true));
     };
     cmdHelp = bottomButton(QStringLiteral("&Help !"), 1320, 1455);
     cmdDemo = bottomButton(QStringLiteral("&View Demo"), 2955, 1815);
@@ -161,18 +118,22 @@ frmQuiz1::frmQuiz1()
     cmdExitDemo->hide();
 
     // Questions and names typed by users are shown as they are, never as markup.
-    for (QLabel *lb : findChildren<QLabel *>())
-        lb->setTextFormat(Qt::PlainText);
-
-    const std::pair<QObject *, const char *> names[] = {
-        {txtName, "txtName"}, {txtQuest, "txtQuest"}, {txtCorrect, "txtCorrect"},
-        {lvwList, "lvwList"}, {cmdAdd, "cmdAdd"},     {cmdSave, "cmdSave"},
-        {cmdDel, "cmdDel"},   {cmdHelp, "cmdHelp"},   {cmdDemo, "cmdDemo"},
-        {cmdBack, "cmdBack"}, {Command2, "Command2"}, {cmdExitDemo, "cmdExitDemo"},
-        {Label13, "Label13"}, {Picture1, "Picture1"}, {lblHead, "lblHead"},
-        {Image5, "Image5"}};
-    for (const auto &[object, name] : names)
-        object->setObjectName(QString::fromLatin1(name));
+    look.finish({{txtName, "txtName"},
+                 {txtQuest, "txtQuest"},
+                 {txtCorrect, "txtCorrect"},
+                 {lvwList, "lvwList"},
+                 {cmdAdd, "cmdAdd"},
+                 {cmdSave, "cmdSave"},
+                 {cmdDel, "cmdDel"},
+                 {cmdHelp, "cmdHelp"},
+                 {cmdDemo, "cmdDemo"},
+                 {cmdBack, "cmdBack"},
+                 {Command2, "Command2"},
+                 {cmdExitDemo, "cmdExitDemo"},
+                 {Label13, "Label13"},
+                 {Picture1, "Picture1"},
+                 {lblHead, "lblHead"},
+                 {Image5, "Image5"}});
     for (int i = 0; i < 4; ++i)
         txtAnsw[i]->setObjectName(QStringLiteral("txtAnsw%1").arg(i));
 
@@ -198,13 +159,8 @@ frmQuiz1::~frmQuiz1() = default;
 
 void frmQuiz1::Form_Load()
 {
-    GraphicalButton::putGameFace(findChildren<GraphicalButton *>());
-    const QPixmap background(AppPaths::programFile(QStringLiteral("bgnew.jpg")));
-    if (!background.isNull())
-        Image5->setPixmap(background);
-    const QPixmap panel(AppPaths::programFile(QStringLiteral("StarMap.jpg")));
-    if (!panel.isNull())
-        Picture1->setPixmap(panel);
+    ListScreenLook::loadPictures(*this, Image5, QStringLiteral("bgnew.jpg"), {Picture1},
+                                 QStringLiteral("StarMap.jpg"));
 }
 
 void frmQuiz1::setColumnWidths()
@@ -293,19 +249,8 @@ void frmQuiz1::cmdAdd_Click()
 void frmQuiz1::cmdDel_Click()
 {
     Common::PlayClick();
-    if (boolDemoRunning)
-        return;
-    QTreeWidgetItem *row = lvwList->currentItem();
-    if (!row || !row->isSelected())
-        return;
-    if (Dialogs::instance().MsgBox(
-            QStringLiteral("Are you sure you want to delete the question '") + row->text(0) +
-                QStringLiteral("' from the quiz?"),
-            vbYesNo) != vbYes)
-        return;
-    delete row;
-    // Removing a question is an unsaved change too: leaving now asks "Save list?".
-    boolListDirty = true;
+    deleteSelectedRow(lvwList, QStringLiteral("Are you sure you want to delete the question '"), 0,
+                      QStringLiteral("' from the quiz?"));
 }
 
 void frmQuiz1::cmdSave_Click()
@@ -333,61 +278,27 @@ bool frmQuiz1::saveShowingErrors()
 
 bool frmQuiz1::SaveQuiz()
 {
-    const QString name = txtName->text();
-    if (name.isEmpty()) {
-        Dialogs::instance().MsgBox(QStringLiteral("Please enter a name for this Quiz."));
-        txtName->setFocus();
-        return false;
-    }
-    // Every road to the save keeps the quiz inside the quiz folder: the name's own rule,
-    // and no name that is not a bare file name ("..", control characters).
-    static const QString forbidden = QStringLiteral("*/~\\");
-    bool refused = !PathResolver::isBareFileName(name);
-    for (QChar c : name)
-        refused = refused || forbidden.contains(c);
-    if (refused) {
-        Dialogs::instance().MsgBox(nameCharsMessage());
-        txtName->setFocus();
-        return false;
-    }
-    const ListKinds::Kind &kind = *ListKinds::byWord(QStringLiteral("Quiz"));
-    if (PathResolver::exists(ListKinds::filePath(kind, name)) &&
-        Dialogs::instance().MsgBox(
-            QStringLiteral("There is already a list called ") + name +
-                QStringLiteral(". Do you want to overwrite it with this list?"),
-            vbYesNo, QStringLiteral("List Already Exists")) != vbYes)
+    const QString path = pathToSave(txtName, QStringLiteral("Quiz"),
+                                    QStringLiteral("Please enter a name for this Quiz."),
+                                    QStringLiteral("*/~\\"), nameCharsMessage());
+    if (path.isEmpty())
         return false;
 
-    strQuizPath = ListKinds::filePath(kind, name);
+    strQuizPath = path;
     QuizFile::save(strQuizPath, questions());
-    boolListDirty = false;
-    if (!boolDemoRunning)
-        Dialogs::instance().MsgBox(QStringLiteral("Your quiz has been saved."));
+    saved(QStringLiteral("Your quiz has been saved."));
     return true;
-}
-
-void frmQuiz1::leave(bool toMenu)
-{
-    Common::PlayClick();
-    if (boolDemoRunning)
-        return;
-    // A save that fails on the way out is shown as Save Quiz shows it, and the screen stays.
-    if (!SpellingWordChecks::mayLeaveCreator(boolListDirty, [this] { return saveShowingErrors(); }))
-        return;
-    if (toMenu)
-        frmMenu1::instance().Show();
-    else
-        frmList::instance().Show();
-    Unload();
 }
 
 void frmQuiz1::cmdBack_Click()
 {
+    Common::PlayClick();
     leave(false);
 }
 
 void frmQuiz1::Command2_Click()
 {
+    Common::PlayClick();
     leave(true);
 }
 

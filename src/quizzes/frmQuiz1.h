@@ -5,6 +5,7 @@
 // saves the list as a quiz file.
 
 #include "QuizFile.h"
+#include "lists/ListCreatorBase.h"
 #include "platform/ui/Form.h"
 
 class GraphicalButton;
@@ -13,7 +14,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QTreeWidget;
 
-class frmQuiz1 : public SingleForm<frmQuiz1>
+class frmQuiz1 : public SingleForm<frmQuiz1>, public ListCreatorBase
 {
     Q_OBJECT
 public:
@@ -41,9 +42,6 @@ public:
     GraphicalButton *cmdExitDemo;
 
     int intColWidth = 0;
-    bool boolListDirty = false;
-    bool boolDemoRunning = false;
-    bool boolStopDemo = false;
     QString strQuizPath;
 
     // Writes the list as the quiz named in txtName. False when nothing was written: no name,
@@ -80,6 +78,7 @@ protected:
 
 private:
     void setColumnWidths();
-    void leave(bool toMenu);
+    // A save that fails on the way out is shown as Save Quiz shows it, and the screen stays.
+    bool saveForLeaving() override { return saveShowingErrors(); }
     bool m_activated = false;
 };

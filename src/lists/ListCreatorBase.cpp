@@ -1,0 +1,97 @@
+#include "ListCreatorBase.h"
+
+#include "ListKinds.h"
+#include "ListScreenLook.h"
+#include "SpellingWordChecks.h"
+#include "frmList.h"
+#include "menu/frmMenu1.h"
+#include "platform/files/PathResolver.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Form.h"
+
+#include <QLineEdit>
+#include <QTreeWidget>
+
+ListCreatorBase::ListCreatorBase(Form *form)
+    : m_form(*form)
+{
+}
+
+ListCreatorBase::~ListCreatorBase() = default;
+
+bool ListCreatorBase::mayLeave()
+{
+    return SpellingWordChecks::mayLeaveCreator(boolListDirty, [this] { return saveForLeaving(); });
+}
+
+void ListCreatorBase::leave(bool toMenu)
+{
+    if (boolDemoRunning)
+        return;
+    if (!mayLeave())
+        return;
+    if (toMenu)
+        frmMenu1::instance().Show();
+    else
+        frmList::instance().Show();
+    m_form.Unload();
+}
+
+void ListCreatorBase::deleteSelectedRow(QTreeWidget *list, const QString &before, int column,
+                                        const QString &after)
+{
+    if (boolDemoRunning)
+        return;
+    QTreeWidgetItem *row = ListScreenLook::selectedRow(list);
+    if (!row)
+        return;
+    if (Dialogs::instance().MsgBox(before + row->text(column) + after, vbYesNo) != vbYes)
+        return;
+    delete row;
+    boolListDirty = true;
+}
+
+bool ListCreatorBase::containsAny(const QString &name, const QString &characters)
+{
+    for (QChar c : name)
+        if (characters.contains(c))
+            return true;
+    return false;
+}
+
+bool ListCreatorBase::refuseName(QLineEdit *nameBox, const QString &message)
+{
+    Dialogs::instance().MsgBox(message);
+    nameBox->setFocus();
+    return false;
+}
+
+QString ListCreatorBase::pathToSave(QLineEdit *nameBox, const QString &kindWord,
+                                    const QString &emptyMessage, const QString &forbidden,
+                                    const QString &charsMessage)
+{
+    const QString name = nameBox->text();
+    if (name.isEmpty()) {
+        refuseName(nameBox, emptyMessage);
+        return QString();
+    }
+    if (!PathResolver::isBareFileName(name) || containsAny(name, forbidden)) {
+        refuseName(nameBox, charsMessage);
+        return QString();
+    }
+    const QString path = ListKinds::filePath(*ListKinds::byWord(kindWord), name);
+    if (PathResolver::exists(path) &&
+        Dialogs::instance().MsgBox(
+            QStringLiteral("There is already a list called ") + name +
+                QStringLiteral(". Do you want to overwrite it with this list?"),
+            vbYesNo, QStringLiteral("List Already Exists")) != vbYes)
+        return QString();
+    return path;
+}
+
+void ListCreatorBase::saved(const QString &message)
+{
+    boolListDirty = false;
+    if (!boolDemoRunning)
+        Dialogs::instance().MsgBox(message);
+}
