@@ -16,6 +16,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <functional>
 
 namespace {
 
@@ -29,12 +30,33 @@ QMap<LessonRowList::Screen, QPointer<LessonRowList>> &registry()
 
 const QString kSpeechBlank = QStringLiteral("Please type in some speech to add.");
 const QString kTextBlank = QStringLiteral("Please type in some text to add.");
+const QString kWebBlank = QStringLiteral("Please type in a website address to add.");
 
+// A face whose message names the button by its caption; `button` differs only where the
+// message's words are not the caption's.
 LessonRowList::Face face(const char *member, const char *caption, bool click, const QString &blank,
-                         const char *button, const char *thing)
+                         const char *thing, const char *button = nullptr)
 {
-    return {QString::fromLatin1(member), QString::fromLatin1(caption), click, blank,
-            QString::fromLatin1(button), QString::fromLatin1(thing)};
+    return {QString::fromLatin1(member),
+            QString::fromLatin1(caption),
+            click,
+            blank,
+            QString::fromLatin1(button ? button : caption),
+            QString::fromLatin1(thing)};
+}
+
+LessonRowList::AddCommand command(const char *label, LessonRowList::Input input,
+                                  LessonRowList::FileKind file, const LessonRowList::Face &creation,
+                                  const LessonRowList::Face &editing)
+{
+    return {QString::fromLatin1(label), input, file, creation, editing};
+}
+
+// A command that looks and speaks alike on both screens.
+LessonRowList::AddCommand command(const char *label, LessonRowList::Input input,
+                                  LessonRowList::FileKind file, const LessonRowList::Face &both)
+{
+    return command(label, input, file, both, both);
 }
 
 } // namespace
@@ -44,62 +66,42 @@ const QList<LessonRowList::AddCommand> &LessonRowList::addCommands()
     using I = Input;
     using F = FileKind;
     static const QList<AddCommand> table{
-        {QStringLiteral("Speech"), I::Text, F::NotAFile,
-         face("cmdAddSpeech", "Add as Speech", false, kSpeechBlank, "Add as Speech", "Speech"),
-         face("cmdAddSpeech", "Add as Speech", false, kSpeechBlank, "Add as Speech", "speech")},
-        {QStringLiteral("VoiceOver"), I::Text, F::NotAFile,
-         face("cmdAddVoiceover", "Add as Voiceover", false, kTextBlank, "Add as Voiceover",
-              "voiceover"),
-         face("cmdAddVoiceover", "Add as Voiceover", false, kTextBlank, "Add as Voiceover",
-              "voiceover")},
-        {QStringLiteral("Spoken Fact"), I::Text, F::NotAFile,
-         face("cmdAddSpokenFact", "Add as Spoken Fact", false, kTextBlank, "Add as Spoken Fact",
-              "fact"),
-         face("cmdAddSpokenFact", "Add as Spoken Fact", false, kTextBlank, "Add as Spoken Fact",
-              "fact")},
-        {QStringLiteral("Unspoken Fact"), I::Text, F::NotAFile,
-         face("cmdUnspokenFact", "Add as Unspoken Fact", false, kTextBlank, "Add as Unspoken Fact",
-              "fact"),
-         face("cmdUnspokenFact", "Add as Unspoken Fact", false, kTextBlank, "Add as Unspoken Fact",
-              "fact")},
-        {QStringLiteral("Reference"), I::Text, F::NotAFile,
-         face("cmdReference", "Add as Reference", false, kSpeechBlank, "Add as Reference",
-              "Reference"),
-         face("cmdReference", "Add as Reference", false, kTextBlank, "Add as Reference",
-              "Reference")},
-        {QStringLiteral("Web"), I::Web, F::NotAFile,
-         face("cmdAddWeb", "Add to List", false,
-              QStringLiteral("Please type in a website address to add."), "Add to List", "website"),
-         face("cmdAddWeb", "Add to List", false,
-              QStringLiteral("Please type in a website address to add."), "Add to List",
-              "website")},
-        {QStringLiteral("Action"), I::Action, F::NotAFile,
-         face("cmdAddAction", "Add to List", false, {}, "Add to List", "action"),
-         face("cmdAddAction", "Add to List", false, {}, "Add to List", "action")},
-        {QStringLiteral("Picture"), I::File, F::PictureOrDocument,
-         face("cmdAddPicture", "Add Picture/Doc", true, {}, "Add Picture", "picture"),
-         face("cmdAddPicture", "Add Picture/Doc", true, {}, "Add Picture", "picture")},
-        {QStringLiteral("Background"), I::File, F::Background,
-         face("cmdAddBackground", "Add Background", true, {}, "Add Background", "background"),
-         face("cmdAddBackground", "Add Background", true, {}, "Add Background", "background")},
-        {QStringLiteral("Video/Audio"), I::File, F::VideoOrAudio,
-         face("cmdAddVideo", "Add Video/Audio", true, {}, "Add video/audio", "video/audio"),
-         face("cmdAddVideo", "Add Video/Audio", false, {}, "Add Video/Audio", "new video/audio")},
-        {QStringLiteral("Clear Fact"), I::None, F::NotAFile,
-         face("cmdClear", "Clear Fact", true, {}, "Clear Fact", "new row"),
-         face("cmdClear", "Clear Fact", false, {}, "Clear Fact", "new row")},
-        {QStringLiteral("Clear Picture/Doc"), I::None, F::NotAFile,
-         face("cmdClearPicture", "Clear Picture/Doc", true, {}, "Clear Picture", "new row"),
-         face("cmdClearPicture", "Clear Picture", true, {}, "Clear Picture", "new row")},
-        {QStringLiteral("Clear Background"), I::None, F::NotAFile,
-         face("cmdClearBackground", "Clear Background", true, {}, "Clear Background", "new row"),
-         face("cmdClearBackground", "Clear Background", true, {}, "Clear Background", "new row")},
-        {QStringLiteral("Fact Summary"), I::None, F::NotAFile,
-         face("cmdSummarise", "Add Fact Summary", true, {}, "Add Fact Summary", "summary"),
-         face("cmdFactSummary", "Add Fact Summary", false, {}, "Add Fact Summary", "summary")},
-        {QStringLiteral("Pause"), I::None, F::NotAFile,
-         face("cmdHide", "Add Pause", true, {}, "Add Pause", "pause"),
-         face("cmdHide", "Add Pause", false, {}, "Add Pause", "pause")},
+        command("Speech", I::Text, F::NotAFile,
+                face("cmdAddSpeech", "Add as Speech", false, kSpeechBlank, "Speech"),
+                face("cmdAddSpeech", "Add as Speech", false, kSpeechBlank, "speech")),
+        command("VoiceOver", I::Text, F::NotAFile,
+                face("cmdAddVoiceover", "Add as Voiceover", false, kTextBlank, "voiceover")),
+        command("Spoken Fact", I::Text, F::NotAFile,
+                face("cmdAddSpokenFact", "Add as Spoken Fact", false, kTextBlank, "fact")),
+        command("Unspoken Fact", I::Text, F::NotAFile,
+                face("cmdUnspokenFact", "Add as Unspoken Fact", false, kTextBlank, "fact")),
+        command("Reference", I::Text, F::NotAFile,
+                face("cmdReference", "Add as Reference", false, kSpeechBlank, "Reference"),
+                face("cmdReference", "Add as Reference", false, kTextBlank, "Reference")),
+        command("Web", I::Web, F::NotAFile,
+                face("cmdAddWeb", "Add to List", false, kWebBlank, "website")),
+        command("Action", I::Action, F::NotAFile,
+                face("cmdAddAction", "Add to List", false, {}, "action")),
+        command("Picture", I::File, F::PictureOrDocument,
+                face("cmdAddPicture", "Add Picture/Doc", true, {}, "picture", "Add Picture")),
+        command("Background", I::File, F::Background,
+                face("cmdAddBackground", "Add Background", true, {}, "background")),
+        command("Video/Audio", I::File, F::VideoOrAudio,
+                face("cmdAddVideo", "Add Video/Audio", true, {}, "video/audio", "Add video/audio"),
+                face("cmdAddVideo", "Add Video/Audio", false, {}, "new video/audio")),
+        command("Clear Fact", I::None, F::NotAFile,
+                face("cmdClear", "Clear Fact", true, {}, "new row"),
+                face("cmdClear", "Clear Fact", false, {}, "new row")),
+        command("Clear Picture/Doc", I::None, F::NotAFile,
+                face("cmdClearPicture", "Clear Picture/Doc", true, {}, "new row", "Clear Picture"),
+                face("cmdClearPicture", "Clear Picture", true, {}, "new row")),
+        command("Clear Background", I::None, F::NotAFile,
+                face("cmdClearBackground", "Clear Background", true, {}, "new row")),
+        command("Fact Summary", I::None, F::NotAFile,
+                face("cmdSummarise", "Add Fact Summary", true, {}, "summary"),
+                face("cmdFactSummary", "Add Fact Summary", false, {}, "summary")),
+        command("Pause", I::None, F::NotAFile, face("cmdHide", "Add Pause", true, {}, "pause"),
+                face("cmdHide", "Add Pause", false, {}, "pause")),
     };
     return table;
 }
@@ -455,21 +457,13 @@ bool LessonRowList::Add(const AddCommand &command)
     QString label = command.label;
     QString payload;
     switch (command.input) {
-    case Input::Text: {
-        const QString text = m_txtSpeech ? storedLineBreaks(m_txtSpeech->toPlainText()) : QString();
-        payload = trimSpaces(text);
-        if (payload.isEmpty()) {
-            Dialogs::instance().MsgBox(f.blank);
-            return false;
-        }
-        if (const QString why = refusedText(payload); !why.isEmpty()) {
-            Dialogs::instance().MsgBox(why);
-            return false;
-        }
-        break;
-    }
+    case Input::Text:
     case Input::Web:
-        payload = m_txtWeb ? trimSpaces(m_txtWeb->text()) : QString();
+        if (command.input == Input::Text)
+            payload = m_txtSpeech ? storedLineBreaks(m_txtSpeech->toPlainText()) : QString();
+        else
+            payload = m_txtWeb ? m_txtWeb->text() : QString();
+        payload = trimSpaces(payload);
         if (payload.isEmpty()) {
             Dialogs::instance().MsgBox(f.blank);
             return false;

@@ -5,7 +5,6 @@
 #include <QList>
 #include <QPointer>
 #include <QTreeWidget>
-#include <functional>
 
 class QAction;
 class QComboBox;
@@ -39,10 +38,9 @@ class QPlainTextEdit;
 // Double click, the pop-up menu, the row dialog and the file box need nothing more. The
 // row dialog finds the list again by the form name the list gives it (formName()), so a
 // screen holds one list, and a list made for one screen replaces that screen's earlier one.
-// intSelectedAction is the dialog's chosen animation, as the screens name it; previewAction,
-// when set, plays an animation for the dialog's Preview button. The creation screen marks
-// the lesson changed on every change of txtName and txtSpeech itself (the list does not watch
-// the text boxes).
+// intSelectedAction is the dialog's chosen animation, as the screens name it. The creation
+// screen marks the lesson changed on every change of txtName and txtSpeech itself (the list
+// does not watch the text boxes).
 //
 // Every change to the rows emits changed(): adds, Delete, Cut, Paste, the file box of a
 // double click and the row dialog's OK (even when the author changed nothing). Bookmarks are
@@ -127,8 +125,6 @@ public:
 
     // The animation index the row dialog chose (and the double click looked up); -1: none.
     int intSelectedAction = -1;
-    // Plays an animation by name for the row dialog's Preview button (Merlin, on the screen).
-    std::function<void(const QString &name)> previewAction;
 
     // --- Rows (positions 1 to rowCount()) -------------------------------------------------
     int rowCount() const { return topLevelItemCount(); }
