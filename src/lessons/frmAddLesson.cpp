@@ -1,7 +1,7 @@
 #include "frmAddLesson.h"
 
 #include "ActionPreview.h"
-#include "AnimationTable.h"
+#include "LessonAuthoring.h"
 #include "LessonColumns.h"
 #include "LessonDemo.h"
 #include "LessonRowList.h"
@@ -11,7 +11,6 @@
 #include "lists/GuidedDemo.h"
 #include "lists/frmList.h"
 #include "menu/frmMenu1.h"
-#include "platform/files/AppPaths.h"
 #include "platform/files/PathResolver.h"
 #include "platform/files/TextFile.h"
 #include "platform/help/HtmlHelp.h"
@@ -28,21 +27,8 @@ namespace {
 
 const char *const kPanelText = "color: #FFFFC0; background: transparent;";
 
-QFont times(double points, bool bold = false)
-{
-    QFont f(QStringLiteral("Times New Roman"));
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    return f;
-}
-
-// Where each add button stands in the input panel (left, top, width, height in twips).
-struct AddPlace
-{
-    const char *member;
-    int left, top, width, height;
-};
-const AddPlace kAddPlaces[] = {
+// Where each add button stands in the input panel.
+const QList<LessonAuthoring::ButtonPlace> kAddPlaces = {
     {"cmdAddSpeech", 9240, 1080, 2175, 300},       {"cmdAddVoiceover", 9240, 1380, 2175, 300},
     {"cmdAddSpokenFact", 9240, 1680, 2175, 300},   {"cmdUnspokenFact", 9240, 1980, 2175, 300},
     {"cmdReference", 9240, 2280, 2175, 300},       {"cmdAddAction", 10320, 2640, 1095, 375},
@@ -62,40 +48,26 @@ frmAddLesson::frmAddLesson()
     : SingleForm(designedSize(), Placement::FullScreen)
 {
     setCaption(QStringLiteral("Create a Lesson"));
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xE0));
-    setPalette(pal);
-    QFont sans(QStringLiteral("MS Sans Serif"));
-    sans.setPointSizeF(9.75);
-    setFont(sans);
+    LessonAuthoring::setFace(*this);
 
-    Image1 = new QLabel(this);
-    Image1->setScaledContents(true);
-    place(Image1, 0, 0, 11895, 8655);
+    Image1 = LessonAuthoring::picture(*this, 0, 0, 11895, 8655);
 
     lblHead = new QLabel(QStringLiteral("Create a New Lesson Plan"), this);
-    lblHead->setFont(times(14.25, true));
+    lblHead->setFont(LessonAuthoring::times(14.25, true));
     lblHead->setStyleSheet(QStringLiteral("color: #000040; background: transparent;"));
     lblHead->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     place(lblHead, 120, 0, 5055, 375);
 
     // The input panel; its controls are placed at the panel's left and top plus their own.
-    Picture1 = new QLabel(this);
-    Picture1->setScaledContents(true);
-    Picture1->setStyleSheet(QStringLiteral("background: #202848;"));
     const int px = 120, py = 360;
-    place(Picture1, px, py, 11535, 4695);
+    Picture1 = LessonAuthoring::picture(*this, px, py, 11535, 4695,
+                                        QStringLiteral("background: #202848;"));
 
     auto label = [&](const QString &text, int l, int t, int w, int h, double points = 9.75,
                      bool bold = true) {
-        auto *lb = new QLabel(text, this);
-        lb->setWordWrap(true);
-        lb->setFont(times(points, bold && points < 20));
-        lb->setStyleSheet(QString::fromLatin1(kPanelText));
-        lb->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        place(lb, px + l, py + t, w, h);
-        return lb;
+        return LessonAuthoring::text(*this, text, px + l, py + t, w, h,
+                                     LessonAuthoring::times(points, bold && points < 20),
+                                     kPanelText);
     };
     const struct
     {
@@ -128,25 +100,12 @@ frmAddLesson::frmAddLesson()
     txtWeb = new QLineEdit(this);
     place(txtWeb, px + 720, py + 3120, 9495, 375);
 
-    for (const LessonRowList::AddCommand &command : LessonRowList::addCommands()) {
-        const LessonRowList::Face &face = command.face(LessonRowList::Screen::Creation);
-        auto *b = new GraphicalButton(face.caption, this);
-        b->setObjectName(face.member);
-        addButtons.insert(face.member, b);
-        for (const AddPlace &p : kAddPlaces)
-            if (face.member == QLatin1String(p.member))
-                place(b, px + p.left, py + p.top, p.width, p.height);
-    }
-    // Voice-over rows are read from lessons but not offered for new ones.
-    addButtons.value(QStringLiteral("cmdAddVoiceover"))->setVisible(false);
-    addButtons.value(QStringLiteral("cmdAddVoiceover"))->setEnabled(false);
+    addButtons =
+        LessonAuthoring::addButtons(*this, LessonRowList::Screen::Creation, kAddPlaces, px, py);
 
     cmdQuiz = new GraphicalButton(QStringLiteral("Select Quiz"), this);
     place(cmdQuiz, px + 3120, py + 4200, 1215, 375);
-    lblQuiz = new QLabel(this);
-    lblQuiz->setFrameShape(QFrame::Box);
-    lblQuiz->setAlignment(Qt::AlignCenter);
-    lblQuiz->setAutoFillBackground(true);
+    lblQuiz = LessonAuthoring::quizBox(*this);
     place(lblQuiz, px + 5760, py + 4200, 2055, 375);
     cmdSave = new GraphicalButton(QStringLiteral("&Save Lesson"), this);
     place(cmdSave, px + 9840, py + 4200, 1575, 375);
@@ -163,7 +122,7 @@ frmAddLesson::frmAddLesson()
     auto bottomButton = [&](const QString &caption, int l, int w) {
         auto *b = new GraphicalButton(caption, this);
         // A point under the row's designed 12 keeps "Main Menu" on one line in its width.
-        b->setFont(times(11));
+        b->setFont(LessonAuthoring::times(11));
         place(b, l, 8160, w, 375);
         return b;
     };
@@ -185,44 +144,32 @@ frmAddLesson::frmAddLesson()
     fraEditForm = frame(600, 0, 10215, 3615);
     fraCutPaste = frame(2640, 5160, 1095, 615);
 
-    // Names and quiz names typed or chosen by authors are shown as they are.
-    for (QLabel *lb : findChildren<QLabel *>())
-        lb->setTextFormat(Qt::PlainText);
+    LessonAuthoring::showLabelsAsPlainText(*this);
+    LessonAuthoring::setNames({{Image1, "Image1"},
+                               {lblHead, "lblHead"},
+                               {Picture1, "Picture1"},
+                               {txtName, "txtName"},
+                               {txtSpeech, "txtSpeech"},
+                               {cboAction, "cboAction"},
+                               {txtWeb, "txtWeb"},
+                               {lblQuiz, "lblQuiz"},
+                               {lvw, "lvw"},
+                               {cmdQuiz, "cmdQuiz"},
+                               {cmdSave, "cmdSave"},
+                               {Command2, "Command2"},
+                               {cmdRun, "cmdRun"},
+                               {cmdHelp, "cmdHelp"},
+                               {cmdDemo, "cmdDemo"},
+                               {cmdBack, "cmdBack"},
+                               {cmdMenu, "cmdMenu"},
+                               {fraFilebox, "fraFilebox"},
+                               {fraEditForm, "fraEditForm"},
+                               {fraCutPaste, "fraCutPaste"},
+                               {cmdPreviewAction, "cmdPreviewAction"}});
 
-    const std::pair<QObject *, const char *> names[] = {{Image1, "Image1"},
-                                                        {lblHead, "lblHead"},
-                                                        {Picture1, "Picture1"},
-                                                        {txtName, "txtName"},
-                                                        {txtSpeech, "txtSpeech"},
-                                                        {cboAction, "cboAction"},
-                                                        {txtWeb, "txtWeb"},
-                                                        {lblQuiz, "lblQuiz"},
-                                                        {lvw, "lvw"},
-                                                        {cmdQuiz, "cmdQuiz"},
-                                                        {cmdSave, "cmdSave"},
-                                                        {Command2, "Command2"},
-                                                        {cmdRun, "cmdRun"},
-                                                        {cmdHelp, "cmdHelp"},
-                                                        {cmdDemo, "cmdDemo"},
-                                                        {cmdBack, "cmdBack"},
-                                                        {cmdMenu, "cmdMenu"},
-                                                        {fraFilebox, "fraFilebox"},
-                                                        {fraEditForm, "fraEditForm"},
-                                                        {fraCutPaste, "fraCutPaste"},
-                                                        {cmdPreviewAction, "cmdPreviewAction"}};
-    for (const auto &[object, name] : names)
-        object->setObjectName(QString::fromLatin1(name));
-
-    AnimationTable::fill(cboAction);
-    lvw->bindInputs(txtSpeech, txtWeb, cboAction);
-    connect(lvw, &LessonRowList::changed, this, [this] { boolDirty = true; });
+    LessonAuthoring::wireRowList(*this, lvw, addButtons, txtSpeech, txtWeb, cboAction, boolDirty);
     connect(txtName, &QLineEdit::textChanged, this, [this] { boolDirty = true; });
     connect(txtSpeech, &QPlainTextEdit::textChanged, this, [this] { boolDirty = true; });
-
-    for (auto it = addButtons.cbegin(); it != addButtons.cend(); ++it) {
-        const QString member = it.key();
-        onClick(it.value(), [this, member] { lvw->Add(member); });
-    }
     onClick(Command2, [this] { lvw->DeleteRow(); });
     onClick(cmdSave, [this] { cmdSave_Click(); });
     onClick(cmdBack, [this] { leave(false); });
@@ -249,18 +196,12 @@ frmAddLesson::~frmAddLesson() = default;
 
 void frmAddLesson::Form_Load()
 {
-    GraphicalButton::putGameFace(findChildren<GraphicalButton *>());
-    const QPixmap background(AppPaths::programFile(QStringLiteral("bgnew.jpg")));
-    if (!background.isNull())
-        Image1->setPixmap(background);
-    const QPixmap panel(AppPaths::programFile(QStringLiteral("StarMap.jpg")));
-    if (!panel.isNull())
-        Picture1->setPixmap(panel);
+    LessonAuthoring::loadPictures(*this, Image1, Picture1);
 }
 
 void frmAddLesson::setColumnWidths()
 {
-    LessonColumns::fit(lvw, int(kTypeColumnTwips * scaler().scaleX() / FormScaler::kTwipsPerPixel));
+    LessonColumns::fit(lvw, LessonAuthoring::scaledPixels(*this, kTypeColumnTwips));
 }
 
 void frmAddLesson::resizeEvent(QResizeEvent *event)
@@ -284,11 +225,7 @@ void frmAddLesson::Form_Unload(int &cancel)
 
 LessonFile::Quiz frmAddLesson::quiz() const
 {
-    LessonFile::Quiz q;
-    q.name = lblQuiz->text();
-    q.kind = lblQuiz->property("Tag").toString();
-    q.present = !q.name.isEmpty();
-    return q;
+    return LessonAuthoring::quiz(lblQuiz);
 }
 
 QString frmAddLesson::lessonPath() const

@@ -2,6 +2,7 @@
 
 #include "ActionPreview.h"
 #include "AnimationTable.h"
+#include "LessonAuthoring.h"
 #include "LessonColumns.h"
 #include "LessonRowList.h"
 #include "SectionPreview.h"
@@ -9,7 +10,6 @@
 #include "frmQuizType.h"
 #include "lists/frmEdit.h"
 #include "menu/frmMenu1.h"
-#include "platform/files/AppPaths.h"
 #include "platform/files/PathResolver.h"
 #include "platform/help/HtmlHelp.h"
 #include "platform/ui/Dialogs.h"
@@ -24,24 +24,11 @@
 
 namespace {
 
-QFont times(double points, bool bold = false)
-{
-    QFont f(QStringLiteral("Times New Roman"));
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    return f;
-}
-
 const char *const kWhite = "color: white; background: transparent;";
 const char *const kYellow = "color: #FFFF00; background: transparent;";
 
-// The add buttons inside the "Add a Row" panel (left, top, width, height in twips).
-struct AddPlace
-{
-    const char *member;
-    int left, top, width, height;
-};
-const AddPlace kAddPlaces[] = {
+// The add buttons inside the "Add a Row" panel.
+const QList<LessonAuthoring::ButtonPlace> kAddPlaces = {
     {"cmdAddSpeech", 9600, 420, 2175, 300},        {"cmdAddSpokenFact", 9600, 720, 2175, 300},
     {"cmdUnspokenFact", 9600, 1020, 2175, 300},    {"cmdReference", 9600, 1320, 2175, 300},
     {"cmdAddVoiceover", 9600, 1620, 2175, 300},    {"cmdAddAction", 10680, 1860, 1095, 375},
@@ -61,34 +48,17 @@ frmEditLesson::frmEditLesson()
     : SingleForm(designedSize(), Placement::FullScreen)
 {
     setCaption(QStringLiteral("Edit Lesson"));
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xE0));
-    setPalette(pal);
-    QFont sans(QStringLiteral("MS Sans Serif"));
-    sans.setPointSizeF(9.75);
-    setFont(sans);
+    LessonAuthoring::setFace(*this);
 
-    Image1 = new QLabel(this);
-    Image1->setScaledContents(true);
-    place(Image1, 0, 0, 12120, 9150);
+    Image1 = LessonAuthoring::picture(*this, 0, 0, 12120, 9150);
 
     auto panel = [&](int l, int t, int w, int h) {
-        auto *p = new QLabel(this);
-        p->setScaledContents(true);
-        p->setStyleSheet(QStringLiteral("background: #808080;"));
-        place(p, l, t, w, h);
-        return p;
+        return LessonAuthoring::picture(*this, l, t, w, h, QStringLiteral("background: #808080;"));
     };
     auto text = [&](const QString &s, int l, int t, int w, int h, const char *style,
                     double points = 9.75, bool bold = false) {
-        auto *lb = new QLabel(s, this);
-        lb->setWordWrap(true);
-        lb->setFont(times(points, bold));
-        lb->setStyleSheet(QString::fromLatin1(style));
-        lb->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        place(lb, l, t, w, h);
-        return lb;
+        return LessonAuthoring::text(*this, s, l, t, w, h, LessonAuthoring::times(points, bold),
+                                     style);
     };
 
     // "Add a Row".
@@ -109,17 +79,8 @@ frmEditLesson::frmEditLesson()
     place(cmdPreviewAction, px + 9600, py + 1860, 1005, 375);
     txtWeb = new QLineEdit(this);
     place(txtWeb, px + 1320, py + 2340, 9285, 375);
-    for (const LessonRowList::AddCommand &command : LessonRowList::addCommands()) {
-        const LessonRowList::Face &face = command.face(LessonRowList::Screen::Editing);
-        auto *b = new GraphicalButton(face.caption, this);
-        b->setObjectName(face.member);
-        addButtons.insert(face.member, b);
-        for (const AddPlace &p : kAddPlaces)
-            if (face.member == QLatin1String(p.member))
-                place(b, px + p.left, py + p.top, p.width, p.height);
-    }
-    addButtons.value(QStringLiteral("cmdAddVoiceover"))->setVisible(false);
-    addButtons.value(QStringLiteral("cmdAddVoiceover"))->setEnabled(false);
+    addButtons =
+        LessonAuthoring::addButtons(*this, LessonRowList::Screen::Editing, kAddPlaces, px, py);
 
     // "Edit a Row", "Delete a Row" and "Preview Section".
     Picture3 = panel(120, 3600, 1935, 855);
@@ -148,17 +109,14 @@ frmEditLesson::frmEditLesson()
     // The bottom line.
     Label11 = text(QStringLiteral("Quiz to play at end of lesson:"), 120, 8700, 2520, 375,
                    "background: transparent;", 9.75, true);
-    lblQuiz = new QLabel(this);
-    lblQuiz->setFrameShape(QFrame::Box);
-    lblQuiz->setAlignment(Qt::AlignCenter);
-    lblQuiz->setFont(times(9.75, true));
-    lblQuiz->setAutoFillBackground(true);
+    lblQuiz = LessonAuthoring::quizBox(*this);
+    lblQuiz->setFont(LessonAuthoring::times(9.75, true));
     place(lblQuiz, 2700, 8640, 2235, 375);
     cmdQuiz = new GraphicalButton(QStringLiteral("Select Quiz"), this);
     place(cmdQuiz, 5040, 8640, 1215, 375);
     auto bottomButton = [&](const QString &caption, int l, int w) {
         auto *b = new GraphicalButton(caption, this);
-        b->setFont(times(12));
+        b->setFont(LessonAuthoring::times(12));
         place(b, l, 8640, w, 375);
         return b;
     };
@@ -167,38 +125,28 @@ frmEditLesson::frmEditLesson()
     cmdBack = bottomButton(QStringLiteral("&Back"), 9480, 1095);
     cmdSave = bottomButton(QStringLiteral("&Save"), 10680, 1335);
 
-    for (QLabel *lb : findChildren<QLabel *>())
-        lb->setTextFormat(Qt::PlainText);
+    LessonAuthoring::showLabelsAsPlainText(*this);
+    LessonAuthoring::setNames({{Image1, "Image1"},
+                               {Picture1, "Picture1"},
+                               {Picture2, "Picture2"},
+                               {Picture3, "Picture3"},
+                               {Picture4, "Picture4"},
+                               {txtSpeech, "txtSpeech"},
+                               {cboAction, "cboAction"},
+                               {txtWeb, "txtWeb"},
+                               {lvw, "lvw"},
+                               {Label11, "Label11"},
+                               {lblQuiz, "lblQuiz"},
+                               {cmdDelete, "cmdDelete"},
+                               {cmdRun, "cmdRun"},
+                               {cmdQuiz, "cmdQuiz"},
+                               {cmdHelp, "cmdHelp"},
+                               {cmdMenu, "cmdMenu"},
+                               {cmdBack, "cmdBack"},
+                               {cmdSave, "cmdSave"},
+                               {cmdPreviewAction, "cmdPreviewAction"}});
 
-    const std::pair<QObject *, const char *> names[] = {{Image1, "Image1"},
-                                                        {Picture1, "Picture1"},
-                                                        {Picture2, "Picture2"},
-                                                        {Picture3, "Picture3"},
-                                                        {Picture4, "Picture4"},
-                                                        {txtSpeech, "txtSpeech"},
-                                                        {cboAction, "cboAction"},
-                                                        {txtWeb, "txtWeb"},
-                                                        {lvw, "lvw"},
-                                                        {Label11, "Label11"},
-                                                        {lblQuiz, "lblQuiz"},
-                                                        {cmdDelete, "cmdDelete"},
-                                                        {cmdRun, "cmdRun"},
-                                                        {cmdQuiz, "cmdQuiz"},
-                                                        {cmdHelp, "cmdHelp"},
-                                                        {cmdMenu, "cmdMenu"},
-                                                        {cmdBack, "cmdBack"},
-                                                        {cmdSave, "cmdSave"},
-                                                        {cmdPreviewAction, "cmdPreviewAction"}};
-    for (const auto &[object, name] : names)
-        object->setObjectName(QString::fromLatin1(name));
-
-    AnimationTable::fill(cboAction);
-    lvw->bindInputs(txtSpeech, txtWeb, cboAction);
-    connect(lvw, &LessonRowList::changed, this, [this] { boolDirty = true; });
-    for (auto it = addButtons.cbegin(); it != addButtons.cend(); ++it) {
-        const QString member = it.key();
-        onClick(it.value(), [this, member] { lvw->Add(member); });
-    }
+    LessonAuthoring::wireRowList(*this, lvw, addButtons, txtSpeech, txtWeb, cboAction, boolDirty);
     onClick(cmdDelete, [this] {
         try {
             lvw->DeleteRow();
@@ -233,20 +181,11 @@ frmEditLesson::~frmEditLesson() = default;
 
 void frmEditLesson::Form_Load()
 {
-    GraphicalButton::putGameFace(findChildren<GraphicalButton *>());
-    const QPixmap background(AppPaths::programFile(QStringLiteral("bgnew.jpg")));
-    if (!background.isNull())
-        Image1->setPixmap(background);
-    const QPixmap stars(AppPaths::programFile(QStringLiteral("StarMap.jpg")));
-    if (!stars.isNull())
-        Picture1->setPixmap(stars);
-    const QPixmap small(AppPaths::programFile(QStringLiteral("StarMap.gif")));
-    if (!small.isNull())
-        for (QLabel *p : {Picture2, Picture3, Picture4})
-            p->setPixmap(small);
+    LessonAuthoring::loadPictures(*this, Image1, Picture1);
+    for (QLabel *p : {Picture2, Picture3, Picture4})
+        LessonAuthoring::showPicture(p, QStringLiteral("StarMap.gif"));
     MerlinActions = AnimationTable::names();
-    LessonColumns::fit(lvw,
-                       int(kLoadTypeColumnTwips * scaler().scaleX() / FormScaler::kTwipsPerPixel));
+    LessonColumns::fit(lvw, LessonAuthoring::scaledPixels(*this, kLoadTypeColumnTwips));
 }
 
 void frmEditLesson::setColumnWidths()
@@ -279,11 +218,7 @@ QString frmEditLesson::lessonPath() const
 
 LessonFile::Quiz frmEditLesson::quiz() const
 {
-    LessonFile::Quiz q;
-    q.name = lblQuiz->text();
-    q.kind = lblQuiz->property("Tag").toString();
-    q.present = !q.name.isEmpty();
-    return q;
+    return LessonAuthoring::quiz(lblQuiz);
 }
 
 void frmEditLesson::ReadLesson()
