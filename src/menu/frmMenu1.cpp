@@ -551,15 +551,18 @@ void frmMenu1::cmdLesson_Click()
     try {
         boolStopIntro = true;
         Common::strGameKind = QStringLiteral("Lesson");
-        frmChooseList1::instance().Show();
+        // The menu goes first: the chooser's introduction runs inside its Show, and when its
+        // offer is taken Genie brings the user back to a new menu, which must be the one on
+        // the stage for its demo step to run.
         Unload();
+        frmChooseList1::instance().Show();
     } catch (const RuntimeError &e) {
         if (e.number() != RuntimeError::ObjectNotSet) {
             Dialogs::StandardError(e.number(), e.description());
             return;
         }
-        frmChooseList1::instance().Show();
         Unload();
+        frmChooseList1::instance().Show();
     }
 }
 

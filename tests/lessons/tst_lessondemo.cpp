@@ -9,6 +9,8 @@
 #include "lessons/LessonRowList.h"
 #include "lessons/frmAddLesson.h"
 #include "lists/DemoRunner.h"
+#include "lists/frmList.h"
+#include "menu/frmMenu1.h"
 #include "platform/files/AppPaths.h"
 #include "platform/ui/GraphicalButton.h"
 #include "play/frmChooseList1.h"
@@ -16,6 +18,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -85,6 +88,8 @@ private Q_SLOTS:
         closeDemoStage([] {
             frmAddLesson::unloadInstance();
             frmChooseList1::unloadInstance();
+            frmList::unloadInstance();
+            frmMenu1::unloadInstance();
         });
     }
 
@@ -655,6 +660,36 @@ private Q_SLOTS:
         verifyIdle(f);
         QTest::keyClicks(f.txtSpeech, "x");
         QCOMPARE(f.txtSpeech->toPlainText(), QString("x"));
+    }
+
+    // The whole guided road from the menu's Play Lesson with only the sample lesson there:
+    // Yes to Genie's offer leads to a new menu, whose step opens the hub, whose step opens
+    // this screen; the demonstration plays to its end, the hidden chooser is let go and the
+    // tour is over. Nothing is written.
+    void guidedRoadFromPlayLesson()
+    {
+        QFile sample(dir->filePath("data/Lessons/Sample Lesson"));
+        QVERIFY(sample.open(QIODevice::WriteOnly));
+        sample.close();
+        const QStringList before = dataTree();
+        Common::boolMenuReady = true;
+        frmMenu1 &menu = frmMenu1::instance();
+        menu.Show();
+        env->dialogs.answerMsgBox(vbYes);
+        menu.cmdLesson->click();
+        flushCalls();
+        QVERIFY(log.contains("Genie:Speak:OK. First I'll take you back to the Main Menu."));
+        QVERIFY(log.contains("Genie:Speak:From the main menu, click the Add or Edit List button."));
+        QVERIFY(log.contains("Genie:Speak:Click the Add Lesson button."));
+        QCOMPARE(log.count("start RunLessonDemo"), 1);
+        QVERIFY(log.contains("end"));
+        frmAddLesson *f = frmAddLesson::loaded();
+        QVERIFY(f);
+        verifyIdle(*f);
+        QVERIFY(!frmChooseList1::isLoaded());
+        QVERIFY(!frmList::isLoaded());
+        QVERIFY(!Common::boolLessonDemo);
+        QCOMPARE(dataTree(), before);
     }
 
     // View Demo with a lesson not saved asks first: Cancel starts nothing, No lets it go. A
