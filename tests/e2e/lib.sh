@@ -112,14 +112,16 @@ no_error_box() {
 
 watch() { no_error_box; }
 
-# Polls every $1 seconds, $3 seconds' worth of polls, until the command after them succeeds;
-# $2 names what is awaited.
+# Polls every $1 seconds (0.1, 0.25 ...), $3 seconds' worth of polls, until the command after
+# them succeeds; $2 names what is awaited.
 poll_every() {
   local step=$1 what=$2 seconds=$3
   shift 3
-  local tries i
-  tries=$(awk -v s="$seconds" -v t="$step" 'BEGIN { printf "%d", s / t }')
-  for ((i = 0; i < tries; i++)); do
+  # The step in hundredths of a second, worked out without a process of its own: each one
+  # costs time on a busy machine.
+  local hundredths=${step#0.} i
+  while [ ${#hundredths} -lt 2 ]; do hundredths=${hundredths}0; done
+  for ((i = 0; i < seconds * 100 / 10#$hundredths; i++)); do
     "$@" && return 0
     alive || fail "the program ended while waiting for $what"
     watch
@@ -155,9 +157,9 @@ wait_stage() {
     sleep 0.1
   done
   marked stage-drawn 1 || fail "no stage-drawn #1 within 10 s"
-  sleep 1
   stage=$(visible_stage)
   [ -n "$stage" ] || fail "no visible stage"
+  wait_screen menu 1
 }
 
 # --- Keyboard, mouse and pictures ---
@@ -175,8 +177,19 @@ typed() {
 }
 # Types into whatever window has the keyboard (a file box, say).
 type_here() { xdotool type --delay "$type_delay" "$1"; }
-click() { xdotool mousemove --sync "$1" "$2" click 1; }
-double_click() { xdotool mousemove --sync "$1" "$2" click --repeat 2 --delay 80 1; }
+# xdotool's mousemove --sync waits until the pointer has moved, so a move to where the pointer
+# already is waits until something else moves it (seconds, or for good): there the click is
+# sent alone.
+click() { move_pointer "$1" "$2" click 1; }
+double_click() { move_pointer "$1" "$2" click --repeat 2 --delay 80 1; }
+move_pointer() {
+  if [ "$1 $2" = "${pointer_at:-}" ]; then
+    xdotool "${@:3}"
+  else
+    xdotool mousemove --sync "$1" "$2" "${@:3}"
+  fi
+  pointer_at="$1 $2"
+}
 
 # shot NAME: a picture of the whole screen as $shots/NAME.png; a failure if it cannot be taken.
 shot() { import -window root "$shots/$1.png" || fail "screenshot failed"; }
@@ -242,16 +255,38 @@ decline_offer() {
   xdotool key --window "$1" alt+n || fail "could not answer the offer"
 }
 
+# The screens, each known by one pixel where its controls are at 1024 x 768 (one pixel, for
+# a look at the screen is slow on a busy machine); each tells its screen from the one before.
+menu_shown() { [ "$(pixel 40 20)" = "255,250,238" ]; }     # Play Spelling's face
+players_shown() { [ "$(pixel 230 582)" = "255,225,161" ]; } # Back's face, not on the menu
+names_shown() { [ "$(pixel 600 118)" = "255,255,192" ]; }   # the first name's box
+chooser_shown() { [ "$(pixel 700 300)" = "0,0,0" ]; }       # the list of lists
+hub_shown() { [ "$(pixel 216 212)" = "255,236,194" ]; }     # Add Quiz's face
+
+# wait_screen NAME SECONDS: until the named screen (menu, players, names, chooser, hub) is
+# on show and has had a moment to take the keyboard. On a screen of another size, where the
+# controls sit elsewhere, it is given the fixed time instead.
+wait_screen() {
+  [ -n "${screen_size:-}" ] || screen_size=$(xdotool getdisplaygeometry 2>/dev/null)
+  if [ "$screen_size" = "1024 768" ]; then
+    poll_every 0.1 "$1 screen" 15 "$1_shown"
+    sleep 0.3
+  else
+    sleep "$2"
+  fi
+  watch
+}
+
 # enter_players KEY NAME...: from the main menu, the game's key (alt+q, alt+s, alt+m), as
 # many players as names (one is chosen at first), Next, the names, Next.
 enter_players() {
   local key=$1 i
   shift
   keys "$key"
-  sleep 1.5
+  wait_screen players 1.5
   for ((i = 1; i < $#; i++)); do keys Down; done
   keys alt+n
-  sleep 1.5
+  wait_screen names 1.5
   typed "$1"
   for ((i = 2; i <= $#; i++)); do
     keys Tab
@@ -263,7 +298,7 @@ enter_players() {
 # From the main menu to the maintenance hub (Add or Edit List).
 open_hub() {
   keys alt+a
-  sleep 1.5
+  wait_screen hub 1.5
 }
 
 # answer_quiz K: clicks the quiz's answer row k and presses Go.

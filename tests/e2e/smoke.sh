@@ -3,35 +3,34 @@
 # splash with the product name, then the stage with the main menu; saves screenshots.
 # Fails on a crash, a blank window or a hang.
 set -uo pipefail
+source "$(dirname "$0")/lib.sh"
+fail_prefix="SMOKE FAIL"
+failure_shot=""
 program_dir=$1
 shots=${2:-/tmp/quorbel-e2e}
 size=${SMOKE_SCREEN:-1024x768x24}
 mkdir -p "$shots"
 
 inner() {
-  set -uo pipefail
-  local log=$work/run.log
-  QUORBEL_STARTUP_TRACE=1 QT_QPA_PLATFORM=xcb "$work/program/quorbel" >"$log" 2>&1 &
-  local pid=$!
-  fail() { echo "SMOKE FAIL: $*"; echo "--- program output"; cat "$log"; kill -9 $pid 2>/dev/null; exit 1; }
-  alive() { kill -0 $pid 2>/dev/null; }
+  start_program
 
   # The splash: its first paint is traced.
-  for _ in $(seq 1 100); do
-    grep -q 'splash-drawn' "$log" && break
+  local i
+  for ((i = 0; i < 100; i++)); do
+    marked splash-drawn 1 && break
     alive || fail "the program ended before the splash was drawn"
     sleep 0.1
   done
-  grep -q 'splash-drawn' "$log" || fail "no splash within 10 s"
+  marked splash-drawn 1 || fail "no splash within 10 s"
   sleep 0.3
-  import -window root "$shots/splash.png" || fail "screenshot failed"
+  shot splash
   # The product name is yellow on dark blue.
   yellow=$(convert "$shots/splash.png" -fuzz 20% -fill black +opaque '#ffff00' -fill white -opaque '#ffff00' \
            -format '%[fx:int(mean*w*h)]' info:)
   [ "${yellow:-0}" -gt 200 ] || fail "the splash shows no product name (yellow pixels: $yellow)"
 
   # The stage with the main menu replaces the splash after about two seconds.
-  for _ in $(seq 1 150); do
+  for ((i = 0; i < 150; i++)); do
     xdotool search --name '^Quorbel$' >/dev/null 2>&1 && break
     alive || fail "the program ended before the stage appeared"
     sleep 0.1
@@ -39,7 +38,7 @@ inner() {
   xdotool search --name '^Quorbel$' >/dev/null 2>&1 || fail "no stage window within 15 s"
   sleep 2
   alive || fail "the program ended after the stage appeared"
-  import -window root "$shots/stage.png" || fail "screenshot failed"
+  shot stage
   colours=$(convert "$shots/stage.png" -format '%k' info:)
   [ "${colours:-0}" -gt 50 ] || fail "the stage looks blank ($colours colours)"
 
@@ -48,22 +47,15 @@ inner() {
   alive || fail "the program ended on its own"
   # A clean start shows no error box (a character that cannot load, a damaged settings file).
   if xdotool search --name '^Error Occurred$' >/dev/null 2>&1; then
-    import -window root "$shots/error.png" || true
+    shot_anyway error
     fail "an error box is showing"
   fi
-  import -window root "$shots/stage-later.png" || true
-  kill $pid 2>/dev/null
-  wait $pid 2>/dev/null
+  shot_anyway stage-later
+  stop_program
   echo "splash and stage seen; screenshots in $shots"
   grep 'quorbel-trace' "$log" || true
 }
-if [ "${SMOKE_INNER:-}" = 1 ]; then
-  inner
-  exit $?
-fi
+run_inner_on_display
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cp -a "$program_dir" "$work/program"
-export work shots SMOKE_INNER=1
-xvfb-run -a -s "-screen 0 $size" bash "$0" "$program_dir" "$shots"
+copy_program "$program_dir"
+on_display "$size" "$program_dir" "$shots"
