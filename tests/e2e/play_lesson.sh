@@ -8,49 +8,15 @@
 # screen the closing quiz leads to.
 # Fails on a crash, an error box or a hang. Every wait polls for what the screen shows.
 set -uo pipefail
+source "$(dirname "$0")/lib.sh"
+fail_prefix="PLAY LESSON FAIL"
 program_dir=$1
 shots=${2:-/tmp/quorbel-e2e-lesson}
 size=1024x768x24 # the pixels looked at below are where the lesson's controls are at this size
 mkdir -p "$shots"
 
 inner() {
-  set -uo pipefail
-  local log=$work/run.log
-  QUORBEL_STARTUP_TRACE=1 QT_QPA_PLATFORM=xcb "$work/program/quorbel" >"$log" 2>&1 &
-  local pid=$!
-  fail() {
-    echo "PLAY LESSON FAIL: $*"
-    import -window root "$shots/failure.png" 2>/dev/null || true
-    echo "--- program output"; cat "$log"
-    kill -9 $pid 2>/dev/null; exit 1
-  }
-  alive() { kill -0 $pid 2>/dev/null; }
-  # The standard error box has its own title; the player's error box and its missing-media
-  # question show the program's title, like the stage, so a second such window is a box.
-  no_error_box() {
-    if xdotool search --name '^Error Occurred$' >/dev/null 2>&1; then
-      fail "an error box is showing"
-    fi
-    local n
-    n=$(xdotool search --onlyvisible --name '^Quorbel$' 2>/dev/null | wc -l)
-    [ "$n" -le 1 ] || fail "a message box is showing over the lesson"
-  }
-  # The colour of one pixel of the screen, as "r,g,b".
-  pixel() {
-    convert x:root -crop "1x1+$1+$2" -depth 8 -format '%[fx:int(255*r)],%[fx:int(255*g)],%[fx:int(255*b)]' info: 2>/dev/null
-  }
-  # Waits until the named check succeeds.
-  wait_for() {
-    local what=$1 seconds=$2; shift 2
-    for _ in $(seq 1 $((seconds * 4))); do
-      "$@" && return 0
-      alive || fail "the program ended while waiting for $what"
-      no_error_box
-      sleep 0.25
-    done
-    fail "no $what within $seconds s"
-  }
-  keys() { xdotool windowfocus --sync "$1" 2>/dev/null; xdotool key --delay 60 "${@:2}"; }
+  start_program
 
   # The fact label: dark blue (0,0,64) inside its border at the left of the screen.
   fact_label_shown() { [ "$(pixel 36 324)" = "0,0,64" ] && [ "$(pixel 300 324)" = "0,0,64" ]; }
@@ -79,35 +45,25 @@ inner() {
     [ "$r" -ge 200 ] && [ "$g" -ge 200 ] && [ "$b" -ge 200 ]
   }
 
-  for _ in $(seq 1 200); do
-    stage=$(xdotool search --name '^Quorbel$' 2>/dev/null | head -1)
-    [ -n "$stage" ] && break
-    alive || fail "the program ended before the stage appeared"
-    sleep 0.1
-  done
-  [ -n "${stage:-}" ] || fail "no stage within 20 s"
-  for _ in $(seq 1 100); do
-    grep -q "quorbel-trace stage-drawn " "$log" && break
-    sleep 0.1
-  done
-  sleep 1
+  wait_stage
 
   # Main menu: Play Lesson. Genie explains the only lesson and offers the demonstration.
-  keys "$stage" alt+l
-  local offer=""
-  for _ in $(seq 1 360); do
-    offer=$(xdotool search --onlyvisible --name '^Light my way to this new and fascinating knowledge$' 2>/dev/null | head -1)
-    [ -n "$offer" ] && break
-    alive || fail "the program ended before Genie's offer"
-    xdotool search --name '^Error Occurred$' >/dev/null 2>&1 && fail "an error box is showing"
-    sleep 0.25
-  done
-  [ -n "$offer" ] || fail "no offer to show how lessons are made within 90 s"
+  keys alt+l
+  local offer
+  wait_window offer "$genie_offer" 90
   sleep 0.5
-  import -window root "$shots/lesson-offer.png" || true
-  keys "$offer" n
+  shot_anyway lesson-offer
+  keys_to "$offer" n
   sleep 0.5
-  xdotool search --onlyvisible --name '^Light my way' >/dev/null 2>&1 && keys "$offer" alt+n
+  xdotool search --onlyvisible --name '^Light my way' >/dev/null 2>&1 && keys_to "$offer" alt+n
+
+  # From here on, the standard error box has its own title; the player's error box and its
+  # missing-media question show the program's title, like the stage, so a second such window
+  # is a box.
+  watch() {
+    no_error_box
+    box_closed || fail "a message box is showing over the lesson"
+  }
 
   # The lesson: the reference strip comes first, then Merlin's spoken fact in its label.
   wait_for "reference strip" 60 reference_shown
@@ -116,14 +72,14 @@ inner() {
   wait_for "the Sun's picture in its frame" 15 sun_shown
   [ "$(pixel 200 650)" != "0,0,128" ] || fail "the background picture is not shown"
   sleep 1.5
-  import -window root "$shots/lesson-facts.png" || true
+  shot_anyway lesson-facts
 
   # The clip: the planets go round the Sun in the right half; two pictures a second apart
   # differ there.
   wait_for "the clip over the Sun's picture" 60 clip_shown
   convert x:root -crop 496x150+512+20 +repage "$work/clip-a.png" 2>/dev/null
   sleep 1
-  import -window root "$shots/lesson-clip.png" || true
+  shot_anyway lesson-clip
   convert x:root -crop 496x150+512+20 +repage "$work/clip-b.png" 2>/dev/null
   local moved
   moved=$(compare -metric AE -fuzz 8% "$work/clip-a.png" "$work/clip-b.png" null: 2>&1)
@@ -132,40 +88,32 @@ inner() {
   # The fact summary after the pictures, clip and documents.
   wait_for "fact summary" 150 summary_shown
   # Let Merlin list both facts before the picture (the pane stays until he is done).
-  for _ in $(seq 1 40); do
-    local lit
+  local i lit
+  for ((i = 0; i < 40; i++)); do
     lit=$(convert x:root -crop 640x60+370+100 -format '%[fx:mean>0.02]' info: 2>/dev/null)
     [ "$lit" = 1 ] && break
     summary_shown || break
     sleep 0.25
   done
   sleep 1
-  import -window root "$shots/lesson-summary.png" || true
+  shot_anyway lesson-summary
 
   # The closing quiz hands over to the players screens.
   wait_for "players screen after the closing quiz" 60 lesson_gone
   sleep 1.5
-  no_error_box
-  import -window root "$shots/lesson-quiz-players.png" || true
+  watch
+  shot_anyway lesson-quiz-players
   alive || fail "the program ended on the players screen"
-  kill $pid 2>/dev/null
-  wait $pid 2>/dev/null
+  stop_program
   echo "the sample lesson played to its closing quiz; screenshots in $shots"
 }
-if [ "${PLAY_INNER:-}" = 1 ]; then
-  inner
-  exit $?
-fi
+run_inner_on_display
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cp -a "$program_dir" "$work/program"
+copy_program "$program_dir"
 # No menu introduction; the sample lesson alone in the Lessons folder.
-printf 'No Intro\r\n\r\nlocal\r\n' >"$work/program/Set"
-lessons=$(find "$work/program" -maxdepth 1 -iname 'Lessons' | head -1)
-[ -n "$lessons" ] || { echo "PLAY LESSON FAIL: the program folder has no Lessons"; exit 1; }
-[ -f "$lessons/Sample Lesson" ] || { echo "PLAY LESSON FAIL: no Sample Lesson in $lessons"; exit 1; }
+no_intro
+program_folder lessons Lessons
+[ -f "$lessons/Sample Lesson" ] || give_up "no Sample Lesson in $lessons"
 find "$lessons" -mindepth 1 -maxdepth 1 ! -name 'Sample Lesson' ! -name 'LSample Lesson' \
   -exec rm -rf {} +
-export work shots PLAY_INNER=1
-xvfb-run -a -s "-screen 0 $size" bash "$0" "$program_dir" "$shots"
+on_display "$size" "$program_dir" "$shots"
