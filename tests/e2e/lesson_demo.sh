@@ -1,21 +1,32 @@
 #!/usr/bin/env bash
-# Genie's demonstration of making a lesson in the real program on a virtual display, with the
-# characters played about seven times faster: the main menu, the hub's Add Lesson, then View
-# Demo plays the whole demonstration to its end. Pictures while Genie points at the file box,
-# the row dialog and the Cut and Paste menu, and after the end. The data folder must come out
-# byte for byte the same. Fails on a crash, an error box, a demonstration that ends by an
-# error, or a hang.
+# Genie's demonstration of making a lesson in the real program on a virtual display, reached
+# by the guided road: Play Lesson from the main menu with only "Sample Lesson" in the lessons
+# folder; Genie explains it and offers to show how lessons are made; Yes takes him back to a
+# new main menu, to the maintenance hub and its Add Lesson, and the demonstration plays on
+# "Create a Lesson". Pictures while Genie points at the file box, the row dialog and the Cut
+# and Paste menu.
+#   whole: the demonstration plays to its end (a picture of Genie's goodbye and of the
+#          screen after it); then View Demo starts it again and Exit Demo stops it.
+#   short: Exit Demo stops it just after the Cut and Paste menu's picture.
+# Either way Exit Demo must leave the list and the name box empty, no picture frame shown and
+# nobody on the screen; afterwards the program has no other window than its stage (the
+# chooser that waited hidden is gone), Main Menu leads to the menu and Quit ends the program.
+# The data folder must come out byte for byte the same. Fails on a crash, an error box, a
+# demonstration that ends by an error, or a hang. The characters play faster (time scale).
 set -uo pipefail
 program_dir=$1
 shots=${2:-/tmp/quorbel-e2e-lesson-demo}
 size=${3:-1024x768}
+mode=${4:-whole}
+scale=${5:-0.15}
 mkdir -p "$shots"
 
 inner() {
   set -uo pipefail
   local tag=${size%x*}
+  local width=${size%x*} height=${size#*x}
   local log=$work/run.log
-  QUORBEL_STARTUP_TRACE=1 QUORBEL_TIME_SCALE=0.15 QT_QPA_PLATFORM=xcb "$work/program/quorbel" >"$log" 2>&1 &
+  QUORBEL_STARTUP_TRACE=1 QUORBEL_TIME_SCALE=$scale QT_QPA_PLATFORM=xcb "$work/program/quorbel" >"$log" 2>&1 &
   local pid=$!
   fail() {
     echo "LESSON DEMO FAIL ($size): $*"
@@ -25,6 +36,8 @@ inner() {
   }
   alive() { kill -0 $pid 2>/dev/null; }
   count() { grep -c "quorbel-trace $1 " "$log"; }
+  # Message boxes show the program's title, like the stage: a second such window is a box.
+  boxes() { xdotool search --onlyvisible --name '^Quorbel$' 2>/dev/null | wc -l; }
   no_error_box() {
     if xdotool search --name '^Error Occurred$' >/dev/null 2>&1; then
       fail "an error box is showing"
@@ -33,7 +46,8 @@ inner() {
   }
   wait_mark() {
     local mark=$1 n=$2 seconds=$3
-    for _ in $(seq 1 $((seconds * 10))); do
+    local until=$((SECONDS + seconds))
+    while [ $SECONDS -lt $until ]; do
       [ "$(count "$mark")" -ge "$n" ] && return 0
       alive || fail "the program ended while waiting for $mark #$n"
       no_error_box
@@ -41,12 +55,64 @@ inner() {
     done
     fail "no $mark #$n within $seconds s"
   }
+  # A picture as soon as the wait numbered n has begun: at this speed Genie points at a
+  # picture frame for only a second or so.
+  shot_at() {
+    local n=$1 name=$2 seconds=$3
+    local until=$((SECONDS + seconds))
+    while [ "$(count demo-wait)" -lt "$n" ]; do
+      [ $SECONDS -lt $until ] || fail "no demo-wait #$n within $seconds s"
+      alive || fail "the program ended while waiting for demo-wait #$n"
+      sleep 0.05
+    done
+    import -window root "$shots/$name-$tag.png" || fail "screenshot failed"
+    no_error_box
+  }
   keys() { xdotool windowfocus --sync "$stage" 2>/dev/null; xdotool key --delay 20 "$@"; }
-  click() { xdotool mousemove --sync "$1" "$2" click 1; }
   shot() { sleep 0.3; import -window root "$shots/$1-$tag.png" || fail "screenshot failed"; }
+  # Whether a part of the screen, given in pixels of the 1024 x 768 design, is plain white.
+  blank() {
+    local x=$(($1 * width / 1024)) y=$(($2 * height / 768))
+    local w=$(($3 * width / 1024)) h=$(($4 * height / 768))
+    [ "$(convert x:root -crop "${w}x${h}+${x}+${y}" +repage -format '%[fx:minima.r*minima.g*minima.b>0.97]' info: 2>/dev/null)" = 1 ]
+  }
+  # What Exit Demo leaves: the name box and the list empty, no frame over them, Genie gone.
+  check_emptied() {
+    local ok=0
+    for _ in $(seq 1 30); do
+      if blank 205 48 175 22 && blank 14 476 990 236 && blank 76 134 720 120; then
+        ok=1; break
+      fi
+      sleep 0.2
+    done
+    [ "$ok" = 1 ] || fail "Exit Demo left rows, a name, a picture or Genie on the screen ($1)"
+  }
+  # Only the stage is shown: no box, and no window of the program besides it.
+  only_stage() {
+    local shown=0 w
+    for w in $(xdotool search --pid $pid 2>/dev/null); do
+      xwininfo -id "$w" 2>/dev/null | grep -q 'IsViewable' && shown=$((shown + 1))
+    done
+    [ "$shown" = 1 ] || fail "$shown windows of the program are shown ($1)"
+  }
+
+  # After Exit Demo the typing has marked the lesson unsaved: Main Menu asks "Save list?";
+  # No leaves without saving.
+  leave_unsaved() {
+    keys alt+m
+    local box="" until=$((SECONDS + 10))
+    while [ -z "$box" ] && [ $SECONDS -lt $until ]; do
+      box=$(xdotool search --onlyvisible --name '^Quorbel$' 2>/dev/null | grep -vx "$stage" | head -1)
+      sleep 0.1
+    done
+    [ -n "$box" ] || fail "Main Menu did not ask to save the stopped demonstration's lesson"
+    sleep 0.3
+    xdotool windowfocus --sync "$box" 2>/dev/null
+    xdotool key --window "$box" alt+n
+  }
 
   for _ in $(seq 1 200); do
-    stage=$(xdotool search --name '^Quorbel$' 2>/dev/null | head -1)
+    stage=$(xdotool search --onlyvisible --name '^Quorbel$' 2>/dev/null | head -1)
     [ -n "$stage" ] && break
     alive || fail "the program ended before the stage appeared"
     sleep 0.1
@@ -54,35 +120,69 @@ inner() {
   [ -n "${stage:-}" ] || fail "no stage within 20 s"
   wait_mark stage-drawn 1 10
   sleep 1
-  stage=$(xdotool search --onlyvisible --name '^Quorbel$' 2>/dev/null | head -1)
 
-  # Main menu: Add or Edit List; the hub: the lesson row's Add (placed for 1024 x 768).
-  keys alt+a
-  sleep 1.5
-  click 216 356
-  sleep 1.5
-  no_error_box
+  # Main menu: Play Lesson. Genie explains the only lesson and offers to show how lessons
+  # are made: Yes.
+  keys alt+l
+  local offer=""
+  for _ in $(seq 1 600); do
+    offer=$(xdotool search --onlyvisible --name '^Light my way to this new and fascinating knowledge$' 2>/dev/null | head -1)
+    [ -n "$offer" ] && break
+    alive || fail "the program ended before Genie's offer"
+    no_error_box
+    sleep 0.1
+  done
+  [ -n "$offer" ] || fail "no offer to show how lessons are made within 60 s"
+  sleep 0.3
+  xdotool windowfocus --sync "$offer" 2>/dev/null
+  xdotool key --window "$offer" alt+y || fail "could not answer the offer"
   local t0=$(date +%s)
-  keys alt+v
-  wait_mark demo-start 1 20
-  wait_mark demo-wait 23 240
-  sleep 1
-  shot lesson-demo-filebox
-  wait_mark demo-wait 41 240
-  sleep 1
-  shot lesson-demo-editform
-  wait_mark demo-wait 43 120
-  sleep 0.5
-  shot lesson-demo-cutpaste
-  wait_mark demo-end 1 240
-  echo "demonstration took $(( $(date +%s) - t0 )) s at time scale 0.15"
-  sleep 1.5
-  shot lesson-demo-end
+
+  # The menu's step and the hub's step lead to "Create a Lesson", where the demonstration
+  # starts by itself.
+  wait_mark demo-start 1 60
+  echo "the guided road reached the demonstration in $(($(date +%s) - t0)) s"
+  wait_mark demo-wait 22 240
+  shot_at 23 lesson-demo-filebox 60
+  wait_mark demo-wait 40 240
+  shot_at 41 lesson-demo-editform 60
+  shot_at 43 lesson-demo-cutpaste 60
+  if [ "$mode" = whole ]; then
+    wait_mark demo-wait 49 240
+    shot_at 50 lesson-demo-goodbye-begins 60
+    sleep 1.5
+    shot lesson-demo-goodbye
+    wait_mark demo-end 1 120
+    echo "the demonstration took $(($(date +%s) - t0)) s from Yes at time scale $scale"
+    sleep 1.5
+    shot lesson-demo-end
+    no_error_box
+    only_stage "after the end"
+
+    # View Demo once more, stopped by Exit Demo when the name and the first speech are in.
+    keys alt+v
+    wait_mark demo-start 2 20
+    wait_mark demo-wait 52 60
+    keys alt+e
+    wait_mark demo-stopped 1 15
+    check_emptied "View Demo"
+    shot lesson-demo-stopped
+    leave_unsaved
+  else
+    keys alt+e
+    wait_mark demo-stopped 1 15
+    echo "stopped after $(($(date +%s) - t0)) s from Yes at time scale $scale"
+    check_emptied "the guided road"
+    shot lesson-demo-stopped
+    only_stage "after Exit Demo"
+    leave_unsaved
+  fi
   no_error_box
 
-  # Nothing unsaved after the end: Main Menu leaves at once; then Quit.
-  keys alt+m
+  # The menu is usable: Quit ends the program (its buttons would do nothing while the
+  # guided road were still under way).
   sleep 2
+  only_stage "back at the menu"
   keys alt+u
   local ended=0
   for _ in $(seq 1 30); do
@@ -92,7 +192,9 @@ inner() {
   done
   [ "$ended" = 1 ] || fail "Quit did not end the program within 30 s"
   wait $pid
-  echo "lesson demo ($size) played; screenshots in $shots"
+  local rc=$?
+  [ "$rc" = 0 ] || fail "the program ended with code $rc"
+  echo "lesson demo ($size, $mode) played; screenshots in $shots"
 }
 if [ "${DEMO_INNER:-}" = 1 ]; then
   inner
@@ -103,10 +205,16 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp -a "$program_dir" "$work/program"
 printf 'No Intro\r\n\r\nlocal\r\n' >"$work/program/Set"
+# The sample lesson alone in the lessons folder: the chooser then offers the demonstration.
+lessons=$(find "$work/program" -maxdepth 1 -iname 'Lessons' | head -1)
+[ -n "$lessons" ] || { echo "LESSON DEMO FAIL: the program folder has no Lessons"; exit 1; }
+[ -f "$lessons/Sample Lesson" ] || { echo "LESSON DEMO FAIL: no Sample Lesson in $lessons"; exit 1; }
+find "$lessons" -mindepth 1 -maxdepth 1 ! -name 'Sample Lesson' ! -name 'LSample Lesson' \
+  -exec rm -rf {} +
 tree() { (cd "$work/program" && find . -path ./Set -prune -o -path ./registry.ini -prune -o -type f -print0 | sort -z | xargs -0 md5sum); }
 tree >"$work/before"
-export work shots size DEMO_INNER=1
-xvfb-run -a -s "-screen 0 ${size}x24" bash "$0" "$program_dir" "$shots" "$size" || exit 1
+export work shots size mode scale DEMO_INNER=1
+xvfb-run -a -s "-screen 0 ${size}x24" bash "$0" "$program_dir" "$shots" "$size" "$mode" "$scale" || exit 1
 tree >"$work/after"
 diff "$work/before" "$work/after" || { echo "LESSON DEMO FAIL: the demonstration changed the data folder"; exit 1; }
 echo "LESSON DEMO PASS"
