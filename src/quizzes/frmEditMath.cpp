@@ -51,6 +51,21 @@ QTreeWidgetItem *newRow(const MathQuizFile::Entry &e)
     return row;
 }
 
+// The entry of a question typed in an area, its answer and words worked out afresh; none
+// once a message has said why not.
+std::optional<MathQuizFile::Entry> questionEntry(const QString &question)
+{
+    if (question.isEmpty()) {
+        Dialogs::instance().MsgBox(QStringLiteral("Please enter a question. "));
+        return std::nullopt;
+    }
+    QString error;
+    std::optional<MathQuizFile::Entry> entry = MathQuizFile::makeEntry(question, &error);
+    if (!entry)
+        ShowEvalError(error);
+    return entry;
+}
+
 void setRow(QTreeWidgetItem *row, const MathQuizFile::Entry &e)
 {
     row->setText(0, e.question);
@@ -324,17 +339,9 @@ bool frmEditMath::AddMathQuestion()
 {
     endEdit();
 
-    const QString question = txtAQuestion->toPlainText();
-    if (question.isEmpty()) {
-        Dialogs::instance().MsgBox(QStringLiteral("Please enter a question. "));
+    const std::optional<MathQuizFile::Entry> entry = questionEntry(txtAQuestion->toPlainText());
+    if (!entry)
         return false;
-    }
-    QString error;
-    const std::optional<MathQuizFile::Entry> entry = MathQuizFile::makeEntry(question, &error);
-    if (!entry) {
-        ShowEvalError(error);
-        return false;
-    }
     if (lvwList->topLevelItemCount() >= ListFile::kMaxRecords) {
         Dialogs::instance().MsgBox(QStringLiteral("A math quiz holds at most 32,767 questions. "));
         return false;
@@ -382,17 +389,9 @@ bool frmEditMath::SaveEditedMathQuestion()
             "You need to double click on a question from the list before you can edit it. "));
         return false;
     }
-    const QString question = txtEQuestion->text();
-    if (question.isEmpty()) {
-        Dialogs::instance().MsgBox(QStringLiteral("Please enter a question. "));
+    const std::optional<MathQuizFile::Entry> entry = questionEntry(txtEQuestion->text());
+    if (!entry)
         return false;
-    }
-    QString error;
-    const std::optional<MathQuizFile::Entry> entry = MathQuizFile::makeEntry(question, &error);
-    if (!entry) {
-        ShowEvalError(error);
-        return false;
-    }
     // The file is written first: the row changes only once its file has the change, so a
     // failed write leaves list and file agreeing.
     QTreeWidgetItem *row = m_editRow;
