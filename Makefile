@@ -16,8 +16,9 @@ build: configure
 run: build
 	$(BUILD)/program/quorbel
 
+# Three tests a core: most of the test time is real-window runs that wait on the characters.
 test: build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
+	cd $(BUILD) && ctest --output-on-failure -j $$(( $(JOBS) * 3 )) --timeout 600
 
 bench: build
 	cmake --build $(BUILD) -j $(JOBS) --target benchmarks
