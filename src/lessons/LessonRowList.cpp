@@ -574,27 +574,25 @@ void LessonRowList::DblClick()
         Dialogs::instance().MsgBox(cannotEditMessage());
         return;
     }
-    if (label == QLatin1String("Picture") || label == QLatin1String("Document") ||
-        label == QLatin1String("Background")) {
-        // A background is picked among pictures and stays a background.
-        const bool background = label == QLatin1String("Background");
-        const QString chosen =
-            pickFile(background ? FileKind::Background : FileKind::PictureOrDocument);
+    // A file row picks its file again among files of its kind. A background is picked among
+    // pictures and stays a background; a picture or document becomes whichever its new file is.
+    FileKind kind = FileKind::NotAFile;
+    if (label == QLatin1String("Picture") || label == QLatin1String("Document"))
+        kind = FileKind::PictureOrDocument;
+    else if (label == QLatin1String("Background"))
+        kind = FileKind::Background;
+    else if (label == QLatin1String("Video/Audio"))
+        kind = FileKind::VideoOrAudio;
+    if (kind != FileKind::NotAFile) {
+        const QString chosen = pickFile(kind);
         if (chosen.isEmpty())
             return;
-        const QString newLabel = background               ? label
-                                 : isDocumentName(chosen) ? QStringLiteral("Document")
-                                                          : QStringLiteral("Picture");
+        const QString newLabel = kind != FileKind::PictureOrDocument ? label
+                                 : isDocumentName(chosen)            ? QStringLiteral("Document")
+                                                                     : QStringLiteral("Picture");
         setRowText(position, newLabel, chosen);
-        Q_EMIT changed();
-        return;
-    }
-    if (label == QLatin1String("Video/Audio")) {
-        const QString chosen = pickFile(FileKind::VideoOrAudio);
-        if (chosen.isEmpty())
-            return;
-        setRowText(position, label, chosen);
-        selectLastRow(false); // the edited row stays selected too
+        if (kind == FileKind::VideoOrAudio)
+            selectLastRow(false); // the edited row stays selected too
         Q_EMIT changed();
         return;
     }

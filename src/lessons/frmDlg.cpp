@@ -119,18 +119,20 @@ void frmDlg::cmdOK_Click()
 {
     LessonRowList *caller = LessonRowList::forCallingForm(strCallingForm);
     const int position = caller ? caller->selectedRow() : 0;
+    // A text or an address must not be blank, and must be one a row can hold.
+    auto refused = [](const QString &text) {
+        QString why = text.isEmpty() ? QStringLiteral("Please enter some text.")
+                                     : LessonRowList::refusedText(text);
+        if (!why.isEmpty())
+            Dialogs::instance().MsgBox(why);
+        return !why.isEmpty();
+    };
 
     if (!fraSpeechOrFact->isHidden()) {
         const QString text =
             LessonRowList::trimSpaces(LessonRowList::storedLineBreaks(txtItem->toPlainText()));
-        if (text.isEmpty()) {
-            Dialogs::instance().MsgBox(QStringLiteral("Please enter some text."));
+        if (refused(text))
             return;
-        }
-        if (const QString why = LessonRowList::refusedText(text); !why.isEmpty()) {
-            Dialogs::instance().MsgBox(why);
-            return;
-        }
         if (caller && position > 0) {
             QString label = caller->row(position).label;
             if (optSpeech->isChecked())
@@ -150,14 +152,8 @@ void frmDlg::cmdOK_Click()
             caller->intSelectedAction = cboAction->currentIndex();
     } else if (!fraWeb->isHidden()) {
         const QString address = LessonRowList::trimSpaces(txtWeb->text());
-        if (address.isEmpty()) {
-            Dialogs::instance().MsgBox(QStringLiteral("Please enter some text."));
+        if (refused(address))
             return;
-        }
-        if (const QString why = LessonRowList::refusedText(address); !why.isEmpty()) {
-            Dialogs::instance().MsgBox(why);
-            return;
-        }
         if (caller && position > 0)
             caller->setRowText(position, caller->row(position).label, address);
     }
