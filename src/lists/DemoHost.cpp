@@ -1,6 +1,7 @@
 #include "DemoHost.h"
 
 #include "GuidedDemo.h"
+#include "ListKinds.h"
 #include "core/Common.h"
 #include "platform/agent/Agent.h"
 #include "platform/ui/Form.h"
@@ -8,9 +9,21 @@
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <functional>
 
 namespace DemoHost {
+
+namespace {
+
+// A sample file's bytes: its lines, each ended by CR LF.
+QByteArray sampleBytes(const QStringList &lines)
+{
+    QByteArray bytes;
+    for (const QString &line : lines)
+        bytes += line.toLatin1() + "\r\n";
+    return bytes;
+}
+
+} // namespace
 
 DemoRunner::Host host(Form &form, bool &stopFlag)
 {
@@ -79,12 +92,14 @@ void stopCharacters(std::initializer_list<int> characters)
         });
 }
 
-QByteArray sampleBytes(const QStringList &lines)
+bool saveSample(const QString &kindWord, const QString &name, const QStringList &lines,
+                const std::function<void(const QString &path)> &write)
 {
-    QByteArray bytes;
-    for (const QString &line : lines)
-        bytes += line.toLatin1() + "\r\n";
-    return bytes;
+    const QString path = ListKinds::filePath(*ListKinds::byWord(kindWord), name);
+    if (!DemoRunner::sampleMayBeWritten(path, sampleBytes(lines)))
+        return false;
+    write(path);
+    return true;
 }
 
 void finish(bool &guidedFlag, bool &running, QWidget &exitDemo)

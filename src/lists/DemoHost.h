@@ -2,12 +2,12 @@
 
 // What every creating screen does around its demonstration, whatever its kind: the runner's
 // view of the screen, the characters brought on at View Demo and taken off at Exit Demo, the
-// sample file's bytes, and the screen given back when a run is over.
+// sample file's save, and the screen given back when a run is over.
 
 #include "DemoRunner.h"
 
-#include <QByteArray>
 #include <QStringList>
+#include <functional>
 #include <initializer_list>
 
 class Form;
@@ -32,8 +32,11 @@ bool startCharacters(Form &form);
 // others from going.
 void stopCharacters(std::initializer_list<int> characters);
 
-// A sample file's bytes: its lines, each ended by CR LF.
-QByteArray sampleBytes(const QStringList &lines);
+// The sample a demonstration saves: the list name of the kind named by kindWord ("Quiz",
+// "Math" ...) is written by write, given its path, only where it replaces nothing but the same
+// sample (see DemoRunner::sampleMayBeWritten). True when it was written.
+bool saveSample(const QString &kindWord, const QString &name, const QStringList &lines,
+                const std::function<void(const QString &path)> &write);
 
 // A run is over (ended or stopped): the guided demo is let go when it was its (see
 // GuidedDemo::Finish), the screen is no longer running and Exit Demo goes away.

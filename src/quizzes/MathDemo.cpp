@@ -5,7 +5,6 @@
 #include "core/Common.h"
 #include "frmMath.h"
 #include "lists/DemoHost.h"
-#include "lists/ListKinds.h"
 #include "lists/RecordLine.h"
 #include "lists/SpellingWordChecks.h"
 #include "platform/agent/Agent.h"
@@ -36,13 +35,11 @@ void saveSample(frmMath &f)
         const QTreeWidgetItem *row = f.lvwList->topLevelItem(i);
         entries.append({row->text(0), row->text(1), row->text(2)});
     }
-    const QString path =
-        ListKinds::filePath(*ListKinds::byWord(QStringLiteral("Math")), QStringLiteral("Quiz1"));
-    const QStringList lines = RecordLine::lines(entries, &MathQuizFile::buildRecord);
-    if (!DemoRunner::sampleMayBeWritten(path, DemoHost::sampleBytes(lines)))
-        return;
-    MathQuizFile::save(path, entries);
-    f.boolListDirty = false;
+    if (DemoHost::saveSample(
+            QStringLiteral("Math"), QStringLiteral("Quiz1"),
+            RecordLine::lines(entries, &MathQuizFile::buildRecord),
+            [&entries](const QString &path) { MathQuizFile::save(path, entries); }))
+        f.boolListDirty = false;
 }
 
 void putBack(frmMath &f)

@@ -5,7 +5,6 @@
 #include "core/Common.h"
 #include "frmQuiz1.h"
 #include "lists/DemoHost.h"
-#include "lists/ListKinds.h"
 #include "lists/RecordLine.h"
 #include "lists/SpellingWordChecks.h"
 #include "platform/agent/Agent.h"
@@ -50,13 +49,10 @@ void addQuestion(frmQuiz1 &f)
 void saveSample(frmQuiz1 &f)
 {
     const QList<QuizFile::Entry> entries = f.questions();
-    const QString path =
-        ListKinds::filePath(*ListKinds::byWord(QStringLiteral("Quiz")), QStringLiteral("Quiz1"));
-    const QStringList lines = RecordLine::lines(entries, &QuizFile::buildRecord);
-    if (!DemoRunner::sampleMayBeWritten(path, DemoHost::sampleBytes(lines)))
-        return;
-    QuizFile::save(path, entries);
-    f.boolListDirty = false;
+    if (DemoHost::saveSample(QStringLiteral("Quiz"), QStringLiteral("Quiz1"),
+                             RecordLine::lines(entries, &QuizFile::buildRecord),
+                             [&entries](const QString &path) { QuizFile::save(path, entries); }))
+        f.boolListDirty = false;
 }
 
 void putBack(frmQuiz1 &f)
