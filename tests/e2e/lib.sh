@@ -157,8 +157,16 @@ wait_stage() {
     sleep 0.1
   done
   marked stage-drawn 1 || fail "no stage-drawn #1 within 10 s"
-  stage=$(visible_stage)
-  [ -n "$stage" ] || fail "no visible stage"
+  # The stage may be drawn a moment before it counts as on show.
+  local shown=""
+  for ((i = 0; i < 100; i++)); do
+    shown=$(visible_stage)
+    [ -n "$shown" ] && break
+    alive || fail "the program ended before the stage was on show"
+    sleep 0.1
+  done
+  [ -n "$shown" ] || fail "no visible stage within 10 s"
+  stage=$shown
   wait_screen menu 1
 }
 
