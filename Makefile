@@ -8,7 +8,7 @@ deps:
 	@bash scripts/install-deps
 
 configure: deps
-	@if [ ! -f $(BUILD)/build.ninja ]; then cmake --preset dev -B $(BUILD); fi
+	@if [ ! -f $(BUILD)/build.ninja ]; then cmake --preset dev -B $(BUILD) -DQUORBEL_UNITY_BUILD=ON; fi
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)

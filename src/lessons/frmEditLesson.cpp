@@ -28,7 +28,7 @@ const char *const kWhite = "color: white; background: transparent;";
 const char *const kYellow = "color: #FFFF00; background: transparent;";
 
 // The add buttons inside the "Add a Row" panel.
-const QList<LessonAuthoring::ButtonPlace> kAddPlaces = {
+const QList<LessonAuthoring::ButtonPlace> kEditAddPlaces = {
     {"cmdAddSpeech", 9600, 420, 2175, 300},        {"cmdAddSpokenFact", 9600, 720, 2175, 300},
     {"cmdUnspokenFact", 9600, 1020, 2175, 300},    {"cmdReference", 9600, 1320, 2175, 300},
     {"cmdAddVoiceover", 9600, 1620, 2175, 300},    {"cmdAddAction", 10680, 1860, 1095, 375},
@@ -80,7 +80,7 @@ frmEditLesson::frmEditLesson()
     txtWeb = new QLineEdit(this);
     place(txtWeb, px + 1320, py + 2340, 9285, 375);
     addButtons =
-        LessonAuthoring::addButtons(*this, LessonRowList::Screen::Editing, kAddPlaces, px, py);
+        LessonAuthoring::addButtons(*this, LessonRowList::Screen::Editing, kEditAddPlaces, px, py);
 
     // "Edit a Row", "Delete a Row" and "Preview Section".
     Picture3 = panel(120, 3600, 1935, 855);

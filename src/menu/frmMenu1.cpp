@@ -36,28 +36,13 @@ std::function<void(const QString &)> g_introTrace;
 
 // Errors of the character engine and of its connection, which the Add or Edit List and
 // Settings buttons pass over.
-constexpr int kEngineError = static_cast<int>(0x80042002u);
+constexpr int kMenuEngineError = static_cast<int>(0x80042002u);
 constexpr int kConnectionError = static_cast<int>(0x80010012u);
 
 bool anyDemo()
 {
     return Common::boolSpellDemo || Common::boolQuizDemo || Common::boolMathDemo ||
            Common::boolLessonDemo;
-}
-
-// One statement of a handler whose trap shows the standard error box and, after No, goes
-// on with the next statement. False when the program is ending (Yes, or earlier).
-bool statement(const std::function<void()> &body)
-{
-    try {
-        body();
-    } catch (const RuntimeError &e) {
-        Dialogs::StandardError(e.number(), e.description());
-    } catch (const std::exception &e) {
-        Dialogs::StandardError(RuntimeError::InvalidProcedureCall,
-                               QString::fromLocal8Bit(e.what()));
-    }
-    return !Program::isEnding();
 }
 
 // A colour number as the branding file holds it: red in the low byte, then green, then blue.
@@ -576,7 +561,7 @@ void frmMenu1::cmdCreate_Click()
     try {
         PasswordStep();
     } catch (const RuntimeError &e) {
-        if (e.number() == kEngineError || e.number() == kConnectionError)
+        if (e.number() == kMenuEngineError || e.number() == kConnectionError)
             PasswordStep();
         else
             Dialogs::StandardError(e.number(), e.description());
@@ -611,7 +596,7 @@ void frmMenu1::cmdSettings_Click()
         } catch (const RuntimeError &e) {
             // Characters that are gone (91) or an engine that has lost them are no reason to
             // keep the user from the settings: one box for each missing character would.
-            if (e.number() == kEngineError || e.number() == kConnectionError ||
+            if (e.number() == kMenuEngineError || e.number() == kConnectionError ||
                 e.number() == RuntimeError::ObjectNotSet) {
                 boolStopIntro = true;
                 open();

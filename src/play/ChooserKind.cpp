@@ -23,7 +23,7 @@ ChooserKind::Line speak(const char *text)
 {
     return {QStringLiteral("Speak"), QString::fromUtf8(text)};
 }
-ChooserKind::Line play(const char *name)
+ChooserKind::Line playLine(const char *name)
 {
     return {QStringLiteral("Play"), QString::fromUtf8(name)};
 }
@@ -87,7 +87,7 @@ ChooserKind ChooserKind::of(const QString &gameKind)
         k.record = QStringLiteral("SpellingDemoPlayed");
         k.demoFlag = DemoFlag::Spell;
         k.explanation = {
-            speak("You can see there are some spelling lists here already."), play("Explain"),
+            speak("You can see there are some spelling lists here already."), playLine("Explain"),
             speak("But you can also make your \\emp\\own spelling lists! It's very easy to "
                   "create a list containing all of the weeks spelling words from school.")};
         k.offer = kDemoOffer.arg(QStringLiteral("a spelling list"), QStringLiteral("list"));
@@ -97,7 +97,7 @@ ChooserKind ChooserKind::of(const QString &gameKind)
         k.demoButton = true;
         k.record = QStringLiteral("QuizDemoPlayed");
         k.demoFlag = DemoFlag::Quiz;
-        k.explanation = {speak("You can see there are some quizzes here already."), play("Explain"),
+        k.explanation = {speak("You can see there are some quizzes here already."), playLine("Explain"),
                          speak("But you can also make your \\emp\\own quizzes!"),
                          speak("It's very easy to create a quiz containing math, history, or "
                                "geography questions, in fact questions on any subject at all.")};
@@ -106,7 +106,7 @@ ChooserKind ChooserKind::of(const QString &gameKind)
     } else if (gameKind == QLatin1String("Math")) {
         mathQuiz(k);
         k.demoFlag = DemoFlag::Math;
-        k.explanation = {speak("You can see there is only one quiz here."), play("Explain"),
+        k.explanation = {speak("You can see there is only one quiz here."), playLine("Explain"),
                          speak("That's because you get to make your own math quizzes!"),
                          speak("It's very easy to create a quiz containing math homework, "
                                "revision questions, times tables, or whatever math questions "
@@ -118,7 +118,7 @@ ChooserKind ChooserKind::of(const QString &gameKind)
         k.target = Target::Lesson;
         k.noSelection = kLessonMsg;
         k.demoFlag = DemoFlag::Lesson;
-        k.explanation = {speak("You can see there is only one lesson here."), play("Explain"),
+        k.explanation = {speak("You can see there is only one lesson here."), playLine("Explain"),
                          speak("That's because you get to make your own lessons!"),
                          speak("You can create animated lessons containing speech, pictures, "
                                "videos, facts, references and more!")};

@@ -27,21 +27,6 @@
 
 namespace {
 
-// One statement of a handler whose trap shows the standard error box and, after No, goes on
-// with the next statement. False when the program is ending.
-bool statement(const std::function<void()> &body)
-{
-    try {
-        body();
-    } catch (const RuntimeError &e) {
-        Dialogs::StandardError(e.number(), e.description());
-    } catch (const std::exception &e) {
-        Dialogs::StandardError(RuntimeError::InvalidProcedureCall,
-                               QString::fromLocal8Bit(e.what()));
-    }
-    return !Program::isEnding();
-}
-
 QLabel *makeLabel(QWidget *parent, const QString &text, double points, const QColor &colour)
 {
     auto *l = new QLabel(text, parent);

@@ -16,25 +16,6 @@
 #include <QLabel>
 #include <QLineEdit>
 
-namespace {
-
-// One statement of Next: a run-time error shows the standard error box and, after No, the
-// handler goes on with the next statement. False when the program is ending.
-bool statement(const std::function<void()> &body)
-{
-    try {
-        body();
-    } catch (const RuntimeError &e) {
-        Dialogs::StandardError(e.number(), e.description());
-    } catch (const std::exception &e) {
-        Dialogs::StandardError(RuntimeError::InvalidProcedureCall,
-                               QString::fromLocal8Bit(e.what()));
-    }
-    return !Program::isEnding();
-}
-
-} // namespace
-
 QString frmPlayerNames1::rowCaption(int row)
 {
     static const char *const captions[5] = {"First player's name", "Second player's name",

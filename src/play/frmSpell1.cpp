@@ -33,7 +33,7 @@ namespace {
 const QColor kDarkBlue(0, 0, 128);
 const QColor kBrown(128, 64, 0); // the easel
 
-GraphicalButton *makeButton(QWidget *parent, const QString &caption)
+GraphicalButton *makeGameButton(QWidget *parent, const QString &caption)
 {
     auto *b = new GraphicalButton(caption, parent);
     QFont f(QStringLiteral("Times New Roman"));
@@ -191,15 +191,15 @@ frmSpell1::frmSpell1()
     MediaPlayer1->hide();
     place(MediaPlayer1, 0, 600, 12840, 9000);
 
-    cmdGo = makeButton(this, QStringLiteral("&GO!"));
+    cmdGo = makeGameButton(this, QStringLiteral("&GO!"));
     cmdGo->setDefault(true);
-    cmdPass = makeButton(this, QStringLiteral("&Pass"));
-    cmdHint = makeButton(this, QStringLiteral("H&int"));
-    cmdReplay = makeButton(this, QStringLiteral("&Replay"));
-    cmdAgain = makeButton(this, QStringLiteral("Play &Again"));
-    cmdNew = makeButton(this, QStringLiteral("&Menu"));
-    cmdExit = makeButton(this, QStringLiteral("&Exit Game"));
-    cmdHelp = makeButton(this, QStringLiteral("&Help !"));
+    cmdPass = makeGameButton(this, QStringLiteral("&Pass"));
+    cmdHint = makeGameButton(this, QStringLiteral("H&int"));
+    cmdReplay = makeGameButton(this, QStringLiteral("&Replay"));
+    cmdAgain = makeGameButton(this, QStringLiteral("Play &Again"));
+    cmdNew = makeGameButton(this, QStringLiteral("&Menu"));
+    cmdExit = makeGameButton(this, QStringLiteral("&Exit Game"));
+    cmdHelp = makeGameButton(this, QStringLiteral("&Help !"));
     for (GraphicalButton *b : {cmdGo, cmdPass, cmdHint, cmdReplay, cmdAgain, cmdNew})
         b->setEnabled(false);
     // Buttons keep their size and font while the rest of the screen scales.

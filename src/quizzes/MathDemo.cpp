@@ -20,7 +20,7 @@ namespace {
 
 // While a run lasts nothing but Genie writes into the boxes: the keypad is off and the
 // name, question and answer boxes take no typing.
-void lock(frmMath &f, bool locked)
+void lockMathBoxes(frmMath &f, bool locked)
 {
     f.Frame2->setEnabled(!locked);
     f.txtName->setReadOnly(locked);
@@ -28,7 +28,7 @@ void lock(frmMath &f, bool locked)
     f.txtanswer->setReadOnly(locked);
 }
 
-void saveSample(frmMath &f)
+void saveMathSample(frmMath &f)
 {
     QList<MathQuizFile::Entry> entries;
     for (int i = 0; i < f.lvwList->topLevelItemCount(); ++i) {
@@ -42,29 +42,29 @@ void saveSample(frmMath &f)
         f.boolListDirty = false;
 }
 
-void putBack(frmMath &f)
+void putMathBack(frmMath &f)
 {
     DemoHost::finish(Common::boolMathDemo, f.boolDemoRunning, *f.cmdExitDemo);
-    lock(f, false);
+    lockMathBoxes(f, false);
 }
 
-void run(frmMath &f)
+void runMathDemo(frmMath &f)
 {
-    lock(f, true);
+    lockMathBoxes(f, true);
     DemoRunner::Host host = DemoHost::host(f, f.boolStopDemo);
     // The question goes in as Add to Quiz would put it: answer and words worked out afresh.
     host.addRow = [&f](const QStringList &) { f.AddQuestionRow(); };
     host.clearList = [&f] { f.lvwList->clear(); };
-    host.save = [&f] { saveSample(f); };
+    host.save = [&f] { saveMathSample(f); };
     host.end = [&f] {
         Common::character(Common::kGenie).Hide();
-        putBack(f);
+        putMathBack(f);
     };
     DemoRunner(host).run(Demo::MathDemo());
     // However the run ended (an error included), the keypad and the boxes work again; a
     // screen left running after an error still offers Exit Demo.
     if (!f.isUnloaded())
-        lock(f, false);
+        lockMathBoxes(f, false);
 }
 
 } // namespace
@@ -89,7 +89,7 @@ void viewDemo(frmMath &f)
     Waits::DoEvents();
     if (f.isUnloaded())
         return;
-    run(f);
+    runMathDemo(f);
 }
 
 void exitDemo(frmMath &f)
@@ -100,13 +100,13 @@ void exitDemo(frmMath &f)
     DemoHost::stopCharacters({Common::kGenie});
     f.txtQuest->clear();
     f.txtanswer->clear();
-    putBack(f);
+    putMathBack(f);
 }
 
 void guidedArrival(frmMath &f)
 {
     if (DemoHost::arrive(Common::boolMathDemo, f.boolDemoRunning, *f.cmdExitDemo))
-        run(f);
+        runMathDemo(f);
 }
 
 } // namespace MathDemo

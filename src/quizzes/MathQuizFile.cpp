@@ -7,12 +7,12 @@
 
 namespace {
 
-const QStringView kSeps = u"_@";
+const QStringView kMathSeps = u"_@";
 
 void checkNew(const QString &path, const QList<MathQuizFile::Entry> &entries)
 {
     for (const MathQuizFile::Entry &e : entries) {
-        if (RecordLine::holdsSeparator({e.question, e.answer, e.words}, kSeps))
+        if (RecordLine::holdsSeparator({e.question, e.answer, e.words}, kMathSeps))
             ListFile::refuse(path, QStringLiteral("a question, answer or words hold "
                                                   "\"_\" or \"@\""));
     }
@@ -39,13 +39,13 @@ std::optional<MathQuizFile::Entry> MathQuizFile::makeEntry(const QString &typed,
 
 QString MathQuizFile::buildRecord(const Entry &entry)
 {
-    return RecordLine::join({entry.question, entry.answer, entry.words}, kSeps);
+    return RecordLine::join({entry.question, entry.answer, entry.words}, kMathSeps);
 }
 
 bool MathQuizFile::splitRecord(const QString &line, Entry &entry)
 {
     QString *const fields[] = {&entry.question, &entry.answer, &entry.words};
-    return RecordLine::split(line, kSeps, fields) == kSeps.size();
+    return RecordLine::split(line, kMathSeps, fields) == kMathSeps.size();
 }
 
 void MathQuizFile::save(const QString &path, const QList<Entry> &entries)

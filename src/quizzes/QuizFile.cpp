@@ -7,7 +7,7 @@ namespace {
 
 const QChar kSep = u'_';
 // Every field, the correct number included, is followed by "_".
-const QStringView kSeps = u"______";
+const QStringView kQuizSeps = u"______";
 
 QStringList fields(const QuizFile::Entry &e)
 {
@@ -27,7 +27,7 @@ void checkAllNew(const QString &path, const QList<QuizFile::Entry> &entries)
 
 QString QuizFile::buildRecord(const Entry &entry)
 {
-    return RecordLine::join(fields(entry), kSeps);
+    return RecordLine::join(fields(entry), kQuizSeps);
 }
 
 bool QuizFile::splitRecord(const QString &line, Entry &entry)
@@ -35,7 +35,7 @@ bool QuizFile::splitRecord(const QString &line, Entry &entry)
     QString *const parts[] = {&entry.question, &entry.answer1, &entry.answer2,
                               &entry.answer3,  &entry.answer4, &entry.correct};
     // The correct number runs to its own "_" or, when that is missing, to the end of the line.
-    const qsizetype found = RecordLine::split(line, kSeps, parts);
+    const qsizetype found = RecordLine::split(line, kQuizSeps, parts);
     if (found >= 5)
         return true;
     // A line cut short keeps only the fields whose "_" was found.
@@ -79,7 +79,7 @@ void QuizFile::append(const QString &path, const Entry &entry)
 void QuizFile::rewrite(const QString &path, const QList<Entry> &entries)
 {
     for (const Entry &e : entries) {
-        if (RecordLine::holdsSeparator(fields(e), kSeps))
+        if (RecordLine::holdsSeparator(fields(e), kQuizSeps))
             ListFile::refuse(path, QStringLiteral("a question or answer holds \"_\""));
     }
     ListFile::writeRecords(path, RecordLine::lines(entries, &buildRecord));

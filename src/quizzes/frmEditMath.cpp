@@ -26,7 +26,7 @@ namespace {
 constexpr int kRawLineRole = Qt::UserRole + 1;
 
 // The small picture on every row of the list.
-const QIcon &rowIcon()
+const QIcon &mathRowIcon()
 {
     static const QIcon icon = [] {
         QPixmap pm(16, 16);
@@ -47,7 +47,7 @@ const QIcon &rowIcon()
 QTreeWidgetItem *newRow(const MathQuizFile::Entry &e)
 {
     auto *row = new QTreeWidgetItem({e.question, e.answer, e.words});
-    row->setIcon(0, rowIcon());
+    row->setIcon(0, mathRowIcon());
     return row;
 }
 

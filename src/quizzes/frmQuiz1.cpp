@@ -25,7 +25,7 @@ namespace {
 
 // The list's first column, designed at three tenths of the list.
 constexpr int kListLeft = 120, kListTop = 4680, kListWidth = 11760, kListHeight = 3000;
-constexpr int kFirstColumn = 3530;
+constexpr int kCreatorFirstColumn = 3530;
 
 } // namespace
 
@@ -166,7 +166,7 @@ void frmQuiz1::Form_Load()
 void frmQuiz1::setColumnWidths()
 {
     const int first =
-        int(std::lround(kFirstColumn / FormScaler::kTwipsPerPixel * scaler().scaleX()));
+        int(std::lround(kCreatorFirstColumn / FormScaler::kTwipsPerPixel * scaler().scaleX()));
     QuizRows::setColumnWidths(lvwList, first);
     intColWidth = lvwList->viewport()->width() - first;
 }

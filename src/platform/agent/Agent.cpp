@@ -4,7 +4,7 @@
 
 namespace {
 int g_nextRequestId = 1;
-Agent::Factory g_factory;
+Agent::Factory g_agentFactory;
 
 Agent::HeldTest &heldTest()
 {
@@ -37,14 +37,14 @@ void Request::setStatus(int status)
 
 Agent *Agent::create(QObject *parent)
 {
-    if (!g_factory)
+    if (!g_agentFactory)
         throw RuntimeError(429, QStringLiteral("The character engine is not installed"));
-    return g_factory(parent);
+    return g_agentFactory(parent);
 }
 
-void Agent::setFactory(Factory factory) { g_factory = std::move(factory); }
+void Agent::setFactory(Factory factory) { g_agentFactory = std::move(factory); }
 
-bool Agent::hasFactory() { return bool(g_factory); }
+bool Agent::hasFactory() { return bool(g_agentFactory); }
 
 void Agent::setHeldTest(HeldTest test)
 {

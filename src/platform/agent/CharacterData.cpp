@@ -114,7 +114,7 @@ int sampleState(const StateTrack &s, double frame, int start)
     return state;
 }
 
-class Reader
+class CharacterFileReader
 {
 public:
     QString error;
@@ -436,7 +436,7 @@ std::shared_ptr<const CharacterData> CharacterData::load(const QString &folder, 
     const QJsonObject anims = readJson(dir.filePath(QStringLiteral("animations.json")), e);
     if (anims.isEmpty())
         return nullptr;
-    Reader reader;
+    CharacterFileReader reader;
     const QJsonObject list = anims.value(QLatin1String("animations")).toObject();
     QStringList order;
     for (const QJsonValue &v : anims.value(QLatin1String("order")).toArray())

@@ -5,10 +5,10 @@
 #include <QTimer>
 
 namespace {
-FakeAgentEngine *g_engine = nullptr;
+FakeAgentEngine *g_fakeAgentEngine = nullptr;
 
 // The request types StopAll understands, mapped to the request kinds they cover.
-bool typeCovers(const QString &types, const QString &kind)
+bool fakeTypeCovers(const QString &types, const QString &kind)
 {
     if (types.trimmed().isEmpty())
         return true;
@@ -33,18 +33,18 @@ bool typeCovers(const QString &types, const QString &kind)
 
 FakeAgentEngine &FakeAgentEngine::install()
 {
-    if (!g_engine)
-        g_engine = new FakeAgentEngine;
-    *g_engine = FakeAgentEngine();
+    if (!g_fakeAgentEngine)
+        g_fakeAgentEngine = new FakeAgentEngine;
+    *g_fakeAgentEngine = FakeAgentEngine();
     Agent::setFactory([](QObject *parent) { return new FakeAgent(parent); });
-    return *g_engine;
+    return *g_fakeAgentEngine;
 }
 
 FakeAgentEngine &FakeAgentEngine::instance()
 {
-    if (!g_engine)
+    if (!g_fakeAgentEngine)
         return install();
-    return *g_engine;
+    return *g_fakeAgentEngine;
 }
 
 QStringList FakeAgentEngine::callLines() const
@@ -124,8 +124,8 @@ FakeCharacter::FakeCharacter(QString id, FakeAgent *agent)
 
 FakeCharacter::~FakeCharacter()
 {
-    if (g_engine)
-        g_engine->removeCharacter(this);
+    if (g_fakeAgentEngine)
+        g_fakeAgentEngine->removeCharacter(this);
 }
 
 QStringList FakeCharacter::AnimationNames() const { return {}; }
@@ -222,7 +222,7 @@ void FakeCharacter::StopAll(const QString &types)
     FakeAgentEngine::instance().record(m_id, QStringLiteral("StopAll"), types);
     const auto queued = m_queue;
     for (const RequestPtr &r : queued)
-        if (typeCovers(types, r->kind())) {
+        if (fakeTypeCovers(types, r->kind())) {
             m_queue.removeOne(r);
             r->setStatus(Request::Interrupted);
         }

@@ -9,7 +9,7 @@
 #include <QList>
 
 namespace {
-BrowserWindow::Factory g_factory;
+BrowserWindow::Factory g_browserFactory;
 // Every open window's handle: a window stays open (and reachable by CloseAll) after its
 // caller has dropped its own handle.
 QList<std::shared_ptr<BrowserWindow>> g_open;
@@ -23,7 +23,7 @@ std::shared_ptr<BrowserWindow> BrowserWindow::create()
         Program::addShutdownStep([] { BrowserWindow::CloseAll(); });
     }
     std::shared_ptr<BrowserWindow> window =
-        g_factory ? g_factory() : std::shared_ptr<BrowserWindow>(new RealBrowserWindow());
+        g_browserFactory ? g_browserFactory() : std::shared_ptr<BrowserWindow>(new RealBrowserWindow());
     if (window && window->m_open)
         g_open.append(window);
     return window;
@@ -31,7 +31,7 @@ std::shared_ptr<BrowserWindow> BrowserWindow::create()
 
 void BrowserWindow::setFactory(Factory factory)
 {
-    g_factory = std::move(factory);
+    g_browserFactory = std::move(factory);
 }
 
 void BrowserWindow::CloseAll()

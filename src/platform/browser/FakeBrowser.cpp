@@ -1,17 +1,17 @@
 #include "FakeBrowser.h"
 
 namespace {
-FakeBrowserEngine *g_engine = nullptr;
+FakeBrowserEngine *g_fakeBrowserEngine = nullptr;
 } // namespace
 
 FakeBrowserEngine &FakeBrowserEngine::install()
 {
-    if (!g_engine)
-        g_engine = new FakeBrowserEngine;
+    if (!g_fakeBrowserEngine)
+        g_fakeBrowserEngine = new FakeBrowserEngine;
     uninstall();
-    *g_engine = FakeBrowserEngine();
+    *g_fakeBrowserEngine = FakeBrowserEngine();
     BrowserWindow::setFactory([] { return std::shared_ptr<BrowserWindow>(new FakeBrowserWindow); });
-    return *g_engine;
+    return *g_fakeBrowserEngine;
 }
 
 void FakeBrowserEngine::uninstall()
@@ -23,9 +23,9 @@ void FakeBrowserEngine::uninstall()
 
 FakeBrowserEngine &FakeBrowserEngine::instance()
 {
-    if (!g_engine)
-        g_engine = new FakeBrowserEngine;
-    return *g_engine;
+    if (!g_fakeBrowserEngine)
+        g_fakeBrowserEngine = new FakeBrowserEngine;
+    return *g_fakeBrowserEngine;
 }
 
 QList<FakeBrowserWindow *> FakeBrowserEngine::windows() const

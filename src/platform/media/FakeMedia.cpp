@@ -5,7 +5,7 @@
 #include <QTimer>
 
 namespace {
-FakeMediaEngine *g_engine = nullptr;
+FakeMediaEngine *g_fakeMediaEngine = nullptr;
 
 QString keyFor(const QString &path)
 {
@@ -15,11 +15,11 @@ QString keyFor(const QString &path)
 
 FakeMediaEngine &FakeMediaEngine::install()
 {
-    if (!g_engine)
-        g_engine = new FakeMediaEngine;
-    *g_engine = FakeMediaEngine();
+    if (!g_fakeMediaEngine)
+        g_fakeMediaEngine = new FakeMediaEngine;
+    *g_fakeMediaEngine = FakeMediaEngine();
     MediaPlayer::setFactory([](QWidget *parent) { return new FakeMediaPlayer(parent); });
-    return *g_engine;
+    return *g_fakeMediaEngine;
 }
 
 void FakeMediaEngine::uninstall()
@@ -29,9 +29,9 @@ void FakeMediaEngine::uninstall()
 
 FakeMediaEngine &FakeMediaEngine::instance()
 {
-    if (!g_engine)
+    if (!g_fakeMediaEngine)
         return install();
-    return *g_engine;
+    return *g_fakeMediaEngine;
 }
 
 void FakeMediaEngine::setPictureSize(const QString &name, QSize size)
@@ -84,8 +84,8 @@ FakeMediaPlayer::FakeMediaPlayer(QWidget *parent)
 
 void FakeMediaPlayer::setVisible(bool visible)
 {
-    if (g_engine)
-        g_engine->record(visible ? QStringLiteral("Show") : QStringLiteral("Hide"));
+    if (g_fakeMediaEngine)
+        g_fakeMediaEngine->record(visible ? QStringLiteral("Show") : QStringLiteral("Hide"));
     MediaPlayer::setVisible(visible);
 }
 

@@ -12,7 +12,7 @@
 #include <cmath>
 
 namespace {
-MediaPlayer::Factory g_factory;
+MediaPlayer::Factory g_mediaFactory;
 QList<QPointer<MediaPlayer>> g_players;
 bool g_mediaShutdownRegistered = false;
 } // namespace
@@ -23,12 +23,12 @@ MediaPlayer *MediaPlayer::create(QWidget *parent)
         g_mediaShutdownRegistered = true;
         Program::addShutdownStep([] { MediaPlayer::StopAll(); });
     }
-    return g_factory ? g_factory(parent) : new RealMediaPlayer(parent);
+    return g_mediaFactory ? g_mediaFactory(parent) : new RealMediaPlayer(parent);
 }
 
 void MediaPlayer::setFactory(Factory factory)
 {
-    g_factory = std::move(factory);
+    g_mediaFactory = std::move(factory);
 }
 
 void MediaPlayer::StopAll()

@@ -155,6 +155,12 @@ void Form::guarded(const std::function<void()> &handler)
     }
 }
 
+bool Form::statement(const std::function<void()> &body)
+{
+    guarded(body);
+    return !Program::isEnding();
+}
+
 void Form::onClick(QAbstractButton *button, std::function<void()> handler)
 {
     connect(button, &QAbstractButton::clicked, this, [this, handler] {
