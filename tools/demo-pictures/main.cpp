@@ -9,6 +9,9 @@
 #include "lessons/frmDlg.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLayout>
+#include <QStyle>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -17,6 +20,7 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QUrl>
 
 namespace {
 
@@ -62,6 +66,18 @@ int main(int argc, char **argv)
     box.setOption(QFileDialog::HideNameFilterDetails);
     box.setViewMode(QFileDialog::List);
     box.selectFile(QStringLiteral("Picture1.bmp"));
+    // The picture must not show where this tool made its folder: the side bar holds only the
+    // computer, and the look-in box names the folder as a teacher's own would read.
+    box.setSidebarUrls({QUrl(QStringLiteral("file:"))});
+    if (auto *lookIn = box.findChild<QComboBox *>(QStringLiteral("lookInCombo"))) {
+        auto *shown = new QComboBox(lookIn->parentWidget());
+        shown->addItem(box.style()->standardIcon(QStyle::SP_DirIcon),
+                       QStringLiteral("/home/teacher/My Pictures"));
+        shown->setSizePolicy(lookIn->sizePolicy());
+        if (QLayout *layout = lookIn->parentWidget()->layout())
+            delete layout->replaceWidget(lookIn, shown);
+        lookIn->hide();
+    }
     ok = save(&box, QSize(561, 345), out.filePath(QStringLiteral("demoFilebox.png"))) && ok;
 
     // The row dialog as it edits the first speech of the demonstration.
