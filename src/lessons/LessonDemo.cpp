@@ -5,6 +5,7 @@
 #include "LessonRowList.h"
 #include "core/Common.h"
 #include "frmAddLesson.h"
+#include "lists/DemoHost.h"
 #include "lists/DemoRunner.h"
 #include "lists/GuidedDemo.h"
 #include "lists/SpellingWordChecks.h"
@@ -294,29 +295,9 @@ void viewDemo(frmAddLesson &f)
     f.boolDemoRunning = true;
     emptyScreen(f);
     f.txtName->setReadOnly(false);
-    try {
-        bool connected = false;
-        try {
-            connected = Common::agent().Connected();
-        } catch (const RuntimeError &) {
-        }
-        if (!connected) {
-            Agent *own = f.findChild<Agent *>();
-            Common::objAgent = own ? own : Agent::create(&f);
-            Common::LoadCharacters();
-        }
-        try {
-            Character &genie = Common::character(Common::kGenie);
-            if (!genie.Visible())
-                genie.Show();
-        } catch (const RuntimeError &e) {
-            if (e.number() != RuntimeError::ObjectNotSet)
-                throw;
-        }
-    } catch (const RuntimeError &) {
-        // The characters could not be had: the screen stays with Exit Demo on offer.
+    // When the characters cannot be had, the screen stays with Exit Demo on offer.
+    if (!DemoHost::startCharacters(f, false))
         return;
-    }
     run(f);
 }
 

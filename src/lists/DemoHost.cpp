@@ -44,7 +44,7 @@ DemoRunner::Host host(Form &form, bool &stopFlag)
     return host;
 }
 
-bool startCharacters(Form &form)
+bool startCharacters(Form &form, bool missingEngineGoesOn)
 {
     try {
         bool connected = false;
@@ -58,7 +58,7 @@ bool startCharacters(Form &form)
             Common::LoadCharacters();
         }
     } catch (const RuntimeError &e) {
-        if (e.number() != RuntimeError::ObjectNotSet)
+        if (!missingEngineGoesOn || e.number() != RuntimeError::ObjectNotSet)
             return false;
     }
     try {

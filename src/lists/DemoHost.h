@@ -24,8 +24,9 @@ DemoRunner::Host host(Form &form, bool &stopFlag);
 
 // View Demo's characters: the engine (the screen's own, or a new one) is connected and the
 // characters loaded when they are not yet, and Genie is shown. Error 91 (no characters, no
-// engine) goes on as if all were well; false when any other error must end the start.
-bool startCharacters(Form &form);
+// engine) goes on as if all were well, except while connecting when missingEngineGoesOn is
+// false; false when any other error must end the start.
+bool startCharacters(Form &form, bool missingEngineGoesOn = true);
 
 // Exit Demo's characters: each is stopped, its queue emptied, then hidden at once without
 // its hiding animation. Each call on its own: a character that is gone keeps none of the
