@@ -23,4 +23,4 @@ if [ "${DEPTH8_INNER:-}" = 1 ]; then
   exit 0
 fi
 export DEPTH8_INNER=1
-xvfb-run -a -s "-screen 0 1024x768x8" bash "$0" "$program_dir"
+"$(dirname "$0")/../../scripts/virtual-display" 1024x768x8 bash "$0" "$program_dir"

@@ -214,7 +214,7 @@ find "$lessons" -mindepth 1 -maxdepth 1 ! -name 'Sample Lesson' ! -name 'LSample
 tree() { (cd "$work/program" && find . -path ./Set -prune -o -path ./registry.ini -prune -o -type f -print0 | sort -z | xargs -0 md5sum); }
 tree >"$work/before"
 export work shots size mode scale DEMO_INNER=1
-xvfb-run -a -s "-screen 0 ${size}x24" bash "$0" "$program_dir" "$shots" "$size" "$mode" "$scale" || exit 1
+"$(dirname "$0")/../../scripts/virtual-display" "${size}x24" bash "$0" "$program_dir" "$shots" "$size" "$mode" "$scale" || exit 1
 tree >"$work/after"
 diff "$work/before" "$work/after" || { echo "LESSON DEMO FAIL: the demonstration changed the data folder"; exit 1; }
 echo "LESSON DEMO PASS"

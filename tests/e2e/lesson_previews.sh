@@ -11,7 +11,7 @@ out=$3
 rm -rf "$out"
 mkdir -p "$out"
 QUORBEL_PROGRAM_DIR="$program" QUORBEL_TIME_SCALE=0.5 \
-    xvfb-run -a -s "-screen 0 1024x768x24" "$tool" "$out"
+    "$(dirname "$0")/../../scripts/virtual-display" 1024x768x24 "$tool" "$out"
 for picture in lesson-quiz-type lesson-quiz-type-creation lesson-quiz-picked lesson-preview; do
     colours=$(convert "$out/$picture.png" -format %k info:)
     if [ "$colours" -lt 8 ]; then

@@ -67,7 +67,7 @@ on_display() {
   local size=$1
   shift
   export work shots E2E_INNER=1
-  xvfb-run -a -s "-screen 0 $size" bash "$0" "$@"
+  "$(dirname "${BASH_SOURCE[0]}")/../../scripts/virtual-display" "$size" bash "$0" "$@"
 }
 
 # On the virtual display: runs the script's `inner` with the given arguments, then ends.
