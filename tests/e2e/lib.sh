@@ -210,6 +210,19 @@ pixel() {
     -format '%[fx:int(255*r)],%[fx:int(255*g)],%[fx:int(255*b)]' info: 2>/dev/null
 }
 
+# The colours of several pixels from one look at the screen, as "r,g,b" words in the order
+# given: pixels X1 Y1 X2 Y2 ... One look costs as much as one pixel, and on a busy machine a
+# look can take a second, so a check of a short-lived picture takes all its pixels at once.
+pixels() {
+  local format="" out
+  while [ $# -ge 2 ]; do
+    format+="%[fx:int(255*p{$1,$2}.r)],%[fx:int(255*p{$1,$2}.g)],%[fx:int(255*p{$1,$2}.b)] "
+    shift 2
+  done
+  out=$(convert x:root -depth 8 -format "$format" info: 2>/dev/null)
+  printf '%s' "${out% }"
+}
+
 # --- Windows of the program's title ---
 
 # Message boxes carry the program's title, as the stage does: a second visible window of that

@@ -19,7 +19,7 @@ inner() {
   start_program
 
   # The fact label: dark blue (0,0,64) inside its border at the left of the screen.
-  fact_label_shown() { [ "$(pixel 36 324)" = "0,0,64" ] && [ "$(pixel 300 324)" = "0,0,64" ]; }
+  fact_label_shown() { [ "$(pixels 36 324 300 324)" = "0,0,64 0,0,64" ]; }
   # The fact summary: the black pane over the right of the screen.
   summary_shown() { [ "$(pixel 1000 700)" = "0,0,0" ] && [ "$(pixel 380 600)" = "0,0,0" ]; }
   # The reference strip: yellow text on white at the bottom.
@@ -30,15 +30,26 @@ inner() {
     p=$(pixel 20 738)
     [ -n "$p" ] && [ "$(pixel 1000 700)" != "0,0,0" ] && ! is_light "$p"
   }
-  # The Sun's bright middle, and the frame round the picture.
+  # The Sun's bright middle and the brown frame round the picture, from one look: sets the
+  # caller's $sun (1 when bright) and $frame (the frame's colour).
+  sun_and_frame() {
+    local middle r g b
+    read -r middle frame <<<"$(pixels 858 128 703 11)"
+    IFS=, read -r r g b <<<"$middle"
+    sun=0
+    [ "${r:-0}" -ge 220 ] && [ "${g:-0}" -ge 180 ] && [ "${b:-255}" -le 200 ] && sun=1
+  }
   sun_shown() {
-    local r g b
-    IFS=, read -r r g b <<<"$(pixel 858 128)"
-    [ "${r:-0}" -ge 220 ] && [ "${g:-0}" -ge 180 ] && [ "${b:-255}" -le 200 ] &&
-      [ "$(pixel 703 11)" = "128,64,0" ]
+    local sun frame
+    sun_and_frame
+    [ "$sun" = 1 ] && [ "$frame" = "128,64,0" ]
   }
   # A clip row hides the picture and its frame; the video shows in the right half.
-  clip_shown() { [ "$(pixel 703 11)" != "128,64,0" ] && ! sun_shown; }
+  clip_shown() {
+    local sun frame
+    sun_and_frame
+    [ -n "$frame" ] && [ "$frame" != "128,64,0" ] && [ "$sun" = 0 ]
+  }
   is_light() {
     local r g b
     IFS=, read -r r g b <<<"$1"
@@ -65,11 +76,13 @@ inner() {
     box_closed || fail "a message box is showing over the lesson"
   }
 
-  # The lesson: the reference strip comes first, then Merlin's spoken fact in its label.
-  wait_for "reference strip" 60 reference_shown
-  wait_for "fact label" 90 fact_label_shown
-  # The Sun's picture in its brown frame at the top right, over the starry background.
-  wait_for "the Sun's picture in its frame" 15 sun_shown
+  # The lesson: the Sun's picture in its brown frame at the top right, over the starry
+  # background, for as long as Merlin speaks of it; it is looked for first, as it is the first
+  # thing the lesson takes away again. The reference strip came before it and stays; the
+  # spoken fact's label follows it and stays until the summary.
+  wait_for "the Sun's picture in its frame" 150 sun_shown
+  wait_for "reference strip" 15 reference_shown
+  wait_for "fact label" 60 fact_label_shown
   [ "$(pixel 200 650)" != "0,0,128" ] || fail "the background picture is not shown"
   sleep 1.5
   shot_anyway lesson-facts
