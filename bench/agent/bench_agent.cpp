@@ -1,3 +1,5 @@
+#include "BenchSupport.h"
+
 #include "platform/agent/AgentEngine.h"
 #include "platform/agent/CharacterData.h"
 #include "platform/agent/CharacterRenderer.h"
@@ -16,33 +18,12 @@
 
 namespace {
 
+using BenchSupport::processCpuSeconds;
+using BenchSupport::residentKb;
+using BenchSupport::spin;
+
 const QString Sentence20 = QStringLiteral("Here we go, get ready to play the spelling game with "
                                           "all of your friends and see who wins today.");
-
-double processCpuSeconds()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return ts.tv_sec + ts.tv_nsec / 1e9;
-}
-
-long residentKb()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    return -1;
-}
-
-void spin(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
 
 struct Stage
 {

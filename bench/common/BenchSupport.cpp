@@ -2,6 +2,7 @@
 
 #include "core/Common.h"
 #include "lessons/frmLesson.h"
+#include "platform/agent/AgentEngine.h"
 #include "platform/agent/FakeAgent.h"
 #include "platform/files/AppPaths.h"
 #include "platform/ui/Dialogs.h"
@@ -97,6 +98,13 @@ QTemporaryDir &playerFolders()
     stage.show();
     Common::intScreenWidth = 1024;
     return dir;
+}
+
+void installRealCharacters()
+{
+    AgentEngine::setSettingsFile(QString());
+    AgentEngine::setCharactersFolder(QStringLiteral(QUORBEL_SOURCE_ASSETS "/characters"));
+    installRealAgentEngine([] { return Stage::instance().characterLayer(); }, 1.0);
 }
 
 void closeLessonPlayer()

@@ -29,6 +29,9 @@ QTemporaryDir &authoringFolders(const QString &listFolder);
 // The lesson player's folders, made once: a temporary program folder that is also the data
 // folder (its four list folders made), scripted message boxes, and the 1024 x 768 stage shown.
 QTemporaryDir &playerFolders();
+// The real character engine on the stage's character layer, at natural speed, with the
+// characters of the source tree.
+void installRealCharacters();
 // Closes the lesson player, if it is open, and waits (5 s at the most) until it has gone.
 void closeLessonPlayer();
 

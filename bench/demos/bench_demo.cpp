@@ -1,6 +1,8 @@
 // Google Benchmark, timed by hand, with the real characters at their natural speed: the
 // spelling list demonstration started from View Demo on a 1024 x 768 stage.
 
+#include "BenchSupport.h"
+
 #include "core/Common.h"
 #include "lists/DemoRunner.h"
 #include "lists/frmSpelling1.h"
@@ -24,12 +26,8 @@
 
 namespace {
 
-double processCpuSeconds()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return ts.tv_sec + ts.tv_nsec / 1e9;
-}
+using BenchSupport::installRealCharacters;
+using BenchSupport::processCpuSeconds;
 
 ScriptedDialogs g_dialogs;
 
@@ -47,9 +45,7 @@ frmSpelling1 &screen()
         Stage &stage = Stage::instance();
         stage.resize(1024, 768);
         stage.show();
-        AgentEngine::setSettingsFile(QString());
-        AgentEngine::setCharactersFolder(QStringLiteral(QUORBEL_SOURCE_ASSETS "/characters"));
-        installRealAgentEngine([] { return Stage::instance().characterLayer(); }, 1.0);
+        installRealCharacters();
         Common::intScreenWidth = 1024;
     }
     frmSpelling1 &f = frmSpelling1::instance();

@@ -18,6 +18,8 @@
 //   QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1024x768x24" bench_lessondemo --full
 // Speech needs no audio device: without one the characters keep the pace of their words.
 
+#include "BenchSupport.h"
+
 #include "core/Common.h"
 #include "lessons/frmAddLesson.h"
 #include "lists/DemoRunner.h"
@@ -43,25 +45,9 @@
 
 namespace {
 
-double processCpuSeconds()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return ts.tv_sec + ts.tv_nsec / 1e9;
-}
-
-// Resident memory of this process in MB.
-double residentMb()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : f.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    }
-    return -1;
-}
+using BenchSupport::installRealCharacters;
+using BenchSupport::processCpuSeconds;
+using BenchSupport::residentMb;
 
 // The machine's load average over the last minute.
 double loadAverage()
@@ -93,9 +79,7 @@ frmAddLesson &screen()
         Stage &stage = Stage::instance();
         stage.resize(1024, 768);
         stage.show();
-        AgentEngine::setSettingsFile(QString());
-        AgentEngine::setCharactersFolder(QStringLiteral(QUORBEL_SOURCE_ASSETS "/characters"));
-        installRealAgentEngine([] { return Stage::instance().characterLayer(); }, 1.0);
+        installRealCharacters();
         Common::intScreenWidth = 1024;
     }
     frmAddLesson &f = frmAddLesson::instance();

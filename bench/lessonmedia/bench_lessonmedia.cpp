@@ -59,9 +59,7 @@ void saveLesson(const QString &name, const QList<LessonFile::Row> &rows)
 void BM_ClipUnderSpeech(benchmark::State &state)
 {
     setUpFolders();
-    AgentEngine::setSettingsFile(QString());
-    AgentEngine::setCharactersFolder(QStringLiteral(QUORBEL_SOURCE_ASSETS "/characters"));
-    installRealAgentEngine([] { return Stage::instance().characterLayer(); }, 1.0);
+    BenchSupport::installRealCharacters();
     Common::objAgent = Agent::create(nullptr);
     Common::LoadCharacters();
     saveLesson(

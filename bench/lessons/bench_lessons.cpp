@@ -137,9 +137,7 @@ void realCharacters()
         return;
     done = true;
     setUpFolders();
-    AgentEngine::setSettingsFile(QString());
-    AgentEngine::setCharactersFolder(QStringLiteral(QUORBEL_SOURCE_ASSETS "/characters"));
-    installRealAgentEngine([] { return Stage::instance().characterLayer(); }, 1.0);
+    BenchSupport::installRealCharacters();
     Common::objAgent = Agent::create(nullptr);
     Common::LoadCharacters();
 }

@@ -73,9 +73,7 @@ frmSpell1 &game()
     Stage &stage = Stage::instance();
     stage.resize(1024, 768);
     stage.show();
-    AgentEngine::setSettingsFile(QString());
-    AgentEngine::setCharactersFolder(QStringLiteral(QUORBEL_SOURCE_ASSETS "/characters"));
-    installRealAgentEngine([] { return Stage::instance().characterLayer(); }, 1.0);
+    BenchSupport::installRealCharacters();
     Common::objAgent = Agent::create(nullptr);
     Common::LoadCharacters();
     Common::intScreenWidth = 1024;
