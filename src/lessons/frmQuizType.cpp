@@ -3,19 +3,12 @@
 #include "core/Common.h"
 #include "platform/ui/GraphicalButton.h"
 #include "platform/ui/Stage.h"
+#include "platform/ui/StageBox.h"
 #include "play/DefaultButton.h"
 #include "play/frmChooseList1.h"
 
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPainter>
-
-namespace {
-
-// The window sits on the stage, which has no window frames, so it draws its own caption bar.
-const QColor kCaptionBlue(0x1C, 0x5C, 0xD8);
-
-} // namespace
 
 frmQuizType::frmQuizType()
     : SingleForm(QSize(kClientWidth, kClientHeight + kCaptionTwips), Placement::Centered)
@@ -26,22 +19,14 @@ frmQuizType::frmQuizType()
     pal.setColor(QPalette::Window, QColor(0x00, 0x00, 0x80)); // dark blue
     setPalette(pal);
 
-    lblCaption = new QLabel(this);
-    lblCaption->setObjectName(QStringLiteral("lblCaption"));
-    lblCaption->setTextFormat(Qt::PlainText);
-    lblCaption->setAutoFillBackground(true);
-    lblCaption->setContentsMargins(6, 0, 6, 0);
+    // The window sits on the stage, which has no window frames, so it has its own caption bar.
+    lblCaption = StageBox::captionBar(this);
     {
-        QPalette cp = lblCaption->palette();
-        cp.setColor(QPalette::Window, kCaptionBlue);
-        cp.setColor(QPalette::WindowText, Qt::white);
-        lblCaption->setPalette(cp);
         QFont f(QStringLiteral("MS Sans Serif"));
         f.setPointSizeF(8.25);
         f.setBold(true);
         lblCaption->setFont(f);
     }
-    connect(this, &QWidget::windowTitleChanged, lblCaption, &QLabel::setText);
     setCaption(QStringLiteral("Select Quiz Type"));
     place(lblCaption, 0, 0, kClientWidth, kCaptionTwips, false);
 
@@ -148,12 +133,5 @@ void frmQuizType::keyPressEvent(QKeyEvent *event)
 void frmQuizType::paintEvent(QPaintEvent *event)
 {
     SingleForm::paintEvent(event);
-    QPainter p(this);
-    const QRect r = rect().adjusted(0, 0, -1, -1);
-    p.setPen(Qt::white);
-    p.drawLine(r.topLeft(), r.topRight());
-    p.drawLine(r.topLeft(), r.bottomLeft());
-    p.setPen(QColor(0x40, 0x40, 0x40));
-    p.drawLine(r.bottomLeft(), r.bottomRight());
-    p.drawLine(r.topRight(), r.bottomRight());
+    StageBox::drawEdge(this);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 // The look of a box that stands on the stage at its designed size (the about box, the row
-// dialog). The stage draws no window frames, so such a box has a caption bar of its own,
+// dialog, the quiz-type box). The stage draws no window frames, so such a box has a caption bar of its own,
 // which follows the box's caption, and draws its own raised edge.
 
 class QLabel;
