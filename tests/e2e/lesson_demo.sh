@@ -14,62 +14,40 @@
 # The data folder must come out byte for byte the same. Fails on a crash, an error box, a
 # demonstration that ends by an error, or a hang. The characters play faster (time scale).
 set -uo pipefail
+source "$(dirname "$0")/lib.sh"
 program_dir=$1
 shots=${2:-/tmp/quorbel-e2e-lesson-demo}
 size=${3:-1024x768}
 mode=${4:-whole}
 scale=${5:-0.15}
+tag=${size%x*}
+fail_prefix="LESSON DEMO FAIL ($size)"
+failure_shot=failure-$tag.png
+key_delay=20
 mkdir -p "$shots"
 
 inner() {
-  set -uo pipefail
-  local tag=${size%x*}
   local width=${size%x*} height=${size#*x}
-  local log=$work/run.log
-  QUORBEL_STARTUP_TRACE=1 QUORBEL_TIME_SCALE=$scale QT_QPA_PLATFORM=xcb "$work/program/quorbel" >"$log" 2>&1 &
-  local pid=$!
-  fail() {
-    echo "LESSON DEMO FAIL ($size): $*"
-    import -window root "$shots/failure-$tag.png" 2>/dev/null || true
-    echo "--- program output"; tail -50 "$log"
-    kill -9 $pid 2>/dev/null; exit 1
-  }
-  alive() { kill -0 $pid 2>/dev/null; }
-  count() { grep -c "quorbel-trace $1 " "$log"; }
-  # Message boxes show the program's title, like the stage: a second such window is a box.
-  boxes() { xdotool search --onlyvisible --name '^Quorbel$' 2>/dev/null | wc -l; }
-  no_error_box() {
-    if xdotool search --name '^Error Occurred$' >/dev/null 2>&1; then
-      fail "an error box is showing"
-    fi
-    if [ "$(count demo-error)" -gt 0 ]; then fail "the demonstration ended by an error"; fi
-  }
-  wait_mark() {
-    local mark=$1 n=$2 seconds=$3
-    local until=$((SECONDS + seconds))
-    while [ $SECONDS -lt $until ]; do
-      [ "$(count "$mark")" -ge "$n" ] && return 0
-      alive || fail "the program ended while waiting for $mark #$n"
-      no_error_box
-      sleep 0.1
-    done
-    fail "no $mark #$n within $seconds s"
+  # Besides an error box, a demonstration that ends by an error fails the run at once.
+  watch() {
+    no_error_box
+    if marked demo-error 1; then fail "the demonstration ended by an error"; fi
   }
   # A picture as soon as the wait numbered n has begun: at this speed Genie points at a
   # picture frame for only a second or so.
   shot_at() {
     local n=$1 name=$2 seconds=$3
     local until=$((SECONDS + seconds))
-    while [ "$(count demo-wait)" -lt "$n" ]; do
+    until marked demo-wait "$n"; do
       [ $SECONDS -lt $until ] || fail "no demo-wait #$n within $seconds s"
       alive || fail "the program ended while waiting for demo-wait #$n"
       sleep 0.05
     done
-    import -window root "$shots/$name-$tag.png" || fail "screenshot failed"
-    no_error_box
+    shot "$name-$tag"
+    watch
   }
-  keys() { xdotool windowfocus --sync "$stage" 2>/dev/null; xdotool key --delay 20 "$@"; }
-  shot() { sleep 0.3; import -window root "$shots/$1-$tag.png" || fail "screenshot failed"; }
+  # A picture of the screen once it has settled for a moment.
+  settled_shot() { sleep 0.3; shot "$1-$tag"; }
   # Whether a part of the screen, given in pixels of the 1024 x 768 design, is plain white.
   blank() {
     local x=$(($1 * width / 1024)) y=$(($2 * height / 768))
@@ -100,39 +78,19 @@ inner() {
   # No leaves without saving.
   leave_unsaved() {
     keys alt+m
-    local box="" until=$((SECONDS + 10))
-    while [ -z "$box" ] && [ $SECONDS -lt $until ]; do
-      box=$(xdotool search --onlyvisible --name '^Quorbel$' 2>/dev/null | grep -vx "$stage" | head -1)
-      sleep 0.1
-    done
-    [ -n "$box" ] || fail "Main Menu did not ask to save the stopped demonstration's lesson"
+    wait_box "Main Menu's question whether to save the stopped demonstration's lesson"
     sleep 0.3
-    xdotool windowfocus --sync "$box" 2>/dev/null
-    xdotool key --window "$box" alt+n
+    answer_box alt+n "Save list?"
   }
 
-  for _ in $(seq 1 200); do
-    stage=$(xdotool search --onlyvisible --name '^Quorbel$' 2>/dev/null | head -1)
-    [ -n "$stage" ] && break
-    alive || fail "the program ended before the stage appeared"
-    sleep 0.1
-  done
-  [ -n "${stage:-}" ] || fail "no stage within 20 s"
-  wait_mark stage-drawn 1 10
-  sleep 1
+  start_program QUORBEL_TIME_SCALE="$scale"
+  wait_stage
 
   # Main menu: Play Lesson. Genie explains the only lesson and offers to show how lessons
   # are made: Yes.
   keys alt+l
-  local offer=""
-  for _ in $(seq 1 600); do
-    offer=$(xdotool search --onlyvisible --name '^Light my way to this new and fascinating knowledge$' 2>/dev/null | head -1)
-    [ -n "$offer" ] && break
-    alive || fail "the program ended before Genie's offer"
-    no_error_box
-    sleep 0.1
-  done
-  [ -n "$offer" ] || fail "no offer to show how lessons are made within 60 s"
+  local offer
+  wait_window offer "$genie_offer" 60
   sleep 0.3
   xdotool windowfocus --sync "$offer" 2>/dev/null
   xdotool key --window "$offer" alt+y || fail "could not answer the offer"
@@ -151,12 +109,12 @@ inner() {
     wait_mark demo-wait 49 240
     shot_at 50 lesson-demo-goodbye-begins 60
     sleep 1.5
-    shot lesson-demo-goodbye
+    settled_shot lesson-demo-goodbye
     wait_mark demo-end 1 120
     echo "the demonstration took $(($(date +%s) - t0)) s from Yes at time scale $scale"
     sleep 1.5
-    shot lesson-demo-end
-    no_error_box
+    settled_shot lesson-demo-end
+    watch
     only_stage "after the end"
 
     # View Demo once more, stopped by Exit Demo when the name and the first speech are in.
@@ -166,55 +124,38 @@ inner() {
     keys alt+e
     wait_mark demo-stopped 1 15
     check_emptied "View Demo"
-    shot lesson-demo-stopped
+    settled_shot lesson-demo-stopped
     leave_unsaved
   else
     keys alt+e
     wait_mark demo-stopped 1 15
     echo "stopped after $(($(date +%s) - t0)) s from Yes at time scale $scale"
     check_emptied "the guided road"
-    shot lesson-demo-stopped
+    settled_shot lesson-demo-stopped
     only_stage "after Exit Demo"
     leave_unsaved
   fi
-  no_error_box
+  watch
 
   # The menu is usable: Quit ends the program (its buttons would do nothing while the
   # guided road were still under way).
   sleep 2
   only_stage "back at the menu"
   keys alt+u
-  local ended=0
-  for _ in $(seq 1 30); do
-    alive || { ended=1; break; }
-    no_error_box
-    sleep 1
-  done
-  [ "$ended" = 1 ] || fail "Quit did not end the program within 30 s"
-  wait $pid
-  local rc=$?
-  [ "$rc" = 0 ] || fail "the program ended with code $rc"
+  expect_end Quit
   echo "lesson demo ($size, $mode) played; screenshots in $shots"
 }
-if [ "${DEMO_INNER:-}" = 1 ]; then
-  inner
-  exit $?
-fi
+run_inner_on_display
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cp -a "$program_dir" "$work/program"
-printf 'No Intro\r\n\r\nlocal\r\n' >"$work/program/Set"
+copy_program "$program_dir"
+no_intro
 # The sample lesson alone in the lessons folder: the chooser then offers the demonstration.
-lessons=$(find "$work/program" -maxdepth 1 -iname 'Lessons' | head -1)
-[ -n "$lessons" ] || { echo "LESSON DEMO FAIL: the program folder has no Lessons"; exit 1; }
-[ -f "$lessons/Sample Lesson" ] || { echo "LESSON DEMO FAIL: no Sample Lesson in $lessons"; exit 1; }
+program_folder lessons Lessons
+[ -f "$lessons/Sample Lesson" ] || give_up "no Sample Lesson in $lessons"
 find "$lessons" -mindepth 1 -maxdepth 1 ! -name 'Sample Lesson' ! -name 'LSample Lesson' \
   -exec rm -rf {} +
-tree() { (cd "$work/program" && find . -path ./Set -prune -o -path ./registry.ini -prune -o -type f -print0 | sort -z | xargs -0 md5sum); }
-tree >"$work/before"
-export work shots size mode scale DEMO_INNER=1
-"$(dirname "$0")/../../scripts/virtual-display" "${size}x24" bash "$0" "$program_dir" "$shots" "$size" "$mode" "$scale" || exit 1
-tree >"$work/after"
-diff "$work/before" "$work/after" || { echo "LESSON DEMO FAIL: the demonstration changed the data folder"; exit 1; }
+program_sums >"$work/before"
+on_display "${size}x24" "$program_dir" "$shots" "$size" "$mode" "$scale" || exit 1
+program_sums >"$work/after"
+diff "$work/before" "$work/after" || give_up "the demonstration changed the data folder"
 echo "LESSON DEMO PASS"
