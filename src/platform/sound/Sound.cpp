@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QPointer>
 #include <QSoundEffect>
 #include <QUrl>
@@ -12,18 +13,35 @@
 
 namespace {
 
-// One effect at a time, made for each play and thrown away when it stops: an idle effect
-// would keep an output stream of the audio device open for the whole run.
-QPointer<QSoundEffect> g_effect;
+// One effect for each sound file, kept for the whole run and reused. A stopped effect holds no
+// stream of the sound server, but the sink inside it must outlive any late answer of the
+// server for its last stream (see platform/speech/AudioOut.h), so a sink that has played is
+// never freed. The program plays one or two sounds, so the table stays small.
+QHash<QString, QSoundEffect *> &effects()
+{
+    static auto *const table = new QHash<QString, QSoundEffect *>; // kept to the end
+    return *table;
+}
+QPointer<QSoundEffect> g_playing;
 bool g_soundShutdownRegistered = false;
 
-void discard(QSoundEffect *effect)
+QSoundEffect *effectFor(const QString &path)
 {
-    if (!effect)
-        return;
-    QObject::disconnect(effect, nullptr, nullptr, nullptr);
-    effect->stop();
-    effect->deleteLater();
+    QSoundEffect *&effect = effects()[path];
+    if (effect)
+        return effect;
+    effect = new QSoundEffect;
+    // An effect that cannot play (no device, a file it cannot decode) never opened a stream,
+    // so it may go; the next play of that file tries afresh.
+    QObject::connect(effect, &QSoundEffect::statusChanged, effect, [path, effect] {
+        if (effect->status() != QSoundEffect::Error)
+            return;
+        if (effects().value(path) == effect)
+            effects().remove(path);
+        effect->deleteLater();
+    });
+    effect->setSource(QUrl::fromLocalFile(path));
+    return effect;
 }
 
 } // namespace
@@ -79,8 +97,9 @@ bool isPlayableWave(const QString &path)
 
 void StopSound()
 {
-    discard(g_effect.data());
-    g_effect = nullptr;
+    if (g_playing)
+        g_playing->stop();
+    g_playing = nullptr;
 }
 
 bool sndPlaySound(const QString &path, bool async)
@@ -99,23 +118,8 @@ bool sndPlaySound(const QString &path, bool async)
     if (!QFileInfo(real).isFile() || !Sound::isPlayableWave(real))
         return false;
 
-    auto *effect = new QSoundEffect;
-    g_effect = effect;
-    QObject::connect(effect, &QSoundEffect::playingChanged, effect, [effect] {
-        if (!effect->isPlaying() && effect->status() != QSoundEffect::Loading) {
-            if (g_effect == effect)
-                g_effect = nullptr;
-            discard(effect);
-        }
-    });
-    QObject::connect(effect, &QSoundEffect::statusChanged, effect, [effect] {
-        if (effect->status() == QSoundEffect::Error) {
-            if (g_effect == effect)
-                g_effect = nullptr;
-            discard(effect);
-        }
-    });
-    effect->setSource(QUrl::fromLocalFile(real));
+    QSoundEffect *effect = effectFor(QFileInfo(real).absoluteFilePath());
+    g_playing = effect;
     effect->play();
     return true;
 }

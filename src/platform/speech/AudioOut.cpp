@@ -3,8 +3,77 @@
 #include <QAudioDevice>
 #include <QAudioFormat>
 #include <QAudioSink>
+#include <QDeadlineTimer>
+#include <QList>
 #include <QMediaDevices>
-#include <cstring>
+#include <algorithm>
+
+namespace {
+
+// How long a returned sink rests before it is lent again: far longer than the sound server
+// takes to answer for the stream that was closed, so that answer cannot reach the sink's
+// next stream.
+constexpr qint64 kRestMs = 2000;
+constexpr qint64 kBufferUs = 250000;
+constexpr qint64 kStallMs = 200;
+
+class SinkPool
+{
+public:
+    QAudioSink *take(const QAudioDevice &device, const QAudioFormat &format)
+    {
+        const qint64 now = QDeadlineTimer::current().deadline();
+        for (Entry &e : m_entries) {
+            if (!e.busy && e.restUntil <= now && e.device == device.id() && e.format == format) {
+                e.busy = true;
+                return e.sink;
+            }
+        }
+        // Never freed: see the header. It has no parent, so nothing deletes it at the end
+        // either, when the sound server's thread may still be running.
+        auto *sink = new QAudioSink(device, format);
+        m_entries.append({sink, device.id(), format, 0, true});
+        return sink;
+    }
+
+    void give(QAudioSink *sink)
+    {
+        sink->stop();
+        for (Entry &e : m_entries) {
+            if (e.sink == sink) {
+                e.busy = false;
+                e.restUntil = QDeadlineTimer::current().deadline() + kRestMs;
+                return;
+            }
+        }
+    }
+
+    int made() const { return int(m_entries.size()); }
+    int inUse() const
+    {
+        return int(std::count_if(m_entries.begin(), m_entries.end(),
+                                 [](const Entry &e) { return e.busy; }));
+    }
+
+private:
+    struct Entry
+    {
+        QAudioSink *sink;
+        QByteArray device;
+        QAudioFormat format;
+        qint64 restUntil;
+        bool busy;
+    };
+    QList<Entry> m_entries;
+};
+
+SinkPool &pool()
+{
+    static SinkPool *const instance = new SinkPool; // kept to the end, as its sinks are
+    return *instance;
+}
+
+} // namespace
 
 AudioOut::AudioOut() = default;
 
@@ -16,6 +85,16 @@ AudioOut::~AudioOut()
 bool AudioOut::hasDevice()
 {
     return !QMediaDevices::defaultAudioOutput().isNull();
+}
+
+int AudioOut::sinksMade()
+{
+    return pool().made();
+}
+
+int AudioOut::sinksInUse()
+{
+    return pool().inUse();
 }
 
 bool AudioOut::open(int sampleRate, double volume)
@@ -37,12 +116,21 @@ bool AudioOut::open(int sampleRate, double volume)
     m_channels = format.channelCount();
     m_sampleFormat = format.sampleFormat();
     m_bytesPerFrame = format.bytesPerFrame();
-    m_sink = std::make_unique<QAudioSink>(device, format);
+    stop();
+    m_bytes.clear();
+    m_written = 0;
+    m_resamplePhase = 0.0;
+    m_failed = false;
+    m_lastFree = -1;
+    m_stillSince.invalidate();
+    m_sink = pool().take(device, format);
+    // A quarter of a second in hand: a busy moment of the program does not starve the
+    // device, and a Stop still silences it at once (the stream is closed, not played out).
+    m_sink->setBufferSize(format.bytesForDuration(kBufferUs));
     m_sink->setVolume(qBound(0.0, volume, 1.0));
     m_io = m_sink->start();
     if (!m_io || m_sink->error() != QAudio::NoError) {
-        m_sink.reset();
-        m_io = nullptr;
+        stop();
         return false;
     }
     return true;
@@ -115,14 +203,30 @@ void AudioOut::pump()
     free -= free % m_bytesPerFrame;
     const qint64 left = m_bytes.size() - m_written;
     const qint64 n = qMin(free, left);
-    if (n <= 0)
-        return;
-    const qint64 done = m_io->write(m_bytes.constData() + m_written, n);
-    if (done < 0) {
-        m_failed = true;
+    if (n > 0) {
+        const qint64 done = m_io->write(m_bytes.constData() + m_written, n);
+        if (done < 0) {
+            m_failed = true;
+            return;
+        }
+        m_written += done;
+        m_stillSince.start();
         return;
     }
-    m_written += done;
+    // When the device ran dry before the last of the sound was written (a busy computer),
+    // the sound server waits for a full buffer before it plays again, and a last piece
+    // smaller than that would stay unheard: once everything is written and nothing has
+    // moved for a while, playing is started by hand.
+    if (left > 0 || m_sink->state() != QAudio::ActiveState)
+        return;
+    if (free != m_lastFree || !m_stillSince.isValid()) {
+        m_lastFree = free;
+        m_stillSince.start();
+    } else if (m_stillSince.hasExpired(kStallMs)) {
+        m_sink->suspend();
+        m_sink->resume();
+        m_stillSince.start();
+    }
 }
 
 double AudioOut::playedSeconds() const
@@ -154,9 +258,8 @@ bool AudioOut::failed() const
 
 void AudioOut::stop()
 {
-    if (m_sink) {
-        m_sink->stop();
-        m_sink.reset();
-    }
+    if (m_sink)
+        pool().give(m_sink);
+    m_sink = nullptr;
     m_io = nullptr;
 }

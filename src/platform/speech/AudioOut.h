@@ -2,12 +2,16 @@
 
 // The speech's way to the loudspeaker: a QAudioSink fed from memory, in whatever format the
 // device wants. open() is false when there is no device, and the caller keeps time itself.
+//
+// The sinks come from a pool that keeps every one for the whole run: the sound server may
+// still answer for a stream a moment after it was closed (a drain it was asked for when the
+// sound ran out), and that answer is delivered to the sink object on the sound server's
+// thread. A sink freed at stop() would be written to after it was gone; one that rests in
+// the pool is only told again that it is idle. A closed sink holds no stream of the server.
 
 #include <QByteArray>
-#include <QObject>
-#include <QPointer>
+#include <QElapsedTimer>
 #include <QVector>
-#include <memory>
 
 class QAudioSink;
 class QIODevice;
@@ -37,9 +41,12 @@ public:
     void stop();
 
     static bool hasDevice();
+    // Sinks made so far and sinks in use now, for the tests of the pool.
+    static int sinksMade();
+    static int sinksInUse();
 
 private:
-    std::unique_ptr<QAudioSink> m_sink;
+    QAudioSink *m_sink = nullptr; // lent by the pool until stop()
     QIODevice *m_io = nullptr;
     QByteArray m_bytes; // everything appended, in the device's format
     qint64 m_written = 0;
@@ -51,4 +58,6 @@ private:
     double m_resamplePhase = 0.0;
     qint16 m_lastSample = 0;
     bool m_failed = false;
+    qint64 m_lastFree = -1;     // the device's free space when it was last seen to move
+    QElapsedTimer m_stillSince; // since then
 };

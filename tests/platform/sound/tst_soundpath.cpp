@@ -1,0 +1,165 @@
+// The way from the program to a sound card, under a real sound server (run by
+// scripts/sound-server, whose only device is a null sink with a recorder on it): hundreds of
+// short sounds opened, played out, drained and stopped, as every spoken sentence is, with
+// the click and a clip starting and stopping in between. A sink freed while the server can
+// still answer for its stream crashes this loop within seconds; it must run to its end.
+//
+//   QUORBEL_SOUND_CYCLES  how many sounds (200 unless set; the run under valgrind uses fewer)
+//   QUORBEL_SOUND_CLIP=0  leaves the clip out (valgrind decodes video very slowly)
+
+#include "platform/media/MediaPlayer.h"
+#include "platform/sound/Sound.h"
+#include "platform/speech/AudioOut.h"
+#include "platform/speech/Utterance.h"
+#include "platform/ui/EndProgram.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QTest>
+#include <QWidget>
+#include <cmath>
+#include <memory>
+
+namespace {
+
+QVector<qint16> tone(int ms, double hz)
+{
+    QVector<qint16> samples(Utterance::SampleRate * ms / 1000);
+    for (qsizetype i = 0; i < samples.size(); ++i)
+        samples[i] = qint16(9000 * std::sin(2 * M_PI * hz * double(i) / Utterance::SampleRate));
+    return samples;
+}
+
+// Lets events run for the given time (the sound server's answers come through them).
+void runFor(int ms)
+{
+    QDeadlineTimer until(ms);
+    while (!until.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+QString asset(const QString &relative)
+{
+    return QDir(qEnvironmentVariable("QUORBEL_ASSETS")).filePath(relative);
+}
+
+} // namespace
+
+class tst_SoundPath : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY2(AudioOut::hasDevice(),
+                 "no sound device: this test runs under scripts/sound-server");
+        QVERIFY(QFileInfo::exists(asset(QStringLiteral("Click7.wav"))));
+    }
+
+    // Each sound is played to its end (or cut off, one in four, as a Stop does), its stream
+    // closed at once, and the next one opened straight after: the pattern of a character's
+    // sentences. Clicks and a clip come and go across them.
+    void hundredsOfSoundsOpenDrainAndStop()
+    {
+        bool ok = false;
+        int cycles = qEnvironmentVariableIntValue("QUORBEL_SOUND_CYCLES", &ok);
+        if (!ok || cycles <= 0)
+            cycles = 200;
+        const bool withClip = qEnvironmentVariable("QUORBEL_SOUND_CLIP") != QLatin1String("0");
+
+        QWidget screen;
+        screen.resize(160, 120);
+        MediaPlayer *clip = withClip ? MediaPlayer::create(&screen) : nullptr;
+        if (clip)
+            clip->setGeometry(screen.rect());
+
+        QRandomGenerator random(20261214);
+        int played = 0, cut = 0, clips = 0;
+        QElapsedTimer took;
+        took.start();
+        for (int i = 0; i < cycles; ++i) {
+            AudioOut out;
+            QVERIFY2(out.open(Utterance::SampleRate, 0.8),
+                     qPrintable(QStringLiteral("sound %1 could not open the device").arg(i)));
+            const int ms = 150 + int(random.bounded(201));
+            out.append(tone(ms, 300 + 20 * (i % 20)));
+            const bool cutOff = i % 4 == 3;
+            QDeadlineTimer deadline(cutOff ? ms / 2 : ms + 3000);
+            while (!deadline.hasExpired() && !out.drained() && !out.failed()) {
+                out.pump();
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+                QTest::qSleep(2);
+            }
+            QVERIFY2(!out.failed(), qPrintable(QStringLiteral("sound %1 failed").arg(i)));
+            if (cutOff) {
+                ++cut;
+            } else {
+                QVERIFY2(
+                    out.drained(),
+                    qPrintable(QStringLiteral("sound %1 (%2 ms) did not drain: %3 of %4 s played")
+                                   .arg(i)
+                                   .arg(ms)
+                                   .arg(out.playedSeconds())
+                                   .arg(out.appendedSeconds())));
+                ++played;
+            }
+            out.stop();
+
+            if (i % 3 == 1)
+                QVERIFY(sndPlaySound(asset(QStringLiteral("Click7.wav"))));
+            if (clip && i % 40 == 5) {
+                clip->setFileName(asset(QStringLiteral("../tests/platform/media/short.mpg")));
+                clip->Play();
+                ++clips;
+            } else if (clip && i % 40 == 25) {
+                clip->Stop();
+            }
+        }
+        StopSound();
+        if (clip)
+            clip->Stop();
+        runFor(300);
+
+        QCOMPARE(played + cut, cycles);
+        QCOMPARE(AudioOut::sinksInUse(), 0);
+        // Resting sinks are lent again: the pool holds what a couple of seconds of sounds
+        // need, not one sink for each sound.
+        QVERIFY2(
+            AudioOut::sinksMade() <= 30,
+            qPrintable(
+                QStringLiteral("%1 sinks for %2 sounds").arg(AudioOut::sinksMade()).arg(cycles)));
+        qInfo("%d sounds played out, %d cut off, %d clips, %d sinks, %.1f s", played, cut, clips,
+              AudioOut::sinksMade(), took.elapsed() / 1000.0);
+    }
+
+    // A sentence said at the faster pace of the real-window tests still reaches the device,
+    // and finishes in the shorter time.
+    void spedUpSpeechIsStillPlayed()
+    {
+        const int before = AudioOut::sinksMade() + AudioOut::sinksInUse();
+        Utterance u(QStringLiteral("The quick brown fox jumps over the lazy dog."), {});
+        SpeechOutput output;
+        output.timeScale = 0.25;
+        u.setOutput(output);
+        bool heard = false;
+        connect(&u, &Utterance::wordsChanged, this, [&] { heard = heard || u.isAudible(); });
+        QElapsedTimer took;
+        took.start();
+        u.start();
+        QTRY_VERIFY_WITH_TIMEOUT(u.isFinished(), 15000);
+        QVERIFY(heard);
+        QVERIFY(!u.isAudible());
+        QVERIFY(u.duration() > 1.0);
+        QVERIFY2(
+            took.elapsed() < u.duration() * 1000 * 0.25 + 2000,
+            qPrintable(QStringLiteral("%1 ms for %2 s").arg(took.elapsed()).arg(u.duration())));
+        QVERIFY(AudioOut::sinksMade() + AudioOut::sinksInUse() >= before);
+    }
+};
+
+QTEST_MAIN(tst_SoundPath)
+#include "tst_soundpath.moc"
