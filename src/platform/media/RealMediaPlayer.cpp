@@ -3,6 +3,7 @@
 #include "platform/ui/Waits.h"
 
 #include <QAudioOutput>
+#include <QImage>
 #include <QMediaMetaData>
 #include <QMediaPlayer>
 #include <QPainter>
@@ -13,7 +14,8 @@
 
 struct RealMediaPlayer::FrameHolder
 {
-    QVideoFrame frame;
+    QVideoFrame frame; // the playing clip's picture
+    QImage still;      // the last one seen, kept while no pipeline is open
 };
 
 RealMediaPlayer::RealMediaPlayer(QWidget *parent)
@@ -93,8 +95,25 @@ void RealMediaPlayer::ensureBackend()
             });
 }
 
+// A clip gets a pipeline of its own for each play from the start: one that was opened when
+// the file was set and then waited, paused, until the clip was wanted (the fireworks wait a
+// whole game) plays its picture but drops its sound as late, by as long as it waited. And
+// a pipeline that is not playing holds tens of megabytes and a dozen threads for nothing.
+void RealMediaPlayer::releasePipeline()
+{
+    if (!m_player)
+        return;
+    // The picture on show stays on the surface until the next play brings new ones.
+    if (m_frame->frame.isValid())
+        m_frame->still = m_frame->frame.toImage();
+    m_frame->frame = QVideoFrame();
+    teardown();
+}
+
 MediaPlayer::LoadResult RealMediaPlayer::load(const QString &path)
 {
+    m_path.clear();
+    m_frame->still = QImage();
     ensureBackend();
     m_lastError.clear();
     m_atEnd = false;
@@ -149,6 +168,8 @@ MediaPlayer::LoadResult RealMediaPlayer::load(const QString &path)
             size = m_frame->frame.size();
         }
     }
+    m_path = path;
+    releasePipeline();
     return {true, size.isEmpty() ? QSize(0, 0) : size, {}};
 }
 
@@ -162,8 +183,10 @@ void RealMediaPlayer::unload()
     m_running = false;
     m_atEnd = false;
     m_prerolling = false;
+    m_path.clear();
     teardown();
     m_frame->frame = QVideoFrame();
+    m_frame->still = QImage();
     update();
 }
 
@@ -178,17 +201,24 @@ void RealMediaPlayer::endedByItself()
     QMetaObject::invokeMethod(
         this,
         [this, serial] {
-            if (serial == m_playSerial)
-                reachedEnd();
+            if (serial != m_playSerial)
+                return;
+            releasePipeline();
+            reachedEnd();
         },
         Qt::QueuedConnection);
 }
 
 void RealMediaPlayer::startPlayback()
 {
-    if (!m_player)
+    if (m_path.isEmpty())
         return;
-    if (m_atEnd) {
+    if (!m_player) {
+        ensureBackend();
+        m_audio->setVolume(static_cast<float>(m_gain));
+        m_atEnd = false;
+        m_player->setSource(QUrl::fromLocalFile(m_path));
+    } else if (m_atEnd) {
         m_atEnd = false;
         m_player->setPosition(0);
     }
@@ -209,12 +239,12 @@ void RealMediaPlayer::stopPlayback()
     ++m_playSerial;
     m_running = false;
     m_atEnd = false;
-    if (m_player)
-        m_player->stop();
+    releasePipeline();
 }
 
 void RealMediaPlayer::applyGain(double gain)
 {
+    m_gain = gain;
     if (m_audio)
         m_audio->setVolume(static_cast<float>(gain));
 }
@@ -231,8 +261,17 @@ void RealMediaPlayer::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.fillRect(rect(), Qt::black);
     QVideoFrame &frame = m_frame->frame;
-    if (!frame.isValid() || frame.size().isEmpty())
+    if (!frame.isValid() || frame.size().isEmpty()) {
+        const QImage &still = m_frame->still;
+        if (!still.isNull()) {
+            const QSize fitted = still.size().scaled(size(), Qt::KeepAspectRatio);
+            painter.drawImage(
+                QRect(QPoint((width() - fitted.width()) / 2, (height() - fitted.height()) / 2),
+                      fitted),
+                still);
+        }
         return;
+    }
     // Keep the clip's proportions, centred; the rest stays black.
     QSize fitted = frame.size().scaled(size(), Qt::KeepAspectRatio);
     const QRect target(QPoint((width() - fitted.width()) / 2, (height() - fitted.height()) / 2),

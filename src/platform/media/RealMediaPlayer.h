@@ -32,6 +32,7 @@ protected:
 private:
     void ensureBackend();
     void teardown();
+    void releasePipeline();
     void onFrame(const QVideoFrame &frame);
     void endedByItself();
 
@@ -45,4 +46,6 @@ private:
     bool m_running = false; // between Play() and the end or Stop()
     int m_playSerial = 0;   // an end reported for an earlier Play() is dropped
     QString m_lastError;
+    QString m_path; // the loaded clip, opened again for each play from the start
+    double m_gain = 1.0;
 };
