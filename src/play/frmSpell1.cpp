@@ -13,6 +13,7 @@
 #include "platform/ui/GraphicalButton.h"
 #include "platform/ui/Random.h"
 #include "platform/ui/RuntimeError.h"
+#include "platform/ui/StartupTrace.h"
 #include "platform/ui/Waits.h"
 
 
@@ -231,6 +232,8 @@ frmSpell1::frmSpell1()
             cmdGo->click();
     });
     connect(MediaPlayer1, &MediaPlayer::finished, this, [this] {
+        if (m_clipPlaying)
+            traceStartup("fireworks-over");
         m_clipPlaying = false;
         MediaPlayer1->hide();
     });
@@ -961,6 +964,8 @@ void frmSpell1::showClip()
         if (MediaPlayer1->PlayState() != MediaPlayer::mpPlaying) {
             m_clipPlaying = false;
             MediaPlayer1->hide();
+        } else {
+            traceStartup("fireworks-playing");
         }
     } catch (const RuntimeError &) {
         // The show goes on without the clip.
@@ -971,6 +976,8 @@ void frmSpell1::showClip()
 
 void frmSpell1::stopClip()
 {
+    if (m_clipPlaying)
+        traceStartup("fireworks-over");
     m_clipPlaying = false;
     if (MediaPlayer1->PlayState() != MediaPlayer::mpStopped)
         MediaPlayer1->Stop();

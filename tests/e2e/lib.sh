@@ -63,11 +63,27 @@ program_sums() {
 
 # Runs this script again on a virtual display of the given size (e.g. 1024x768x24) with the
 # given arguments; $work and $shots go with it, and so does whatever the script exported.
+# The run has a sound server of its own, as a computer with a sound card has: what its
+# device hears is kept in $work/heard.raw (see expect_heard).
 on_display() {
-  local size=$1
+  local size=$1 scripts
   shift
   export work shots E2E_INNER=1
-  "$(dirname "${BASH_SOURCE[0]}")/../../scripts/virtual-display" "$size" bash "$0" "$@"
+  scripts="$(dirname "${BASH_SOURCE[0]}")/../../scripts"
+  "$scripts/sound-server" --record "$work/heard.raw" \
+    "$scripts/virtual-display" "$size" bash "$0" "$@"
+}
+
+# After on_display: fails unless the run's sound device heard at least $1 seconds of sound
+# ($2 says what should have been heard).
+expect_heard() {
+  local heard
+  heard=$("$(dirname "${BASH_SOURCE[0]}")/../../scripts/heard-seconds" "$work/heard.raw")
+  if ! awk -v h="$heard" -v m="$1" 'BEGIN { exit !(h >= m) }'; then
+    echo "$fail_prefix: the sound device heard $heard s of sound, less than $1 s of $2"
+    exit 1
+  fi
+  echo "the sound device heard $heard s of sound"
 }
 
 # On the virtual display: runs the script's `inner` with the given arguments, then ends.
@@ -168,6 +184,28 @@ wait_stage() {
   [ -n "$shown" ] || fail "no visible stage within 10 s"
   stage=$shown
   wait_screen menu 1
+}
+
+# --- Sound ---
+
+# record_clip FILE SECONDS: records the sound of the program's clip (the media player's own
+# stream, not the characters' speech or the click) for that long into FILE (as heard-seconds
+# reads it); fails when no clip is playing within 10 s.
+record_clip() {
+  local input="" i
+  for ((i = 0; i < 100; i++)); do
+    # The speech and the click use streams named QtmPulseStream-...; the clip's is the other.
+    input=$(pactl list sink-inputs 2>/dev/null | awk '
+      /^Sink Input #/ { id = substr($3, 2) }
+      /media.name = / && $0 !~ /QtmPulseStream/ { print id; exit }')
+    [ -n "$input" ] && break
+    alive || fail "the program ended while waiting for the clip's sound"
+    sleep 0.1
+  done
+  [ -n "$input" ] || fail "no clip's sound stream within 10 s"
+  timeout "$2" parec --monitor-stream="$input" --rate=16000 --channels=1 --format=s16le \
+    --latency-msec=20 >"$1" 2>/dev/null
+  return 0
 }
 
 # --- Keyboard, mouse and pictures ---
