@@ -28,14 +28,12 @@ inner() {
   }
   # Boxes with the program's title are expected in this test; error boxes only where said.
   watch() { :; }
-  # Genie offers to show how lessons are made (the only lesson, the first visit): No.
-  decline_lesson_offer() {
-    local offer
-    wait_window offer "$genie_offer" 90
-    sleep 0.5
-    keys_to "$offer" n
-    sleep 0.5
-    xdotool search --onlyvisible --name '^Light my way' >/dev/null 2>&1 && keys_to "$offer" alt+n
+  # Select a Lesson: the first (only) lesson, then OK.
+  choose_lesson() {
+    wait_screen chooser 3
+    click 680 63
+    sleep 0.4
+    click 552 432
   }
 
   # --- Edit Quiz on a full disk ---
@@ -71,7 +69,7 @@ inner() {
   start_program QUORBEL_TIME_SCALE=0.15 HOME="$stick"
   wait_stage
   keys alt+l
-  decline_lesson_offer
+  choose_lesson
   poll_every 0.25 "the box about the huge document" 60 box_open
   sleep 0.5
   shot lesson-huge-document
@@ -87,13 +85,18 @@ inner() {
   start_program QUORBEL_TIME_SCALE=0.15 HOME="$stick"
   wait_stage
   keys alt+l
-  decline_lesson_offer
+  choose_lesson
   poll_every 0.25 "the missing-media box for the link" 60 box_open
   sleep 0.5
   shot lesson-link
   answer_box n "the link's missing-media box"
   close_lesson
-  # Export Lesson to the stick: the first (only) lesson.
+  stop_program
+  # Export Lesson to the stick (a fresh start: no character stands over the hub's buttons):
+  # the first (only) lesson.
+  log=$work/run-export.log
+  start_program QUORBEL_TIME_SCALE=0.15 HOME="$stick"
+  wait_stage
   open_hub
   click 743 356
   sleep 1
