@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <dirent.h>
+#include <sys/stat.h>
 
 namespace FileOps {
 
@@ -159,7 +161,7 @@ void makeFolder(const QString &path)
         FileErrors::raise(FileErrors::PermissionDenied, path);
 }
 
-QStringList listFiles(const QString &folder)
+QStringList listFiles(const QString &folder, QStringList *unusable)
 {
     const QString real = PathResolver::resolve(folder);
     if (!QFileInfo(real).isDir())
@@ -170,10 +172,30 @@ QStringList listFiles(const QString &folder)
         if (e.isFile() && !e.isSymLink())
             names << e.fileName();
     }
-    std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
+    const auto byName = [](const QString &a, const QString &b) {
         const int c = a.compare(b, Qt::CaseInsensitive);
         return c != 0 ? c < 0 : a < b;
-    });
+    };
+    std::sort(names.begin(), names.end(), byName);
+    if (unusable) {
+        // A name whose bytes are not valid text does not survive the trip through a string,
+        // so Qt cannot even look at the file: it is found from the folder's raw names.
+        unusable->clear();
+        const QByteArray rawFolder = QFile::encodeName(real);
+        if (DIR *d = opendir(rawFolder.constData())) {
+            while (const dirent *e = readdir(d)) {
+                const QByteArray raw(e->d_name);
+                if (raw.startsWith('.') || QFile::encodeName(QFile::decodeName(raw)) == raw)
+                    continue;
+                struct stat st;
+                const QByteArray full = rawFolder + '/' + raw;
+                if (lstat(full.constData(), &st) == 0 && S_ISREG(st.st_mode))
+                    unusable->append(QFile::decodeName(raw));
+            }
+            closedir(d);
+        }
+        std::sort(unusable->begin(), unusable->end(), byName);
+    }
     return names;
 }
 

@@ -26,6 +26,8 @@ void deleteFolder(const QString &path);
 void makeFolder(const QString &path);
 // Names (not paths) of the files in folder, no sub-folders, hidden files or symbolic links,
 // sorted without regard to case. 76 when the folder is missing.
-QStringList listFiles(const QString &folder);
+// unusable (when given) receives the files left out because their names cannot be used:
+// bytes that are not valid text (a disk from another machine), shown as best they can be.
+QStringList listFiles(const QString &folder, QStringList *unusable = nullptr);
 
 } // namespace FileOps

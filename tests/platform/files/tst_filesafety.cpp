@@ -9,11 +9,13 @@
 #include "lessons/LessonFile.h"
 #include "lists/ListCopy.h"
 #include "lists/ListFile.h"
+#include "lists/ListKinds.h"
 #include "lists/SpellingListFile.h"
 #include "platform/files/FileOps.h"
 #include "platform/files/SafeWrite.h"
 #include "platform/files/TextFile.h"
 #include "platform/richtext/DocumentFile.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/RuntimeError.h"
 #include "quizzes/MathQuizFile.h"
 #include "quizzes/QuizFile.h"
@@ -25,6 +27,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
+#include <cstdio>
 #include <functional>
 #include <unistd.h>
 
@@ -270,6 +273,30 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo(path("QList/Linked")).isSymLink());
         QCOMPARE(fileBytes(path("QList/Linked")), QByteArray("q_a_b_c_d_1_\r\n"));
         QCOMPARE(fileBytes(path("Lessons/Lweek/link.txt")), QByteArray("picture"));
+    }
+
+    // A list whose name holds bytes that are not valid text (from another machine's disk)
+    // cannot be opened through a name, so it is not offered; but it never goes silently
+    // missing: one box names it, once in a run.
+    void nameThatIsNotTextIsReported()
+    {
+        QVERIFY(QDir().mkpath(path("Odd")));
+        putBytes(path("Odd/good"), "cat__\r\n");
+        const QByteArray raw = QFile::encodeName(path("Odd/")) + "week\xE9"
+                                                                 "1";
+        FILE *f = fopen(raw.constData(), "w");
+        QVERIFY(f);
+        fputs("cat__\r\n", f);
+        fclose(f);
+        ScriptedDialogs dialogs;
+        Dialogs::install(&dialogs);
+        const auto restore = qScopeGuard([] { Dialogs::install(nullptr); });
+        QCOMPARE(ListKinds::usableNames(path("Odd")), QStringList{"good"});
+        QCOMPARE(dialogs.prompts().size(), 1);
+        QVERIFY2(dialogs.prompts().first().contains("\"week\uFFFD1\""),
+                 qPrintable(dialogs.prompts().first()));
+        QCOMPARE(ListKinds::usableNames(path("Odd")), QStringList{"good"});
+        QCOMPARE(dialogs.prompts().size(), 1);
     }
 
     // A document too large to show is refused (naming the file and why) from its size alone,
