@@ -47,7 +47,10 @@ QString payloadOf(const LessonFile::RowKind &kind, const LessonFile::Row &row)
 {
     if (kind.marker)
         return {};
-    if (kind.media)
+    // A picked file is stored by its bare name (it is copied into the lesson folder); a row
+    // read from a lesson file is written back as it was read, a path included (the player
+    // treats such a row as missing media, and nothing is copied for it).
+    if (kind.media && !row.source.isEmpty())
         return LessonFile::bareFileName(row.item);
     return row.item;
 }

@@ -35,8 +35,9 @@ public:
     {
         QString label; // one of the sixteen labels; any other row is neither written nor played
         QString item;  // text, animation name, web address, or a media file's name or full path
-        // For a media row the author picked in the file dialog: the file to copy into the
-        // lesson folder. Rows read from a lesson file have none (their file is already there).
+        // For a media row the author picked in the file dialog in this visit: the file to copy
+        // into the lesson folder. Rows read from a lesson file have none (their file is already
+        // there, or, when the item holds a path, the row is kept as read and copies nothing).
         QString source;
 
         bool operator==(const Row &o) const
@@ -81,7 +82,8 @@ public:
     static QString lessonFolderOf(const QString &lessonFilePath);
 
     // The plain text of rows and a closing quiz (added when its name is not empty). Rows
-    // whose label is none of the sixteen are left out; media rows keep their bare name.
+    // whose label is none of the sixteen are left out; a media row with a source (a picked
+    // file) keeps its bare name, any other row its item as it is.
     static QString compose(const QList<Row> &rows, const Quiz &quiz);
     // Why compose's text cannot be stored, or an empty text when it can: a "~" in a payload
     // or in the quiz name, a quiz kind the game cannot play, a character Windows-1252 cannot

@@ -1,5 +1,6 @@
 #include "LessonPicture.h"
 
+#include "platform/files/FileErrors.h"
 #include "platform/files/PathResolver.h"
 #include "platform/ui/RuntimeError.h"
 
@@ -43,8 +44,9 @@ QImage read(const QString &path, const SizeFor &sizeFor)
 {
     const QString real = PathResolver::resolve(path);
     const QFileInfo info(real);
-    if (!info.exists())
-        RuntimeError::raise(RuntimeError::FileNotFound);
+    // A symbolic link is never followed (it may lead out of the lesson's folder): missing.
+    if (!info.exists() || info.isSymLink())
+        FileErrors::raise(FileErrors::FileNotFound, path);
     if (!info.isFile())
         invalid(path, QStringLiteral("it is a folder"));
     if (info.size() == 0)

@@ -21,6 +21,10 @@
 namespace {
 
 constexpr int kBookmarkRole = Qt::UserRole + 1;
+// Set on a media row whose file the author chose in the file box during this visit: only such
+// a row's file is copied into the lesson folder on save. A path read from the lesson file
+// copies nothing (it may name any file on the machine).
+constexpr int kPickedRole = Qt::UserRole + 2;
 
 QMap<LessonRowList::Screen, QPointer<LessonRowList>> &registry()
 {
@@ -291,8 +295,10 @@ LessonFile::Row LessonRowList::row(int position) const
         r.item = it->text(1);
         const LessonFile::RowKind *kind = LessonFile::kindByLabel(r.label);
         // A media row picked on this screen holds the file's full path: that file is what
-        // the writer copies. A bare name is a file the lesson folder holds already.
-        if (kind && kind->media && LessonFile::bareFileName(r.item) != r.item)
+        // the writer copies. A bare name is a file the lesson folder holds already, and a
+        // path read from the lesson file is kept as read and copies nothing.
+        if (kind && kind->media && it->data(1, kPickedRole).toBool() &&
+            LessonFile::bareFileName(r.item) != r.item)
             r.source = r.item;
     }
     return r;
@@ -496,6 +502,8 @@ bool LessonRowList::Add(const AddCommand &command)
 
     const int position = selectedRow() + 1; // after the selected row, or at the top
     insertRow(position, label, payload);
+    if (command.input == Input::File)
+        item(position)->setData(1, kPickedRole, true);
 
     switch (command.input) {
     case Input::Text:
@@ -591,6 +599,8 @@ void LessonRowList::DblClick()
                                  : isDocumentName(chosen)            ? QStringLiteral("Document")
                                                                      : QStringLiteral("Picture");
         setRowText(position, newLabel, chosen);
+        if (QTreeWidgetItem *edited = item(position))
+            edited->setData(1, kPickedRole, true);
         if (kind == FileKind::VideoOrAudio)
             selectLastRow(false); // the edited row stays selected too
         Q_EMIT changed();
@@ -668,6 +678,7 @@ void LessonRowList::Cut()
         return;
     m_strCutType = it->text(0);
     m_strCutText = it->text(1);
+    m_boolCutPicked = it->data(1, kPickedRole).toBool();
     m_boolCut = true;
     removeRow(m_intClickedRow);
     Q_EMIT changed();
@@ -678,8 +689,11 @@ void LessonRowList::Paste()
     if (!m_boolCut)
         return;
     // The selection stays with the rows it was on (those below the new row move down).
-    insertRow(m_intClickedRow + 1, m_strCutType, m_strCutText);
+    const int pos = insertRow(m_intClickedRow + 1, m_strCutType, m_strCutText);
+    if (m_boolCutPicked)
+        item(pos)->setData(1, kPickedRole, true);
     m_boolCut = false;
+    m_boolCutPicked = false;
     m_strCutType.clear();
     m_strCutText.clear();
     mnuPaste->setEnabled(false);

@@ -196,6 +196,7 @@ private:
 
     QString m_strCutType;
     QString m_strCutText;
+    bool m_boolCutPicked = false; // the cut row's file was chosen in this visit
     bool m_boolCut = false;
     int m_intClickedRow = 0;
     int m_intBookmarkRow = 0;

@@ -7,6 +7,7 @@
 #include "menu/frmMenu1.h"
 #include "platform/browser/BrowserWindow.h"
 #include "platform/browser/WebAddress.h"
+#include "platform/files/FileErrors.h"
 #include "platform/files/PathResolver.h"
 #include "platform/media/MediaPlayer.h"
 #include "platform/richtext/DocumentFile.h"
@@ -327,7 +328,7 @@ void frmLesson::play()
                     } catch (const RuntimeError &) {
                     }
                 }
-                if (!rowFailed(e.number(), e.description()))
+                if (!rowFailed(e.number(), e.description(), strLessonRows.at(i)))
                     return;
                 break;
             }
@@ -344,7 +345,7 @@ void frmLesson::play()
     boolPreview = false;
 }
 
-bool frmLesson::rowFailed(int number, const QString &description)
+bool frmLesson::rowFailed(int number, const QString &description, const QString &row)
 {
     m_playEnded = true;
     if (!going())
@@ -352,7 +353,8 @@ bool frmLesson::rowFailed(int number, const QString &description)
     if (number == RuntimeError::FileNotFound || number == MediaPlayer::kCannotPlay) {
         const int answer = Dialogs::instance().MsgBox(
             QStringLiteral("A multimedia file that is part of the lesson could not be found. Do "
-                           "you wish to continue with the rest of the lesson?"),
+                           "you wish to continue with the rest of the lesson?") +
+                missingFileLine(row),
             vbYesNo);
         if (answer == vbYes && going()) {
             // Yes goes on with the next row.
@@ -626,10 +628,25 @@ void frmLesson::placeClipBox()
 
 QString frmLesson::mediaPath(const QString &payload) const
 {
-    // Media rows name a file in the lesson folder, never a path that leads elsewhere.
+    // Media rows name a file in the lesson folder, never a path that leads elsewhere, and a
+    // symbolic link (the file's or the lesson folder's) is never followed: it may lead out of
+    // the program's folders. Either is a missing file.
     if (!PathResolver::isBareFileName(payload))
-        RuntimeError::raise(RuntimeError::FileNotFound);
-    return strLessonFolder + payload;
+        FileErrors::raise(FileErrors::FileNotFound, payload);
+    const QString path = strLessonFolder + payload;
+    if (PathResolver::isLink(path) || PathResolver::isLink(strLessonFolder))
+        FileErrors::raise(FileErrors::FileNotFound, path);
+    return path;
+}
+
+QString frmLesson::missingFileLine(const QString &row)
+{
+    // The box names the row's file, so an author knows which one to put back.
+    static const QStringList media = {QStringLiteral("<PI>"), QStringLiteral("<BG>"),
+                                      QStringLiteral("<DO>"), QStringLiteral("<VI>")};
+    if (!media.contains(row.left(4)) || row.size() <= 4)
+        return {};
+    return kCrLf + kCrLf + QStringLiteral("The file: \"%1\"").arg(row.mid(4));
 }
 
 void frmLesson::clipRow(const QString &payload)

@@ -130,7 +130,9 @@ private:
     void setBigFactText(const QString &text);
     void cmdClose_Click();
     // A failure of a row: false when play must stop.
-    bool rowFailed(int number, const QString &description);
+    // row: the lesson row that failed (empty when none), named in the missing-media box.
+    bool rowFailed(int number, const QString &description, const QString &row = {});
+    static QString missingFileLine(const QString &row);
 
     QStringList strLessonRows;
     QString strLessonFolder;

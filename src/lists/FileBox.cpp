@@ -1,6 +1,6 @@
 #include "FileBox.h"
 
-#include "platform/files/FileOps.h"
+#include "ListKinds.h"
 #include "platform/files/PathResolver.h"
 #include "platform/ui/RuntimeError.h"
 
@@ -19,11 +19,10 @@ void FileBox::setPath(const QString &path)
     clear();
     QStringList names;
     try {
-        names = FileOps::listFiles(path);
+        names = ListKinds::usableNames(path);
     } catch (const RuntimeError &) {
         return; // missing or unreadable: nothing to list
     }
-    names.removeIf([](const QString &n) { return !PathResolver::isBareFileName(n); });
     addItems(names);
 }
 

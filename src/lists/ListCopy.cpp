@@ -1,9 +1,14 @@
 #include "ListCopy.h"
 
+#include "ListFile.h"
+#include "SpellingListFile.h"
+#include "lessons/LessonFile.h"
 #include "platform/files/FileErrors.h"
 #include "platform/files/FileOps.h"
 #include "platform/files/PathResolver.h"
 #include "platform/ui/RuntimeError.h"
+#include "quizzes/MathQuizFile.h"
+#include "quizzes/QuizFile.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -28,6 +33,83 @@ void checkName(const QString &typedName)
     if (!ok)
         throw RuntimeError(FileErrors::BadFileName,
                            FileErrors::description(FileErrors::BadFileName));
+}
+
+namespace {
+
+bool isBinaryLine(const QString &line)
+{
+    for (const QChar c : line) {
+        if (c.category() == QChar::Other_Control && c != u'\t')
+            return true;
+    }
+    return false;
+}
+
+bool readsAsLesson(const QString &path)
+{
+    try {
+        LessonFile::read(path);
+        return true;
+    } catch (const RuntimeError &) {
+        return false;
+    }
+}
+
+} // namespace
+
+QString whyNotOfKind(const QString &word, const QString &path, const QString &shownName)
+{
+    QString what;
+    if (word == QLatin1String("Spell"))
+        what = QStringLiteral("a spelling list");
+    else if (word == QLatin1String("Quiz"))
+        what = QStringLiteral("a quiz");
+    else if (word == QLatin1String("Math"))
+        what = QStringLiteral("a math quiz");
+    else
+        what = QStringLiteral("a lesson");
+    const QString head =
+        QStringLiteral("The file \"%1\" cannot be imported: it is not %2").arg(shownName, what);
+    try {
+        if (word == QLatin1String("Lesson")) {
+            LessonFile::read(path);
+            return {};
+        }
+        const QStringList lines = ListFile::readLines(path);
+        if (readsAsLesson(path))
+            return head + QStringLiteral(" (it is a lesson).");
+        bool usable = false;
+        for (const QString &line : lines) {
+            if (isBinaryLine(line))
+                return head + QStringLiteral(" (it is not a text file).");
+            if (word == QLatin1String("Spell")) {
+                usable =
+                    usable || !SpellingListFile::splitRecord(line).spelling.trimmed().isEmpty();
+            } else if (word == QLatin1String("Quiz")) {
+                QuizFile::Entry e;
+                usable = usable || QuizFile::splitRecord(line, e);
+            } else {
+                MathQuizFile::Entry e;
+                usable = usable || MathQuizFile::splitRecord(line, e);
+            }
+        }
+        if (!usable)
+            return head + QStringLiteral(" (it holds no line %1 can use).").arg(what);
+    } catch (const RuntimeError &e) {
+        // A file that cannot be reached at all (gone, refused) is no question of its kind:
+        // the copy meets the same failure and reports it as every copy does.
+        switch (e.number()) {
+        case FileErrors::FileNotFound:
+        case FileErrors::PathNotFound:
+        case FileErrors::PermissionDenied:
+        case FileErrors::DeviceIO:
+            return {};
+        default:
+            return head + QStringLiteral(" (%1).").arg(e.description());
+        }
+    }
+    return {};
 }
 
 bool sameFile(const QString &a, const QString &b)

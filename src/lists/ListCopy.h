@@ -1,9 +1,10 @@
 #pragma once
 
-// The copy behind the import and export screens. Files travel byte for byte through FileOps
-// and are never read or checked, so any kind of list, and an enciphered lesson, arrives as
-// it left. Paths are stored paths (names matched without regard to case). Failures are
-// RuntimeErrors for the screen to report.
+// The copy behind the import and export screens. Files travel byte for byte through FileOps,
+// so any kind of list, and an enciphered lesson, arrives as it left; the import first reads
+// the chosen file with its kind's reader (whyNotOfKind) and copies only a file of that kind. Paths
+// are stored paths (names matched without regard to case). Failures are RuntimeErrors for the
+// screen to report.
 
 #include <QString>
 
@@ -16,6 +17,12 @@ QString join(const QString &folder, const QString &name);
 // A typed name becomes a file of the target folder and nothing else: it must be a bare file
 // name without any of / \ : * ? " < > |. Raises 52 (bad file name) otherwise.
 void checkName(const QString &typedName);
+
+// Why the file at path is not of the kind being imported ("Spell", "Quiz", "Math",
+// "Lesson"), or an empty text when it is one. The file is read with the kind's own reader: a
+// lesson offered as a list, a picture or other binary, or a list with no line of the kind is
+// refused, with a sentence naming the file and the kind. Nothing is copied by this.
+QString whyNotOfKind(const QString &word, const QString &path, const QString &shownName);
 
 // True when both paths name one existing file (a copy onto itself).
 bool sameFile(const QString &a, const QString &b);

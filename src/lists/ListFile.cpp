@@ -75,6 +75,19 @@ QString readText(const QString &path)
             kOutOfMemory,
             QStringLiteral("The list %1 is too large to read (more than 16 MB).").arg(named(path)));
     }
+    // A list saved as Unicode by a text editor: UTF-16 with its byte-order mark. Its NUL
+    // bytes belong to the encoding, so it is read before the check for binary files.
+    const bool le = bytes.startsWith("\xFF\xFE");
+    if (le || bytes.startsWith("\xFE\xFF")) {
+        QStringDecoder dec(le ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE,
+                           QStringConverter::Flag::Stateless);
+        QString text = dec.decode(QByteArrayView(bytes).sliced(2));
+        if (bytes.size() % 2 == 0 && !dec.hasError() && !text.contains(QChar(0)))
+            return text;
+        throw RuntimeError(75, QStringLiteral("The list %1 cannot be read: it is not a plain "
+                                              "text file (its Unicode text is damaged).")
+                                   .arg(named(path)));
+    }
     if (bytes.contains('\0')) {
         throw RuntimeError(75, QStringLiteral("The list %1 cannot be read: it is not a plain "
                                               "text file (it holds NUL bytes).")

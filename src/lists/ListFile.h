@@ -4,9 +4,10 @@
 #include <QStringList>
 
 // What the three list files (spelling lists, quizzes, math quizzes) have in common: one
-// record per line, CR LF line ends, 8-bit Windows-1252 text, at most 32,767 records. The
-// kinds' own classes (SpellingListFile, QuizFile, MathQuizFile) build and split the records;
-// reading, size checks and atomic writing happen here once for all three.
+// record per line, CR LF line ends (CR alone and LF alone are read as line ends too), 8-bit
+// Windows-1252 text, at most 32,767 records. The kinds' own classes (SpellingListFile, QuizFile,
+// MathQuizFile) build and split the records; reading, size checks and atomic writing happen here
+// once for all three.
 //
 // Every failure is a RuntimeError whose description names the file:
 //   53 the file is missing, 76 its folder is missing, 70 it may not be read or written,
@@ -20,13 +21,14 @@ constexpr int kMaxRecords = 32767;
 // The largest file read: far beyond any list a person writes (32,767 lines of 500 characters).
 constexpr qint64 kMaxBytes = 16 * 1024 * 1024;
 
-// The whole file as text. A file that starts with the UTF-8 byte-order mark, or whose bytes
+// The whole file as text. A file that starts with a UTF-16 byte-order mark (little or big
+// endian) is read as UTF-16. A file that starts with the UTF-8 byte-order mark, or whose bytes
 // are valid UTF-8 holding at least one character beyond ASCII, is read as UTF-8 (a list
 // typed in another editor); any other file as Windows-1252.
 QString readText(const QString &path);
 
 // Every line of the file, unparsed, blank lines included; a line end after the last line
-// adds no empty line, and an empty file gives no lines. CR LF and LF both end a line.
+// adds no empty line, and an empty file gives no lines. CR LF, LF and CR alone each end a line.
 QStringList readLines(const QString &path);
 
 // Writes the records whole, each followed by CR LF (no records: an empty file). Atomic: a

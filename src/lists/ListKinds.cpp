@@ -1,20 +1,22 @@
 #include "ListKinds.h"
 
 #include "core/Common.h"
-#include "platform/files/FileOps.h"
-#include "platform/files/PathResolver.h"
 #include "frmEditSpell.h"
 #include "frmExpList.h"
 #include "frmImpList.h"
-#include "quizzes/frmEditMath.h"
-#include "quizzes/frmMath.h"
 #include "frmSpelling1.h"
 #include "lessons/frmAddLesson.h"
 #include "lessons/frmEditLesson.h"
+#include "platform/files/FileOps.h"
+#include "platform/files/PathResolver.h"
+#include "platform/ui/Dialogs.h"
+#include "quizzes/frmEditMath.h"
 #include "quizzes/frmEditQuiz.h"
+#include "quizzes/frmMath.h"
 #include "quizzes/frmQuiz1.h"
 
 #include <QHash>
+#include <QSet>
 
 namespace {
 
@@ -128,8 +130,39 @@ QString ListKinds::lessonFolderPath(const QString &lessonName)
 
 QStringList ListKinds::listNames(const Kind &kind)
 {
-    QStringList names = FileOps::listFiles(folderPath(kind));
-    names.removeIf([](const QString &name) { return !PathResolver::isBareFileName(name); });
+    return usableNames(folderPath(kind));
+}
+
+QStringList ListKinds::usableNames(const QString &folder)
+{
+    QStringList unusable;
+    QStringList names = FileOps::listFiles(folder, &unusable);
+    names.removeIf([&unusable](const QString &name) {
+        if (PathResolver::isBareFileName(name))
+            return false;
+        unusable << name;
+        return true;
+    });
+    static QSet<QString> reported;
+    QStringList fresh;
+    const QString real = PathResolver::resolve(folder);
+    for (const QString &name : std::as_const(unusable)) {
+        if (!reported.contains(real + QChar(0) + name)) {
+            reported.insert(real + QChar(0) + name);
+            QString shown = name;
+            for (QChar &c : shown) {
+                if (c.category() == QChar::Other_Control)
+                    c = QChar(0xFFFD);
+            }
+            fresh << QStringLiteral("\"%1\"").arg(shown);
+        }
+    }
+    if (!fresh.isEmpty())
+        Dialogs::instance().MsgBox(
+            QStringLiteral("These files in the folder \"%1\" have names this program cannot "
+                           "use, so they are not listed: %2. Give them names of letters, digits "
+                           "and spaces to use them here.")
+                .arg(real, fresh.join(QStringLiteral(", "))));
     return names;
 }
 

@@ -39,6 +39,11 @@ public:
     // character) is left out, so that no deletion or editor can be led outside the folder
     // by it. Raises 76 when the sub-folder is missing.
     static QStringList listNames(const Kind &kind);
+    // The files of any folder that a chooser or file box may offer, as listNames gives them.
+    // The files left out because their names cannot be used (bytes that are not valid text,
+    // a "\" or a control character) are named in one box, once per name in a run, so that
+    // no file goes silently missing. Raises 76 when the folder is missing.
+    static QStringList usableNames(const QString &folder);
 
     // The screens each kind leads to. A kind whose screen is not built yet has none, and
     // the button that would open it only clicks.

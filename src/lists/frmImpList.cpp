@@ -63,6 +63,12 @@ void frmImpList::copyList(const QString &name)
     const ListKinds::Kind *kind = ListKinds::byWord(strList);
     if (!kind)
         return;
+    // Only a file of the kind being imported is copied.
+    const QString why = ListCopy::whyNotOfKind(strList, source, FileList->selectedName());
+    if (!why.isEmpty()) {
+        tell(why);
+        return;
+    }
     // Importing a list onto itself leaves it as it is.
     if (!copyListFile(source, ListKinds::filePath(*kind, name), name))
         return;
@@ -78,6 +84,13 @@ void frmImpList::copyLesson(const QString &name)
         tell(QStringLiteral("The lesson ") + name +
              QStringLiteral(" already exists and cannot be overwritten. If you wish you can "
                             "delete the existing lesson and then import the lesson again."));
+        return;
+    }
+    const QString why =
+        ListCopy::whyNotOfKind(strList, ListCopy::join(FileList->path(), FileList->selectedName()),
+                               FileList->selectedName());
+    if (!why.isEmpty()) {
+        tell(why);
         return;
     }
     ListCopy::copyLesson(FileList->path(), FileList->selectedName(), targetFolder, name);

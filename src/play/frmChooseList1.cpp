@@ -6,6 +6,7 @@
 #include "core/modKey.h"
 #include "lessons/ClosingQuiz.h"
 #include "lessons/frmLesson.h"
+#include "lists/ListKinds.h"
 #include "menu/frmMenu1.h"
 #include "platform/browser/BrowserWindow.h"
 #include "platform/files/FileOps.h"
@@ -228,10 +229,9 @@ void frmChooseList1::listFolder(const ChooserKind &kind)
     }
     m_path = Common::strDataPath + QLatin1Char('\\') + kind.folder;
     // A missing folder raises 76 here, before anything is listed: the list stays empty.
-    QStringList names = FileOps::listFiles(m_path);
-    // A name with a separator or a control character cannot be opened through a stored
-    // path, so it is not offered.
-    names.removeIf([](const QString &n) { return !PathResolver::isBareFileName(n); });
+    // A name with a separator, a control character or bytes that are not text cannot be
+    // opened through a stored path, so it is not offered (and is named in a box once).
+    const QStringList names = ListKinds::usableNames(m_path);
     File2->setUpdatesEnabled(false);
     File2->addItems(names);
     File2->setUpdatesEnabled(true);

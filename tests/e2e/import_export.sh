@@ -91,7 +91,10 @@ find "$lists" -mindepth 1 -maxdepth 1 -type f -delete
 printf '%s\r\n' \
   'zebra__A zebra has stripes.' \
   'zebra__The zebra ran fast.' >"$lists/week1"
-printf 'not read, only copied \x01\xff' >"$lessons/A tiny lesson"
+# A real lesson file (the import takes only a lesson as a lesson).
+cp "$lessons/Sample Lesson" "$work/sample-lesson"
+find "$lessons" -mindepth 1 -maxdepth 1 -exec rm -rf {} +
+cp "$work/sample-lesson" "$lessons/A tiny lesson"
 mkdir -p "$lessons/LA tiny lesson/sounds"
 cp "$work/program/bBut.bmp" "$lessons/LA tiny lesson/picture.bmp"
 printf 'RIFF' >"$lessons/LA tiny lesson/sounds/click.wav"

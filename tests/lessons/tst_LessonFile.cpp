@@ -67,7 +67,8 @@ private Q_SLOTS:
         QCOMPARE(byCode->marker, kind == "marker");
         QCOMPARE(byCode->media, kind == "media");
 
-        const Row row{label, "C:\\pics\\x.png", {}};
+        // A picked file (it has a source) is stored by its bare name.
+        const Row row{label, "C:\\pics\\x.png", "C:\\pics\\x.png"};
         const QString payload = kind == "marker" ? "" : kind == "media" ? "x.png" : row.item;
         const QString plain = LessonFile::compose({row}, {});
         QCOMPARE(plain, code + payload + "~");
@@ -139,10 +140,11 @@ private Q_SLOTS:
         QTest::newRow("CR LF kept") << Rows{{"Spoken Fact", "Line one\r\nLine two\r\n", {}}}
                                     << Quiz{} << "<SF>Line one\r\nLine two\r\n~"
                                     << Rows{{"Spoken Fact", "Line one\r\nLine two\r\n", {}}};
-        QTest::newRow("full path stored bare")
+        // A path read from a lesson file (not picked in this visit) is kept as it was read.
+        QTest::newRow("path read is kept")
             << Rows{{"Picture", "C:\\Pics\\moon.jpg", {}}, {"Video/Audio", "wolf.mpg", {}}}
-            << Quiz{} << "<PI>moon.jpg~<VI>wolf.mpg~"
-            << Rows{{"Picture", "moon.jpg", {}}, {"Video/Audio", "wolf.mpg", {}}};
+            << Quiz{} << "<PI>C:\\Pics\\moon.jpg~<VI>wolf.mpg~"
+            << Rows{{"Picture", "C:\\Pics\\moon.jpg", {}}, {"Video/Audio", "wolf.mpg", {}}};
         QTest::newRow("accents and tags")
             << Rows{{"Speech", "Caf\u00e9 \\Pau=300\\ na\u00efve \u20ac5", {}}} << Quiz{}
             << "<SP>Caf\u00e9 \\Pau=300\\ na\u00efve \u20ac5~"

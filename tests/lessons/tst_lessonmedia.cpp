@@ -490,6 +490,10 @@ private Q_SLOTS:
         QTest::newRow("document, Yes") << "<DO>gone.txt" << int(vbYes);
         QTest::newRow("background, Yes") << "<BG>gone.bmp" << int(vbYes);
         QTest::newRow("a path out of the folder") << "<DO>..\\..\\Set" << int(vbYes);
+        // Links in the lesson folder that lead out of it are never followed.
+        QTest::newRow("document that is a link out") << "<DO>link.txt" << int(vbYes);
+        QTest::newRow("picture that is a link out") << "<PI>link.png" << int(vbYes);
+        QTest::newRow("document in a folder that is a link out") << "<DO>secret.txt" << int(vbYes);
     }
     void missingMedia()
     {
@@ -497,14 +501,29 @@ private Q_SLOTS:
         QFETCH(int, answer);
         media("tune.mid", "MThd");
         env->media.setUnplayable({"tune.mid"});
+        QVERIFY(QDir().mkpath(dir->filePath("outside")));
+        TestFiles::putBytes(dir->filePath("outside/secret.txt"), "secret words");
+        TestFiles::putBytes(dir->filePath("outside/secret.png"), picture(QSize(8, 8)));
+        QVERIFY(QFile::link(dir->filePath("outside/secret.txt"),
+                            dir->filePath("Lessons/LMoon/link.txt")));
+        QVERIFY(QFile::link(dir->filePath("outside/secret.png"),
+                            dir->filePath("Lessons/LMoon/link.png")));
+        if (QTest::currentDataTag() == QByteArray("document in a folder that is a link out")) {
+            QVERIFY(QDir(dir->filePath("Lessons/LMoon")).removeRecursively());
+            QVERIFY(QFile::link(dir->filePath("outside"), dir->filePath("Lessons/LMoon")));
+        }
         env->dialogs.answerMsgBox(answer);
         lesson({row, "<SP>Next row"});
         frmLesson *player = play();
         QVERIFY(player);
-        QCOMPARE(env->dialogs.prompts(), QStringList{kMissingBox});
+        // The box names the row's file.
+        QCOMPARE(env->dialogs.prompts(),
+                 QStringList{kMissingBox + "\r\n\r\nThe file: \"" + row.mid(4) + "\""});
         QCOMPARE(env->dialogs.shown().first().style, int(vbYesNo));
         QCOMPARE(merlin("Speak"), answer == vbYes ? QStringList{"Next row"} : QStringList{});
         QVERIFY(!player->txtBigFact->isVisible());
+        QVERIFY(!player->txtBigFact->toPlainText().contains("secret"));
+        QVERIFY(!player->img->isVisible());
     }
 
     // Files that are there but cannot be shown end play with the error box, which names the

@@ -713,8 +713,12 @@ private Q_SLOTS:
         f.txtName->setText("sun");
         for (const Row &r : speechRows(4))
             f.lvw->insertRow(f.lvw->rowCount() + 1, r.label, r.item);
-        if (situation == "failed") // a picture whose file has gone since it was added
-            f.lvw->insertRow(5, "Picture", dir->filePath("gone.png"));
+        if (situation == "failed") { // a picture picked, whose file has gone since
+            f.lvw->selectRow(4);
+            env->files.answer(dir->filePath("gone.png"));
+            f.addButtons.value("cmdAddPicture")->click();
+            QCOMPARE(f.lvw->rowCount(), 5);
+        }
         selectRows(f.lvw, {2, 3});
         env->dialogs.clear();
         if (situation == "refused")

@@ -58,10 +58,7 @@ class tst_lessonscreens : public ScreenTest
     {
         return data("Lessons/L" + lesson + "/" + file);
     }
-    static QByteArray bytes(const QString &path)
-    {
-        return TestFiles::fileBytes(path);
-    }
+    static QByteArray bytes(const QString &path) { return TestFiles::fileBytes(path); }
     static void write(const QString &path, const QByteArray &content)
     {
         QDir().mkpath(QFileInfo(path).path());
@@ -534,7 +531,7 @@ private Q_SLOTS:
     // the folder's copy, a new one is copied.
     void editingSaveAndReadBack()
     {
-        storeLesson("sun", {{"Speech", "a", {}}, {"Picture", source("p.png", "old"), {}}});
+        storeLesson("sun", {{"Speech", "a", {}}, {"Picture", "p.png", {}}});
         // Stored rows name the folder's copy by its bare name.
         QCOMPARE(texts(readBack("sun")), (QStringList{"Speech:a", "Picture:p.png"}));
         write(mediaFile("sun", "p.png"), "old");
@@ -552,6 +549,23 @@ private Q_SLOTS:
                  (QStringList{"Picture:p.png", "Picture:p.png", "Picture:q.png"}));
         QCOMPARE(bytes(mediaFile("sun", "p.png")), QByteArray("old"));
         QCOMPARE(bytes(mediaFile("sun", "q.png")), QByteArray("fresh"));
+    }
+
+    // A row read from the lesson file whose item holds a path is saved as it was read and
+    // copies nothing into the lesson folder; only a file picked in this visit is copied.
+    void editingCopiesOnlyWhatWasPicked()
+    {
+        const QString outside = source("outside.txt", "not part of the lesson");
+        QDir().mkpath(mediaFile("sun", ""));
+        write(lessonFile("sun"), LessonCipherKey::encrypt(("<SP>a~<DO>" + outside + "~").toUtf8()));
+        frmEditLesson &f = editing("sun");
+        addPicture(f, source("q.png", "fresh"));
+        env->dialogs.clear();
+        f.cmdSave->click();
+        QCOMPARE(env->dialogs.prompts(), QStringList{frmEditLesson::savedMessage()});
+        QCOMPARE(texts(readBack("sun")),
+                 (QStringList{"Speech:a", "Document:" + outside, "Picture:q.png"}));
+        QCOMPARE(QDir(mediaFile("sun", "")).entryList(QDir::Files), QStringList{"q.png"});
     }
 
     // Back and Main Menu with "Save Changes?".

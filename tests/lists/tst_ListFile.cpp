@@ -88,7 +88,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("number");
         QTest::newRow("missing") << "missing" << 53;
         QTest::newRow("a folder") << "folder" << 75;
-        QTest::newRow("UTF-16") << "utf16" << 75;
+        QTest::newRow("UTF-16 cut short") << "utf16" << 75; // a whole one is read
+
         QTest::newRow("binary") << "binary" << 75;
         QTest::newRow("over 16 MB") << "huge" << 7;
     }
@@ -99,8 +100,8 @@ private Q_SLOTS:
         QFETCH(int, number);
         QDir().mkpath(path("folder"));
         putBytes(path("utf16"), QByteArray("\xFF\xFE"
-                                           "c\0a\0t\0\r\0\n\0",
-                                           12));
+                                           "c\0a\0t\0\r\0\n",
+                                           11));
         putBytes(path("binary"), QByteArray("ab\0cd", 5));
         {
             QFile f(path("huge"));

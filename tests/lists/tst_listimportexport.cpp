@@ -7,6 +7,7 @@
 #include "support/TestFiles.h"
 
 #include "core/Common.h"
+#include "core/LessonCipher.h"
 #include "lists/DirBox.h"
 #include "lists/DriveBox.h"
 #include "lists/FileBox.h"
@@ -18,6 +19,7 @@
 #include "platform/files/AppPaths.h"
 #include "platform/help/HtmlHelp.h"
 #include "platform/ui/GraphicalButton.h"
+#include "quizzes/MathQuizFile.h"
 
 #include <QApplication>
 #include <QDir>
@@ -36,8 +38,21 @@ namespace {
 const QStringList kWords = {"Spell", "Quiz", "Math", "Lesson"};
 const QStringList kFolders = {"Lists", "QList", "MathList", "Lessons"};
 
-// Bytes no reader would leave alone: a NUL, 8-bit letters, a lone LF, no last line end.
-const QByteArray kOdd = QByteArray("cat_kat_The cat sat.\r\nd\0g\xE9\xFF\nend", 33);
+// A file of the kind (the import takes no other) in bytes no rewriting reader would leave
+// alone: 8-bit letters, a lone LF, no last line end; a lesson enciphered as saved.
+QByteArray odd(const QString &word)
+{
+    const QByteArray tail = "\r\nd\xE9g\xFF\nend";
+    if (word == "Quiz")
+        return "Capital?_Rome_Paris_Oslo_Bern_2_" + tail;
+    if (word == "Math")
+        return MathQuizFile::buildRecord({"2+2", "4", "two plus two"}).toLatin1() + tail;
+    if (word == "Lesson")
+        return LessonCipherKey::encrypt("<SP>Hot rocks \xE9\r\nand lava~<PA>~");
+    return "cat_kat_The cat sat." + tail;
+}
+const QByteArray kOdd = odd("Spell");
+const QByteArray kLesson = odd("Lesson");
 
 const QString kBadName = QStringLiteral(
     "A file name cannot contain any of the following characters: / \\ : * ? \" <> | ");
@@ -301,6 +316,7 @@ private Q_SLOTS:
         QFETCH(bool, import);
         QFETCH(QString, word);
         const QString sub = kFolders[kWords.indexOf(word)];
+        const QByteArray kOdd = odd(word);
         putBytes((import ? outside() : data(sub + '/')) + "Birds", kOdd);
         const Screen s = open(import, word);
         clickRow(s.source, "Birds");
@@ -443,7 +459,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, import);
         const QString src = import ? outside() : data("Lessons/");
-        putBytes(src + "Volcanoes", kOdd);
+        putBytes(src + "Volcanoes", kLesson);
         putBytes(src + "LVolcanoes/lava.jpg", QByteArray(70000, '\xAB'));
         putBytes(src + "LVolcanoes/clips/boom.mpg", "mpeg");
         putBytes(src + "LVolcanoes/notes.rtf", "{\\rtf1 hot}");
@@ -458,7 +474,7 @@ private Q_SLOTS:
         // The import keeps the hourglass over its message; the export does not.
         QCOMPARE(pointerDialogs.hourglass, QList<bool>{import});
         const QString dst = s.targetFolder + '/';
-        QCOMPARE(fileBytes(dst + "Hot Rocks"), kOdd);
+        QCOMPARE(fileBytes(dst + "Hot Rocks"), kLesson);
         QCOMPARE(fileBytes(dst + "LHot Rocks/lava.jpg"), QByteArray(70000, '\xAB'));
         QCOMPARE(fileBytes(dst + "LHot Rocks/clips/boom.mpg"), QByteArray("mpeg"));
         QCOMPARE(fileBytes(dst + "LHot Rocks/notes.rtf"), QByteArray("{\\rtf1 hot}"));
@@ -482,7 +498,7 @@ private Q_SLOTS:
         QFETCH(bool, import);
         QFETCH(QString, typed);
         const QString src = import ? outside() : data("Lessons/");
-        putBytes(src + "Volcanoes", kOdd);
+        putBytes(src + "Volcanoes", kLesson);
         putBytes(src + "LVolcanoes/lava.jpg", "new");
         const QString dst = import ? data("Lessons/") : outside();
         putBytes(dst + "Volcanoes", "old lesson");
@@ -514,7 +530,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, import);
         const QString src = import ? outside() : data("Lessons/");
-        putBytes(src + "Volcanoes", kOdd);
+        putBytes(src + "Volcanoes", kLesson);
         pointerDialogs.answerMsgBox(vbNo);
         const Screen s = open(import, "Lesson");
         const auto before = snapshot(s.targetFolder);
@@ -535,7 +551,7 @@ private Q_SLOTS:
     // replaced and others in it stay.
     void orphanLessonFolderIsFilled()
     {
-        putBytes(outside("Volcanoes"), kOdd);
+        putBytes(outside("Volcanoes"), kLesson);
         putBytes(outside("LVolcanoes/lava.jpg"), "new");
         putBytes(data("Lessons/LVolcanoes/lava.jpg"), "old");
         putBytes(data("Lessons/LVolcanoes/extra.jpg"), "extra");
@@ -550,7 +566,7 @@ private Q_SLOTS:
     // the lesson file it had copied there goes again.
     void lessonIntoItsOwnFolder()
     {
-        putBytes(data("Lessons/Volcanoes"), kOdd);
+        putBytes(data("Lessons/Volcanoes"), kLesson);
         putBytes(data("Lessons/LVolcanoes/lava.jpg"), "lava");
         const QString inside = data("Lessons/LVolcanoes");
         DriveBox::setLocationSource([inside] {
@@ -564,12 +580,28 @@ private Q_SLOTS:
         QCOMPARE(snapshot(dir->path()), before);
     }
 
+    // Import takes only a file of its kind: a lesson offered as a spelling list is refused in
+    // a box naming the file and the kind, and nothing is copied.
+    void importRefusesAnotherKind()
+    {
+        putBytes(outside("Volcanoes"), kLesson);
+        const Screen s = open(true, "Spell");
+        copy(s, "Volcanoes", "Volcanoes");
+        QCOMPARE(pointerDialogs.prompts().size(), 1);
+        const QString prompt = pointerDialogs.prompts().first();
+        QVERIFY2(prompt.contains("\"Volcanoes\" cannot be imported") &&
+                     prompt.contains("a spelling list"),
+                 qPrintable(prompt));
+        QCOMPARE(QDir(data("Lists")).entryList(QDir::Files), QStringList{});
+        QVERIFY(!env->programEnded());
+    }
+
     // Importing into a data folder that lacks the kind's sub-folder shows the error box and
     // changes nothing; Yes in it ends the program.
     void missingDataSubFolder()
     {
         QDir(data("QList")).removeRecursively();
-        putBytes(outside("Quiz1"), kOdd);
+        putBytes(outside("Quiz1"), odd("Quiz"));
         const auto before = snapshot(dir->path());
         pointerDialogs.answerMsgBox(vbYes);
         const Screen s = open(true, "Quiz");

@@ -33,11 +33,11 @@ void raise(int number, const QString &path)
     throw RuntimeError(number, text);
 }
 
-void raiseFor(const QFileDevice &file, const QString &path)
+void raiseFor(const QFileDevice &file, const QString &path, int savedErr)
 {
     // errno still holds the system's reason for the failed call; Qt's own error kinds are too
     // coarse to tell a missing folder from a refused permission.
-    const int err = errno;
+    const int err = savedErr != 0 ? savedErr : errno;
     switch (err) {
     case EACCES:
     case EPERM:

@@ -22,6 +22,7 @@ QString description(int number);
 // Throws RuntimeError(number) whose description names the file, so a box can say which.
 [[noreturn]] void raise(int number, const QString &path);
 // Picks the number from what the device reports (permission, missing folder, full disk ...).
-[[noreturn]] void raiseFor(const QFileDevice &file, const QString &path);
+// err is the system's reason when the caller saved it (0: read errno now).
+[[noreturn]] void raiseFor(const QFileDevice &file, const QString &path, int err = 0);
 
 } // namespace FileErrors

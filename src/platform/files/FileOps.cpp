@@ -2,12 +2,14 @@
 
 #include "FileErrors.h"
 #include "PathResolver.h"
+#include "SafeWrite.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <algorithm>
+#include <dirent.h>
+#include <sys/stat.h>
 
 namespace FileOps {
 
@@ -19,26 +21,20 @@ void copyResolved(const QString &realSrc, const QString &realDst, const QString 
     QFile in(realSrc);
     if (!in.open(QIODevice::ReadOnly))
         FileErrors::raiseFor(in, shownSrc);
-    QSaveFile out(realDst);
-    out.setDirectWriteFallback(false);
-    if (!out.open(QIODevice::WriteOnly))
-        FileErrors::raiseFor(out, shownDst);
+    SafeWrite::replaceLink(realDst, shownDst);
+    SafeWrite out(realDst, shownDst);
     char buffer[64 * 1024];
     for (;;) {
         const qint64 n = in.read(buffer, sizeof buffer);
         if (n < 0) {
-            out.cancelWriting();
+            out.cancel();
             FileErrors::raiseFor(in, shownSrc);
         }
         if (n == 0)
             break;
-        if (out.write(buffer, n) != n) {
-            out.cancelWriting();
-            FileErrors::raiseFor(out, shownDst);
-        }
+        out.write(buffer, n);
     }
-    if (!out.commit())
-        FileErrors::raiseFor(out, shownDst);
+    out.commit();
 }
 
 void makeWritable(const QString &real)
@@ -78,9 +74,10 @@ void copyTree(const QString &realSrc, const QString &realDst, int depth)
         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     for (const QFileInfo &e : entries) {
         const QString target = realDst + u'/' + e.fileName();
+        if (e.isSymLink())
+            continue; // a link may lead out of the folder (or round in a loop): left out
         if (e.isDir()) {
-            if (!e.isSymLink())
-                copyTree(e.absoluteFilePath(), target, depth + 1);
+            copyTree(e.absoluteFilePath(), target, depth + 1);
         } else {
             if (QFileInfo(target).isDir())
                 FileErrors::raise(FileErrors::PathFileAccess, target);
@@ -95,7 +92,8 @@ void copyFile(const QString &src, const QString &dst, bool overwrite)
 {
     const QString realSrc = PathResolver::resolve(src);
     const QFileInfo srcInfo(realSrc);
-    if (!srcInfo.exists())
+    // A symbolic link is never followed: it may lead out of the program's folders.
+    if (!srcInfo.exists() || srcInfo.isSymLink())
         FileErrors::raise(FileErrors::FileNotFound, src);
     if (srcInfo.isDir())
         FileErrors::raise(FileErrors::PathFileAccess, src);
@@ -115,7 +113,7 @@ void copyFile(const QString &src, const QString &dst, bool overwrite)
 void copyFolder(const QString &src, const QString &dst)
 {
     const QString realSrc = PathResolver::resolve(src);
-    if (!QFileInfo(realSrc).isDir())
+    if (!QFileInfo(realSrc).isDir() || QFileInfo(realSrc).isSymLink())
         FileErrors::raise(FileErrors::PathNotFound, src);
     const QString realDst = PathResolver::resolve(dst);
     if (QFileInfo(realDst).exists() && !QFileInfo(realDst).isDir())
@@ -163,16 +161,41 @@ void makeFolder(const QString &path)
         FileErrors::raise(FileErrors::PermissionDenied, path);
 }
 
-QStringList listFiles(const QString &folder)
+QStringList listFiles(const QString &folder, QStringList *unusable)
 {
     const QString real = PathResolver::resolve(folder);
     if (!QFileInfo(real).isDir())
         FileErrors::raise(FileErrors::PathNotFound, folder);
-    QStringList names = QDir(real).entryList(QDir::Files);
-    std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
+    // Links are left out: a list that is a link may lead out of the program's folders.
+    QStringList names;
+    for (const QFileInfo &e : QDir(real).entryInfoList(QDir::Files)) {
+        if (e.isFile() && !e.isSymLink())
+            names << e.fileName();
+    }
+    const auto byName = [](const QString &a, const QString &b) {
         const int c = a.compare(b, Qt::CaseInsensitive);
         return c != 0 ? c < 0 : a < b;
-    });
+    };
+    std::sort(names.begin(), names.end(), byName);
+    if (unusable) {
+        // A name whose bytes are not valid text does not survive the trip through a string,
+        // so Qt cannot even look at the file: it is found from the folder's raw names.
+        unusable->clear();
+        const QByteArray rawFolder = QFile::encodeName(real);
+        if (DIR *d = opendir(rawFolder.constData())) {
+            while (const dirent *e = readdir(d)) {
+                const QByteArray raw(e->d_name);
+                if (raw.startsWith('.') || QFile::encodeName(QFile::decodeName(raw)) == raw)
+                    continue;
+                struct stat st;
+                const QByteArray full = rawFolder + '/' + raw;
+                if (lstat(full.constData(), &st) == 0 && S_ISREG(st.st_mode))
+                    unusable->append(QFile::decodeName(raw));
+            }
+            closedir(d);
+        }
+        std::sort(unusable->begin(), unusable->end(), byName);
+    }
     return names;
 }
 

@@ -9,11 +9,14 @@
 // 70 permission denied, 75 path/file access error, 76 path not found.
 namespace FileOps {
 
-// Atomic: the copy appears whole under its name or not at all. An existing dst is
-// replaced only with overwrite (else 58).
+// Atomic: the copy appears whole under its name or not at all (a full disk, 61, leaves an
+// existing dst byte for byte). An existing dst is replaced only with overwrite (else 58).
+// A src that is a symbolic link is missing (53); a dst that is one is replaced by the copy,
+// never written through.
 void copyFile(const QString &src, const QString &dst, bool overwrite);
 // Copies src and everything in it into dst (created when missing); files already in dst
-// are replaced. Links to folders are not followed, so a loop cannot make it run forever.
+// are replaced. Symbolic links (to files or folders) are left out: they may lead out of the
+// program's folders or round in a loop. A src that is itself a link is missing (76).
 void copyFolder(const QString &src, const QString &dst);
 // Read-only files are deleted too, as the game's deletions expect.
 void deleteFile(const QString &path);
@@ -21,8 +24,10 @@ void deleteFile(const QString &path);
 void deleteFolder(const QString &path);
 // Creates the folder and any missing folders above it; an existing folder is left as it is.
 void makeFolder(const QString &path);
-// Names (not paths) of the files in folder, no sub-folders or hidden files, sorted without
-// regard to case. 76 when the folder is missing.
-QStringList listFiles(const QString &folder);
+// Names (not paths) of the files in folder, no sub-folders, hidden files or symbolic links,
+// sorted without regard to case. 76 when the folder is missing.
+// unusable (when given) receives the files left out because their names cannot be used:
+// bytes that are not valid text (a disk from another machine), shown as best they can be.
+QStringList listFiles(const QString &folder, QStringList *unusable = nullptr);
 
 } // namespace FileOps

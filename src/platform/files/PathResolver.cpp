@@ -94,6 +94,13 @@ bool isDir(const QString &path)
     return QFileInfo(resolve(path)).isDir();
 }
 
+bool isLink(const QString &path)
+{
+    if (path.isEmpty() || hasNul(path))
+        return false;
+    return QFileInfo(resolve(path)).isSymLink();
+}
+
 bool isBareFileName(const QString &name)
 {
     if (name.isEmpty() || name == QStringLiteral(".") || name == QStringLiteral(".."))

@@ -15,6 +15,9 @@ QString resolve(const QString &path);
 bool exists(const QString &path);
 bool isFile(const QString &path);
 bool isDir(const QString &path);
+// True when the path's last component is a symbolic link (whether or not it leads anywhere).
+// The file layer never follows such a link: it may lead out of the program's folders.
+bool isLink(const QString &path);
 
 // A name a user typed (list title, import name) must never lead outside its folder: true
 // only for a bare file name: not empty, no "/" or "\", not "." or "..", no control characters.

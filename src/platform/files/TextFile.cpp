@@ -2,11 +2,11 @@
 
 #include "FileErrors.h"
 #include "PathResolver.h"
+#include "SafeWrite.h"
 #include "platform/ui/RuntimeError.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -104,7 +104,8 @@ QByteArray readBytes(const QString &path)
 {
     const QString real = PathResolver::resolve(path);
     const QFileInfo info(real);
-    if (real.isEmpty() || !info.exists())
+    // A symbolic link is never followed: it may lead out of the program's folders.
+    if (real.isEmpty() || !info.exists() || info.isSymLink())
         FileErrors::raise(FileErrors::FileNotFound, path);
     if (info.isDir())
         FileErrors::raise(FileErrors::PathFileAccess, path);
@@ -129,16 +130,22 @@ QStringList readLines(const QString &path)
 
 QStringList splitLines(const QString &text)
 {
+    // CR LF, LF and CR alone each end a line (a file from an old editor or another machine
+    // ends its lines with CR alone, or mixes the three); CR LF is one line end, not two.
     QStringList lines;
-    if (text.isEmpty())
-        return lines;
-    lines = text.split(u'\n');
-    if (text.endsWith(u'\n'))
-        lines.removeLast(); // the final line end closes the last line; it starts no new one
-    for (QString &line : lines) {
-        if (line.endsWith(u'\r'))
-            line.chop(1);
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text.at(i);
+        if (c != u'\n' && c != u'\r')
+            continue;
+        lines.append(text.mid(start, i - start));
+        if (c == u'\r' && i + 1 < n && text.at(i + 1) == u'\n')
+            ++i;
+        start = i + 1;
     }
+    if (start < n)
+        lines.append(text.mid(start)); // the last line without its line end
     return lines;
 }
 
@@ -152,16 +159,10 @@ void writeBytes(const QString &path, const QByteArray &bytes)
         FileErrors::raise(FileErrors::PathFileAccess, path);
     if (!QFileInfo(info.absolutePath()).isDir())
         FileErrors::raise(FileErrors::PathNotFound, path);
-    QSaveFile f(real);
-    f.setDirectWriteFallback(false); // never write in place: a failure must leave the old file
-    if (!f.open(QIODevice::WriteOnly))
-        FileErrors::raiseFor(f, path);
-    if (f.write(bytes) != bytes.size()) {
-        f.cancelWriting();
-        FileErrors::raiseFor(f, path);
-    }
-    if (!f.commit())
-        FileErrors::raiseFor(f, path);
+    SafeWrite::replaceLink(real, path);
+    SafeWrite out(real, path);
+    out.write(bytes.constData(), bytes.size());
+    out.commit();
 }
 
 void writeText(const QString &path, const QString &text)

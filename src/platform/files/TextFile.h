@@ -10,11 +10,13 @@
 // they always saw.
 namespace TextFile {
 
-// The whole file as lines. CR LF, LF and a missing last line end are accepted; a final line
-// end does not make an extra empty line. Throws 53 when the file is missing, 70 when it may
-// not be read, 75 when the path is a folder or cannot be read.
+// The whole file as lines. CR LF, LF, CR alone (an old editor's), any mix of them and a
+// missing last line end are accepted; a final line end does not make an extra empty line.
+// A symbolic link is never followed: it reads as a missing file (53). Throws 53 when the file is
+// missing, 70 when it may not be read, 75 when the path is a folder or cannot be read.
 QStringList readLines(const QString &path);
-// Splits text into lines as readLines does (CR LF or LF; a final line end starts no new line).
+// Splits text into lines as readLines does (CR LF, LF or CR; a final line end starts no new
+// line).
 QStringList splitLines(const QString &text);
 QString readAll(const QString &path);
 QByteArray readBytes(const QString &path);
@@ -22,7 +24,10 @@ QByteArray readBytes(const QString &path);
 // Saves are atomic: a temporary file beside the target, then a rename, so a failed save
 // leaves the old file whole. A character that Windows-1252 cannot hold is refused (error 5,
 // the description names the character) before anything is written; a typed character is
-// never silently replaced. Other failures: 76 folder missing, 70 permission denied, 75.
+// never silently replaced. Every byte is flushed and checked before the rename, so a full
+// disk (61) leaves the old file byte for byte. A symbolic link under the target's name is
+// replaced by the new file, never written through. Other failures: 76 folder missing,
+// 70 permission denied, 75.
 void writeLines(const QString &path, const QStringList &lines); // each line + CR LF
 void writeText(const QString &path, const QString &text);       // as is, no line ends added
 void writeBytes(const QString &path, const QByteArray &bytes);

@@ -1,9 +1,11 @@
 #include "DocumentFile.h"
 
 #include "RtfReader.h"
+#include "platform/files/PathResolver.h"
 #include "platform/files/TextFile.h"
 #include "platform/ui/RuntimeError.h"
 
+#include <QFileInfo>
 #include <QTextDocument>
 
 namespace DocumentFile {
@@ -42,13 +44,32 @@ QString whyNotADocument(const QByteArray &bytes)
     return {};
 }
 
+namespace {
+
+[[noreturn]] void refuse(const QString &name, const QString &why)
+{
+    throw RuntimeError(kInvalidFileFormat, QStringLiteral("Invalid file format: the document "
+                                                          "\"%1\" cannot be shown because %2.")
+                                               .arg(bareName(name), why));
+}
+
+QString tooLarge(qint64 size)
+{
+    return QStringLiteral("it is too large (%1 MB; a document may hold at most %2 MB)")
+        .arg(QString::number(double(size) / (1024 * 1024), 'f', 1))
+        .arg(kMaxBytes / (1024 * 1024));
+}
+
+} // namespace
+
 Kind loadBytes(const QByteArray &bytes, const QString &name, QTextDocument &doc)
 {
+    // Laying out a huge document kept the program busy for minutes and deaf to Close.
+    if (bytes.size() > kMaxBytes)
+        refuse(name, tooLarge(bytes.size()));
     const QString why = whyNotADocument(bytes);
     if (!why.isEmpty())
-        throw RuntimeError(kInvalidFileFormat, QStringLiteral("Invalid file format: the document "
-                                                              "\"%1\" cannot be shown because %2.")
-                                                   .arg(bareName(name), why));
+        refuse(name, why);
     if (kindOf(bytes) == Kind::RichText) {
         RtfReader::read(bytes, doc);
         return Kind::RichText;
@@ -65,6 +86,10 @@ Kind loadBytes(const QByteArray &bytes, const QString &name, QTextDocument &doc)
 
 Kind load(const QString &path, QTextDocument &doc)
 {
+    // Refused before a byte of it is read.
+    const QFileInfo info(PathResolver::resolve(path));
+    if (info.isFile() && !info.isSymLink() && info.size() > kMaxBytes)
+        refuse(path, tooLarge(info.size()));
     return loadBytes(TextFile::readBytes(path), path, doc);
 }
 

@@ -25,6 +25,11 @@ enum class Kind { PlainText, RichText };
 
 constexpr int kInvalidFileFormat = 321; // "Invalid file format"
 
+// The largest document shown: far beyond any lesson text (a rich text file with a few
+// pictures in it), small enough that reading and laying it out takes a moment, not minutes.
+// A larger file is refused with kInvalidFileFormat, rich text and plain text alike.
+constexpr qint64 kMaxBytes = 4 * 1024 * 1024;
+
 // Rich text when the bytes begin "{\rtf", else plain text (whether or not it is readable).
 Kind kindOf(const QByteArray &bytes);
 

@@ -1,0 +1,370 @@
+// What the shared file layer promises on every path that reads, writes or copies a user's
+// file: a write that fails (a full disk, even at its last byte) keeps the old file byte for
+// byte and says so naming the file; CR, LF and CR LF are all line ends; a UTF-16 list is read;
+// a symbolic link is never followed out of the program's folders; a document too large to show
+// is refused before it is read.
+
+#include "support/TestFiles.h"
+
+#include "lessons/LessonFile.h"
+#include "lists/ListCopy.h"
+#include "lists/ListFile.h"
+#include "lists/ListKinds.h"
+#include "lists/SpellingListFile.h"
+#include "platform/files/FileOps.h"
+#include "platform/files/SafeWrite.h"
+#include "platform/files/TextFile.h"
+#include "platform/richtext/DocumentFile.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/RuntimeError.h"
+#include "quizzes/MathQuizFile.h"
+#include "quizzes/QuizFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStringDecoder>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextDocument>
+#include <cstdio>
+#include <functional>
+#include <unistd.h>
+
+using namespace TestFiles;
+
+namespace {
+
+const QByteArray kOld = "old_kept_exactly\r\nsecond_line_\r\n";
+
+// The description of the error fn raises (empty when none).
+QString errorTextOf(const std::function<void()> &fn)
+{
+    try {
+        fn();
+    } catch (const RuntimeError &e) {
+        return e.description();
+    }
+    return {};
+}
+
+// Makes every write whose target's name ends with suffix fail at its last byte, as a full
+// disk makes it fail, for as long as it lives.
+struct FullDisk
+{
+    explicit FullDisk(const QString &suffix)
+    {
+        SafeWrite::setFaultForTests(
+            [suffix](const QString &real) { return real.endsWith(suffix); });
+    }
+    ~FullDisk() { SafeWrite::setFaultForTests({}); }
+};
+
+} // namespace
+
+class tst_filesafety : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString path(const QString &rel) const { return m_dir.filePath(rel); }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        for (const char *sub : {"Lists", "QList", "MathList", "Lessons/Lweek", "outside", "stick"})
+            QVERIFY(QDir().mkpath(path(sub)));
+    }
+
+    // Every kind of save and the copy behind import, export and the lesson editor: on a full
+    // disk the old file stays byte for byte, no temporary file is left, and the error is the
+    // disk-full one, naming the file.
+    void fullDiskKeepsTheOldFile_data()
+    {
+        using Save = std::function<void(const QString &)>;
+        QTest::addColumn<Save>("save");
+        QTest::newRow("text file") << Save([](const QString &p) {
+            TextFile::writeLines(p, {"a", "b"});
+        });
+        QTest::newRow("spelling list") << Save([](const QString &p) {
+            SpellingListFile::rewrite(p, {{"cat", "", "The cat sat."}});
+        });
+        QTest::newRow("spelling word added") << Save([](const QString &p) {
+            SpellingListFile::append(p, {"dog", "", ""});
+        });
+        QTest::newRow("quiz") << Save([](const QString &p) {
+            QuizFile::rewrite(p, {{"Capital of France?", "Rome", "Paris", "Madrid", "Oslo", "2"}});
+        });
+        QTest::newRow("math quiz") << Save([](const QString &p) {
+            MathQuizFile::rewrite(p, {{"2+2", "4", "two plus two"}});
+        });
+        QTest::newRow("lesson") << Save([](const QString &p) {
+            LessonFile::save(p, {{"Speech", "Hello", {}}}, {}, LessonFile::CopyPolicy::Replace);
+        });
+        QTest::newRow("copy") << Save([this](const QString &p) {
+            putBytes(path("stick/new"), QByteArray(200000, 'x'));
+            FileOps::copyFile(path("stick/new"), p, true);
+        });
+    }
+    void fullDiskKeepsTheOldFile()
+    {
+        QFETCH(std::function<void(const QString &)>, save);
+        const QString target = path("Lessons/Target");
+        putBytes(target, kOld);
+        const QStringList before = QDir(path("Lessons")).entryList(QDir::Files);
+        QString text;
+        {
+            FullDisk full("/Target");
+            QCOMPARE(errorNumberOf([&] { save(target); }), 61);
+            text = errorTextOf([&] { save(target); });
+        }
+        QVERIFY2(text.contains("Disk full") && text.contains("Target"), qPrintable(text));
+        QCOMPARE(fileBytes(target), kOld);
+        QCOMPARE(QDir(path("Lessons")).entryList(QDir::Files), before);
+        // Without the fault the same save goes through.
+        save(target);
+        QVERIFY(fileBytes(target) != kOld);
+    }
+
+    // The same on a real file system filled to the brim (needs root to mount a tiny tmpfs).
+    void realFullDiskKeepsTheOldFile()
+    {
+        if (geteuid() != 0)
+            QSKIP("mounting a small file system needs root");
+        QTemporaryDir mountPoint;
+        if (QProcess::execute("mount",
+                              {"-t", "tmpfs", "-o", "size=64k", "tmpfs", mountPoint.path()}) != 0)
+            QSKIP("no tmpfs could be mounted here");
+        const auto unmount = qScopeGuard([&] { QProcess::execute("umount", {mountPoint.path()}); });
+        const QString quiz = mountPoint.filePath("Quiz");
+        putBytes(quiz, kOld);
+        // Fill what is left but a few bytes, so the save's last write meets a full disk.
+        QFile filler(mountPoint.filePath("filler"));
+        QVERIFY(filler.open(QIODevice::WriteOnly));
+        const QByteArray block(512, 'f');
+        while (filler.write(block) == block.size() && filler.flush()) {
+        }
+        filler.close();
+        QStringList records;
+        for (int i = 0; i < 20; ++i)
+            records << QStringLiteral("Question %1?_a_b_c_d_1_").arg(i);
+        QCOMPARE(errorNumberOf([&] { ListFile::writeRecords(quiz, records); }), 61);
+        QCOMPARE(fileBytes(quiz), kOld);
+        QCOMPARE(QDir(mountPoint.path()).entryList(QDir::Files, QDir::Name),
+                 QStringList({"Quiz", "filler"}));
+    }
+
+    // CR alone (an old editor's), LF alone and mixes of the three are line ends, and a file read
+    // then written back keeps every line (with CR LF).
+    void lineEndsOfEveryKind_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("lines");
+        const QStringList three = {"q1_a_b_c_d_1_", "q2_a_b_c_d_2_", "q3_a_b_c_d_3_"};
+        QTest::newRow("CR LF") << QByteArray("q1_a_b_c_d_1_\r\nq2_a_b_c_d_2_\r\nq3_a_b_c_d_3_\r\n")
+                               << three;
+        QTest::newRow("CR") << QByteArray("q1_a_b_c_d_1_\rq2_a_b_c_d_2_\rq3_a_b_c_d_3_\r") << three;
+        QTest::newRow("LF") << QByteArray("q1_a_b_c_d_1_\nq2_a_b_c_d_2_\nq3_a_b_c_d_3_") << three;
+        QTest::newRow("mixed") << QByteArray("q1_a_b_c_d_1_\rq2_a_b_c_d_2_\nq3_a_b_c_d_3_\r\n")
+                               << three;
+        QTest::newRow("CR, blank lines kept") << QByteArray("q1_a_b_c_d_1_\r\rq3_a_b_c_d_3_\r")
+                                              << QStringList{"q1_a_b_c_d_1_", "", "q3_a_b_c_d_3_"};
+        QTest::newRow("LF CR is two line ends")
+            << QByteArray("q1_a_b_c_d_1_\n\rq3_a_b_c_d_3_")
+            << QStringList{"q1_a_b_c_d_1_", "", "q3_a_b_c_d_3_"};
+    }
+    void lineEndsOfEveryKind()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, lines);
+        const QString quiz = path("QList/Ends");
+        putBytes(quiz, bytes);
+        QCOMPARE(ListFile::readLines(quiz), lines);
+        // An edit of the first question, written back as the editor writes: every line stays.
+        QList<QuizFile::Entry> entries = QuizFile::readForEdit(quiz);
+        QCOMPARE(entries.size(), int(lines.size() - lines.count(QString())));
+        entries[0].question = "changed";
+        QuizFile::rewrite(quiz, entries);
+        const QStringList back = ListFile::readLines(quiz);
+        QCOMPARE(back.size(), entries.size());
+        QCOMPARE(back.first(), QStringLiteral("changed_a_b_c_d_1_"));
+        QCOMPARE(back.last(), lines.last());
+        QVERIFY(!fileBytes(quiz).contains("\r\r") && !fileBytes(quiz).contains("\n\n"));
+    }
+
+    // A list a text editor saved as Unicode (UTF-16 with its byte-order mark) is read as its
+    // text; written back it is in the 8-bit format.
+    void unicodeListIsRead_data()
+    {
+        QTest::addColumn<bool>("littleEndian");
+        QTest::newRow("UTF-16 LE") << true;
+        QTest::newRow("UTF-16 BE") << false;
+    }
+    void unicodeListIsRead()
+    {
+        QFETCH(bool, littleEndian);
+        const QString text = QString::fromUtf8("café_kafay_A café.\r\nnaïve__\r\n");
+        QByteArray bytes = littleEndian ? QByteArray("\xFF\xFE") : QByteArray("\xFE\xFF");
+        for (const QChar c : text) {
+            const char hi = char(c.unicode() >> 8), lo = char(c.unicode() & 0xFF);
+            bytes += littleEndian ? QByteArray{&lo, 1} + QByteArray{&hi, 1}
+                                  : QByteArray{&hi, 1} + QByteArray{&lo, 1};
+        }
+        const QString list = path("Lists/Unicode");
+        putBytes(list, bytes);
+        QCOMPARE(
+            SpellingListFile::readForPlay(list),
+            QStringList({QString::fromUtf8("café_kafay_A café."), QString::fromUtf8("naïve__")}));
+        SpellingListFile::append(list, {"dog", "", ""});
+        QCOMPARE(fileBytes(list),
+                 QByteArray("caf\xE9_kafay_A caf\xE9.\r\nna\xEFve__\r\ndog__\r\n"));
+        // A damaged one (an odd byte count) is refused, not misread.
+        putBytes(list, QByteArray("\xFF\xFE"
+                                  "a\0b",
+                                  5));
+        QCOMPARE(errorNumberOf([&] { ListFile::readLines(list); }), 75);
+    }
+
+    // A link in a data folder that leads outside is never followed: reading it is reading a
+    // missing file, a chooser does not list it, a folder copy (export, import of a lesson)
+    // leaves it out, a copy from it copies nothing, and a save or copy onto it replaces the
+    // link instead of writing where it points.
+    void linksAreNeverFollowed()
+    {
+        const QString secret = path("outside/secret");
+        putBytes(secret, "secret\r\n");
+        QVERIFY(QDir().mkpath(path("outside/folder")));
+        putBytes(path("outside/folder/inner"), "inner\r\n");
+        putBytes(path("QList/Real"), "q_a_b_c_d_1_\r\n");
+        QVERIFY(QFile::link(secret, path("QList/Linked")));
+        QVERIFY(QFile::link(secret, path("Lessons/Lweek/link.txt")));
+        QVERIFY(QFile::link(path("outside/folder"), path("Lessons/Lweek/sub")));
+        putBytes(path("Lessons/Lweek/own.txt"), "own\r\n");
+
+        QCOMPARE(errorNumberOf([&] { ListFile::readLines(path("QList/Linked")); }), 53);
+        QCOMPARE(errorNumberOf([&] { QuizFile::readForPlay(path("qlist/linked")); }), 53);
+        QTextDocument doc;
+        QCOMPARE(errorNumberOf([&] { DocumentFile::load(path("Lessons/Lweek/link.txt"), doc); }),
+                 53);
+        const QStringList listed = FileOps::listFiles(path("QList"));
+        QVERIFY(listed.contains("Real") && !listed.contains("Linked"));
+
+        // Export of a lesson folder and import of a file that is a link.
+        FileOps::copyFolder(path("Lessons/Lweek"), path("stick/Lweek"));
+        QCOMPARE(
+            QDir(path("stick/Lweek"))
+                .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden),
+            QStringList{"own.txt"});
+        QCOMPARE(errorNumberOf(
+                     [&] { FileOps::copyFile(path("QList/Linked"), path("stick/Copied"), true); }),
+                 53);
+        QVERIFY(!QFile::exists(path("stick/Copied")));
+        QVERIFY(QFile::link(path("outside/folder"), path("Lessons/Lfolderlink")));
+        QCOMPARE(errorNumberOf(
+                     [&] { FileOps::copyFolder(path("Lessons/Lfolderlink"), path("stick/Lout")); }),
+                 76);
+
+        // A save over the link and a copy onto one (a lesson save copying a picture of the
+        // same name) write a file of our own in its place.
+        QuizFile::rewrite(path("QList/Linked"), {{"q", "a", "b", "c", "d", "1"}});
+        putBytes(path("stick/picture.png"), "picture");
+        FileOps::copyFile(path("stick/picture.png"), path("Lessons/Lweek/link.txt"), true);
+        QCOMPARE(fileBytes(secret), QByteArray("secret\r\n"));
+        QVERIFY(!QFileInfo(path("QList/Linked")).isSymLink());
+        QCOMPARE(fileBytes(path("QList/Linked")), QByteArray("q_a_b_c_d_1_\r\n"));
+        QCOMPARE(fileBytes(path("Lessons/Lweek/link.txt")), QByteArray("picture"));
+    }
+
+    // A list whose name holds bytes that are not valid text (from another machine's disk)
+    // cannot be opened through a name, so it is not offered; but it never goes silently
+    // missing: one box names it, once in a run.
+    void nameThatIsNotTextIsReported()
+    {
+        QVERIFY(QDir().mkpath(path("Odd")));
+        putBytes(path("Odd/good"), "cat__\r\n");
+        const QByteArray raw = QFile::encodeName(path("Odd/")) + "week\xE9"
+                                                                 "1";
+        FILE *f = fopen(raw.constData(), "w");
+        QVERIFY(f);
+        fputs("cat__\r\n", f);
+        fclose(f);
+        ScriptedDialogs dialogs;
+        Dialogs::install(&dialogs);
+        const auto restore = qScopeGuard([] { Dialogs::install(nullptr); });
+        QCOMPARE(ListKinds::usableNames(path("Odd")), QStringList{"good"});
+        QCOMPARE(dialogs.prompts().size(), 1);
+        QVERIFY2(dialogs.prompts().first().contains("\"week\uFFFD1\""),
+                 qPrintable(dialogs.prompts().first()));
+        QCOMPARE(ListKinds::usableNames(path("Odd")), QStringList{"good"});
+        QCOMPARE(dialogs.prompts().size(), 1);
+    }
+
+    // A document too large to show is refused (naming the file and why) from its size alone,
+    // plain text and rich text alike; one just under the limit still shows.
+    void hugeDocumentIsRefused()
+    {
+        const QString big = path("Lessons/Lweek/big.rtf");
+        {
+            QFile f(big);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("{\\rtf1 ");
+            QVERIFY(f.resize(50 * 1024 * 1024)); // sparse: 50 MB of NULs after the header
+        }
+        QTextDocument doc;
+        doc.setPlainText("before");
+        const QString text = errorTextOf([&] { DocumentFile::load(big, doc); });
+        QVERIFY2(text.contains("big.rtf") && text.contains("too large"), qPrintable(text));
+        QCOMPARE(errorNumberOf([&] { DocumentFile::load(big, doc); }),
+                 DocumentFile::kInvalidFileFormat);
+        QCOMPARE(doc.toPlainText(), QStringLiteral("before"));
+        const QByteArray plain(DocumentFile::kMaxBytes + 1, 'a');
+        QCOMPARE(errorNumberOf([&] { DocumentFile::loadBytes(plain, "plain.txt", doc); }),
+                 DocumentFile::kInvalidFileFormat);
+        DocumentFile::loadBytes(plain.left(DocumentFile::kMaxBytes), "plain.txt", doc);
+        QCOMPARE(doc.characterCount(), int(DocumentFile::kMaxBytes) + 1);
+    }
+
+    // Import takes only a file of the kind being imported, read with the kind's own reader.
+    void importTakesOnlyItsKind_data()
+    {
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("taken");
+        const QByteArray lesson = [this] {
+            const QString p = path("stick/lesson");
+            LessonFile::save(p, {{"Speech", "Hello", {}}}, {}, LessonFile::CopyPolicy::Replace);
+            return fileBytes(p);
+        }();
+        const QByteArray png = QByteArray::fromHex("89504e470d0a1a0a0000000d49484452");
+        QTest::newRow("spelling list") << "Spell" << QByteArray("cat__\r\n") << true;
+        QTest::newRow("lesson as a list") << "Spell" << lesson << false;
+        QTest::newRow("picture as a list") << "Spell" << png << false;
+        QTest::newRow("binary without NUL") << "Spell" << QByteArray("\x01\x02\x03_x\r\n") << false;
+        QTest::newRow("no usable line") << "Spell" << QByteArray("\r\n_x_y\r\n") << false;
+        QTest::newRow("quiz") << "Quiz" << QByteArray("q_a_b_c_d_1_\r\n") << true;
+        QTest::newRow("spelling list as a quiz") << "Quiz" << QByteArray("cat__\r\n") << false;
+        QTest::newRow("math quiz")
+            << "Math"
+            << (MathQuizFile::buildRecord({"2+2", "4", "two plus two"}) + "\r\n").toLatin1()
+            << true;
+        QTest::newRow("quiz as a math quiz") << "Math" << QByteArray("q_a_b_c_d_1_\r\n") << false;
+        QTest::newRow("lesson") << "Lesson" << lesson << true;
+        QTest::newRow("list as a lesson") << "Lesson" << QByteArray("cat__\r\n") << false;
+    }
+    void importTakesOnlyItsKind()
+    {
+        QFETCH(QString, word);
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, taken);
+        const QString file = path("stick/Offered");
+        putBytes(file, bytes);
+        const QString why = ListCopy::whyNotOfKind(word, file, "Offered");
+        QCOMPARE(why.isEmpty(), taken);
+        if (!taken)
+            QVERIFY2(why.contains("\"Offered\"") && why.contains("cannot be imported"),
+                     qPrintable(why));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_filesafety)
+#include "tst_filesafety.moc"
