@@ -441,7 +441,28 @@ QString LessonRowList::pickFile(FileKind kind)
         Dialogs::instance().MsgBox(TextFile::cannotEncodeDescription(bad));
         return {};
     }
+    // A playlist only names other files, which would not travel with the lesson: the author
+    // picks the clip itself.
+    if (isPlaylistName(bare)) {
+        Dialogs::instance().MsgBox(playlistMessage(bare));
+        return {};
+    }
     return chosen;
+}
+
+bool LessonRowList::isPlaylistName(const QString &fileName)
+{
+    for (const char *ext : {".asx", ".wax", ".m3u"})
+        if (fileName.endsWith(QLatin1String(ext), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+QString LessonRowList::playlistMessage(const QString &fileName)
+{
+    return QStringLiteral("\"%1\" is a playlist: it only lists other clips, and a lesson cannot "
+                          "play it. Please choose one of the clips or sounds it lists instead.")
+        .arg(fileName);
 }
 
 bool LessonRowList::Add(const QString &member)

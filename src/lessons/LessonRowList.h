@@ -177,6 +177,9 @@ public:
     // hold); empty when it can.
     static QString refusedText(const QString &text);
     static QString tildeFileMessage();
+    // A playlist (.asx, .wax, .m3u) is refused when it is picked.
+    static bool isPlaylistName(const QString &fileName);
+    static QString playlistMessage(const QString &fileName);
     static QString cannotEditMessage();
 
 Q_SIGNALS:

@@ -354,7 +354,7 @@ bool frmLesson::rowFailed(int number, const QString &description, const QString 
         const int answer = Dialogs::instance().MsgBox(
             QStringLiteral("A multimedia file that is part of the lesson could not be found. Do "
                            "you wish to continue with the rest of the lesson?") +
-                missingFileLine(row),
+                missingFileLine(row) + cannotPlayLine(number, description),
             vbYesNo);
         if (answer == vbYes && going()) {
             // Yes goes on with the next row.
@@ -637,6 +637,15 @@ QString frmLesson::mediaPath(const QString &payload) const
     if (PathResolver::isLink(path) || PathResolver::isLink(strLessonFolder))
         FileErrors::raise(FileErrors::FileNotFound, path);
     return path;
+}
+
+QString frmLesson::cannotPlayLine(int number, const QString &description)
+{
+    // A clip that is there but cannot be played says why, so an author knows what to change.
+    if (number != MediaPlayer::kCannotPlay)
+        return {};
+    const QString reason = MediaPlayer::cannotPlayReason(description);
+    return reason.isEmpty() ? QString() : kCrLf + QStringLiteral("It cannot be played: ") + reason;
 }
 
 QString frmLesson::missingFileLine(const QString &row)

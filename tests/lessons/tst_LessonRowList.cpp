@@ -401,6 +401,17 @@ private Q_SLOTS:
         env.files.answer("/home/~t/fine.gif");
         QVERIFY(h.list->Add("cmdAddPicture"));
         QCOMPARE(h.list->row(3).item, QString("/home/~t/fine.gif"));
+        // A playlist names other files, which would not go with the lesson: refused when it
+        // is picked, in any letter case.
+        for (const char *playlist : {"/home/t/songs.ASX", "/home/t/s.wax", "/home/t/all.m3u"}) {
+            env.dialogs.clear();
+            env.files.answer(QString::fromLatin1(playlist));
+            QVERIFY(!h.list->Add("cmdAddVideo"));
+            QCOMPARE(env.dialogs.prompts(),
+                     QStringList{LessonRowList::playlistMessage(
+                         LessonFile::bareFileName(QString::fromLatin1(playlist)))});
+            QCOMPARE(h.list->rowCount(), 3);
+        }
     }
 
     // The file boxes' filters, and their patterns matching names in any letter case.

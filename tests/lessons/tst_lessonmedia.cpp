@@ -516,9 +516,12 @@ private Q_SLOTS:
         lesson({row, "<SP>Next row"});
         frmLesson *player = play();
         QVERIFY(player);
-        // The box names the row's file.
+        // The box names the row's file, and says why one that is there cannot be played.
+        const QString why = row == "<VI>tune.mid"
+                                ? QString("\r\nIt cannot be played: not a media file")
+                                : QString();
         QCOMPARE(env->dialogs.prompts(),
-                 QStringList{kMissingBox + "\r\n\r\nThe file: \"" + row.mid(4) + "\""});
+                 QStringList{kMissingBox + "\r\n\r\nThe file: \"" + row.mid(4) + "\"" + why});
         QCOMPARE(env->dialogs.shown().first().style, int(vbYesNo));
         QCOMPARE(merlin("Speak"), answer == vbYes ? QStringList{"Next row"} : QStringList{});
         QVERIFY(!player->txtBigFact->isVisible());

@@ -12,6 +12,7 @@
 #include <cmath>
 
 namespace {
+constexpr const char *kCannotPlayText = " cannot be played: ";
 MediaPlayer::Factory g_mediaFactory;
 QList<QPointer<MediaPlayer>> g_players;
 bool g_mediaShutdownRegistered = false;
@@ -81,15 +82,21 @@ void MediaPlayer::setFileName(const QString &path)
     const LoadResult result = load(info.canonicalFilePath());
     if (!result.ok) {
         unload();
-        throw RuntimeError(kCannotPlay,
-                           QStringLiteral("%1 cannot be played: %2")
-                               .arg(path, result.reason.isEmpty() ? QStringLiteral("unknown reason")
-                                                                  : result.reason));
+        throw RuntimeError(
+            kCannotPlay,
+            path + QLatin1String(kCannotPlayText) +
+                (result.reason.isEmpty() ? QStringLiteral("unknown reason") : result.reason));
     }
     m_loaded = true;
     m_sourceSize = result.sourceSize.isValid() ? result.sourceSize : QSize(0, 0);
     applyGain(gainFor(m_volume));
     update();
+}
+
+QString MediaPlayer::cannotPlayReason(const QString &description)
+{
+    const qsizetype at = description.lastIndexOf(QLatin1String(kCannotPlayText));
+    return at < 0 ? QString() : description.mid(at + qsizetype(qstrlen(kCannotPlayText)));
 }
 
 void MediaPlayer::Play()

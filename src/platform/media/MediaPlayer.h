@@ -76,6 +76,10 @@ public:
     int Volume() const { return m_volume; }
     static double gainFor(int hundredthsOfDecibel);
 
+    // Why the file named in a kCannotPlay error cannot be played, in words ("" for another
+    // error).
+    static QString cannotPlayReason(const QString &description);
+
     // The clip's own picture size in pixels; 0 x 0 for sound only or nothing loaded.
     int ImageSourceWidth() const { return m_sourceSize.width(); }
     int ImageSourceHeight() const { return m_sourceSize.height(); }

@@ -12,6 +12,33 @@
 #include <QVideoFrame>
 #include <QVideoSink>
 
+namespace {
+
+// The decoder's own words for the common failures say little to a teacher; these say what is
+// wrong with the file.
+QString inWords(const QString &decoderText)
+{
+    static const struct
+    {
+        const char *said;
+        const char *meant;
+    } known[] = {
+        {"missing a plug-in",
+         "this kind of clip or sound cannot be played here: the computer has no decoder for it"},
+        {"Could not determine type of stream", "it is not a clip or sound this program can read"},
+        {"Internal data stream error", "the file is damaged, or is not what its name says"},
+        {"appears to be a text file", "it holds text, not a clip or sound"},
+        {"Stream contains no data", "the file is empty"},
+    };
+    for (const auto &k : known)
+        if (decoderText.contains(QLatin1String(k.said), Qt::CaseInsensitive))
+            return QString::fromLatin1(k.meant);
+    return decoderText.isEmpty() ? QStringLiteral("not a media file this computer can play")
+                                 : decoderText;
+}
+
+} // namespace
+
 struct RealMediaPlayer::FrameHolder
 {
     QVideoFrame frame; // the playing clip's picture
@@ -136,12 +163,8 @@ MediaPlayer::LoadResult RealMediaPlayer::load(const QString &path)
         return {false, {}, QStringLiteral("the program is ending")};
     if (!settled())
         return {false, {}, QStringLiteral("the file did not open in time")};
-    if (m_player->mediaStatus() == QMediaPlayer::InvalidMedia || !m_lastError.isEmpty()) {
-        QString reason = m_lastError.isEmpty() ? m_player->errorString() : m_lastError;
-        if (reason.isEmpty())
-            reason = QStringLiteral("not a media file this computer can play");
-        return {false, {}, reason};
-    }
+    if (m_player->mediaStatus() == QMediaPlayer::InvalidMedia || !m_lastError.isEmpty())
+        return {false, {}, inWords(m_lastError.isEmpty() ? m_player->errorString() : m_lastError)};
     if (!m_player->hasVideo() && !m_player->hasAudio())
         return {false, {}, QStringLiteral("it holds neither pictures nor sound")};
 
@@ -164,7 +187,7 @@ MediaPlayer::LoadResult RealMediaPlayer::load(const QString &path)
             if (!ok)
                 return {false, {}, QStringLiteral("the program is ending")};
             if (!m_lastError.isEmpty())
-                return {false, {}, m_lastError};
+                return {false, {}, inWords(m_lastError)};
             size = m_frame->frame.size();
         }
     }

@@ -50,26 +50,46 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("bytes"); // empty: not written
         QTest::addColumn<int>("error");
-        QTest::newRow("missing") << "none.mpg" << QByteArray() << int(RuntimeError::FileNotFound);
+        QTest::addColumn<QString>("reason"); // why it cannot be played, in words
+        QTest::newRow("missing") << "none.mpg" << QByteArray() << int(RuntimeError::FileNotFound)
+                                 << QString();
         QTest::newRow("text named as a clip")
-            << "notes.mpg" << QByteArray("These are not pictures.\r\n") << MediaPlayer::kCannotPlay;
-        QTest::newRow("empty file")
-            << "empty.mpg" << QByteArray("\0", 0) << MediaPlayer::kCannotPlay;
-        QTest::newRow("random bytes")
-            << "noise.avi" << QByteArray(4096, '\x5a') << MediaPlayer::kCannotPlay;
+            << "notes.mpg" << QByteArray("These are not pictures.\r\n") << MediaPlayer::kCannotPlay
+            << "it is not a clip or sound this program can read";
+        QTest::newRow("empty file") << "empty.mpg" << QByteArray("\0", 0)
+                                    << MediaPlayer::kCannotPlay << "the file is empty";
+        QTest::newRow("letters named as a clip")
+            << "noise.avi" << QByteArray(4096, '\x5a') << MediaPlayer::kCannotPlay
+            << "it holds text, not a clip or sound";
+        QByteArray binary(4096, '\0');
+        for (int i = 0; i < binary.size(); ++i)
+            binary[i] = char((i * 131 + 7) % 251);
+        QTest::newRow("bytes of no kind named as a clip")
+            << "noise.wmv" << binary << MediaPlayer::kCannotPlay
+            << "it is not a clip or sound this program can read";
     }
     void filesThatCannotBePlayed()
     {
         QFETCH(QString, name);
         QFETCH(QByteArray, bytes);
         QFETCH(int, error);
+        QFETCH(QString, reason);
         const QString path = dir.filePath(name);
         if (error != RuntimeError::FileNotFound)
             TestFiles::putBytes(path, bytes);
         MediaPlayer *player = newPlayer();
         QElapsedTimer timer;
         timer.start();
-        QCOMPARE(TestFiles::errorNumberOf([&] { player->setFileName(path); }), error);
+        QString description;
+        try {
+            player->setFileName(path);
+        } catch (const RuntimeError &e) {
+            QCOMPARE(e.number(), error);
+            description = e.description();
+        }
+        QVERIFY(!description.isEmpty());
+        // Why, in words a teacher can act on, not the decoder's.
+        QCOMPARE(MediaPlayer::cannotPlayReason(description), reason);
         // Refused at once, not by the time-out.
         QVERIFY(timer.elapsed() < MediaPlayer::kLoadTimeoutMs);
         QVERIFY(!player->isLoaded());
