@@ -97,6 +97,12 @@ inner() {
   local moved
   moved=$(compare -metric AE -fuzz 8% "$work/clip-a.png" "$work/clip-b.png" null: 2>&1)
   [ "${moved%%.*}" -gt 50 ] 2>/dev/null || fail "the clip does not move ($moved pixels changed)"
+  # And its own sound is heard, apart from Merlin's speech.
+  record_clip "$work/clip.raw" 3
+  local heard
+  heard=$("$(dirname "$0")/../../scripts/heard-seconds" "$work/clip.raw")
+  awk -v h="$heard" 'BEGIN { exit !(h >= 1) }' ||
+    fail "the clip's sound was heard for $heard s of the 3 s recorded"
 
   # The fact summary after the pictures, clip and documents.
   wait_for "fact summary" 150 summary_shown
@@ -129,4 +135,5 @@ program_folder lessons Lessons
 [ -f "$lessons/Sample Lesson" ] || give_up "no Sample Lesson in $lessons"
 find "$lessons" -mindepth 1 -maxdepth 1 ! -name 'Sample Lesson' ! -name 'LSample Lesson' \
   -exec rm -rf {} +
-on_display "$size" "$program_dir" "$shots"
+on_display "$size" "$program_dir" "$shots" || exit 1
+expect_heard 10 "Merlin's speech, the clip and the chime"
