@@ -308,13 +308,13 @@ void frmLesson::play()
     startLine = static_cast<qint16>(first);
     endLine = static_cast<qint16>(last);
 
-    // Merlin never stands over what the lesson shows (its picture, clip or document), nor
-    // over a box or button; he is moved aside after each row that may have shown something.
+    // Merlin never stands over what the lesson shows (its picture, clip, document or fact),
+    // nor over a box or button; he is moved aside after each row that may have shown something.
     auto keepMerlinClear = [this] {
         QList<QRect> shown;
         const QWidget *stage = window();
         for (QWidget *w : {static_cast<QWidget *>(img), static_cast<QWidget *>(frame),
-                           static_cast<QWidget *>(MediaPlayer1)})
+                           static_cast<QWidget *>(MediaPlayer1), static_cast<QWidget *>(txtFact)})
             if (w->isVisibleTo(this))
                 shown << QRect(w->mapTo(stage, QPoint(0, 0)), w->size());
         CharacterPlace::standClear(merlin(), this, shown);
