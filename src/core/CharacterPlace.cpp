@@ -26,13 +26,21 @@ bool isControl(const QWidget *w)
            qobject_cast<const QTextEdit *>(w) || qobject_cast<const QPlainTextEdit *>(w);
 }
 
+// What standing at `a` costs: the area it covers, and far more for each control smaller than
+// the character that it touches. On a screen with no free place a character then stands over
+// the edge of a large list or table rather than over a button or a box, which it would hide.
 qint64 overlap(const QRect &a, const QList<QRect> &avoid)
 {
+    constexpr qint64 kSmallControl = qint64(1) << 40;
+    const qint64 own = qint64(a.width()) * a.height();
     qint64 sum = 0;
     for (const QRect &r : avoid) {
         const QRect i = a.intersected(r);
-        if (!i.isEmpty())
-            sum += qint64(i.width()) * i.height();
+        if (i.isEmpty())
+            continue;
+        sum += qint64(i.width()) * i.height();
+        if (qint64(r.width()) * r.height() < own)
+            sum += kSmallControl;
     }
     return sum;
 }

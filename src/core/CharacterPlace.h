@@ -18,7 +18,7 @@ QList<QRect> controlsOf(const QWidget *screen, bool enabledOnly = true);
 
 // The top-left nearest to `wanted.topLeft()` where a box of `wanted.size()` lies inside
 // `bounds` (as far as it fits) and overlaps none of `avoid`. When no place is clear, the one
-// that overlaps the least.
+// that touches the fewest controls smaller than the box (buttons, boxes), then covers least.
 QPoint nearestClear(const QRect &wanted, const QList<QRect> &avoid, const QRect &bounds);
 
 // Like nearestClear, but only along the box's own row (left and right of it), so that a

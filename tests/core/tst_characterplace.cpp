@@ -114,6 +114,9 @@ private Q_SLOTS:
         QTest::newRow("nowhere clear: least covered")
             << QRect(0, 0, 100, 100) << QList<QRect>{QRect(0, 0, 800, 550), QRect(0, 560, 400, 40)}
             << QPoint(400, 500);
+        QTest::newRow("nowhere clear: the list's edge, not the button")
+            << QRect(300, 450, 100, 100)
+            << QList<QRect>{QRect(0, 0, 800, 520), QRect(300, 530, 80, 30)} << QPoint(380, 500);
     }
     void nearestClear()
     {
@@ -209,7 +212,8 @@ private Q_SLOTS:
     // The rest-place rule after a talk: a character put over a screen's controls stands
     // clear of every enabled one at each screen size, where the screen has such a place; on
     // a screen packed with controls (the spelling creator at these sizes has no free square
-    // a character's size) it covers less than before, and never leaves the screen.
+    // a character's size) it covers less than before and no button or box, only the edge of
+    // the word table, and never leaves the screen.
     void restPlaceCoversNoControl_data()
     {
         QTest::addColumn<QSize>("screen");
@@ -256,9 +260,17 @@ private Q_SLOTS:
 
         const QRect after(c.Left(), c.Top(), c.Width(), c.Height());
         QVERIFY(QRect(QPoint(0, 0), screen).contains(after));
-        if (packed)
+        if (packed) {
             QVERIFY(coveredArea(after, controls) < coveredArea(before, controls));
-        else
+            // Only the edge of the word table: no button or box.
+            for (const QRect &r : controls)
+                if (qint64(r.width()) * r.height() < qint64(after.width()) * after.height())
+                    QVERIFY2(!after.intersects(r), qPrintable(QStringLiteral("%1,%2 over %3,%4")
+                                                                  .arg(after.x())
+                                                                  .arg(after.y())
+                                                                  .arg(r.x())
+                                                                  .arg(r.y())));
+        } else
             QCOMPARE(coveredArea(after, controls), 0);
         QVERIFY(c.Visible());
     }
