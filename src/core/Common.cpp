@@ -1,7 +1,10 @@
 #include "Common.h"
 
+#include "CharacterPlace.h"
+
 #include "platform/files/AppPaths.h"
 #include "platform/sound/Sound.h"
+#include "platform/ui/Form.h"
 #include "platform/ui/RuntimeError.h"
 
 #include <algorithm>
@@ -34,6 +37,11 @@ bool isHeld(const Character *c)
 void hold(int i, Character *c)
 {
     Agent::setHeldTest(isHeld);
+    // A screen that gives the characters no part sends away those an earlier screen left.
+    Form::setOnFront([](Form &screen) {
+        if (!screen.usesCharacters())
+            CharacterPlace::leaveStage();
+    });
     const QPointer<Character> old = objCharacters[i];
     objCharacters[i] = c;
     if (!old || old == c || isHeld(old))

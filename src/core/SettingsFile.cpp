@@ -280,6 +280,17 @@ QString SetFileSaveProblem(const QString &programFolder, const QStringList &line
         return QStringLiteral("The settings could not be saved because \"%1\" is a folder, "
                               "not the settings file. Your settings have not been changed.")
             .arg(QDir::toNativeSeparators(info.filePath()));
+    // Set is replaced whole (a new file renamed over it), so both it and its folder must be
+    // writable; saying which is read-only tells the user what to change.
+    if (!info.isWritable())
+        return QStringLiteral("The settings could not be saved because the settings file \"%1\" "
+                              "is read-only. Your settings have not been changed.")
+            .arg(QDir::toNativeSeparators(info.absoluteFilePath()));
+    if (!QFileInfo(info.absolutePath()).isWritable())
+        return QStringLiteral("The settings could not be saved because the program folder "
+                              "\"%1\" is read-only, so the settings file \"Set\" in it cannot "
+                              "be replaced. Your settings have not been changed.")
+            .arg(QDir::toNativeSeparators(info.absolutePath()));
     for (const QString &line : lines) {
         if (line.contains(u'\r') || line.contains(u'\n'))
             return QStringLiteral("The settings could not be saved: a setting cannot contain a "

@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -77,6 +78,10 @@ SystemInfoWindow::SystemInfoWindow(QWidget *parent)
             clip->setText(SystemInfo::asText(m_items));
     });
     connect(m_close, &QPushButton::clicked, this, &QWidget::close);
+    // Escape closes the window, as it closes every other box a child meets.
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WindowShortcut);
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
 }
 
 void SystemInfoWindow::refresh()

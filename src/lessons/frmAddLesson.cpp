@@ -341,3 +341,9 @@ void frmAddLesson::leave(bool toMenu)
         frmList::instance().Show();
     Unload();
 }
+
+// The characters belong here only while a demonstration runs.
+bool frmAddLesson::usesCharacters() const
+{
+    return boolDemoRunning || GuidedDemo::isRunning();
+}

@@ -20,6 +20,7 @@ class frmAddLesson : public SingleForm<frmAddLesson>
 {
     Q_OBJECT
 public:
+    bool usesCharacters() const override;
     frmAddLesson();
     ~frmAddLesson() override;
 

@@ -318,3 +318,9 @@ void frmEditLesson::Form_Terminate()
     Common::objAgent = nullptr;
     Common::objRequest.reset();
 }
+
+// A screen of its own: characters an earlier screen left standing leave it.
+bool frmEditLesson::usesCharacters() const
+{
+    return false;
+}

@@ -21,6 +21,7 @@ class frmEditLesson : public SingleForm<frmEditLesson>
 {
     Q_OBJECT
 public:
+    bool usesCharacters() const override;
     frmEditLesson();
     ~frmEditLesson() override;
 

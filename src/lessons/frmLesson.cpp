@@ -1,5 +1,6 @@
 #include "frmLesson.h"
 
+#include "core/CharacterPlace.h"
 #include "core/Common.h"
 #include "lessons/LessonFile.h"
 #include "lessons/LessonLayout.h"
@@ -308,6 +309,22 @@ void frmLesson::play()
     startLine = static_cast<qint16>(first);
     endLine = static_cast<qint16>(last);
 
+    // Merlin never stands over what the lesson shows (its picture, clip, document or fact),
+    // nor over a box or button; he is moved aside after each row that may have shown something.
+    auto keepMerlinClear = [this] {
+        QList<QRect> shown;
+        const QWidget *stage = window();
+        for (QWidget *w : {static_cast<QWidget *>(img), static_cast<QWidget *>(frame),
+                           static_cast<QWidget *>(MediaPlayer1), static_cast<QWidget *>(txtFact)})
+            if (w->isVisibleTo(this))
+                shown << QRect(w->mapTo(stage, QPoint(0, 0)), w->size());
+        CharacterPlace::standClear(merlin(), this, shown);
+    };
+    try {
+        keepMerlinClear();
+    } catch (const RuntimeError &) {
+    }
+
     // 5.
     for (int i = qMax(first, 0); i <= last; ++i) {
         if (!going())
@@ -317,6 +334,8 @@ void frmLesson::play()
             try {
                 if (playRow(strLessonRows.at(i)) == Outcome::Stop)
                     return;
+                if (going())
+                    keepMerlinClear();
                 break;
             } catch (const RuntimeError &e) {
                 if (e.number() == RuntimeError::ObjectNotSet && !rebound && going()) {
@@ -512,6 +531,10 @@ void frmLesson::setRefText(const QString &text)
 {
     m_refText = text;
     txtRef->setPlainText(shown(text));
+    // Yellow type needs the dark pane of the fact label behind it to be read.
+    QPalette p = txtRef->palette();
+    p.setColor(QPalette::Base, winColor(0x00400000));
+    txtRef->setPalette(p);
     paintText(txtRef, winColor(0x0000FFFF));
 }
 

@@ -1,10 +1,10 @@
 #include "frmQuizType.h"
 
 #include "core/Common.h"
+#include "platform/ui/DefaultButton.h"
 #include "platform/ui/GraphicalButton.h"
 #include "platform/ui/Stage.h"
 #include "platform/ui/StageBox.h"
-#include "play/DefaultButton.h"
 #include "play/frmChooseList1.h"
 
 #include <QKeyEvent>

@@ -1,5 +1,6 @@
 #include "PronunciationTest.h"
 
+#include "core/CharacterPlace.h"
 #include "core/Common.h"
 #include "menu/frmMenu1.h"
 #include "platform/ui/Dialogs.h"
@@ -151,8 +152,12 @@ void PronunciationTest::press(const Button &button, const QString &required, con
     int status = Request::Pending;
     if (!Waits::WaitForRequest(request, screen.form, &status))
         return;
-    if (status != Request::Failed)
+    if (status != Request::Failed) {
+        // Merlin stays to be heard again, but never over the word table or a box.
+        if (screen.form && !screen.form->isUnloaded() && !screen.form->isHidden())
+            Form::guarded([&] { CharacterPlace::standClear(merlin(), screen.form); });
         return;
+    }
 
     Dialogs::SpeechFailure();
     if (screen.mayLeave && !screen.mayLeave())

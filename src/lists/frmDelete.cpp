@@ -136,3 +136,9 @@ void frmDelete::Form_Terminate()
     Common::objAgent = nullptr;
     Common::objRequest.reset();
 }
+
+// A screen of its own: characters an earlier screen left standing leave it.
+bool frmDelete::usesCharacters() const
+{
+    return false;
+}

@@ -16,6 +16,7 @@ class frmDelete : public SingleForm<frmDelete>
 {
     Q_OBJECT
 public:
+    bool usesCharacters() const override;
     frmDelete();
     ~frmDelete() override;
 

@@ -158,3 +158,9 @@ void frmEdit::Form_Terminate()
     Common::objAgent = nullptr;
     Common::objRequest.reset();
 }
+
+// A screen of its own: characters an earlier screen left standing leave it.
+bool frmEdit::usesCharacters() const
+{
+    return false;
+}

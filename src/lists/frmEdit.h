@@ -17,6 +17,7 @@ class frmEdit : public SingleForm<frmEdit>
 {
     Q_OBJECT
 public:
+    bool usesCharacters() const override;
     frmEdit();
     ~frmEdit() override;
 

@@ -398,3 +398,9 @@ void frmEditSpell::testPronunciation(const QString &name)
     QLineEdit *required = pronunciation ? (add ? txtAPronounce : txtEPronounce) : spell;
     PronunciationTest::press(button, required->text(), required->text(), spell->text(), screen);
 }
+
+// A screen of its own: characters an earlier screen left standing leave it.
+bool frmEditSpell::usesCharacters() const
+{
+    return false;
+}

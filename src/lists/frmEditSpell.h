@@ -24,6 +24,7 @@ class frmEditSpell : public SingleForm<frmEditSpell>, public ListEditorBase
 {
     Q_OBJECT
 public:
+    bool usesCharacters() const override;
     frmEditSpell();
     ~frmEditSpell() override;
 

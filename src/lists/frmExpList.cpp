@@ -128,3 +128,9 @@ void frmExpList::Form_Terminate()
 {
     releaseAgent();
 }
+
+// A screen of its own: characters an earlier screen left standing leave it.
+bool frmExpList::usesCharacters() const
+{
+    return false;
+}

@@ -13,6 +13,7 @@ class frmExpList : public SingleForm<frmExpList>, public ListTransferBase
 {
     Q_OBJECT
 public:
+    bool usesCharacters() const override;
     frmExpList();
     ~frmExpList() override;
 

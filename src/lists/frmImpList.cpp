@@ -121,3 +121,9 @@ void frmImpList::Form_Terminate()
 {
     releaseAgent();
 }
+
+// A screen of its own: characters an earlier screen left standing leave it.
+bool frmImpList::usesCharacters() const
+{
+    return false;
+}

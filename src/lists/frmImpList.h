@@ -13,6 +13,7 @@ class frmImpList : public SingleForm<frmImpList>, public ListTransferBase
 {
     Q_OBJECT
 public:
+    bool usesCharacters() const override;
     frmImpList();
     ~frmImpList() override;
 

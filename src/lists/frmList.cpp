@@ -2,6 +2,7 @@
 
 #include "GuidedDemo.h"
 #include "ListKinds.h"
+#include "core/CharacterPlace.h"
 #include "core/Common.h"
 #include "frmDelete.h"
 #include "frmEdit.h"
@@ -46,12 +47,6 @@ const char *const kDemoLines[4] = {
 
 const QColor kNavy(0, 0, 128);          // &H00800000&
 const QColor kLightGrey(224, 224, 224); // &H00E0E0E0&
-
-// A position for a character, in whole pixels; a half goes to the even neighbour.
-int toPixel(double v)
-{
-    return static_cast<int>(std::nearbyint(v));
-}
 
 QLabel *makeLabel(QWidget *parent, const QString &text, double points)
 {
@@ -281,8 +276,15 @@ bool frmList::PointAtAddButton(int kind)
         genie.Play(QStringLiteral("Idle1_1"));
         // Where the button is on the hub now, in the hub's pixels.
         const QRectF add = scaler().exactPixelRect(button(kind, Add));
-        genie.MoveTo(toPixel(add.x() + add.width()), toPixel(add.y()));
-        genie.GestureAt(toPixel(add.x()), toPixel(add.y()));
+        // Beside the button, level with it, and over no other control: her gesture then
+        // points at this kind's row, whatever her size on this screen.
+        const QRect addPx = add.toAlignedRect();
+        const QRect wanted(addPx.right() + 1, addPx.center().y() - genie.Height() / 2,
+                           genie.Width(), genie.Height());
+        const QPoint at = CharacterPlace::levelClear(
+            wanted, CharacterPlace::controlsOf(this, false), QRect(QPoint(0, 0), size()));
+        genie.MoveTo(at.x(), at.y());
+        genie.GestureAt(addPx.center().x(), addPx.center().y());
         genie.Speak(QString::fromLatin1(kDemoLines[kind]));
         genie.Play(QStringLiteral("DoMagic1"));
         Common::objRequest = genie.Play(QStringLiteral("DoMagic2"));
@@ -306,4 +308,10 @@ void frmList::Form_Terminate()
 {
     Common::objAgent = nullptr;
     Common::objRequest.reset();
+}
+
+// The hub gives the characters a part only in the guided demo's step.
+bool frmList::usesCharacters() const
+{
+    return GuidedDemo::isRunning();
 }

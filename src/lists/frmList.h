@@ -16,6 +16,7 @@ class frmList : public SingleForm<frmList>
 {
     Q_OBJECT
 public:
+    bool usesCharacters() const override;
     frmList();
     ~frmList() override;
 

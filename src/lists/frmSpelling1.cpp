@@ -73,6 +73,11 @@ frmSpelling1::frmSpelling1()
         look.stepNumber(i + 1, 24, 60, stepTops[i] - 60, 375, 615);
 
     lblHead = look.heading(QStringLiteral("Create a New Spelling List"), 120, 0, 5055, 615);
+    // The heading sits above the areas, which begin before its box ends: at the top of its box
+    // the tails of its letters stay whole.
+    lblHead->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblHead->setAttribute(Qt::WA_TransparentForMouseEvents);
+    lblHead->raise();
 
     List1 = look.list({QStringLiteral("Spell this way"), QStringLiteral("Say it this way"),
                        QStringLiteral("Sentence containing word")});
@@ -118,9 +123,8 @@ frmSpelling1::frmSpelling1()
     for (QWidget *box : {static_cast<QWidget *>(txtName), static_cast<QWidget *>(txtNew),
                          static_cast<QWidget *>(txtPronounce), static_cast<QWidget *>(txtSentence)})
         box->installEventFilter(this);
-    // Add to List is the screen's default button: Enter in any box clicks it.
-    for (QLineEdit *box : {txtName, txtNew, txtPronounce})
-        connect(box, &QLineEdit::returnPressed, Command1, &QAbstractButton::click);
+    // Add to List is the screen's default button: Enter clicks it from any box or list.
+    setDefaultButton(Command1);
 
     onClick(Command1, [this] { Command1_Click(); });
     onClick(Command2, [this] { Command2_Click(); });
@@ -492,4 +496,10 @@ void frmSpelling1::testPronunciation(const QString &name)
     PronunciationTest::press(button, spelling ? txtNew->text() : txtPronounce->text(),
                              spelling ? txtNew->text() : txtPronounce->text(), txtNew->text(),
                              screen);
+}
+
+// The characters belong here only while a demonstration runs.
+bool frmSpelling1::usesCharacters() const
+{
+    return boolDemoRunning || GuidedDemo::isRunning();
 }

@@ -20,6 +20,7 @@ class frmSpelling1 : public SingleForm<frmSpelling1>, public ListCreatorBase
 {
     Q_OBJECT
 public:
+    bool usesCharacters() const override;
     frmSpelling1();
     ~frmSpelling1() override;
 

@@ -1,12 +1,12 @@
 #include "frmMenu1.h"
 
-#include "platform/ui/GraphicalButton.h"
 #include "IntroRunner.h"
+#include "core/CharacterPlace.h"
 #include "core/Common.h"
 #include "core/EditPassword.h"
+#include "core/SettingsFile.h"
 #include "core/frmAbout.h"
 #include "core/frmSettings.h"
-#include "core/SettingsFile.h"
 #include "lists/GuidedDemo.h"
 #include "lists/frmList.h"
 #include "platform/files/AppPaths.h"
@@ -14,6 +14,7 @@
 #include "platform/help/HtmlHelp.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EndProgram.h"
+#include "platform/ui/GraphicalButton.h"
 #include "platform/ui/PictureBox.h"
 #include "platform/ui/Random.h"
 #include "platform/ui/RuntimeError.h"
@@ -28,6 +29,7 @@
 #include <QPixmap>
 #include <QResizeEvent>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -67,8 +69,8 @@ void fitTextToLabel(QLabel *label)
     const int flags = Qt::TextWordWrap | Qt::AlignCenter;
     for (double points = f.pointSizeF(); points > 4.0; points -= 0.5) {
         f.setPointSizeF(points);
-        const QRect need = QFontMetrics(f).boundingRect(QRect(0, 0, label->width(), 1 << 20),
-                                                        flags, text);
+        const QRect need =
+            QFontMetrics(f).boundingRect(QRect(0, 0, label->width(), 1 << 20), flags, text);
         if (need.width() <= label->width() && need.height() <= label->height())
             break;
     }
@@ -302,8 +304,12 @@ void frmMenu1::Form_Activate()
         }))
         return;
 
-    // 7. Only the first activation of the run arms the introduction.
-    if (!Common::boolMenuReady) {
+    // 7. Only the first activation of the run arms the introduction, and only when all three
+    // characters came: an introduction missing one of them would leave the others waiting
+    // on it, standing over the menu.
+    const bool allThere = std::all_of(Common::objCharacters.cbegin(), Common::objCharacters.cend(),
+                                      [](const QPointer<Character> &c) { return !c.isNull(); });
+    if (!Common::boolMenuReady && allThere) {
         statement([this] {
             strNextIntro =
                 intIntroPick == 1 ? QStringLiteral("IntroOne") : QStringLiteral("IntroTwo");
@@ -401,6 +407,11 @@ void frmMenu1::RunIntroScript(const Intro::Script &script)
     host.closeMenu = [this] { CloseAfterStop(); };
     host.trace = g_introTrace;
     IntroRunner(host).run(script);
+    // Those still standing when it ends must leave the menu's buttons free.
+    if (!boolStopIntro && !isUnloaded() && !isHidden())
+        for (const QPointer<Character> &c : Common::objCharacters)
+            if (c)
+                statement([&] { CharacterPlace::standClear(*c, this); });
 }
 
 void frmMenu1::CloseAfterStop()

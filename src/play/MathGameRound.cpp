@@ -20,12 +20,7 @@
 MathGameRound::MathGameRound(frmSpell1 &screen)
     : GameRound(screen)
 {
-    // Enter in any of the fraction boxes presses GO, as it does in the decimal box.
-    for (QLineEdit *box : {screen.txtAnswerWhole, screen.txtAnswerNumerator, screen.txtAnswerDenom})
-        QObject::connect(box, &QLineEdit::returnPressed, &screen, [&screen] {
-            if (screen.cmdGo->isEnabled() && screen.cmdGo->isVisible())
-                screen.cmdGo->click();
-        });
+    // Enter in any of the fraction boxes presses GO, the screen's default button.
 }
 
 const RewardColumn &MathGameRound::column() const

@@ -1,7 +1,7 @@
 #include "frmChooseList1.h"
 
-#include "DefaultButton.h"
 #include "PlayLook.h"
+#include "core/CharacterPlace.h"
 #include "core/Common.h"
 #include "core/modKey.h"
 #include "lessons/ClosingQuiz.h"
@@ -13,6 +13,7 @@
 #include "platform/files/PathResolver.h"
 #include "platform/files/TextFile.h"
 #include "platform/help/HtmlHelp.h"
+#include "platform/ui/DefaultButton.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EndProgram.h"
 #include "platform/ui/GraphicalButton.h"
@@ -413,6 +414,8 @@ void frmChooseList1::runIntroduction(const ChooserKind &kind)
 
     if (!kind.sampleOffer) {
         enableButtons(true);
+        // Genie stays, but not over a button or the list.
+        statement([this] { CharacterPlace::standClear(Common::character(Common::kGenie), this); });
         return;
     }
 

@@ -1,10 +1,10 @@
 #include "frmNumPlayers1.h"
 
-#include "DefaultButton.h"
 #include "PlayLook.h"
 #include "core/Common.h"
 #include "menu/frmMenu1.h"
 #include "platform/help/HtmlHelp.h"
+#include "platform/ui/DefaultButton.h"
 #include "platform/ui/GraphicalButton.h"
 #include "play/frmPlayerNames1.h"
 
@@ -31,6 +31,11 @@ frmNumPlayers1::frmNumPlayers1()
         opt[i]->setFont(optionFont);
         QPalette p = opt[i]->palette();
         p.setColor(QPalette::WindowText, PlayLook::kCaption);
+        // The ring is white and the chosen one's dot dark, whatever the screen's own colours,
+        // so the choice reads as chosen.
+        p.setColor(QPalette::Base, Qt::white);
+        p.setColor(QPalette::Text, Qt::black);
+        p.setColor(QPalette::Window, Qt::white);
         opt[i]->setPalette(p);
         group->addButton(opt[i], i + 1);
         place(opt[i], 5280, 2220 + i * 660, 1800, 480);
@@ -101,4 +106,10 @@ void frmNumPlayers1::Form_Terminate()
 {
     Common::objAgent = nullptr;
     Common::objRequest.reset();
+}
+
+// A screen of its own: characters an earlier screen left standing leave it.
+bool frmNumPlayers1::usesCharacters() const
+{
+    return false;
 }

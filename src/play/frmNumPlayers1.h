@@ -16,6 +16,7 @@ class frmNumPlayers1 : public SingleForm<frmNumPlayers1>
 {
     Q_OBJECT
 public:
+    bool usesCharacters() const override;
     frmNumPlayers1();
 
     QLabel *Label1;

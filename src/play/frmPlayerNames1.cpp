@@ -1,10 +1,10 @@
 #include "frmPlayerNames1.h"
 
-#include "DefaultButton.h"
 #include "PlayLook.h"
 #include "core/Common.h"
 #include "menu/frmMenu1.h"
 #include "platform/help/HtmlHelp.h"
+#include "platform/ui/DefaultButton.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EndProgram.h"
 #include "platform/ui/GraphicalButton.h"
@@ -182,4 +182,10 @@ void frmPlayerNames1::Form_Terminate()
 {
     Common::objAgent = nullptr;
     Common::objRequest.reset();
+}
+
+// A screen of its own: characters an earlier screen left standing leave it.
+bool frmPlayerNames1::usesCharacters() const
+{
+    return false;
 }

@@ -15,6 +15,7 @@ class frmPlayerNames1 : public SingleForm<frmPlayerNames1>
 {
     Q_OBJECT
 public:
+    bool usesCharacters() const override;
     frmPlayerNames1();
 
     std::array<QLabel *, 5> lblPlayer;

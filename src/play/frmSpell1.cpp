@@ -3,7 +3,6 @@
 #include "Blackboard.h"
 #include "core/Common.h"
 #include "menu/frmMenu1.h"
-#include "play/frmNumPlayers1.h"
 #include "platform/files/AppPaths.h"
 #include "platform/help/HtmlHelp.h"
 #include "platform/media/MediaPlayer.h"
@@ -15,14 +14,16 @@
 #include "platform/ui/RuntimeError.h"
 #include "platform/ui/StartupTrace.h"
 #include "platform/ui/Waits.h"
+#include "play/frmNumPlayers1.h"
 
-
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPixmap>
+#include <QResizeEvent>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QTimer>
@@ -153,6 +154,8 @@ frmSpell1::frmSpell1()
     place(txtAnswerDenom, 8160, 6840, 615, 375);
 
     lblHint = new QLabel(Picture1);
+    // The hint lies over the fraction boxes' corner: a click there must reach the box.
+    lblHint->setAttribute(Qt::WA_TransparentForMouseEvents);
     {
         QFont f(QStringLiteral("Comic Sans MS"));
         f.setPointSizeF(14);
@@ -194,6 +197,9 @@ frmSpell1::frmSpell1()
 
     cmdGo = makeGameButton(this, QStringLiteral("&GO!"));
     cmdGo->setDefault(true);
+    // GO takes Enter from anywhere on the screen (an answer box, the list of answers after a
+    // click, no focus at all); a focused Pass, Hint or Replay takes it instead.
+    setDefaultButton(cmdGo);
     cmdPass = makeGameButton(this, QStringLiteral("&Pass"));
     cmdHint = makeGameButton(this, QStringLiteral("H&int"));
     cmdReplay = makeGameButton(this, QStringLiteral("&Replay"));
@@ -227,10 +233,6 @@ frmSpell1::frmSpell1()
     onClick(cmdHelp, [this] { cmdHelp_Click(); });
     connect(txtAnswer, &QLineEdit::textChanged, this,
             [this] { guarded([this] { txtAnswer_Change(); }); });
-    connect(txtAnswer, &QLineEdit::returnPressed, this, [this] {
-        if (cmdGo->isEnabled() && cmdGo->isVisible())
-            cmdGo->click();
-    });
     connect(MediaPlayer1, &MediaPlayer::finished, this, [this] {
         if (m_clipPlaying)
             traceStartup("fireworks-over");
@@ -490,6 +492,11 @@ void frmSpell1::runActivation()
                 score.top() - score.height() - Common::character(Common::kMerlin).Height() / 3;
             if (Common::intScreenWidth > 1024)
                 intCharY += 50;
+            // On a short screen the line can rise so far that a character's place starts above
+            // the screen's top and its head is cut: the line comes down until every head is
+            // whole.
+            for (int c = 0; c < 3; ++c)
+                intCharY += std::max(0, -standPlace(c, intCharY, Common::intScreenWidth).y());
         }))
         return;
     // 6.
@@ -992,6 +999,12 @@ void frmSpell1::ShowFireworks()
         w->hide();
     const QList<GraphicalButton *> buttons{cmdGo,    cmdPass, cmdHint, cmdReplay,
                                            cmdAgain, cmdNew,  cmdExit, cmdHelp};
+    // Only the buttons the game had come back: Hint stays away in a game of several players
+    // and in the kinds that have none.
+    QList<GraphicalButton *> shownBefore;
+    for (GraphicalButton *b : buttons)
+        if (!b->isHidden())
+            shownBefore << b;
     for (GraphicalButton *b : buttons)
         b->hide();
 
@@ -1001,15 +1014,15 @@ void frmSpell1::ShowFireworks()
     const bool w800 = Common::intScreenWidth == 800;
     const QRect score = txtScore->geometry();
 
-    // 2. Out of the way.
+    // 2. Out of the way (never above the screen's top, where a head would be cut).
     if (w800) {
-        merlin.MoveTo(-40, intCharY + 30);
-        objGameRequest = genie.MoveTo(110, score.top() - score.height() + 60);
+        merlin.MoveTo(-40, std::max(0, intCharY + 30));
+        objGameRequest = genie.MoveTo(110, std::max(0, score.top() - score.height() + 60));
         if (!waitFor(objGameRequest))
             return;
-        objGameRequest = peedy.MoveTo(80, intCharY - 70);
+        objGameRequest = peedy.MoveTo(80, std::max(0, intCharY - 70));
     } else {
-        objGameRequest = peedy.MoveTo(170, intCharY - 130);
+        objGameRequest = peedy.MoveTo(170, std::max(0, intCharY - 130));
     }
     if (!waitFor(objGameRequest))
         return;
@@ -1047,9 +1060,9 @@ void frmSpell1::ShowFireworks()
 
     // 5. Back to their places.
     if (w800) {
-        peedy.MoveTo(250, intCharY - 20);
+        peedy.MoveTo(250, std::max(0, intCharY - 20));
         genie.MoveTo(130, intCharY + 10);
-        objGameRequest = merlin.MoveTo(10, intCharY - 20);
+        objGameRequest = merlin.MoveTo(10, std::max(0, intCharY - 20));
     } else {
         objGameRequest = peedy.MoveTo(350, intCharY + 20);
     }
@@ -1088,6 +1101,41 @@ void frmSpell1::ShowFireworks()
         txtScore->show();
     for (QWidget *w : std::initializer_list<QWidget *>{Shape1, Shape2, Shape3})
         w->show();
-    for (GraphicalButton *b : buttons)
+    for (GraphicalButton *b : shownBefore)
         b->show();
+}
+
+void frmSpell1::resizeEvent(QResizeEvent *event)
+{
+    SingleForm::resizeEvent(event);
+    placeFractionBoxes();
+}
+
+void frmSpell1::placeFractionBoxes()
+{
+    // The designed boxes are too small for a child's click on a small screen and overlap at
+    // their edges, so a click or a typed digit could land in the neighbouring box. They keep
+    // their top-left corner and grow to what a two-digit number and a finger need.
+    auto fits = [](const QLineEdit *box) {
+        const QFontMetrics m(box->font());
+        return QSize(
+            std::max(kMinAnswerBox.width(), m.horizontalAdvance(QStringLiteral("88")) + 18),
+            std::max(kMinAnswerBox.height(), m.height() + 10));
+    };
+    const QRect whole = txtAnswerWhole->geometry();
+    const QRect num = txtAnswerNumerator->geometry();
+    const QRect den = txtAnswerDenom->geometry();
+    const QSize part = fits(txtAnswerNumerator)
+                           .expandedTo(fits(txtAnswerDenom))
+                           .expandedTo(num.size())
+                           .expandedTo(den.size());
+    const int gap = 4;
+    const int top = std::min(whole.top(), num.top());
+    const QSize wholeSize =
+        fits(txtAnswerWhole)
+            .expandedTo(QSize(whole.width(), std::max(whole.height(), 2 * part.height() + gap)));
+    txtAnswerWhole->setGeometry(QRect(QPoint(whole.left(), top), wholeSize));
+    const int right = whole.left() + wholeSize.width() + gap;
+    txtAnswerNumerator->setGeometry(QRect(QPoint(right, top), part));
+    txtAnswerDenom->setGeometry(QRect(QPoint(right, top + part.height() + gap), part));
 }

@@ -120,6 +120,15 @@ public:
     // The text of the message naming the lines a kind cannot use.
     static QString leftOutMessage(const QString &listName, const QList<int> &lines);
 
+    // The arithmetic answer boxes at this screen size: the whole-number box on the left,
+    // the numerator above the denominator on its right, none overlapping another, each at
+    // least kMinAnswerBox pixels and wide enough for a two-digit number in its font.
+    static constexpr QSize kMinAnswerBox{44, 30};
+    void placeFractionBoxes();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     void runActivation();
     bool trap(const std::function<void()> &body);

@@ -456,3 +456,9 @@ bool frmEditMath::addPending() const
 {
     return !txtAQuestion->toPlainText().isEmpty() && boolAddDirty;
 }
+
+// A screen of its own: characters an earlier screen left standing leave it.
+bool frmEditMath::usesCharacters() const
+{
+    return false;
+}

@@ -20,6 +20,7 @@ class frmEditMath : public SingleForm<frmEditMath>, public ListEditorBase
 {
     Q_OBJECT
 public:
+    bool usesCharacters() const override;
     frmEditMath();
     ~frmEditMath() override;
 

@@ -467,3 +467,9 @@ void frmEditQuiz::cmdMenu_Click()
 {
     leave(true);
 }
+
+// A screen of its own: characters an earlier screen left standing leave it.
+bool frmEditQuiz::usesCharacters() const
+{
+    return false;
+}

@@ -19,6 +19,7 @@ class frmEditQuiz : public SingleForm<frmEditQuiz>, public ListEditorBase
 {
     Q_OBJECT
 public:
+    bool usesCharacters() const override;
     frmEditQuiz();
     ~frmEditQuiz() override;
 

@@ -59,6 +59,9 @@ frmMath::frmMath()
     const int legendTop = 90 + MathKeypad::designedSize().height() + 90;
     auto *legendHead = look.label(QStringLiteral("Keyboard Keys"), 5640, legendTop, 2415, 315);
     legendHead->setFont(ListScreenLook::times(12, false, true));
+    // Placed again, so that the scaler keeps the underlined font rather than the plain one it
+    // was placed with.
+    scaler().add(legendHead, scaler().designedRect(legendHead));
     look.label(QStringLiteral("*  Multiplication"), 5640, legendTop + 330, 1755, 315);
     look.label(QStringLiteral("/  Division"), 7560, legendTop + 330, 1335, 315);
     look.label(QStringLiteral("|  Fraction"), 9000, legendTop + 330, 1335, 315);
@@ -114,9 +117,8 @@ frmMath::frmMath()
                  {Image2, "Image2"},
                  {Label13, "Label13"}});
 
-    // Add to Quiz is the screen's default button: Enter in any of the three boxes adds.
-    for (QLineEdit *box : {txtName, txtQuest, txtanswer})
-        connect(box, &QLineEdit::returnPressed, cmdAdd, &QAbstractButton::click);
+    // Add to Quiz is the screen's default button: Enter adds from any box or list.
+    setDefaultButton(cmdAdd);
     // The keypad types at the end of the question, whatever its caret; it is not guarded
     // by the demonstration flag, which switches the keypad off instead.
     connect(Frame2, &MathKeypad::keyClicked, this,
@@ -271,4 +273,10 @@ bool frmMath::SaveMathQuiz()
     }
     saved(QStringLiteral("Your quiz has been saved."));
     return true;
+}
+
+// The characters belong here only while a demonstration runs.
+bool frmMath::usesCharacters() const
+{
+    return boolDemoRunning || GuidedDemo::isRunning();
 }

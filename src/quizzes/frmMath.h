@@ -19,6 +19,7 @@ class frmMath : public SingleForm<frmMath>, public ListCreatorBase
 {
     Q_OBJECT
 public:
+    bool usesCharacters() const override;
     frmMath();
     ~frmMath() override;
 

@@ -309,3 +309,9 @@ void frmQuiz1::cmdHelp_Click()
         return;
     HtmlHelp(QStringLiteral("Add a New Quiz.htm"));
 }
+
+// The characters belong here only while a demonstration runs.
+bool frmQuiz1::usesCharacters() const
+{
+    return boolDemoRunning || GuidedDemo::isRunning();
+}

@@ -18,6 +18,7 @@ class frmQuiz1 : public SingleForm<frmQuiz1>, public ListCreatorBase
 {
     Q_OBJECT
 public:
+    bool usesCharacters() const override;
     frmQuiz1();
     ~frmQuiz1() override;
 

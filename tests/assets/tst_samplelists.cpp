@@ -32,18 +32,18 @@ private:
     static QStringList mathQuestions()
     {
         return {
-            "12 + 7",                                                  // whole
-            "9 * 6",                                                   // whole
-            "56 / 8",                                                  // division, whole answer
-            "7 / 4",                                                   // division, decimal answer
-            "3.5 + 1.25",                                              // decimal
-            "100 - 37",                                                // whole
-            "15 - 23",                                                 // negative
-            "1|2 + 1|4",                                               // fraction
-            "2|3 + 5|6",                                               // mixed number
-            "3 / 8",                                                   // decimal below one
-            "80 * 25%",                                                // per cent
-            "((12 + 8) * 3 - 15) / 5 + 2E3 * (7 - 4) - 100 / (2 + 3)", // the long one
+            "12 + 7",                                                // whole
+            "9 * 6",                                                 // whole
+            "56 / 8",                                                // division, whole answer
+            "7 / 4",                                                 // division, decimal answer
+            "3.5 + 1.25",                                            // decimal
+            "100 - 37",                                              // whole
+            "15 - 23",                                               // negative
+            "1|2 + 1|4",                                             // fraction
+            "2|3 + 5|6",                                             // mixed number
+            "3 / 8",                                                 // decimal below one
+            "80 * 25%",                                              // per cent
+            "((12 + 8) * 3 - 15) / 5 + 8 * (7 - 4) - 100 / (2 + 3)", // the long one
         };
     }
 
@@ -128,6 +128,10 @@ private Q_SLOTS:
         QVERIFY(has([](const QString &a) { return a.startsWith('-'); }));
         QVERIFY(std::any_of(entries.begin(), entries.end(),
                             [](const auto &e) { return e.question.size() >= 30; }));
+        // Only signs a child reads on the board: no evaluator's power sign ("2E3").
+        for (const MathQuizFile::Entry &e : entries)
+            QVERIFY2(!e.question.contains(QLatin1Char('E'), Qt::CaseInsensitive),
+                     qPrintable(e.question));
     }
 };
 

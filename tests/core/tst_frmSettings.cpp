@@ -4,6 +4,7 @@
 // screen opens.
 
 #include "support/TestEnv.h"
+#include "support/Unprivileged.h"
 
 #include "core/Common.h"
 #include "core/SettingsFile.h"
@@ -105,6 +106,63 @@ class TestFrmSettings : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void cleanup() { Common::reset(); }
+
+    // It comes first: the unprivileged child must not inherit painting threads that later
+    // tests start.
+    // When Set cannot be written, the chosen network folder is left as it was (no data
+    // folders appear for settings that were never saved), and the box names what is
+    // read-only.
+    void networkSaveWithUnwritableSetMakesNothing_data()
+    {
+        QTest::addColumn<bool>("folderReadOnly"); // else Set itself is read-only
+        QTest::newRow("Set read-only") << false;
+        QTest::newRow("program folder read-only") << true;
+    }
+    void networkSaveWithUnwritableSetMakesNothing()
+    {
+        QFETCH(bool, folderReadOnly);
+        TestEnv env;
+        Program program;
+        const QByteArray setBefore = program.setBytes();
+        QTemporaryDir net;
+        Unprivileged::openUp(program.path);
+        Unprivileged::openUp(net.path());
+        const auto all = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                         QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
+                         QFile::WriteOther | QFile::ExeOther;
+        const auto readOnly = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
+                              QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+        QFile::setPermissions(net.path(), all);
+        QFile::setPermissions(program.path + "/Set",
+                              QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther |
+                                  (folderReadOnly ? all : QFile::Permissions()));
+        if (folderReadOnly)
+            QFile::setPermissions(program.path, readOnly);
+        const int code = Unprivileged::run([&] {
+            frmSettings &f = open();
+            f.optNetwork->click();
+            type(f.txtUNC, net.path());
+            f.cmdSave->click();
+            if (env.dialogs.prompts().size() != 1)
+                return 90;
+            const QString said = env.dialogs.prompts().first();
+            if (!said.contains("read-only") || !said.contains("not been changed"))
+                return 91;
+            if (said.contains("program folder") != folderReadOnly)
+                return 92;
+            if (!QDir(net.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty())
+                return 93;
+            if (Common::strDataPath != program.path)
+                return 94;
+            return 0;
+        });
+        QFile::setPermissions(program.path, all);
+        QFile::setPermissions(program.path + "/Set", all);
+        if (code < 0)
+            QSKIP("no unprivileged user to test permissions with");
+        QCOMPARE(code, 0);
+        QCOMPARE(program.setBytes(), setBefore);
+    }
 
     // ---- What the screen shows when it opens ----
 
@@ -365,15 +423,21 @@ private Q_SLOTS:
         QTest::addColumn<bool>("saved");
         QTest::addColumn<bool>("made");
         const QString choose = frmSettings::pleaseChooseText();
-        QTest::newRow("nothing chosen, Test") << "<none>" << "test" << choose << false << false;
-        QTest::newRow("nothing chosen, Save") << "<none>" << "save" << choose << false << false;
-        QTest::newRow("drive top \"/\" shown, Save") << "<root>" << "save" << choose << false
-                                                     << false;
-        QTest::newRow("folder chosen, Save") << "<dir>" << "save" << kSaveOK << true << true;
+        QTest::newRow("nothing chosen, Test") << "<none>"
+                                              << "test" << choose << false << false;
+        QTest::newRow("nothing chosen, Save") << "<none>"
+                                              << "save" << choose << false << false;
+        QTest::newRow("drive top \"/\" shown, Save") << "<root>"
+                                                     << "save" << choose << false << false;
+        QTest::newRow("folder chosen, Save") << "<dir>"
+                                             << "save" << kSaveOK << true << true;
         QTest::newRow("folder Set cannot name, Save")
-            << "<dir>/Klasse \u0141" << "save" << "cannot hold the character" << false << false;
-        QTest::newRow("Set missing, Save") << "<dir>|noset" << "save" << "is missing" << false
-                                           << false;
+            << "<dir>/Klasse \u0141"
+            << "save"
+            << "cannot hold the character" << false << false;
+        QTest::newRow("Set missing, Save") << "<dir>|noset"
+                                           << "save"
+                                           << "is missing" << false << false;
     }
     void folderRules()
     {
@@ -405,8 +469,7 @@ private Q_SLOTS:
         QVERIFY2(prompts.first().contains(box), qPrintable(prompts.first()));
         QCOMPARE(f.boolTestOK, path.startsWith(dir.path()));
         QCOMPARE(program.setBytes() != setBefore, saved);
-        QCOMPARE(QDir(path.startsWith(dir.path()) ? path : QString("/")).exists("QList"),
-                 made);
+        QCOMPARE(QDir(path.startsWith(dir.path()) ? path : QString("/")).exists("QList"), made);
     }
 
     // An empty data path is not the program folder: the screen shows the network option.

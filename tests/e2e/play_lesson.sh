@@ -22,8 +22,8 @@ inner() {
   fact_label_shown() { [ "$(pixels 36 324 300 324)" = "0,0,64 0,0,64" ]; }
   # The fact summary: the black pane over the right of the screen.
   summary_shown() { [ "$(pixel 1000 700)" = "0,0,0" ] && [ "$(pixel 380 600)" = "0,0,0" ]; }
-  # The reference strip: yellow text on white at the bottom.
-  reference_shown() { [ "$(pixel 990 745)" = "255,255,255" ]; }
+  # The reference strip: yellow text on its dark blue pane at the bottom.
+  reference_shown() { [ "$(pixel 990 745)" = "0,0,64" ]; }
   # The Close button of the lesson (its light face) is gone: another screen is in front.
   lesson_gone() {
     local p

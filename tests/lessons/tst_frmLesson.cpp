@@ -284,6 +284,49 @@ private Q_SLOTS:
         QCOMPARE(c.charFormat().foreground().color(), QColor(255, 255, 0));
     }
 
+    // Merlin, left standing over where the lesson shows its document, steps aside once it is
+    // shown, at every screen size; the reference line's yellow stands on a dark pane.
+    void merlinKeepsClearOfTheDocument_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::newRow("800x600") << QSize(800, 600);
+        QTest::newRow("1024x768") << QSize(1024, 768);
+        QTest::newRow("1920x1080") << QSize(1920, 1080);
+    }
+    void merlinKeepsClearOfTheDocument()
+    {
+        QFETCH(QSize, screen);
+        Stage::instance().setGeometry(QRect(QPoint(0, 0), screen));
+        Stage::instance().show();
+        QPointer<Agent> agent = Agent::create(nullptr);
+        Common::objAgent = agent;
+        Common::LoadCharacters();
+        Character &m = Common::character(Common::kMerlin);
+        m.setLeft(screen.width() / 2);
+        m.setTop(screen.height() / 4);
+        QDir(dir->path()).mkpath("Lessons/LMoon");
+        QFile doc(dir->filePath("Lessons/LMoon/facts.txt"));
+        QVERIFY(doc.open(QIODevice::WriteOnly));
+        doc.write("one\r\ntwo\r\nthree\r\nfour\r\nfive\r\nsix\r\nseven\r\neight\r\n");
+        doc.close();
+        saveLesson({{"Document", "facts.txt", {}},
+                    {"Speech", "Read along.", {}},
+                    {"Reference", "Book one", {}}});
+        frmLesson *player = play();
+        QVERIFY(player);
+        QVERIFY(player->txtBigFact->isVisible());
+        const QRect pane(player->txtBigFact->mapTo(&Stage::instance(), QPoint()),
+                         player->txtBigFact->size());
+        const QRect stands(m.Left(), m.Top(), m.Width(), m.Height());
+        QVERIFY2(!stands.intersects(pane),
+                 qPrintable(QStringLiteral("%1,%2").arg(m.Left()).arg(m.Top())));
+        QVERIFY(QRect(QPoint(0, 0), screen).contains(stands));
+        QCOMPARE(merlin("Speak"), QStringList{"Read along"});
+        QVERIFY(player->txtRef->palette().color(QPalette::Base).lightness() < 80);
+        player->Unload();
+        delete agent.data();
+    }
+
     // A preview of list positions 3 to 5 plays those rows and closes; no menu appears.
     void preview()
     {
@@ -376,8 +419,10 @@ private Q_SLOTS:
         if (handedOver) {
             QVERIFY(!p || p->isUnloaded());
             QVERIFY(frmNumPlayers1::isLoaded());
-            QCOMPARE(merlinCalls().mid(2), (QStringList{"Speak:Now it's time to play the quiz.",
-                                                        "Play:Pleased", "Speak:Here we go!"}));
+            // Merlin has said all of it before the players screen, which he then leaves.
+            QCOMPARE(merlinCalls().mid(2),
+                     (QStringList{"Speak:Now it's time to play the quiz.", "Play:Pleased",
+                                  "Speak:Here we go!", "StopAll:", "Hide:fast"}));
         } else {
             QVERIFY(p && !p->isUnloaded());
             QVERIFY(!frmNumPlayers1::isLoaded());

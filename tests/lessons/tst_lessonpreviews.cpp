@@ -452,6 +452,8 @@ private Q_SLOTS:
         QFETCH(double, elapsed);
         charactersLoaded();
         frmEditLesson &f = editing("none");
+        // An earlier preview on this screen left Merlin standing (opening it sent him away).
+        Common::character(Common::kMerlin).Show();
         env->dialogs.clear();
         env->agents.clearCalls();
         f.cboAction->setCurrentIndex(AnimationTable::indexOf(name));

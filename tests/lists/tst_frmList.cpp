@@ -66,6 +66,9 @@ class TestHub : public QObject
     QPointer<Agent> agent;
     // What the stand-in screens were asked to do: "creator:Spell", "export:Quiz" ...
     QStringList opened;
+    // The hub's buttons at the guided step, on the stage: each kind's Add, and the others.
+    QRect m_addOnStage[4];
+    QList<QRect> m_otherColumns;
     bool hubLoadedWhenOpened = false;
 
     QString file(const QString &name) const { return dir->filePath(name); }
@@ -293,34 +296,51 @@ private Q_SLOTS:
             opened << "creator:" + kWords[kind];
             hubLoadedWhenOpened = frmList::isLoaded();
             callsAtShow = env->agents.callLines();
+            const frmList *hub = frmList::loaded();
+            m_otherColumns.clear();
+            for (int k = 0; k < 4; ++k) {
+                const QWidget *a = hub->button(k, frmList::Add);
+                m_addOnStage[k] = QRect(a->mapTo(&Stage::instance(), QPoint()), a->size());
+                for (auto action :
+                     {frmList::Edit, frmList::Delete, frmList::Export, frmList::Import}) {
+                    const QWidget *b = hub->button(k, action);
+                    m_otherColumns << QRect(b->mapTo(&Stage::instance(), QPoint()), b->size());
+                }
+            }
         });
         Common::strGameKind = kGameKinds[kind];
         *demoFlag(kind) = true;
 
         showHub();
 
-        // The Add buttons sit at left 1920, 4080 ... twips in rows from top 1680, 121 pixels
-        // wide; only their left follows the screen's width.
-        const int tops[] = {112, 184, 256, 328};
-        const double left = 128 * (stage.width() / 840.0);
-        const int x = int(std::nearbyint(left + 121));
-        const int gx = int(std::nearbyint(left));
+        // Genie stands level with the kind's Add button, her middle on its middle, so that her
+        // gesture at its middle points along the kind's row; she covers no button of another
+        // column (Edit, Delete, Export, Import) at any size.
         const QStringList lines = {"Click the Add Spelling List button.",
                                    "Click the Add Quiz button.", "Click the Add Math List button.",
                                    "Click the Add Lesson button."};
-        const QStringList expected = {
-            "Genie:Speak:This is the list menu. You can add, edit or delete math lists, spelling "
-            "lists, multiple choice quizzes and lessons from here.",
-            "Genie:Play:Idle1_1",
-            QStringLiteral("Genie:MoveTo:%1,%2").arg(x).arg(tops[kind]),
-            QStringLiteral("Genie:GestureAt:%1,%2").arg(gx).arg(tops[kind]),
-            "Genie:Speak:" + lines[kind],
-            "Genie:Play:DoMagic1",
-            "Genie:Play:DoMagic2"};
-        QCOMPARE(callsAtShow, expected);
-        if (stage == QSize(840, 580) && kind == 0)
-            QCOMPARE(callsAtShow.mid(2, 2),
-                     (QStringList{"Genie:MoveTo:249,112", "Genie:GestureAt:128,112"}));
+        QCOMPARE(callsAtShow.size(), 7);
+        QCOMPARE(callsAtShow.mid(0, 2),
+                 (QStringList{"Genie:Speak:This is the list menu. You can add, edit or delete "
+                              "math lists, spelling lists, multiple choice quizzes and lessons "
+                              "from here.",
+                              "Genie:Play:Idle1_1"}));
+        QCOMPARE(callsAtShow.mid(4), (QStringList{"Genie:Speak:" + lines[kind],
+                                                  "Genie:Play:DoMagic1", "Genie:Play:DoMagic2"}));
+        const QRect add(m_addOnStage[kind]);
+        QVERIFY(callsAtShow[2].startsWith("Genie:MoveTo:"));
+        const QStringList xy = callsAtShow[2].mid(13).split(',');
+        const QRect genie(xy[0].toInt(), xy[1].toInt(), 256, 256);
+        QVERIFY2(qAbs(genie.center().y() - add.center().y()) <= 1, qPrintable(callsAtShow[2]));
+        QVERIFY(callsAtShow[3].startsWith("Genie:GestureAt:"));
+        const QStringList at = callsAtShow[3].mid(16).split(',');
+        QVERIFY2((QPoint(at[0].toInt(), at[1].toInt()) - add.center()).manhattanLength() <= 2,
+                 qPrintable(callsAtShow[3]));
+        QVERIFY(QRect(QPoint(0, 0), stage).contains(genie));
+        for (const QRect &other : m_otherColumns)
+            QVERIFY2(!genie.intersects(other), qPrintable(callsAtShow[2]));
+        if (stage.width() >= 1920)
+            QVERIFY(!genie.intersects(add));
         QCOMPARE(opened, QStringList{"creator:" + kWords[kind]});
         // The demonstration runs inside the creating screen's Show; the hub goes after it.
         QVERIFY(hubLoadedWhenOpened);

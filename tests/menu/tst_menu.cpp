@@ -8,17 +8,16 @@
 #include "core/SettingsFile.h"
 #include "core/frmAbout.h"
 #include "core/frmSettings.h"
-#include "platform/ui/GraphicalButton.h"
 #include "lists/ListKinds.h"
 #include "lists/frmList.h"
 #include "menu/frmMenu1.h"
 #include "platform/files/AppPaths.h"
 #include "platform/help/HtmlHelp.h"
-#include "platform/ui/Random.h"
+#include "platform/ui/GraphicalButton.h"
 #include "platform/ui/PictureBox.h"
+#include "platform/ui/Random.h"
 #include "platform/ui/Stage.h"
 #include "support/Unprivileged.h"
-
 
 #include <QDir>
 #include <QFile>
@@ -216,6 +215,30 @@ private Q_SLOTS:
         QCOMPARE(env->dialogs.shown().size(), 0);
     }
 
+    // A character whose art cannot be loaded: its box is shown once, the introduction is not
+    // armed (no character would stand waiting on the missing one), the menu is ready, and a
+    // game's road sends the characters that did come away.
+    void introductionNeedsAllThreeCharacters()
+    {
+        setUpFolder("Intro\r\n\r\nlocal\r\n", nullptr);
+        Random::script({0.2});
+        env->agents.setMissingFiles({"Genie.acs"});
+        frmMenu1 &menu = showMenu();
+        QCOMPARE(env->dialogs.shown().size(), 1); // the load's box; No goes on
+        QVERIFY(!env->programEnded());
+        QVERIFY(Common::boolMenuReady);
+        QVERIFY(Common::objCharacters[Common::kMerlin]);
+        QVERIFY(!Common::objCharacters[Common::kGenie]);
+        QCOMPARE(menu.nextIntro(), QString());
+        QVERIFY(!menu.timerArmed());
+
+        Common::character(Common::kMerlin).Show();
+        Common::strGameKind.clear();
+        menu.cmdMath->click();
+        QTRY_VERIFY(!Common::character(Common::kMerlin).Visible());
+        QVERIFY(Common::objCharacters[Common::kMerlin]); // still loaded
+    }
+
     void missingSetLeavesTheIntroductionsOff()
     {
         QByteArray lintro = "1";
@@ -251,7 +274,6 @@ private Q_SLOTS:
         QCOMPARE(menu.nextIntro(), QStringLiteral("IntroOne"));
         QCOMPARE(env->dialogs.shown().size(), 0);
     }
-
 
     // Every later menu is a fresh instance that skips the start work, picks the other
     // introduction and records it, and never arms the timer again.
@@ -597,9 +619,9 @@ private Q_SLOTS:
         tick(menu);
         QVERIFY(callsBefore >= 0);
         QCOMPARE(env->agents.callLines().mid(callsBefore),
-                 (QStringList{"Merlin:StopAll:", "Genie:StopAll:", "Peedy:StopAll:",
-                              "Merlin:Play:Pleased", "Merlin:Hide:", "Genie:Hide:",
-                              "Peedy:Hide:"}));
+                 (QStringList{
+                     "Merlin:StopAll:", "Genie:StopAll:", "Peedy:StopAll:", "Merlin:Play:Pleased",
+                     "Merlin:Hide:", "Genie:Hide:", "Peedy:Hide:"}));
         QTest::qWait(20);
         QCOMPARE(env->agents.callLines().size(), callsBefore + 7);
         QVERIFY(frmSettings::isLoaded());
@@ -780,8 +802,7 @@ private Q_SLOTS:
                                 .arg(need.height())
                                 .arg(label->width())
                                 .arg(label->height())));
-        const double designed =
-            20.25 * qMin(menu.scaler().scaleX(), menu.scaler().scaleY());
+        const double designed = 20.25 * qMin(menu.scaler().scaleX(), menu.scaler().scaleY());
         if (reduced)
             QVERIFY(label->font().pointSizeF() < designed);
         else

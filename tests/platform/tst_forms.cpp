@@ -9,7 +9,11 @@
 #include "platform/ui/Waits.h"
 
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 #include <cmath>
@@ -223,10 +227,10 @@ private Q_SLOTS:
         QTest::addColumn<bool>("leftScales");
         QTest::addColumn<bool>("topScales");
         QTest::addColumn<bool>("sizeScales");
-        QTest::newRow("keep size and font") << int(FormScaler::Rule::KeepSizeAndFont) << true
-                                            << true << false;
-        QTest::newRow("keep all but left") << int(FormScaler::Rule::KeepAllButLeft) << true
-                                           << false << false;
+        QTest::newRow("keep size and font")
+            << int(FormScaler::Rule::KeepSizeAndFont) << true << true << false;
+        QTest::newRow("keep all but left")
+            << int(FormScaler::Rule::KeepAllButLeft) << true << false << false;
     }
     void scalerRulesKeepWhatTheyPromise()
     {
@@ -250,6 +254,87 @@ private Q_SLOTS:
                  QRect(scaled(100, sx, leftScales), scaled(50, sy, topScales),
                        scaled(200, sx, sizeScales), scaled(100, sy, sizeScales)));
         QCOMPARE(label->font().pointSizeF(), 12.0);
+    }
+
+    // Enter on a screen with a default button: the default button wherever the focus is,
+    // a focused other button instead, and nothing from a box that takes Enter itself.
+    void enterPressesTheDefaultButton_data()
+    {
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<QString>("pressed");
+        QTest::newRow("no focus") << ""
+                                  << "go";
+        QTest::newRow("text box") << "box"
+                                  << "go";
+        QTest::newRow("list after a click") << "list"
+                                            << "go";
+        QTest::newRow("chosen radio button") << "radio"
+                                             << "go";
+        QTest::newRow("default button itself") << "go"
+                                               << "go";
+        QTest::newRow("another button") << "pass"
+                                        << "pass";
+        QTest::newRow("multi-line box") << "lines"
+                                        << "";
+        QTest::newRow("default button disabled") << "box!"
+                                                 << "";
+    }
+    void enterPressesTheDefaultButton()
+    {
+        QFETCH(QString, focus);
+        QFETCH(QString, pressed);
+        TestEnv env;
+        FormA &a = FormA::instance();
+        auto *go = new QPushButton("GO", &a);
+        auto *pass = new QPushButton("Pass", &a);
+        auto *box = new QLineEdit(&a);
+        auto *list = new QListWidget(&a);
+        list->addItems({"one", "two"});
+        auto *radio = new QRadioButton("1", &a);
+        radio->setChecked(true);
+        auto *lines = new QPlainTextEdit(&a);
+        a.setDefaultButton(go);
+        a.Show();
+        QString clicked;
+        connect(go, &QPushButton::clicked, [&] { clicked += "go"; });
+        connect(pass, &QPushButton::clicked, [&] { clicked += "pass"; });
+        const QHash<QString, QWidget *> widgets{{"go", go},     {"pass", pass},   {"box", box},
+                                                {"list", list}, {"radio", radio}, {"lines", lines}};
+        QString name = focus;
+        if (name.endsWith('!')) {
+            name.chop(1);
+            go->setEnabled(false);
+        }
+        QWidget *target = widgets.value(name, &a);
+        if (name == "list")
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                              list->visualItemRect(list->item(1)).center());
+        else
+            target->setFocus();
+        QTest::keyClick(target, Qt::Key_Return);
+        QCOMPARE(clicked, pressed);
+        QVERIFY(a.Unload());
+    }
+
+    // Each screen that comes to the front is announced before its activation, whether it
+    // was shown or uncovered by the one in front of it going.
+    void screensComingToTheFrontAreAnnounced()
+    {
+        TestEnv env;
+        QStringList fronts;
+        Form::setOnFront([&](Form &f) {
+            fronts << (&f == FormA::loaded() ? "A" : "B");
+            g_events << "front";
+        });
+        FormA::instance().Show();
+        FormB &b = FormB::instance();
+        QTimer::singleShot(0, [&] { b.Unload(); });
+        b.Show(vbModal);
+        QTest::qWait(10);
+        Form::setOnFront({});
+        QCOMPARE(fronts, (QStringList{"A", "B", "A"}));
+        QCOMPARE(g_events.mid(g_events.indexOf("front"), 2), (QStringList{"front", "A:Activate"}));
+        QVERIFY(FormA::instance().Unload());
     }
 };
 

@@ -17,9 +17,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
@@ -212,6 +214,63 @@ private Q_SLOTS:
         QCOMPARE(Common::strPlayers[0][1], QStringLiteral("0"));
         QCOMPARE(Common::strPlayers[0][2], QStringLiteral("1"));
         QVERIFY(!f.fraBoard->elements().isEmpty());
+    }
+
+    // Enter on the game screen: GO from the screen itself, a focused Replay takes it instead.
+    void enterPressesGoOrTheFocusedButton()
+    {
+        players({"Ann"});
+        list(kQuarters);
+        frmSpell1 &f = play();
+        QCOMPARE(f.defaultButton(), static_cast<QAbstractButton *>(f.cmdGo));
+        QSignalSpy go(f.cmdGo, &QAbstractButton::clicked);
+        QSignalSpy replay(f.cmdReplay, &QAbstractButton::clicked);
+        f.cmdReplay->setFocus();
+        QTest::keyClick(f.cmdReplay, Qt::Key_Return);
+        QTest::qWait(5);
+        QCOMPARE(replay.count(), 1);
+        QCOMPARE(go.count(), 0);
+        f.fraBoard->setFocus();
+        QTest::keyClick(f.fraBoard, Qt::Key_Enter);
+        QTest::qWait(5);
+        QCOMPARE(go.count(), 1);
+        QCOMPARE(replay.count(), 1);
+    }
+
+    // At 800 x 600 the three boxes of a mixed number are each big enough for a child's click
+    // and two digits, overlap nowhere, and a click then typing lands in the box clicked.
+    void fractionBoxesTakeAClickAtEightHundred()
+    {
+        players({"Ann"});
+        list("1+3|4_1 and 3 over 4@one plus three over four\r\n");
+        frmSpell1 &f = play();
+        f.resize(800, 600);
+        QLineEdit *const boxes[] = {f.txtAnswerWhole, f.txtAnswerNumerator, f.txtAnswerDenom};
+        for (QLineEdit *box : boxes) {
+            QVERIFY(box->isVisible());
+            QVERIFY2(box->width() >= frmSpell1::kMinAnswerBox.width() &&
+                         box->height() >= frmSpell1::kMinAnswerBox.height(),
+                     qPrintable(QStringLiteral("%1x%2").arg(box->width()).arg(box->height())));
+            QVERIFY(box->width() >= QFontMetrics(box->font()).horizontalAdvance("88") + 8);
+            for (QLineEdit *other : boxes)
+                QVERIFY(box == other || !box->geometry().intersects(other->geometry()));
+            const QRect onForm(box->mapTo(&f, QPoint()), box->size());
+            for (QWidget *b :
+                 std::initializer_list<QWidget *>{f.cmdGo, f.cmdPass, f.cmdReplay, f.txtAnswer})
+                QVERIFY(!b->isVisible() ||
+                        !onForm.intersects(QRect(b->mapTo(&f, QPoint()), b->size())));
+        }
+        const QStringList typed{"1", "12", "14"};
+        for (int i = 0; i < 3; ++i) {
+            // Nothing on the screen (the hint's text, a neighbour) takes the click instead.
+            const QPoint centre = boxes[i]->rect().center();
+            QCOMPARE(f.childAt(boxes[i]->mapTo(&f, centre)), boxes[i]);
+            QTest::mouseClick(boxes[i], Qt::LeftButton, {}, centre);
+            QCOMPARE(f.focusWidget(), boxes[i]);
+            QTest::keyClicks(f.focusWidget(), typed[i]);
+        }
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(boxes[i]->text(), typed[i]);
     }
 
     // One player: "Sorry", the question again without the name, as often as needed; Replay

@@ -191,10 +191,11 @@ private Q_SLOTS:
         QTest::addColumn<int>("height");
         QTest::addColumn<QStringList>("moves");
         // The stand line: the scoreboard's top less its height, less a third of Merlin's
-        // height (256 after doubling), and 50 lower above 1024 pixels.
+        // height (256 after doubling), and 50 lower above 1024 pixels; never so high that a
+        // character's head is cut by the screen's top (at 800 it would be 4, Merlin at -16).
         QTest::newRow("800") << 800 << 600
-                             << QStringList{"Merlin:MoveTo:10,-16", "Genie:MoveTo:130,14",
-                                            "Peedy:MoveTo:250,-16"};
+                             << QStringList{"Merlin:MoveTo:10,0", "Genie:MoveTo:130,30",
+                                            "Peedy:MoveTo:250,0"};
         QTest::newRow("1024") << 1024 << 768
                               << QStringList{"Merlin:MoveTo:50,49", "Genie:MoveTo:200,89",
                                              "Peedy:MoveTo:350,49"};
@@ -283,10 +284,13 @@ private Q_SLOTS:
             "Merlin:Speak:Hold it! We have a problem. There are more players than we have "
             "questions in the list."));
         QVERIFY(hold > 0);
+        // The screen that comes next gives the characters no part: they leave it.
         QCOMPARE(calls.mid(hold + 1),
                  (QStringList{"Genie:Speak:Select a new list or select fewer players.  You could "
                               "also create a larger list and then start again.",
-                              "Merlin:StopAll:", "Genie:StopAll:", "Peedy:StopAll:"}));
+                              "Merlin:StopAll:", "Genie:StopAll:", "Peedy:StopAll:",
+                              "Merlin:StopAll:", "Merlin:Hide:fast", "Genie:StopAll:",
+                              "Genie:Hide:fast", "Peedy:StopAll:", "Peedy:Hide:fast"}));
         QVERIFY(!calls.contains("Merlin:Play:Read"));
         QVERIFY(f->isUnloaded());
         QVERIFY(Stage::instance().front() != nullptr);
@@ -407,7 +411,8 @@ private Q_SLOTS:
         QVERIFY(end.contains("Merlin:Speak:zoë \\\\pau=600\\\\, you scored 2 out of 2. "));
         QVERIFY(end.contains("Peedy:Speak:A perfect score here so you get the fireworks! I sure do "
                              "like those fireworks. I'll just move out of the way."));
-        QVERIFY(end.contains("Peedy:MoveTo:170,-101"));
+        // Out of the way, but not above the screen's top (the stand line less 130 is -101).
+        QVERIFY(end.contains("Peedy:MoveTo:170,0"));
         QVERIFY(end.contains("Peedy:Speak:That was spectacular!"));
         QVERIFY(end.contains("Genie:Speak:Sure was. If you want to play this list again just click "
                              "Play Again, or you can play a new game."));
@@ -419,6 +424,21 @@ private Q_SLOTS:
         QVERIFY(!f.cmdGo->isEnabled());
         QVERIFY(f.txtScore->isVisible() && f.Shape1->isVisible() && f.cmdExit->isVisible());
         QVERIFY(!f.txtAnswer->isVisible());
+    }
+
+    // After the fireworks of a game of several players the buttons come back as the game had
+    // them: no Hint, which such a game never shows.
+    void severalPlayersHaveNoHintAfterTheFireworks()
+    {
+        players({"Ann", "Bob"});
+        list("cat\r\ncat\r\n");
+        frmSpell1 &f = play();
+        QVERIFY(f.cmdHint->isHidden());
+        answer(f, "cat");
+        answer(f, "cat");
+        QVERIFY(env->media.callLines().contains("Play")); // the fireworks played
+        QVERIFY(f.cmdAgain->isVisible() && f.cmdPass->isVisible() && f.cmdReplay->isVisible());
+        QVERIFY(f.cmdHint->isHidden());
     }
 
     void noPerfectScoreNoFireworks()

@@ -1,5 +1,6 @@
 #include "Form.h"
 
+#include "DefaultButton.h"
 #include "Dialogs.h"
 #include "EndProgram.h"
 #include "Stage.h"
@@ -8,12 +9,14 @@
 #include <QAbstractButton>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QScreen>
 #include <QTimer>
 
 namespace {
 QList<QPointer<Form>> g_loaded;
 QList<QPointer<Form>> g_graveyard;
+std::function<void(Form &)> g_onFront;
 } // namespace
 
 Form::Form(QSize designedTwips, Placement placement, QWidget *parent)
@@ -177,6 +180,33 @@ void Form::resizeEvent(QResizeEvent *event)
         m_scaler.apply(size());
     else
         m_scaler.apply(m_scaler.designedPixels());
+}
+
+void Form::setDefaultButton(QAbstractButton *button)
+{
+    m_defaultButton = button;
+}
+
+QAbstractButton *Form::defaultButton() const
+{
+    return m_defaultButton.data();
+}
+
+void Form::keyPressEvent(QKeyEvent *event)
+{
+    if (!DefaultButton::press(event, this, m_defaultButton.data()))
+        QWidget::keyPressEvent(event);
+}
+
+void Form::setOnFront(std::function<void(Form &)> hook)
+{
+    g_onFront = std::move(hook);
+}
+
+void Form::cameToFront(Form &form)
+{
+    if (g_onFront && !form.isUnloaded())
+        guarded([&] { g_onFront(form); });
 }
 
 void Form::closeEvent(QCloseEvent *event)

@@ -11,6 +11,7 @@
 #include "FormScaler.h"
 #include "RuntimeError.h"
 
+#include <QAbstractButton>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
@@ -78,8 +79,22 @@ public:
     // Activation bookkeeping for the stage.
     void activate();
 
+    // Enter presses this button wherever the focus is on the form, unless the focus is on
+    // another button (Enter presses that one) or in a box that takes Enter itself.
+    void setDefaultButton(QAbstractButton *button);
+    QAbstractButton *defaultButton() const;
+
+    // False while the screen gives the characters no part: when it comes to the front, the
+    // characters another screen left standing leave it (they stay loaded).
+    virtual bool usesCharacters() const { return true; }
+    // The stage calls this with each screen that has just come to the front, before its
+    // Form_Activate; the characters' service listens to it.
+    static void setOnFront(std::function<void(Form &)> hook);
+    static void cameToFront(Form &form);
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
@@ -90,6 +105,7 @@ private:
     bool m_unloaded = false;
     bool m_modal = false;
     bool m_terminated = false;
+    QPointer<QAbstractButton> m_defaultButton;
 };
 
 // Gives a form class its single instance.

@@ -200,8 +200,10 @@ void Stage::present(Form *form, bool modal)
     }
     activateWindow();
     form->setFocus();
-    if (front() != previous || previous == nullptr)
+    if (front() != previous || previous == nullptr) {
+        Form::cameToFront(*form);
         form->activate();
+    }
 
     if (modal) {
         QPointer<Form> guard(form);
@@ -235,8 +237,12 @@ void Stage::frontChanged(Form *previous, bool queued)
         return;
     QPointer<Form> next(f);
     auto run = [next] {
-        if (next && !next->isUnloaded() && g_stage && g_stage->front() == next && !next->isHidden())
-            next->activate();
+        if (next && !next->isUnloaded() && g_stage && g_stage->front() == next &&
+            !next->isHidden()) {
+            Form::cameToFront(*next);
+            if (next)
+                next->activate();
+        }
     };
     if (queued)
         QTimer::singleShot(0, this, run);

@@ -1,6 +1,6 @@
 #pragma once
 
-// Enter on the play screens: a focused button takes it, otherwise the screen's default
+// Enter on a screen: a focused button takes it, otherwise the screen's default
 // button does, when it is visible and enabled.
 
 class QAbstractButton;
