@@ -74,6 +74,9 @@ public:
 
     // The box shown when a character cannot speak. The list chooser words it its own way:
     // one line break after the first sentence and the two causes run together.
+    // The box shown when a character could not speak. Its first cause tells what is true of
+    // this program on Linux: the speech or sound components are missing, and the set-up run
+    // again installs them.
     enum class SpeechFailureVariant { Standard, Chooser };
     static QString speechFailureText(SpeechFailureVariant variant = SpeechFailureVariant::Standard);
     static void SpeechFailure(SpeechFailureVariant variant = SpeechFailureVariant::Standard);
