@@ -260,11 +260,11 @@ void frmEditMath::readFile()
     }
     if (!problems.isEmpty()) {
         // One message for the whole file, however many lines are damaged.
-        Dialogs::instance().MsgBox(DamagedLines::message(
-            QStringLiteral("math quiz"), strList, problems,
-            QStringLiteral("a question needs \"_\" and then \"@\""),
-            QStringLiteral("double click it to correct it, or delete it"),
-            QStringLiteral("double click one to correct it, or delete it")));
+        Dialogs::instance().MsgBox(
+            DamagedLines::message(QStringLiteral("math quiz"), strList, problems,
+                                  QStringLiteral("a question needs \"_\" and then \"@\""),
+                                  QStringLiteral("double click it to correct it, or delete it"),
+                                  QStringLiteral("double click one to correct it, or delete it")));
     }
 }
 

@@ -142,9 +142,9 @@ private Q_SLOTS:
             << "One. Two. Three" << QStringList{"One", " Two", " Three"} << true;
         QTest::newRow("two dots at the end") << "Wait.." << QStringList{"Wait", ""} << false;
         QTest::newRow("blank tail dropped") << "Go.   " << QStringList{"Go"} << false;
-        QTest::newRow("line breaks only: silence")
-            << "\r\n" << QStringList{"\r\n"} << false;
-        QTest::newRow("line-break tail kept") << "Go.\r\n\r\n" << QStringList{"Go", "\r\n\r\n"} << false;
+        QTest::newRow("line breaks only: silence") << "\r\n" << QStringList{"\r\n"} << false;
+        QTest::newRow("line-break tail kept") << "Go.\r\n\r\n"
+                                              << QStringList{"Go", "\r\n\r\n"} << false;
         QTest::newRow("tags kept")
             << "\\Pau=300\\Look\\Emp\\ here" << QStringList{"\\Pau=300\\Look\\Emp\\ here"} << false;
     }

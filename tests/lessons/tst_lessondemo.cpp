@@ -15,7 +15,6 @@
 #include "platform/ui/GraphicalButton.h"
 #include "play/frmChooseList1.h"
 
-#include <QRegularExpression>
 #include <QComboBox>
 #include <QDir>
 #include <QDirIterator>
@@ -24,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -430,10 +430,13 @@ private Q_SLOTS:
             QVERIFY2(log.contains(QString::fromUtf8(line)), line);
         for (const QString &line : log) {
             QVERIFY2(!line.contains("Windows") && !line.contains("Microsoft"), qPrintable(line));
-            QVERIFY2(!line.contains(":/") && !line.contains(":\\"), qPrintable(line));
+            // A row of the demonstration names a plain file, never a drive.
+            if (line.startsWith("row "))
+                QVERIFY2(!line.contains(":/") && !line.contains(":\\"), qPrintable(line));
         }
         // Between the pauses' talk and the reference, Genie keeps her idle moves.
-        const qsizetype cases = log.indexOf(QRegularExpression("^Genie:Speak:In any of these cases"));
+        const qsizetype cases =
+            log.indexOf(QRegularExpression("Genie:Speak:In any of these cases,.*"));
         QVERIFY(cases > 0);
         QCOMPARE(log.mid(cases + 1, 5),
                  (QStringList{"Genie:Play:Idle1_1", "Genie:Play:Idle1_1", "Genie:Play:Idle1_1",

@@ -58,10 +58,7 @@ class tst_lessonscreens : public ScreenTest
     {
         return data("Lessons/L" + lesson + "/" + file);
     }
-    static QByteArray bytes(const QString &path)
-    {
-        return TestFiles::fileBytes(path);
-    }
+    static QByteArray bytes(const QString &path) { return TestFiles::fileBytes(path); }
     static void write(const QString &path, const QByteArray &content)
     {
         QDir().mkpath(QFileInfo(path).path());

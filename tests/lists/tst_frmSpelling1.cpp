@@ -28,10 +28,7 @@ class TestSpelling1 : public ScreenTest
     Q_OBJECT
 
     QString listPath(const QString &name) const { return dir->filePath("data/Lists/" + name); }
-    QByteArray readList(const QString &name) const
-    {
-        return TestFiles::fileBytes(listPath(name));
-    }
+    QByteArray readList(const QString &name) const { return TestFiles::fileBytes(listPath(name)); }
 
     frmSpelling1 &show()
     {

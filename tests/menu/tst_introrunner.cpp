@@ -718,8 +718,8 @@ private Q_SLOTS:
                 calls << line;
         if (settings) {
             QCOMPARE(calls, (QStringList{"Merlin:StopAll:", "Genie:StopAll:", "Peedy:StopAll:",
-                                         "Merlin:Play:Pleased", "Merlin:Hide:", "Genie:Hide:",
-                                         "Peedy:Hide:"}));
+                                         "Merlin:Play:Pleased",
+                                         "Merlin:Hide:", "Genie:Hide:", "Peedy:Hide:"}));
             QCOMPARE(closeCount, 0);
             for (int i = 0; i < 3; ++i)
                 QVERIFY(!Common::character(i).Visible());
@@ -745,14 +745,14 @@ private Q_SLOTS:
         stopFlag = true;
         run(script({speak(1, "a"), hide(1, Slot::Request),
                     interruptibleWait(Slot::Request, StopBlock::Farewell)}));
-        QCOMPARE(after(QStringLiteral("wait interruptible objRequest Genie:Hide: farewell")),
-                 (QStringList{"farewell stop block", "Merlin:Stop:", "Genie:Stop:", "Peedy:Stop:",
-                              "Merlin:Speak:We'll be back with you after you set up for the next "
-                              "game. I can hardly wait.",
-                              "Merlin:Play:Pleased", "Merlin:StopAll:Move,Speak,Play,Get",
-                              "Genie:StopAll:Move,Speak,Play,Get",
-                              "Peedy:StopAll:Move,Speak,Play,Get", "close menu",
-                              "introduction stopped"}));
+        QCOMPARE(
+            after(QStringLiteral("wait interruptible objRequest Genie:Hide: farewell")),
+            (QStringList{"farewell stop block", "Merlin:Stop:", "Genie:Stop:", "Peedy:Stop:",
+                         "Merlin:Speak:We'll be back with you after you set up for the next "
+                         "game. I can hardly wait.",
+                         "Merlin:Play:Pleased", "Merlin:StopAll:Move,Speak,Play,Get",
+                         "Genie:StopAll:Move,Speak,Play,Get", "Peedy:StopAll:Move,Speak,Play,Get",
+                         "close menu", "introduction stopped"}));
     }
 
     // A screen opened meanwhile may put its own request into the shared slot: the wait then

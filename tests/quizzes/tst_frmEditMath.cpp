@@ -42,14 +42,8 @@ class TestEditMath : public ScreenTest
     Q_OBJECT
 
     QString quizPath() const { return dir->filePath("data/MathList/mq"); }
-    QByteArray readQuiz() const
-    {
-        return TestFiles::fileBytes(quizPath());
-    }
-    void writeQuiz(const QByteArray &bytes)
-    {
-        TestFiles::putBytes(quizPath(), bytes);
-    }
+    QByteArray readQuiz() const { return TestFiles::fileBytes(quizPath()); }
+    void writeQuiz(const QByteArray &bytes) { TestFiles::putBytes(quizPath(), bytes); }
 
     frmEditMath &open(const QByteArray &bytes = kQuiz)
     {

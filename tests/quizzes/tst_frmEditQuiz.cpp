@@ -37,14 +37,8 @@ class TestEditQuiz : public ScreenTest
     Q_OBJECT
 
     QString quizPath() const { return dir->filePath("data/QList/wk"); }
-    QByteArray readQuiz() const
-    {
-        return TestFiles::fileBytes(quizPath());
-    }
-    void writeQuiz(const QByteArray &bytes)
-    {
-        TestFiles::putBytes(quizPath(), bytes);
-    }
+    QByteArray readQuiz() const { return TestFiles::fileBytes(quizPath()); }
+    void writeQuiz(const QByteArray &bytes) { TestFiles::putBytes(quizPath(), bytes); }
 
     frmEditQuiz &open(const QByteArray &bytes = kQuiz)
     {

@@ -57,13 +57,13 @@ public:
     // The standard error box: Yes ends the program at once (and true is returned, so the
     // caller returns too); No goes on with the caller's next statement.
     enum class ErrorVariant {
-        Standard,      // "An error has occurred. Please go to ..."
-        StartUp,       // begins with the product name and " has detected a problem."
+        Standard, // "An error has occurred. Please go to ..."
+        StartUp,  // begins with the product name and " has detected a problem."
         // The animation preview: "An error has occurred. ", a line break, " Please go to ..."
         ActionPreview,
         // The same on the lesson editing screen: "An error has occurred. Please email ..."
         ActionPreviewEditor,
-        LessonEditor,  // "An error has occurred. Please email ..." (the lesson editing screen)
+        LessonEditor, // "An error has occurred. Please email ..." (the lesson editing screen)
     };
     static bool StandardError(int number, const QString &description,
                               ErrorVariant variant = ErrorVariant::Standard,
