@@ -88,6 +88,29 @@ void GetCharacters()
         hold(i, agent().characters().Item(QString::fromLatin1(kCharacterFiles[i].id)));
 }
 
+bool HoldsCharacters()
+{
+    if (!objAgent)
+        return false;
+    for (const auto &cf : kCharacterFiles) {
+        try {
+            if (!objAgent->characters().Item(QString::fromLatin1(cf.id)))
+                return false;
+        } catch (const RuntimeError &) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void LoadOrGetCharacters()
+{
+    if (HoldsCharacters())
+        GetCharacters();
+    else
+        LoadCharacters();
+}
+
 void FillPraise()
 {
     static const char *const phrases[18] = {

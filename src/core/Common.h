@@ -57,7 +57,8 @@ constexpr int kMerlin = 0;
 constexpr int kGenie = 1;
 constexpr int kPeedy = 2;
 
-struct CharacterFile {
+struct CharacterFile
+{
     const char *id;
     const char *file;
 };
@@ -70,6 +71,12 @@ inline constexpr std::array<CharacterFile, 3> kCharacterFiles{
 void LoadCharacters();
 // Takes hold of the three characters objAgent has loaded, loading nothing.
 void GetCharacters();
+// Whether objAgent holds all three characters (false when it is not set).
+bool HoldsCharacters();
+// A screen's own control bound again after another screen let the connection go still holds
+// the characters it loaded: they are taken as they are (GetCharacters); otherwise they are
+// loaded (LoadCharacters), with its errors.
+void LoadOrGetCharacters();
 void FillPraise();
 // Plays the click sound without waiting; a missing sound is silent.
 void PlayClick();

@@ -80,20 +80,16 @@ void ActionPreview::bind(QWidget *host)
         RuntimeError::raise(RuntimeError::ObjectNotSet);
     Agent *agent = Agent1(host);
     Common::objAgent = agent;
-    const bool all = holds(agent, "Merlin") && holds(agent, "Genie") && holds(agent, "Peedy");
-    if (all) {
-        // Bound again after another screen let the connection go: the characters this
-        // control loaded before are still on it, and are taken as they are.
-        Common::GetCharacters();
-        return;
-    }
-    if (holds(agent, "Merlin") || holds(agent, "Genie") || holds(agent, "Peedy")) {
-        // Some, not all: a fresh control loads the three anew.
+    // Bound again after another screen let the connection go, the control still holds the
+    // characters it loaded before, and they are taken as they are. Some, not all: a fresh
+    // control loads the three anew.
+    if (!Common::HoldsCharacters() &&
+        (holds(agent, "Merlin") || holds(agent, "Genie") || holds(agent, "Peedy"))) {
         delete agent;
         agent = Agent1(host);
         Common::objAgent = agent;
     }
-    Common::LoadCharacters();
+    Common::LoadOrGetCharacters();
 }
 
 bool ActionPreview::errorBox(ErrorBox box, int number, const QString &description)

@@ -294,7 +294,7 @@ void mediaAndPauses(QList<Step> &s)
         // 3
         click,
         screen("hideFrame", "fraFilebox"),
-        addRow({QStringLiteral("Picture"), QStringLiteral("C:/Picture1.bmp")}),
+        addRow({QStringLiteral("Picture"), QStringLiteral("Picture1.bmp")}),
         play("GestureDown"),
         say("Again the picture is added to the list."),
         play("Idle1_1"),
@@ -445,8 +445,9 @@ void mediaAndPauses(QList<Step> &s)
         say(R"(Firstly, the lesson will automatically pause,\Pau=200\ if you add a video or audio file,\Pau=200\ then add a website,\Pau=100\ \EMP\picture,\Pau=200\ \EMP\document,\Pau=100\ background,\Pau=100\ fact \EMP\summary\Pau=100\ or a second audio or video file.\Pau=200\)"),
         play("blink"),
         say(R"(In any of these cases,\Pau=200\ the lesson will automatically wait until the video or audio file has finished,\Pau=200\ before it continues.)"),
-        // What older systems could not play at once is not told here: it is untrue on this
-        // program's systems.
+        // What older systems could not play at once is not told here, as it is untrue on
+        // this program's systems; Genie's idle moves around that talk stay.
+        play("Idle1_1"),
         play("Idle1_1"),
         play("Idle1_1"),
         play("Pleased"),

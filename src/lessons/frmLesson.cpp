@@ -2,6 +2,7 @@
 
 #include "core/CharacterPlace.h"
 #include "core/Common.h"
+#include "core/TextUtil.h"
 #include "lessons/LessonFile.h"
 #include "lessons/LessonLayout.h"
 #include "lessons/LessonPicture.h"
@@ -156,7 +157,9 @@ Agent *frmLesson::Agent1()
 QStringList frmLesson::sentencesOf(const QString &payload)
 {
     QStringList parts = payload.split(u'.', Qt::KeepEmptyParts);
-    if (!parts.isEmpty() && parts.last().trimmed().isEmpty())
+    // Only blanks make a last fragment empty: a row of line breaks (Enter pressed in the text
+    // box) is spoken as silence, and only a truly empty row has nothing at all to say.
+    if (!parts.isEmpty() && TextUtil::trimBlanks(parts.last()).isEmpty())
         parts.removeLast();
     return parts;
 }

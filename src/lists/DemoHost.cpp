@@ -55,7 +55,9 @@ bool startCharacters(Form &form, bool missingEngineGoesOn)
         if (!connected) {
             Agent *own = form.findChild<Agent *>();
             Common::objAgent = own ? own : Agent::create(&form);
-            Common::LoadCharacters();
+            // The screen's own control may hold the characters already (an action preview
+            // bound it before another screen let the connection go): they are taken.
+            Common::LoadOrGetCharacters();
         }
     } catch (const RuntimeError &e) {
         if (!missingEngineGoesOn || e.number() != RuntimeError::ObjectNotSet)

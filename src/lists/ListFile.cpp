@@ -14,9 +14,10 @@ namespace {
 
 constexpr int kOutOfMemory = 7;
 
+// A path is shown as this system writes it ("/" between its parts), however it was joined.
 QString named(const QString &path)
 {
-    return QStringLiteral("\"") + path + QStringLiteral("\"");
+    return QStringLiteral("\"") + PathResolver::resolve(path) + QStringLiteral("\"");
 }
 
 bool hasHighByte(const QByteArray &bytes)

@@ -430,19 +430,16 @@ void frmSpelling1::Command3_Click()
 {
     if (boolDemoRunning)
         return;
-    if (containsAny(txtName->text(), QStringLiteral("?><*./~\\"))) {
-        refuseName(txtName, nameCharsMessage());
-        return;
-    }
+    // The name rule itself runs inside SaveList, on every road to a save.
     SaveList();
 }
 
 bool frmSpelling1::SaveList()
 {
-    // The characters Save List refuses are checked by its click alone.
+    // The same rule for Save List and for the Yes of "Save list?".
     const QString path = pathToSave(txtName, QStringLiteral("Spell"),
                                     QStringLiteral("Please enter a name for this spelling list."),
-                                    QString(), nameCharsMessage());
+                                    QStringLiteral("?><*./~\\"), nameCharsMessage());
     if (path.isEmpty())
         return false;
 

@@ -12,27 +12,6 @@ constexpr int kMerlin = 0;
 constexpr int kGenie = 1;
 constexpr int kPeedy = 2;
 
-// Introduction one words the first cause of the speech-failure box its own way.
-QString introOneSpeechFailure()
-{
-    return QStringLiteral(
-               "An error has occurred. There are two possible causes for this problem.") +
-           QStringLiteral("\r\n\r\n") +
-           QStringLiteral(
-               "1. The most likely cause is that the installation didn't complete properly and "
-               "some components are missing. To resolve this you should reinstall the program. "
-               "Make sure that you install the program properly and do not just copy the files "
-               "from an installation on another computer. When asked if you want to repair, "
-               "modify or delete, select repair. Make sure you answer Yes to all licenses you are "
-               "asked to agree to and make sure you reboot when the installation is finished. If "
-               "you have Windows XP you will need to be logged on as Administrator to do the "
-               "installation.") +
-           QStringLiteral("\r\n\r\n") +
-           QStringLiteral("2. If the above does not work, you may have a problem with your "
-                          "soundcard. Please check that your soundcard is working correctly and "
-                          "the soundcard drivers are installed properly.");
-}
-
 } // namespace
 
 // Merlin greets the players, finds Genie and Peedy asleep, brings them on with a spell and
@@ -169,7 +148,7 @@ const Script &IntroOne()
             plainWait(Slot::IntroRequest), // 99
             release(),                     // 100
         },
-        introOneSpeechFailure()};
+        Dialogs::speechFailureText()};
     return script;
 }
 

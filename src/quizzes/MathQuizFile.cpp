@@ -4,6 +4,7 @@
 #include "core/QuestionWords.h"
 #include "lists/ListFile.h"
 #include "lists/RecordLine.h"
+#include "platform/files/PathResolver.h"
 
 namespace {
 
@@ -83,7 +84,7 @@ QList<MathQuizFile::Entry> MathQuizFile::readForEdit(const QString &path, QStrin
             problems->append(QStringLiteral("Line %1 of the math quiz \"%2\" is not a whole "
                                             "question (it needs \"_\" and then \"@\").")
                                  .arg(i + 1)
-                                 .arg(path));
+                                 .arg(PathResolver::resolve(path)));
         }
         out.append(e);
     }

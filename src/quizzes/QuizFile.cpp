@@ -2,6 +2,7 @@
 
 #include "lists/ListFile.h"
 #include "lists/RecordLine.h"
+#include "platform/files/PathResolver.h"
 
 namespace {
 
@@ -103,11 +104,11 @@ QList<QuizFile::Entry> QuizFile::readForEdit(const QString &path, QStringList *p
             problems->append(
                 any ? QStringLiteral("Line %1 of the quiz \"%2\" has fewer than six fields.")
                           .arg(i + 1)
-                          .arg(path)
+                          .arg(PathResolver::resolve(path))
                     : QStringLiteral("Line %1 of the quiz \"%2\" is not a question and was "
                                      "left out.")
                           .arg(i + 1)
-                          .arg(path));
+                          .arg(PathResolver::resolve(path)));
         }
     }
     return out;

@@ -1,5 +1,6 @@
 #include "frmEditMath.h"
 
+#include "DamagedLines.h"
 #include "MathKeypad.h"
 #include "MathQuizFile.h"
 #include "core/EvalFunc.h"
@@ -235,7 +236,7 @@ void frmEditMath::Form_Activate()
 void frmEditMath::readFile()
 {
     lvwList->clear();
-    QStringList problems;
+    QList<int> problems;
     try {
         const QStringList lines = ListFile::readLines(openFile());
         QList<QTreeWidgetItem *> rows;
@@ -246,7 +247,7 @@ void frmEditMath::readFile()
             QTreeWidgetItem *row = newRow(e);
             if (!whole) {
                 row->setData(0, kRawLineRole, lines.at(i));
-                problems.append(QString::number(i + 1));
+                problems.append(int(i + 1));
             }
             rows.append(row);
         }
@@ -259,17 +260,11 @@ void frmEditMath::readFile()
     }
     if (!problems.isEmpty()) {
         // One message for the whole file, however many lines are damaged.
-        const QString which =
-            problems.size() == 1    ? QStringLiteral("Line %1 is").arg(problems.first())
-            : problems.size() <= 10 ? QStringLiteral("Lines %1 are").arg(problems.join(u", "))
-                                    : QStringLiteral("%1 lines (the first is line %2) are")
-                                          .arg(problems.size())
-                                          .arg(problems.first());
         Dialogs::instance().MsgBox(
-            QStringLiteral("%1 of the math quiz \"%2\" not whole questions (a question needs "
-                           "\"_\" and then \"@\"). They are kept as they stand; double click "
-                           "one to correct it, or delete it.")
-                .arg(which, strList));
+            DamagedLines::message(QStringLiteral("math quiz"), strList, problems,
+                                  QStringLiteral("a question needs \"_\" and then \"@\""),
+                                  QStringLiteral("double click it to correct it, or delete it"),
+                                  QStringLiteral("double click one to correct it, or delete it")));
     }
 }
 

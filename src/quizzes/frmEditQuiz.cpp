@@ -1,5 +1,6 @@
 #include "frmEditQuiz.h"
 
+#include "DamagedLines.h"
 #include "QuizQuestionChecks.h"
 #include "QuizRows.h"
 #include "lists/ListFile.h"
@@ -21,19 +22,6 @@ namespace {
 
 // The "Question" column, designed at 3440 twips.
 constexpr int kFirstColumn = 3440;
-
-// Line numbers for a report: the first twenty, then how many more.
-QString lineNumbers(const QList<int> &lines)
-{
-    QStringList shown;
-    for (qsizetype i = 0; i < lines.size() && i < 20; ++i)
-        shown.append(QString::number(lines.at(i)));
-    QString text = shown.join(QStringLiteral(", "));
-    if (lines.size() > 20)
-        text += QStringLiteral(" and %1 more").arg(lines.size() - 20);
-    return text;
-}
-
 } // namespace
 
 frmEditQuiz::frmEditQuiz()
@@ -240,9 +228,8 @@ void frmEditQuiz::readFile()
         rows.reserve(lines.size());
         for (qsizetype i = 0; i < lines.size(); ++i) {
             const QString &line = lines.at(i);
-            // An empty line holds nothing: it is left out, and the next rewrite drops it.
-            if (line.isEmpty())
-                continue;
+            // An empty line is no whole question either: kept as a row, reported with the
+            // others and written back unchanged, so that opening a quiz never edits it.
             QuizFile::Entry e;
             if (!QuizFile::splitRecord(line, e)) {
                 // Kept as it stands, so that nothing of it is lost; shown as far as it
@@ -260,17 +247,14 @@ void frmEditQuiz::readFile()
         return;
     }
     if (!damaged.isEmpty()) {
-        fileError(RuntimeError(
-            RuntimeError::InvalidProcedureCall,
-            QStringLiteral("%1 of the quiz \"%2\" %3 not a whole question (a question, four "
-                           "answers and the number of the right one, each followed by \"_\"). "
-                           "%4 kept as %5 stand%6 and can be corrected here.")
-                .arg(damaged.size() == 1 ? QStringLiteral("Line ") + lineNumbers(damaged)
-                                         : QStringLiteral("Lines ") + lineNumbers(damaged),
-                     strList, damaged.size() == 1 ? QStringLiteral("is") : QStringLiteral("are"),
-                     damaged.size() == 1 ? QStringLiteral("It is") : QStringLiteral("They are"),
-                     damaged.size() == 1 ? QStringLiteral("it") : QStringLiteral("they"),
-                     damaged.size() == 1 ? QStringLiteral("s") : QString())));
+        // One plain message for the whole file, as the math quiz editor gives: the lines are
+        // kept, so this is no error that could end the program.
+        Dialogs::instance().MsgBox(DamagedLines::message(
+            QStringLiteral("quiz"), strList, damaged,
+            QStringLiteral("a question, four answers and the number of the right one, each "
+                           "followed by \"_\""),
+            QStringLiteral("double click it to correct it, or delete it"),
+            QStringLiteral("double click one to correct it, or delete it")));
     }
 }
 

@@ -142,6 +142,9 @@ private Q_SLOTS:
             << "One. Two. Three" << QStringList{"One", " Two", " Three"} << true;
         QTest::newRow("two dots at the end") << "Wait.." << QStringList{"Wait", ""} << false;
         QTest::newRow("blank tail dropped") << "Go.   " << QStringList{"Go"} << false;
+        QTest::newRow("line breaks only: silence") << "\r\n" << QStringList{"\r\n"} << false;
+        QTest::newRow("line-break tail kept") << "Go.\r\n\r\n"
+                                              << QStringList{"Go", "\r\n\r\n"} << false;
         QTest::newRow("tags kept")
             << "\\Pau=300\\Look\\Emp\\ here" << QStringList{"\\Pau=300\\Look\\Emp\\ here"} << false;
     }
@@ -198,6 +201,16 @@ private Q_SLOTS:
                  QStringList{"An error has occurred. Please go to " + Dialogs::supportPage() +
                              " and look for help on error number 9 : Subscript out of range\r\n"
                              "We apologise for this inconvenience."});
+    }
+
+    // A speech or voice-over row of line breaks only (Enter pressed in the text box) is
+    // spoken as silence and the lesson goes on; it is no error.
+    void lineBreakRows()
+    {
+        putPlain("<SP>\r\n~<VO>\r\n\r\n~<SP>After~");
+        QVERIFY(play());
+        QCOMPARE(merlin("Speak"), (QStringList{"\r\n", "\r\n\r\n", "After"}));
+        QVERIFY(env->dialogs.shown().isEmpty());
     }
 
     // The five animations that never end are stopped two seconds on; the others are waited

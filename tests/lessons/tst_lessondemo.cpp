@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -166,7 +167,7 @@ private Q_SLOTS:
         QCOMPARE(
             rowsAfterSecond,
             (rowsAfterFirst +
-             QStringList{"Picture:C:/Picture1.bmp", "Web:quorbel.example.org/lessons.htm",
+             QStringList{"Picture:Picture1.bmp", "Web:quorbel.example.org/lessons.htm",
                          "Speech:This is a great website. Have a look at it and then when you're "
                          "ready, close the website and click the continue button to continue the "
                          "lesson.",
@@ -297,7 +298,7 @@ private Q_SLOTS:
                              w,
                              "click",
                              "screen hideFrame fraFilebox",
-                             "row Picture|C:/Picture1.bmp",
+                             "row Picture|Picture1.bmp",
                              w,
                              "type txtWeb=quorbel.example.org/lessons.htm",
                              w,
@@ -427,8 +428,21 @@ private Q_SLOTS:
               "choosing 'Rich Text Format', as the 'Save \\EMP\\as Type'.",
               "Genie:Play:idle1_1", "Genie:Play:sad", "Genie:Play:blink", "Genie:Play:restPose"})
             QVERIFY2(log.contains(QString::fromUtf8(line)), line);
-        for (const QString &line : log)
+        for (const QString &line : log) {
             QVERIFY2(!line.contains("Windows") && !line.contains("Microsoft"), qPrintable(line));
+            // A row of the demonstration names a plain file, never a drive.
+            if (line.startsWith("row "))
+                QVERIFY2(!line.contains(":/") && !line.contains(":\\"), qPrintable(line));
+        }
+        // Between the pauses' talk and the reference, Genie keeps her idle moves.
+        const qsizetype cases =
+            log.indexOf(QRegularExpression("Genie:Speak:In any of these cases,.*"));
+        QVERIFY(cases > 0);
+        QCOMPARE(log.mid(cases + 1, 5),
+                 (QStringList{"Genie:Play:Idle1_1", "Genie:Play:Idle1_1", "Genie:Play:Idle1_1",
+                              "Genie:Play:Pleased",
+                              "Genie:Speak:\\emp\\Now I'd like to put in a reference telling "
+                              "people where I got the video from."}));
 
         QCOMPARE(dataTree(), before);
         QVERIFY(!f.boolDirty);

@@ -29,6 +29,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -493,6 +494,32 @@ private Q_SLOTS:
         f.cmdPreviewAction->click();
         QVERIFY(!spoken().contains(ActionPreview::dragHint()));
         QVERIFY(merlinCalls().contains("Merlin:Play:Wave"));
+    }
+
+    // View Demo after a preview bound the screen's own control and another screen then let
+    // the connection go (Select Quiz, Cancel): the demonstration takes the characters that
+    // control holds, runs to its end and gives the screen back empty.
+    void viewDemoAfterPreview()
+    {
+        charactersLoaded();
+        frmAddLesson &f = creation();
+        f.cboAction->setCurrentIndex(kWave);
+        Common::objAgent = nullptr;
+        f.cmdPreviewAction->click();
+        QCOMPARE(Common::objAgent->parent(), &f);
+        selectQuiz(f.cmdQuiz, [](frmQuizType &q) { q.cmdCancel->click(); });
+        Common::objAgent = nullptr; // as the chooser leaves it when it closes
+        env->agents.clearCalls();
+        env->dialogs.clear();
+        f.cmdDemo->click();
+        QVERIFY2(env->dialogs.shown().isEmpty(), qPrintable(env->dialogs.prompts().join('|')));
+        const QStringList calls = env->agents.callLines();
+        QVERIFY(!calls.filter(QRegularExpression("^Genie:Speak:")).isEmpty());
+        QVERIFY(calls.filter(QRegularExpression(":Load")).isEmpty());
+        QCOMPARE(Common::objAgent->parent(), &f);
+        QCOMPARE(f.cmdDemo->text(), QString("&View Demo"));
+        QVERIFY(!f.boolDemoRunning);
+        QCOMPARE(f.lvw->rowCount(), 0);
     }
 
     // An error the rebinding cannot mend shows the screen's own box once; No goes on,

@@ -494,6 +494,11 @@ private Q_SLOTS:
                                        "\r\n Please quote the following information " +
                                        QString::number(number) + " "),
                  qPrintable(box.prompt));
+        // A missing lesson is named by the path this system writes, "/" between its parts.
+        if (name == "gone")
+            QVERIFY2(box.prompt.contains("File not found (" + lessonFile(name) + ")"),
+                     qPrintable(box.prompt));
+        QVERIFY2(!box.prompt.contains('\\'), qPrintable(box.prompt));
         QCOMPARE(f.lvw->rowCount(), 0);
         QVERIFY(!env->programEnded());
         if (content == "<none>")

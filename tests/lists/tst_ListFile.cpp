@@ -109,11 +109,13 @@ private Q_SLOTS:
             QVERIFY(f.resize(ListFile::kMaxBytes + 1));
         }
         try {
-            SpellingListFile::readForPlay(path(name));
+            // Joined with "\\" as the program joins its folders; named with "/" all the same.
+            SpellingListFile::readForPlay(m_dir.path() + "\\" + name);
             QFAIL("no error");
         } catch (const RuntimeError &e) {
             QCOMPARE(e.number(), number);
             QVERIFY2(e.description().contains(path(name)), qPrintable(e.description()));
+            QVERIFY2(!e.description().contains('\\'), qPrintable(e.description()));
         }
     }
 

@@ -28,10 +28,7 @@ class TestSpelling1 : public ScreenTest
     Q_OBJECT
 
     QString listPath(const QString &name) const { return dir->filePath("data/Lists/" + name); }
-    QByteArray readList(const QString &name) const
-    {
-        return TestFiles::fileBytes(listPath(name));
-    }
+    QByteArray readList(const QString &name) const { return TestFiles::fileBytes(listPath(name)); }
 
     frmSpelling1 &show()
     {
@@ -199,8 +196,8 @@ private Q_SLOTS:
             << ".." << false << QList<int>{} << false << QStringList{chars};
         QTest::newRow("separator")
             << "a\\b" << false << QList<int>{} << false << QStringList{chars};
-        QTest::newRow("full stop is a bare name")
-            << "wk.1" << false << QList<int>{} << true << QStringList{saved};
+        QTest::newRow("full stop")
+            << "wk.1" << false << QList<int>{} << false << QStringList{chars};
     }
     void saveList()
     {
@@ -231,13 +228,46 @@ private Q_SLOTS:
         QCOMPARE(QDir(dir->filePath("data/Lists")).count(), uint(2 + (result || exists)));
     }
 
-    void saveButtonRefusesNameCharacters()
+    // The name rule on every road to a save: Save List, and Yes to "Save list?" from Back
+    // and from Main Menu refuse the same characters with the same message and write nothing.
+    void nameRuleOnEveryPath_data()
     {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("refused");
+        for (const char *path : {"save", "back", "menu"}) {
+            for (const char *name : {"my.list", "a/b", "a\\b", "what?", "~x", "a*b", "a<b", "a>b"})
+                QTest::addRow("%s: %s", path, name) << path << name << true;
+            QTest::addRow("%s: fine", path) << path << "week 1" << false;
+        }
+    }
+    void nameRuleOnEveryPath()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, name);
+        QFETCH(bool, refused);
         frmSpelling1 &f = show();
-        f.txtName->setText("wk.1");
-        f.Command3->click();
-        QCOMPARE(env->dialogs.prompts(), QStringList{frmSpelling1::nameCharsMessage()});
-        QVERIFY(!QFile::exists(listPath("wk.1")));
+        addWord(f, "cat");
+        f.txtName->setText(name);
+        if (path == "save") {
+            f.Command3->click();
+        } else {
+            env->dialogs.answerMsgBox(vbYes);
+            (path == "back" ? f.cmdBack : f.Command4)->click();
+        }
+        QStringList prompts = env->dialogs.prompts();
+        if (path != "save")
+            QCOMPARE(prompts.takeFirst(), QString("Save list?"));
+        QCOMPARE(prompts, QStringList{refused ? frmSpelling1::nameCharsMessage()
+                                              : QString("Your list has been saved.")});
+        const QStringList files = QDir(dir->filePath("data/Lists")).entryList(QDir::Files);
+        QCOMPARE(files.contains(name), !refused);
+        if (refused) {
+            QVERIFY(frmSpelling1::isLoaded());
+            QVERIFY(f.boolListDirty);
+        } else {
+            QCOMPARE(frmSpelling1::isLoaded(), path == "save");
+        }
     }
 
     void failedSaveKeepsRows()

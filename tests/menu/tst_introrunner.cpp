@@ -718,8 +718,8 @@ private Q_SLOTS:
                 calls << line;
         if (settings) {
             QCOMPARE(calls, (QStringList{"Merlin:StopAll:", "Genie:StopAll:", "Peedy:StopAll:",
-                                         "Merlin:Play:Pleased", "Merlin:Hide:", "Genie:Hide:",
-                                         "Peedy:Hide:"}));
+                                         "Merlin:Play:Pleased",
+                                         "Merlin:Hide:", "Genie:Hide:", "Peedy:Hide:"}));
             QCOMPARE(closeCount, 0);
             for (int i = 0; i < 3; ++i)
                 QVERIFY(!Common::character(i).Visible());
@@ -745,14 +745,14 @@ private Q_SLOTS:
         stopFlag = true;
         run(script({speak(1, "a"), hide(1, Slot::Request),
                     interruptibleWait(Slot::Request, StopBlock::Farewell)}));
-        QCOMPARE(after(QStringLiteral("wait interruptible objRequest Genie:Hide: farewell")),
-                 (QStringList{"farewell stop block", "Merlin:Stop:", "Genie:Stop:", "Peedy:Stop:",
-                              "Merlin:Speak:We'll be back with you after you set up for the next "
-                              "game. I can hardly wait.",
-                              "Merlin:Play:Pleased", "Merlin:StopAll:Move,Speak,Play,Get",
-                              "Genie:StopAll:Move,Speak,Play,Get",
-                              "Peedy:StopAll:Move,Speak,Play,Get", "close menu",
-                              "introduction stopped"}));
+        QCOMPARE(
+            after(QStringLiteral("wait interruptible objRequest Genie:Hide: farewell")),
+            (QStringList{"farewell stop block", "Merlin:Stop:", "Genie:Stop:", "Peedy:Stop:",
+                         "Merlin:Speak:We'll be back with you after you set up for the next "
+                         "game. I can hardly wait.",
+                         "Merlin:Play:Pleased", "Merlin:StopAll:Move,Speak,Play,Get",
+                         "Genie:StopAll:Move,Speak,Play,Get", "Peedy:StopAll:Move,Speak,Play,Get",
+                         "close menu", "introduction stopped"}));
     }
 
     // A screen opened meanwhile may put its own request into the shared slot: the wait then
@@ -780,12 +780,13 @@ private Q_SLOTS:
     {
         QTest::addColumn<const Script *>("script");
         QTest::addColumn<QString>("firstCause");
-        QTest::newRow("one") << &IntroOne()
-                             << QStringLiteral("Make sure that you install the program properly "
-                                               "and do not just copy the files");
-        QTest::newRow("two") << &IntroTwo()
-                             << QStringLiteral("Make sure you install the game from the "
-                                               "installation program and do not just copy");
+        // Both give the advice that holds on this system: run the set-up again.
+        const QString setUp = QStringLiteral("the speech or sound components the game needs are "
+                                             "missing or were not set up properly. To resolve "
+                                             "this, run the set-up again as the README file "
+                                             "describes");
+        QTest::newRow("one") << &IntroOne() << setUp;
+        QTest::newRow("two") << &IntroTwo() << setUp;
     }
     void failedFirstSpeechShowsTheBoxAndEnds()
     {
@@ -802,7 +803,10 @@ private Q_SLOTS:
         QVERIFY(box.prompt.startsWith(
             QStringLiteral("An error has occurred. There are two possible causes for this "
                            "problem.\r\n\r\n1. The most likely cause")));
-        QVERIFY(box.prompt.contains(firstCause));
+        QVERIFY2(box.prompt.contains(firstCause), qPrintable(box.prompt));
+        QVERIFY2(!box.prompt.contains("Windows") && !box.prompt.contains("reboot") &&
+                     !box.prompt.contains("repair"),
+                 qPrintable(box.prompt));
         QVERIFY(box.prompt.endsWith(QStringLiteral(
             "\r\n\r\n2. If the above does not work, you may have a problem with your soundcard. "
             "Please check that your soundcard is working correctly and the soundcard drivers are "

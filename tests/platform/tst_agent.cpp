@@ -77,6 +77,8 @@ private Q_SLOTS:
     void animationNamesIgnoreCase();
     void hiddenCharacterFinishesPlaysAtOnce();
     void stopInterruptsQueuedAndRunning();
+    void stopEndsALoopingTail_data();
+    void stopEndsALoopingTail();
     void stopAllByType_data();
     void stopAllByType();
 
@@ -544,6 +546,59 @@ void TestAgent::stopInterruptsQueuedAndRunning()
     QCOMPARE(c->pendingCount(), 0);
     // The character goes on taking requests.
     QVERIFY(finish(c->Play("Blink")));
+}
+
+void TestAgent::stopEndsALoopingTail_data()
+{
+    // Merlin asleep ("Idle3_2": the Zs loop in its held tail).
+    QTest::addColumn<QString>("stop"); // "all", "request", "other", "StopAll Play", "StopAll Speak"
+    QTest::addColumn<bool>("ends");
+    QTest::newRow("Stop()") << "all" << true;
+    QTest::newRow("Stop(its request)") << "request" << true;
+    QTest::newRow("Stop(another request)") << "other" << false;
+    QTest::newRow("StopAll(Play)") << "StopAll Play" << true;
+    QTest::newRow("StopAll(Speak)") << "StopAll Speak" << false;
+}
+
+// A looping animation whose first part has played (its request is complete) still loops in
+// its held tail: Stop ends it there too, and the character comes back to rest; a Stop that
+// names another request, or another kind, leaves it.
+void TestAgent::stopEndsALoopingTail()
+{
+    QFETCH(QString, stop);
+    QFETCH(bool, ends);
+    RealCharacter *c = load();
+    const RequestPtr shown = c->Show(true);
+    QVERIFY(finish(shown));
+    const RequestPtr play = c->Play("Idle3_2");
+    QVERIFY(finish(play));
+    QCOMPARE(play->Status(), int(Request::Complete));
+    const QString held = c->heldPose();
+    QVERIFY(!held.isEmpty());
+    // Well into the tail: it loops and stays.
+    QTest::qWait(200);
+    QCOMPARE(c->heldPose(), held);
+
+    if (stop == "all")
+        c->Stop();
+    else if (stop == "request")
+        c->Stop(play);
+    else if (stop == "other")
+        c->Stop(shown);
+    else
+        c->StopAll(stop.mid(8));
+    if (ends) {
+        QTRY_VERIFY_WITH_TIMEOUT(c->heldPose().isEmpty(), 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(c->animationOnScreen().isEmpty(), 2000);
+    } else {
+        QTest::qWait(200);
+        QCOMPARE(c->heldPose(), held);
+    }
+    // A speech after a Stop is spoken at rest.
+    c->Stop();
+    const RequestPtr speech = c->Speak("Awake.");
+    QVERIFY(finish(speech));
+    QCOMPARE(c->heldPose(), QString());
 }
 
 void TestAgent::stopAllByType_data()

@@ -42,14 +42,8 @@ class TestEditMath : public ScreenTest
     Q_OBJECT
 
     QString quizPath() const { return dir->filePath("data/MathList/mq"); }
-    QByteArray readQuiz() const
-    {
-        return TestFiles::fileBytes(quizPath());
-    }
-    void writeQuiz(const QByteArray &bytes)
-    {
-        TestFiles::putBytes(quizPath(), bytes);
-    }
+    QByteArray readQuiz() const { return TestFiles::fileBytes(quizPath()); }
+    void writeQuiz(const QByteArray &bytes) { TestFiles::putBytes(quizPath(), bytes); }
 
     frmEditMath &open(const QByteArray &bytes = kQuiz)
     {
@@ -107,35 +101,43 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("lines");
         QTest::addColumn<QStringList>("firstRow");
-        QTest::addColumn<QString>("which");
+        QTest::addColumn<QString>("message");
+        const QString kOneLine = "In the math quiz \"mq\", line 2 is not a whole question (a "
+                                 "question needs \"_\" and then \"@\"). It is kept as it "
+                                 "stands; double click it to correct it, or delete it.";
         QTest::newRow("no underscore")
-            << QByteArray("junk\r\n") << QStringList{"junk", "", ""} << "Line 2 is";
+            << QByteArray("junk\r\n") << QStringList{"junk", "", ""} << kOneLine;
         QTest::newRow("no at sign")
-            << QByteArray("5*6_30\r\n") << QStringList{"5*6", "30", ""} << "Line 2 is";
-        QTest::newRow("empty line") << QByteArray("\r\n") << QStringList{"", "", ""} << "Line 2 is";
+            << QByteArray("5*6_30\r\n") << QStringList{"5*6", "30", ""} << kOneLine;
+        QTest::newRow("empty line") << QByteArray("\r\n") << QStringList{"", "", ""} << kOneLine;
         QTest::newRow("at before underscore")
-            << QByteArray("a@b_c\r\n") << QStringList{"a@b", "c", ""} << "Line 2 is";
-        QTest::newRow("several") << QByteArray("x\r\n\r\ny_1\r\n") << QStringList{"x", "", ""}
-                                 << "Lines 2, 3, 4 are";
+            << QByteArray("a@b_c\r\n") << QStringList{"a@b", "c", ""} << kOneLine;
+        QTest::newRow("several")
+            << QByteArray("x\r\n\r\ny_1\r\n") << QStringList{"x", "", ""}
+            << "In the math quiz \"mq\", lines 2, 3 and 4 are not whole questions (a question "
+               "needs \"_\" and then \"@\"). They are kept as they stand; double click one to "
+               "correct it, or delete it.";
         QByteArray many;
         for (int i = 0; i < 40; ++i)
             many += "bad\r\n";
-        QTest::newRow("forty") << many << QStringList{"bad", "", ""}
-                               << "40 lines (the first is line 2) are";
+        QTest::newRow("forty")
+            << many << QStringList{"bad", "", ""}
+            << "In the math quiz \"mq\", lines 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, "
+               "17, 18, 19, 20, 21 and 20 more are not whole questions (a question needs \"_\" "
+               "and then \"@\"). They are kept as they stand; double click one to correct it, or "
+               "delete it.";
     }
     void damagedLines()
     {
         QFETCH(QByteArray, lines);
         QFETCH(QStringList, firstRow);
-        QFETCH(QString, which);
+        QFETCH(QString, message);
         const QByteArray head = "1+1_2@one plus one\r\n";
         const QByteArray tail = "2+2_4@two plus two\r\n";
         const QByteArray file = head + lines + tail;
         frmEditMath &f = open(file);
         const QStringList prompts = env->dialogs.prompts();
-        QCOMPARE(prompts.size(), 1);
-        QVERIFY2(prompts.first().startsWith(which + " of the math quiz \"mq\" not whole"),
-                 qPrintable(prompts.first()));
+        QCOMPARE(prompts, QStringList{message});
         QCOMPARE(row(f, 1), firstRow);
 
         // An add appends; a deletion rewrites and keeps every damaged line as it was.

@@ -37,14 +37,8 @@ class TestEditQuiz : public ScreenTest
     Q_OBJECT
 
     QString quizPath() const { return dir->filePath("data/QList/wk"); }
-    QByteArray readQuiz() const
-    {
-        return TestFiles::fileBytes(quizPath());
-    }
-    void writeQuiz(const QByteArray &bytes)
-    {
-        TestFiles::putBytes(quizPath(), bytes);
-    }
+    QByteArray readQuiz() const { return TestFiles::fileBytes(quizPath()); }
+    void writeQuiz(const QByteArray &bytes) { TestFiles::putBytes(quizPath(), bytes); }
 
     frmEditQuiz &open(const QByteArray &bytes = kQuiz)
     {
@@ -239,8 +233,8 @@ private Q_SLOTS:
         QTest::newRow("no \"_\" at all")
             << QByteArray("just some words") << QStringList{"just some words", "", "", "", "", ""}
             << true << QByteArray("just some words\r\n");
-        QTest::newRow("empty line holds nothing")
-            << QByteArray("") << QStringList{} << false << QByteArray();
+        QTest::newRow("empty line kept")
+            << QByteArray("") << QStringList{"", "", "", "", "", ""} << true << QByteArray("\r\n");
         QTest::newRow("math quiz line")
             << QByteArray("5+6_11@five plus six") << QStringList{"5+6", "", "", "", "", ""} << true
             << QByteArray("5+6_11@five plus six\r\n");
@@ -252,14 +246,15 @@ private Q_SLOTS:
         QFETCH(bool, reported);
         QFETCH(QByteArray, written);
         frmEditQuiz &f = open("First_a_b_c_d_1_\r\n" + line + "\r\nLast_a_b_c_d_4_\r\n");
-        QCOMPARE(f.lvwList->topLevelItemCount(), shown.isEmpty() ? 2 : 3);
-        if (!shown.isEmpty())
-            QCOMPARE(row(f, 1), shown);
+        QCOMPARE(f.lvwList->topLevelItemCount(), 3);
+        QCOMPARE(row(f, 1), shown);
         const QStringList prompts = env->dialogs.prompts();
-        QCOMPARE(prompts.size(), reported ? 1 : 0);
-        if (reported)
-            QVERIFY2(prompts.at(0).contains("Line 2 of the quiz \"wk\""),
-                     qPrintable(prompts.at(0)));
+        QCOMPARE(prompts,
+                 reported ? QStringList{"In the quiz \"wk\", line 2 is not a whole question (a "
+                                        "question, four answers and the number of the right "
+                                        "one, each followed by \"_\"). It is kept as it stands; "
+                                        "double click it to correct it, or delete it."}
+                          : QStringList{});
         QVERIFY(!env->programEnded());
 
         // Correct the first question: the damaged line goes back as it was.
@@ -277,8 +272,12 @@ private Q_SLOTS:
         open(bytes);
         const QStringList prompts = env->dialogs.prompts();
         QCOMPARE(prompts.size(), 1);
-        QVERIFY2(prompts.at(0).contains("Lines 1, 2, 3") && prompts.at(0).contains("and 10 more"),
-                 qPrintable(prompts.at(0)));
+        QCOMPARE(prompts.at(0),
+                 QString("In the quiz \"wk\", lines 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, "
+                         "14, 15, 16, 17, 18, 19, 20 and 10 more are not whole questions (a "
+                         "question, four answers and the number of the right one, each followed "
+                         "by \"_\"). They are kept as they stand; double click one to correct "
+                         "it, or delete it."));
     }
 
     // A damaged question corrected in the Edit area is stored whole.

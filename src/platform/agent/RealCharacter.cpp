@@ -203,7 +203,13 @@ void RealCharacter::Stop(const RequestPtr &request)
     for (const Job &j : m_queue)
         if (!request || j.request == request)
             which << j.request;
+    // An animation that has reached its held, looping tail has completed its request but
+    // still plays: a Stop ends it too (a sleeping character wakes).
+    const bool endsHold = m_held && (!request || request == m_heldBy);
+    QPointer<RealCharacter> self(this);
     interrupt(which);
+    if (self && endsHold)
+        releaseHold();
 }
 
 void RealCharacter::StopAll(const QString &types)
@@ -212,7 +218,32 @@ void RealCharacter::StopAll(const QString &types)
     for (const Job &j : m_queue)
         if (typeCovers(types, j.request->kind()))
             which << j.request;
+    const bool endsHold = m_held && typeCovers(types, QStringLiteral("Play"));
+    QPointer<RealCharacter> self(this);
     interrupt(which);
+    if (self && endsHold)
+        releaseHold();
+}
+
+void RealCharacter::releaseHold()
+{
+    // A request started meanwhile (by a handler of the interruption) brings the pose back
+    // itself, before its own animation.
+    if (!m_held || m_running)
+        return;
+    m_heldBy.reset();
+    if (m_shown && m_held->ret.present) {
+        m_idleSegments = {
+            {m_held, CharacterData::Return, sectionMs(m_held, CharacterData::Return)}};
+        m_idleSegment = 0;
+        m_idleSegmentMs = 0;
+    } else {
+        m_held = nullptr;
+        m_blendFrom = m_pose;
+        m_blendLeftMs = BlendMs * 2;
+    }
+    m_idleMs = 0;
+    wakeTicker();
 }
 
 void RealCharacter::interrupt(const QList<RequestPtr> &requests)
@@ -310,6 +341,15 @@ void RealCharacter::startNext()
     m_finishPending = false;
     Job &job = m_queue.first();
     job.request->setStatus(Request::InProgress);
+    if (!m_idleSegments.isEmpty()) {
+        // An idle piece cut short eases into what comes next; a return to rest that was
+        // under way counts as done, so that no held pose is left behind it.
+        if (m_idleSegment < m_idleSegments.size() &&
+            m_idleSegments.at(m_idleSegment).which == CharacterData::Return)
+            m_held = nullptr;
+        m_blendFrom = m_pose;
+        m_blendLeftMs = BlendMs;
+    }
     m_idleSegments.clear();
 
     auto finishSoon = [this] {
@@ -469,6 +509,7 @@ void RealCharacter::finishCurrent(int status)
         m_held = job.anim;
         m_data->evaluate(*job.anim, CharacterData::Main, job.anim->main.frames, m_heldPose);
         m_heldMs = 0;
+        m_heldBy = job.request;
     }
     m_segments.clear();
     if (job.utterance)

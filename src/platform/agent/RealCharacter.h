@@ -115,6 +115,9 @@ private:
     void finishCurrent(int status);
     void interrupt(const QList<RequestPtr> &requests);
     void stopRunning();
+    // A Stop that covers the animation whose end is held (its looping tail included) ends
+    // it: its return plays, or the character eases back to rest.
+    void releaseHold();
     int tick(double engineMs); // an AgentTicker::Need
     void wakeTicker();
     void advanceJob(double engineMs, Pose &base);
@@ -164,6 +167,7 @@ private:
     bool m_frameDirty = true;
 
     const AnimationDef *m_held = nullptr; // its end pose is kept (and its hold part loops)
+    RequestPtr m_heldBy;                  // the Play or GestureAt that left it held
     Pose m_heldPose;
     double m_heldMs = 0;
 

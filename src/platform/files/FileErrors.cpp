@@ -1,5 +1,6 @@
 #include "FileErrors.h"
 
+#include "PathResolver.h"
 #include "platform/ui/RuntimeError.h"
 
 #include <QFileInfo>
@@ -28,8 +29,9 @@ QString description(int number)
 void raise(int number, const QString &path)
 {
     QString text = description(number);
+    // A path is shown as this system writes it: stored paths may join their parts with "\".
     if (!path.isEmpty())
-        text += QStringLiteral(" (") + path + u')';
+        text += QStringLiteral(" (") + PathResolver::resolve(path) + u')';
     throw RuntimeError(number, text);
 }
 

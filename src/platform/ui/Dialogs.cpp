@@ -192,14 +192,10 @@ QString Dialogs::speechFailureText(SpeechFailureVariant variant)
                "An error has occurred. There are two possible causes for this problem.") +
            (chooser ? QStringLiteral("\r\n") : QStringLiteral("\r\n\r\n")) +
            QStringLiteral(
-               "1. The most likely cause is that the installation didn't complete properly and "
-               "some components are missing. To resolve this you should reinstall the program. "
-               "Make sure you install the game from the installation program and do not just "
-               "copy the files from an installation on another computer. When asked if you want "
-               "to repair, modify or delete, select repair. Make sure you answer Yes to all "
-               "licenses you are asked to agree to and make sure you reboot when the installation "
-               "is finished. If you have Windows XP you will need to be logged on as "
-               "Administrator to do the installation.") +
+               "1. The most likely cause is that the speech or sound components the game "
+               "needs are missing or were not set up properly. To resolve this, run the set-up "
+               "again as the README file describes (make run installs whatever is missing), "
+               "then start the game again.") +
            (chooser ? QString() : QStringLiteral("\r\n\r\n")) +
            QStringLiteral("2. If the above does not work, you may have a problem with your "
                           "soundcard. Please check that your soundcard is working correctly and "

@@ -57,13 +57,13 @@ public:
     // The standard error box: Yes ends the program at once (and true is returned, so the
     // caller returns too); No goes on with the caller's next statement.
     enum class ErrorVariant {
-        Standard,      // "An error has occurred. Please go to ..."
-        StartUp,       // begins with the product name and " has detected a problem."
+        Standard, // "An error has occurred. Please go to ..."
+        StartUp,  // begins with the product name and " has detected a problem."
         // The animation preview: "An error has occurred. ", a line break, " Please go to ..."
         ActionPreview,
         // The same on the lesson editing screen: "An error has occurred. Please email ..."
         ActionPreviewEditor,
-        LessonEditor,  // "An error has occurred. Please email ..." (the lesson editing screen)
+        LessonEditor, // "An error has occurred. Please email ..." (the lesson editing screen)
     };
     static bool StandardError(int number, const QString &description,
                               ErrorVariant variant = ErrorVariant::Standard,
@@ -74,6 +74,9 @@ public:
 
     // The box shown when a character cannot speak. The list chooser words it its own way:
     // one line break after the first sentence and the two causes run together.
+    // The box shown when a character could not speak. Its first cause tells what is true of
+    // this program on Linux: the speech or sound components are missing, and the set-up run
+    // again installs them.
     enum class SpeechFailureVariant { Standard, Chooser };
     static QString speechFailureText(SpeechFailureVariant variant = SpeechFailureVariant::Standard);
     static void SpeechFailure(SpeechFailureVariant variant = SpeechFailureVariant::Standard);
