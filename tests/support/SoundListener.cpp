@@ -2,6 +2,8 @@
 
 #include <QAudioFormat>
 #include <QAudioSource>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QMediaDevices>
 #include <QtMath>
 
@@ -32,10 +34,17 @@ bool SoundListener::start()
     return m_in != nullptr;
 }
 
-void SoundListener::collect()
+bool SoundListener::listenUntil(const std::function<bool()> &done, int ms)
 {
-    if (m_in)
-        m_sound += m_in->readAll();
+    QDeadlineTimer deadline(ms);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        if (m_in)
+            m_sound += m_in->readAll();
+    }
+    return true;
 }
 
 double SoundListener::loudest() const

@@ -4,6 +4,7 @@
 // (whose default input is the sound of its only output).
 
 #include <QByteArray>
+#include <functional>
 #include <memory>
 
 class QAudioSource;
@@ -17,8 +18,9 @@ public:
 
     // False when the server gives no input to listen with.
     bool start();
-    // Takes what has been heard since the last call; call it while events run.
-    void collect();
+    // Lets events run, taking what is heard, until done() is true or the time is up; false
+    // when the time ran out.
+    bool listenUntil(const std::function<bool()> &done, int ms);
     // How loud the loudest tenth of a second heard so far was (root mean square of 16-bit
     // samples; a quiet device gives 0, a tone at a third of full scale about 7,000).
     double loudest() const;

@@ -33,6 +33,7 @@ private:
     void ensureBackend();
     void teardown();
     void releasePipeline();
+    QString openSource(const QString &path);
     void onFrame(const QVideoFrame &frame);
     void endedByItself();
 

@@ -7,7 +7,6 @@
 #include "platform/ui/RuntimeError.h"
 #include "support/SoundListener.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QSignalSpy>
@@ -67,12 +66,8 @@ private Q_SLOTS:
         player->show();
         player->Play();
         QCOMPARE(player->PlayState(), int(MediaPlayer::mpPlaying));
-        QDeadlineTimer deadline(20000);
-        while (ended.isEmpty() && !deadline.hasExpired()) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            listener.collect();
-        }
-        QVERIFY2(!ended.isEmpty(), "the clip did not reach its end");
+        QVERIFY2(listener.listenUntil([&] { return !ended.isEmpty(); }, 20000),
+                 "the clip did not reach its end");
         QCOMPARE(player->PlayState(), int(MediaPlayer::mpStopped));
         if (sound)
             QVERIFY2(listener.loudest() > 50,

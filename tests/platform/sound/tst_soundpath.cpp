@@ -159,17 +159,9 @@ private Q_SLOTS:
             clip->show();
             clip->Play();
             QCOMPARE(clip->PlayState(), int(MediaPlayer::mpPlaying));
-            QDeadlineTimer deadline(10000);
-            while (ended.isEmpty() && !deadline.hasExpired()) {
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-                listener.collect();
-            }
+            QVERIFY(listener.listenUntil([&] { return !ended.isEmpty(); }, 10000));
             QCOMPARE(ended.size(), 1);
-            QDeadlineTimer tail(300);
-            while (!tail.hasExpired()) {
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-                listener.collect();
-            }
+            listener.listenUntil([] { return false; }, 300); // the last of its sound
             // The clip's tone, not silence.
             QVERIFY2(listener.loudest() > 300,
                      qPrintable(QStringLiteral("play %1: loudest %2 in %3 s")
