@@ -137,10 +137,10 @@ void RealMediaPlayer::releasePipeline()
     teardown();
 }
 
-// Gives a new pipeline the file and waits until it has opened it or failed, or the time is
-// up: "" when it is open, else why not.
-QString RealMediaPlayer::openSource(const QString &path)
+MediaPlayer::LoadResult RealMediaPlayer::load(const QString &path)
 {
+    m_path.clear();
+    m_frame->still = QImage();
     ensureBackend();
     m_lastError.clear();
     m_atEnd = false;
@@ -153,38 +153,18 @@ QString RealMediaPlayer::openSource(const QString &path)
     timer.start(kLoadTimeoutMs);
 
     m_player->setSource(QUrl::fromLocalFile(path));
-    // A Stop while it waits closes the pipeline under it.
     auto settled = [this] {
-        if (!m_player)
-            return true;
         const auto status = m_player->mediaStatus();
         return status == QMediaPlayer::LoadedMedia || status == QMediaPlayer::BufferedMedia ||
                status == QMediaPlayer::InvalidMedia || status == QMediaPlayer::EndOfMedia ||
                !m_lastError.isEmpty();
     };
     if (!Waits::WaitFor([&] { return settled() || timedOut; }))
-        return QStringLiteral("the program is ending");
-    if (!m_player)
-        return QStringLiteral("the clip was closed");
+        return {false, {}, QStringLiteral("the program is ending")};
     if (!settled())
-        return QStringLiteral("the file did not open in time");
+        return {false, {}, QStringLiteral("the file did not open in time")};
     if (m_player->mediaStatus() == QMediaPlayer::InvalidMedia || !m_lastError.isEmpty())
-        return inWords(m_lastError.isEmpty() ? m_player->errorString() : m_lastError);
-    return {};
-}
-
-MediaPlayer::LoadResult RealMediaPlayer::load(const QString &path)
-{
-    m_path.clear();
-    m_frame->still = QImage();
-    if (const QString why = openSource(path); !why.isEmpty())
-        return {false, {}, why};
-
-    bool timedOut = false;
-    QTimer timer;
-    timer.setSingleShot(true);
-    connect(&timer, &QTimer::timeout, this, [&timedOut] { timedOut = true; });
-    timer.start(kLoadTimeoutMs);
+        return {false, {}, inWords(m_lastError.isEmpty() ? m_player->errorString() : m_lastError)};
     if (!m_player->hasVideo() && !m_player->hasAudio())
         return {false, {}, QStringLiteral("it holds neither pictures nor sound")};
 
@@ -256,25 +236,17 @@ void RealMediaPlayer::startPlayback()
 {
     if (m_path.isEmpty())
         return;
-    ++m_playSerial;
-    m_running = true;
     if (!m_player) {
-        // Played only once it is open: a pipeline told to play while it is still finding out
-        // what the file holds may end at once, unheard.
-        const int serial = m_playSerial;
-        const QString why = openSource(m_path);
-        if (serial != m_playSerial)
-            return; // stopped, or given another file, while it opened
-        if (!why.isEmpty()) {
-            m_lastError = why;
-            endedByItself();
-            return;
-        }
+        ensureBackend();
         m_audio->setVolume(static_cast<float>(m_gain));
+        m_atEnd = false;
+        m_player->setSource(QUrl::fromLocalFile(m_path));
     } else if (m_atEnd) {
         m_atEnd = false;
         m_player->setPosition(0);
     }
+    ++m_playSerial;
+    m_running = true;
     m_player->play();
 }
 

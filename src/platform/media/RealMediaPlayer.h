@@ -33,7 +33,6 @@ private:
     void ensureBackend();
     void teardown();
     void releasePipeline();
-    QString openSource(const QString &path);
     void onFrame(const QVideoFrame &frame);
     void endedByItself();
 
