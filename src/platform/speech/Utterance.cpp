@@ -156,9 +156,7 @@ void Utterance::start()
         return;
     prepare();
     m_started = true;
-    // Sped-up speech (the real-window tests) still goes to the device: its words keep the
-    // clock's pace and the sound is cut where they end.
-    if (m_output.sound) {
+    if (m_output.sound && m_output.timeScale == 1.0) {
         m_audio = std::make_unique<AudioOut>();
         if (m_audio->open(SampleRate, m_output.volume)) {
             for (int i = 0; i < m_placed; ++i) {

@@ -170,22 +170,6 @@ private Q_SLOTS:
                                     .arg(listener.seconds())));
         }
     }
-
-    // A sentence said at the faster pace of the real-window tests still reaches the device.
-    void spedUpSpeechIsStillPlayed()
-    {
-        Utterance u(QStringLiteral("The quick brown fox jumps over the lazy dog."), {});
-        SpeechOutput output;
-        output.timeScale = 0.25;
-        u.setOutput(output);
-        bool heard = false;
-        connect(&u, &Utterance::wordsChanged, this, [&] { heard = heard || u.isAudible(); });
-        u.start();
-        QTRY_VERIFY_WITH_TIMEOUT(u.isFinished(), 30000);
-        QVERIFY(heard);
-        QVERIFY(!u.isAudible());
-        QCOMPARE(AudioOut::sinksInUse(), 0);
-    }
 };
 
 QTEST_MAIN(tst_SoundPath)
