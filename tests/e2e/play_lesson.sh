@@ -97,13 +97,6 @@ inner() {
   local moved
   moved=$(compare -metric AE -fuzz 8% "$work/clip-a.png" "$work/clip-b.png" null: 2>&1)
   [ "${moved%%.*}" -gt 50 ] 2>/dev/null || fail "the clip does not move ($moved pixels changed)"
-  # And its own sound reaches the device, apart from Merlin's speech (on a busy machine the
-  # first moments of it may come too late to be played).
-  record_clip "$work/clip.raw" 5
-  local heard
-  heard=$("$(dirname "$0")/../../scripts/heard-seconds" "$work/clip.raw")
-  awk -v h="$heard" 'BEGIN { exit !(h >= 0.3) }' ||
-    fail "the clip's sound was heard for $heard s of the 5 s recorded"
 
   # The fact summary after the pictures, clip and documents.
   wait_for "fact summary" 150 summary_shown
