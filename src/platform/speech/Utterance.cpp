@@ -201,20 +201,18 @@ void Utterance::tick()
         return;
     const qint64 now = m_clock.elapsed();
     const double placedDuration = double(m_samples) / SampleRate;
-    const bool byClock = m_output.timeScale != 1.0;
     if (m_audio) {
         m_audio->pump();
         if (m_audio->failed()) {
             // The device gave up: carry on by the clock from where the sound stopped.
-            if (!byClock)
-                m_position = qMin(m_audio->playedSeconds(), placedDuration);
+            m_position = qMin(m_audio->playedSeconds(), placedDuration);
             m_audio->stop();
             m_audio.reset();
-        } else if (!byClock) {
+        } else {
             m_position = qMin(m_audio->playedSeconds(), placedDuration);
         }
     }
-    if (!m_audio || byClock) {
+    if (!m_audio) {
         const double dt = double(now - m_lastTick) / 1000.0;
         const double advance = m_output.timeScale > 0 ? dt / m_output.timeScale : placedDuration;
         m_position = qMin(m_position + advance, placedDuration);
@@ -238,7 +236,7 @@ void Utterance::tick()
 
     const bool allPlaced = m_placed == m_pieces.size();
     if (allPlaced && m_position >= placedDuration - 1e-6) {
-        if (!m_audio || byClock || m_audio->drained()) {
+        if (!m_audio || m_audio->drained()) {
             finish();
             return;
         }
