@@ -254,7 +254,8 @@ private Q_SLOTS:
         QStringList callsThen;
         QTimer pump;
         connect(&pump, &QTimer::timeout, this, [&] {
-            if (seen.isEmpty()) {
+            // Look once Genie has been asked to speak, whatever the timer's pace.
+            if (seen.isEmpty() && genieCalls().contains("Genie:Speak:Hi there.")) {
                 seen = frmChooseList1::GetMachineValue(kKey, "SpellingDemoPlayed");
                 callsThen = genieCalls();
                 // While Genie speaks, the buttons are off and a double click does nothing.
