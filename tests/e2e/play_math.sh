@@ -68,4 +68,6 @@ quiz=$(find "$work/program" -maxdepth 2 -iname 'Sample Math Quiz' | head -1)
 printf '%s\r\n' '1|2+1|4_3 over 4@one over two plus one over four' \
   '3|2/2_3 over 4@three over two divided by two' \
   '3|8+3|8_3 over 4@three over eight plus three over eight' >"$quiz"
-on_display "$size" "$program_dir" "$shots"
+on_display "$size" "$program_dir" "$shots" || exit 1
+# The faster pace cuts every sentence short, but what is said still reaches the device.
+expect_heard 3 "the characters' speech"

@@ -64,4 +64,6 @@ printf '%s\r\n' \
   'How many legs does a cat have?_Two_Four_Six_Eight_2_' \
   'Which animal says moo?_A duck_A cow_A cat_A frog_2_' \
   'What do bees make?_Milk_Honey_Bread_Cheese_2_' >"$qlist/Our Test Quiz"
-on_display "$size" "$program_dir" "$shots"
+on_display "$size" "$program_dir" "$shots" || exit 1
+# The faster pace cuts every sentence short, but what is said still reaches the device.
+expect_heard 3 "the characters' speech"

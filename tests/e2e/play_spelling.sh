@@ -85,4 +85,6 @@ printf '%s\r\n' \
   'elephant__An elephant has a long trunk.' \
   'elephant__The elephant is big and grey.' \
   'elephant__We saw an elephant at the zoo.' >"$lists/animal words"
-on_display "$size" "$program_dir" "$shots"
+on_display "$size" "$program_dir" "$shots" || exit 1
+# The faster pace cuts every sentence short, but what is said still reaches the device.
+expect_heard 3 "the characters' speech"

@@ -1,47 +1,74 @@
 #include "Sound.h"
 
 #include "platform/files/PathResolver.h"
+#include "platform/speech/AudioOut.h"
 #include "platform/ui/EndProgram.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <QPointer>
-#include <QSoundEffect>
-#include <QUrl>
+#include <QTimer>
 #include <QtEndian>
 
 namespace {
 
-// One effect for each sound file, kept for the whole run and reused. A stopped effect holds no
-// stream of the sound server, but the sink inside it must outlive any late answer of the
-// server for its last stream (see platform/speech/AudioOut.h), so a sink that has played is
-// never freed. The program plays one or two sounds, so the table stays small.
-QHash<QString, QSoundEffect *> &effects()
+// A sound plays through the speech's way to the device (platform/speech/AudioOut.h): a sink
+// lent by its pool, written to as the device takes it, never freed while the sound server
+// may still answer for it.
+class PlayingSound : public QObject
 {
-    static auto *const table = new QHash<QString, QSoundEffect *>; // kept to the end
-    return *table;
-}
-QPointer<QSoundEffect> g_playing;
+public:
+    AudioOut out;
+    QTimer pump;
+    QElapsedTimer since;
+    qint64 lengthMs = 0;
+};
+QPointer<PlayingSound> g_playing;
 bool g_soundShutdownRegistered = false;
 
-QSoundEffect *effectFor(const QString &path)
+// The sound's samples as one channel of 16-bit values, and its rate.
+bool readWave(const QString &path, QVector<qint16> *samples, int *rate)
 {
-    QSoundEffect *&effect = effects()[path];
-    if (effect)
-        return effect;
-    effect = new QSoundEffect;
-    // An effect that cannot play (no device, a file it cannot decode) never opened a stream,
-    // so it may go; the next play of that file tries afresh.
-    QObject::connect(effect, &QSoundEffect::statusChanged, effect, [path, effect] {
-        if (effect->status() != QSoundEffect::Error)
-            return;
-        if (effects().value(path) == effect)
-            effects().remove(path);
-        effect->deleteLater();
-    });
-    effect->setSource(QUrl::fromLocalFile(path));
-    return effect;
+    if (!Sound::isPlayableWave(path))
+        return false;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray all = f.readAll();
+    int channels = 0, bits = 0;
+    qsizetype pos = 12;
+    while (pos + 8 <= all.size()) {
+        const QByteArray id = all.mid(pos, 4);
+        const quint32 size = qFromLittleEndian<quint32>(all.constData() + pos + 4);
+        const qsizetype body = pos + 8;
+        if (id == "fmt " && body + 16 <= all.size()) {
+            channels = qFromLittleEndian<quint16>(all.constData() + body + 2);
+            *rate = int(qFromLittleEndian<quint32>(all.constData() + body + 4));
+            bits = qFromLittleEndian<quint16>(all.constData() + body + 14);
+        } else if (id == "data" && channels > 0) {
+            const int bytes = bits / 8;
+            const qsizetype frames =
+                qMin<qsizetype>(size, all.size() - body) / (qsizetype(bytes) * channels);
+            samples->resize(frames);
+            const char *d = all.constData() + body;
+            for (qsizetype i = 0; i < frames; ++i) {
+                double sum = 0;
+                for (int c = 0; c < channels; ++c, d += bytes) {
+                    if (bits == 8)
+                        sum += (quint8(*d) - 128) * 256.0;
+                    else if (bits == 16)
+                        sum += qFromLittleEndian<qint16>(d);
+                    else
+                        sum += qFromLittleEndian<qint32>(d) / 65536.0;
+                }
+                (*samples)[i] = qint16(qBound(-32768.0, sum / channels, 32767.0));
+            }
+            return frames > 0;
+        }
+        pos = body + qsizetype(size) + (size & 1);
+    }
+    return false;
 }
 
 } // namespace
@@ -97,8 +124,11 @@ bool isPlayableWave(const QString &path)
 
 void StopSound()
 {
-    if (g_playing)
-        g_playing->stop();
+    if (PlayingSound *p = g_playing.data()) {
+        p->pump.stop();
+        p->out.stop();
+        p->deleteLater();
+    }
     g_playing = nullptr;
 }
 
@@ -115,11 +145,29 @@ bool sndPlaySound(const QString &path, bool async)
     if (Program::isEnding())
         return false;
     const QString real = PathResolver::resolve(path);
-    if (!QFileInfo(real).isFile() || !Sound::isPlayableWave(real))
+    QVector<qint16> samples;
+    int rate = 0;
+    if (!QFileInfo(real).isFile() || !readWave(real, &samples, &rate))
         return false;
 
-    QSoundEffect *effect = effectFor(QFileInfo(real).absoluteFilePath());
-    g_playing = effect;
-    effect->play();
+    auto *p = new PlayingSound;
+    if (!p->out.open(rate, 1.0)) {
+        delete p; // no device: nothing is heard and the program goes on
+        return true;
+    }
+    p->out.append(samples);
+    p->lengthMs = samples.size() * 1000 / rate;
+    p->since.start();
+    g_playing = p;
+    p->pump.setInterval(10);
+    QObject::connect(&p->pump, &QTimer::timeout, p, [p] {
+        p->out.pump();
+        // Done when it has been heard, or if the device never takes it all.
+        if (p->out.drained() || p->out.failed() || p->since.hasExpired(p->lengthMs + 1500)) {
+            if (g_playing == p)
+                StopSound();
+        }
+    });
+    p->pump.start();
     return true;
 }

@@ -156,7 +156,9 @@ void Utterance::start()
         return;
     prepare();
     m_started = true;
-    if (m_output.sound && m_output.timeScale == 1.0) {
+    // Sped-up speech (the real-window tests) still goes to the device: its words keep the
+    // clock's pace and the sound is cut where they end.
+    if (m_output.sound) {
         m_audio = std::make_unique<AudioOut>();
         if (m_audio->open(SampleRate, m_output.volume)) {
             for (int i = 0; i < m_placed; ++i) {
@@ -201,18 +203,20 @@ void Utterance::tick()
         return;
     const qint64 now = m_clock.elapsed();
     const double placedDuration = double(m_samples) / SampleRate;
+    const bool byClock = m_output.timeScale != 1.0;
     if (m_audio) {
         m_audio->pump();
         if (m_audio->failed()) {
             // The device gave up: carry on by the clock from where the sound stopped.
-            m_position = qMin(m_audio->playedSeconds(), placedDuration);
+            if (!byClock)
+                m_position = qMin(m_audio->playedSeconds(), placedDuration);
             m_audio->stop();
             m_audio.reset();
-        } else {
+        } else if (!byClock) {
             m_position = qMin(m_audio->playedSeconds(), placedDuration);
         }
     }
-    if (!m_audio) {
+    if (!m_audio || byClock) {
         const double dt = double(now - m_lastTick) / 1000.0;
         const double advance = m_output.timeScale > 0 ? dt / m_output.timeScale : placedDuration;
         m_position = qMin(m_position + advance, placedDuration);
@@ -236,7 +240,7 @@ void Utterance::tick()
 
     const bool allPlaced = m_placed == m_pieces.size();
     if (allPlaced && m_position >= placedDuration - 1e-6) {
-        if (!m_audio || m_audio->drained()) {
+        if (!m_audio || byClock || m_audio->drained()) {
             finish();
             return;
         }

@@ -170,6 +170,76 @@ private Q_SLOTS:
                                     .arg(listener.seconds())));
         }
     }
+
+    // The click reaches the device, and a second click cuts the first short without harm.
+    void clickIsHeard()
+    {
+        SoundListener listener;
+        QVERIFY2(listener.start(), "the sound server gives no input to listen with");
+        QVERIFY(sndPlaySound(asset(QStringLiteral("Click7.wav"))));
+        runFor(5);
+        QVERIFY(sndPlaySound(asset(QStringLiteral("Click7.wav"))));
+        listener.listenUntil([] { return false; }, 800);
+        QVERIFY2(listener.loudest() > 300,
+                 qPrintable(QStringLiteral("loudest %1").arg(listener.loudest())));
+        StopSound();
+        runFor(100);
+        QCOMPARE(AudioOut::sinksInUse(), 0);
+    }
+
+    // A sentence said at the faster pace of the real-window tests still reaches the device.
+    void spedUpSpeechIsStillPlayed()
+    {
+        Utterance u(QStringLiteral("The quick brown fox jumps over the lazy dog."), {});
+        SpeechOutput output;
+        output.timeScale = 0.25;
+        u.setOutput(output);
+        bool heard = false;
+        connect(&u, &Utterance::wordsChanged, this, [&] { heard = heard || u.isAudible(); });
+        u.start();
+        QTRY_VERIFY_WITH_TIMEOUT(u.isFinished(), 30000);
+        QVERIFY(heard);
+        QVERIFY(!u.isAudible());
+        QCOMPARE(AudioOut::sinksInUse(), 0);
+    }
+
+    // The pattern of a sped-up game: short sentences one after the other, some stopped in
+    // the middle, with a click between them. Every one opens and closes the device.
+    void spedUpSentencesWithClicksBetween()
+    {
+        bool ok = false;
+        int sentences = qEnvironmentVariableIntValue("QUORBEL_SOUND_CYCLES", &ok);
+        if (!ok || sentences <= 0)
+            sentences = 60;
+        sentences = qMin(sentences, 60);
+        const QStringList lines{QStringLiteral("Well done."), QStringLiteral("Try again."),
+                                QStringLiteral("Spell the word cat."),
+                                QStringLiteral("That is right, you are a star.")};
+        QDeadlineTimer enough(60000);
+        int said = 0;
+        for (int i = 0; i < sentences && !enough.hasExpired(); ++i) {
+            Utterance u(lines.at(i % lines.size()), {});
+            SpeechOutput output;
+            output.timeScale = i % 2 ? 0.25 : 0.1;
+            u.setOutput(output);
+            u.start();
+            if (i % 3 == 2) {
+                runFor(20 + 10 * (i % 5)); // cut off early, as a Stop does
+                u.stop();
+            } else {
+                QTRY_VERIFY_WITH_TIMEOUT(u.isFinished(), 30000);
+            }
+            QVERIFY(!u.isAudible());
+            if (i % 2 == 0)
+                QVERIFY(sndPlaySound(asset(QStringLiteral("Click7.wav"))));
+            ++said;
+        }
+        runFor(500);
+        StopSound();
+        runFor(300);
+        QVERIFY(said > 0);
+        QCOMPARE(AudioOut::sinksInUse(), 0);
+    }
 };
 
 QTEST_MAIN(tst_SoundPath)
