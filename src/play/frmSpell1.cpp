@@ -4,6 +4,7 @@
 #include "core/Common.h"
 #include "menu/frmMenu1.h"
 #include "platform/files/AppPaths.h"
+#include "platform/files/PathResolver.h"
 #include "platform/help/HtmlHelp.h"
 #include "platform/media/MediaPlayer.h"
 #include "platform/ui/Clock.h"
@@ -16,6 +17,7 @@
 #include "platform/ui/Waits.h"
 #include "play/frmNumPlayers1.h"
 
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QGroupBox>
@@ -470,15 +472,11 @@ void frmSpell1::runActivation()
     // 3.
     if (!trap([this] { m_round->layOut(); }))
         return;
-    // 4. A clip that cannot be opened is simply not shown.
-    m_clipReady = false;
-    try {
-        MediaPlayer1->setFileName(AppPaths::programFile(QStringLiteral("fireworks.mpg")));
-        m_clipReady = MediaPlayer1->isLoaded();
-    } catch (const RuntimeError &) {
-    }
-    if (!alive())
-        return;
+    // 4. A clip that is missing is simply not shown. It is opened only when the fireworks
+    // start: a clip's pipeline holds tens of megabytes and a dozen threads.
+    m_clipReady = QFileInfo(PathResolver::resolve(
+                                AppPaths::programFile(QStringLiteral("fireworks.mpg"))))
+                      .isFile();
     MediaPlayer1->hide();
     if (!trap([this] {
             Common::FillPraise();
@@ -964,6 +962,10 @@ void frmSpell1::showClip()
     if (!m_clipReady)
         return;
     try {
+        // One that cannot be opened is not shown, and the show goes on without it.
+        MediaPlayer1->setFileName(AppPaths::programFile(QStringLiteral("fireworks.mpg")));
+        if (!alive() || !MediaPlayer1->isLoaded())
+            return;
         MediaPlayer1->raise();
         MediaPlayer1->show();
         m_clipPlaying = true;

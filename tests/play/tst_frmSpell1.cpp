@@ -403,6 +403,8 @@ private Q_SLOTS:
                  QStringLiteral("Zoë \\pau=600\\    1 out of 1  100%\n"));
         QCOMPARE(f.lastPraise(), 4);
         mark = int(env->agents.callLines().size());
+        // The clip is not opened while the game is played: only the fireworks open it.
+        QVERIFY(env->media.callLines().filter("FileName:").isEmpty());
         env->media.clearCalls();
         answer(f, "dog");
         const QStringList end = callsFrom(mark);
@@ -416,8 +418,9 @@ private Q_SLOTS:
         QVERIFY(end.contains("Peedy:Speak:That was spectacular!"));
         QVERIFY(end.contains("Genie:Speak:Sure was. If you want to play this list again just click "
                              "Play Again, or you can play a new game."));
-        // The clip was shown and played, and hidden once it had ended.
-        QCOMPARE(env->media.callLines().mid(0, 2), (QStringList{"Show", "Play"}));
+        // The clip was opened, shown and played, and hidden once it had ended.
+        QCOMPARE(env->media.callLines().mid(0, 3),
+                 (QStringList{"FileName:fireworks.mpg", "Show", "Play"}));
         QVERIFY(env->media.callLines().contains("Hide"));
         QVERIFY(f.MediaPlayer1->isHidden());
         QVERIFY(f.cmdAgain->isEnabled() && f.cmdNew->isEnabled());

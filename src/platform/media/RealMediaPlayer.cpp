@@ -1,16 +1,29 @@
 #include "RealMediaPlayer.h"
 
+#include "AiffToWave.h"
+
 #include "platform/ui/Waits.h"
 
 #include <QAudioOutput>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
 #include <QImage>
 #include <QMediaMetaData>
 #include <QMediaPlayer>
 #include <QPainter>
+#include <QSaveFile>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QUrl>
 #include <QVideoFrame>
 #include <QVideoSink>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -36,6 +49,55 @@ QString inWords(const QString &decoderText)
     return decoderText.isEmpty() ? QStringLiteral("not a media file this computer can play")
                                  : decoderText;
 }
+
+// The C library keeps the heap a pipeline freed for the next allocation; the decoders'
+// buffers run to tens of megabytes that the rest of the program never asks for again.
+// Once the pipeline's threads have ended, the free pages go back to the system.
+void giveMemoryBack()
+{
+#ifdef __GLIBC__
+    QTimer::singleShot(500, [] { malloc_trim(0); });
+#endif
+}
+
+// An AIFF sound is played from a WAV copy of it (see AiffToWave.h), made once a run in a
+// folder of the program's own that goes at the end. Anything that cannot be copied so (a
+// compressed sound, a damaged file, a full disk) is played from the file itself.
+QString playableCopy(const QString &path)
+{
+    constexpr qint64 kMaxAiffBytes = 256ll * 1024 * 1024;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || !AiffToWave::isAiff(file.peek(12)) ||
+        file.size() > kMaxAiffBytes)
+        return path;
+    const QFileInfo info(path);
+    const QString key = path + QLatin1Char('|') + QString::number(info.size()) +
+                        QLatin1Char('|') +
+                        QString::number(info.lastModified().toMSecsSinceEpoch());
+    static auto *const copies = new QHash<QString, QString>;
+    if (const auto found = copies->constFind(key);
+        found != copies->constEnd() && QFileInfo::exists(*found))
+        return *found;
+    static QTemporaryDir *const folder = [] {
+        auto *dir = new QTemporaryDir;
+        qAddPostRoutine([] { delete folder; });
+        return dir;
+    }();
+    if (!folder->isValid())
+        return path;
+    const QByteArray wave = AiffToWave::convert(file.readAll());
+    if (wave.isEmpty())
+        return path;
+    const QString copy = folder->filePath(QStringLiteral("sound-%1.wav").arg(copies->size()));
+    QSaveFile out(copy);
+    if (!out.open(QIODevice::WriteOnly) || out.write(wave) != wave.size() || !out.commit())
+        return path;
+    copies->insert(key, copy);
+    return copy;
+}
+
+constexpr int kWatchMs = 1000;
+constexpr int kStuckMs = 5000;
 
 } // namespace
 
@@ -135,12 +197,14 @@ void RealMediaPlayer::releasePipeline()
         m_frame->still = m_frame->frame.toImage();
     m_frame->frame = QVideoFrame();
     teardown();
+    giveMemoryBack();
 }
 
-MediaPlayer::LoadResult RealMediaPlayer::load(const QString &path)
+// Opens a pipeline on the file and waits until it has said what the file is (or failed).
+// False when it said nothing within the time.
+bool RealMediaPlayer::openForLoad(const QString &path, int timeoutMs, bool *ending)
 {
-    m_path.clear();
-    m_frame->still = QImage();
+    teardown();
     ensureBackend();
     m_lastError.clear();
     m_atEnd = false;
@@ -150,7 +214,7 @@ MediaPlayer::LoadResult RealMediaPlayer::load(const QString &path)
     QTimer timer;
     timer.setSingleShot(true);
     connect(&timer, &QTimer::timeout, this, [&timedOut] { timedOut = true; });
-    timer.start(kLoadTimeoutMs);
+    timer.start(timeoutMs);
 
     m_player->setSource(QUrl::fromLocalFile(path));
     auto settled = [this] {
@@ -159,10 +223,31 @@ MediaPlayer::LoadResult RealMediaPlayer::load(const QString &path)
                status == QMediaPlayer::InvalidMedia || status == QMediaPlayer::EndOfMedia ||
                !m_lastError.isEmpty();
     };
-    if (!Waits::WaitFor([&] { return settled() || timedOut; }))
+    *ending = !Waits::WaitFor([&] { return settled() || timedOut; });
+    return !*ending && settled();
+}
+
+MediaPlayer::LoadResult RealMediaPlayer::load(const QString &path)
+{
+    m_path.clear();
+    m_frame->still = QImage();
+    // A file that gets no answer at all is tried once more on a fresh pipeline: a busy
+    // computer now and then leaves a decoder's output unconnected, and the pipeline waits
+    // for ever. A file the decoders cannot read fails at once, either way.
+    const QString playable = playableCopy(path);
+    bool ending = false;
+    bool settled = openForLoad(playable, kLoadTimeoutMs / 2, &ending);
+    if (!settled && !ending)
+        settled = openForLoad(playable, kLoadTimeoutMs, &ending);
+    if (ending)
         return {false, {}, QStringLiteral("the program is ending")};
-    if (!settled())
+    if (!settled)
         return {false, {}, QStringLiteral("the file did not open in time")};
+    bool timedOut = false;
+    QTimer timer;
+    timer.setSingleShot(true);
+    connect(&timer, &QTimer::timeout, this, [&timedOut] { timedOut = true; });
+    timer.start(kLoadTimeoutMs);
     if (m_player->mediaStatus() == QMediaPlayer::InvalidMedia || !m_lastError.isEmpty())
         return {false, {}, inWords(m_lastError.isEmpty() ? m_player->errorString() : m_lastError)};
     if (!m_player->hasVideo() && !m_player->hasAudio())
@@ -191,7 +276,7 @@ MediaPlayer::LoadResult RealMediaPlayer::load(const QString &path)
             size = m_frame->frame.size();
         }
     }
-    m_path = path;
+    m_path = playable;
     releasePipeline();
     return {true, size.isEmpty() ? QSize(0, 0) : size, {}};
 }
@@ -232,22 +317,72 @@ void RealMediaPlayer::endedByItself()
         Qt::QueuedConnection);
 }
 
+void RealMediaPlayer::openForPlay()
+{
+    teardown();
+    ensureBackend();
+    m_audio->setVolume(static_cast<float>(m_gain));
+    m_atEnd = false;
+    m_player->setSource(QUrl::fromLocalFile(m_path));
+}
+
 void RealMediaPlayer::startPlayback()
 {
     if (m_path.isEmpty())
         return;
     if (!m_player) {
-        ensureBackend();
-        m_audio->setVolume(static_cast<float>(m_gain));
-        m_atEnd = false;
-        m_player->setSource(QUrl::fromLocalFile(m_path));
+        openForPlay();
     } else if (m_atEnd) {
         m_atEnd = false;
         m_player->setPosition(0);
     }
     ++m_playSerial;
     m_running = true;
+    m_reopened = false;
+    m_watchPosition = -1;
+    m_stillTicks = 0;
+    m_framesSince = false;
+    if (!m_watch) {
+        m_watch = new QTimer(this);
+        m_watch->setInterval(kWatchMs);
+        connect(m_watch, &QTimer::timeout, this, &RealMediaPlayer::watchProgress);
+    }
+    m_watch->start();
     m_player->play();
+}
+
+// While a clip plays, its position or its pictures move on. One that shows neither for a
+// few seconds is stuck: it is opened again from its start, once; then it ends with an error,
+// so that nobody waits on it for ever.
+void RealMediaPlayer::watchProgress()
+{
+    if (!m_running || !m_player) {
+        m_watch->stop();
+        return;
+    }
+    if (m_player->playbackState() != QMediaPlayer::PlayingState) {
+        m_stillTicks = 0;
+        return;
+    }
+    const qint64 position = m_player->position();
+    if (position != m_watchPosition || m_framesSince) {
+        m_watchPosition = position;
+        m_framesSince = false;
+        m_stillTicks = 0;
+        return;
+    }
+    if (++m_stillTicks * kWatchMs < kStuckMs)
+        return;
+    m_stillTicks = 0;
+    m_watchPosition = -1;
+    if (!m_reopened) {
+        m_reopened = true;
+        openForPlay();
+        m_player->play();
+        return;
+    }
+    m_lastError = QStringLiteral("the clip stopped and did not go on");
+    endedByItself();
 }
 
 void RealMediaPlayer::pausePlayback()
@@ -262,6 +397,8 @@ void RealMediaPlayer::stopPlayback()
     ++m_playSerial;
     m_running = false;
     m_atEnd = false;
+    if (m_watch)
+        m_watch->stop();
     releasePipeline();
 }
 
@@ -275,6 +412,7 @@ void RealMediaPlayer::applyGain(double gain)
 void RealMediaPlayer::onFrame(const QVideoFrame &frame)
 {
     m_frame->frame = frame;
+    m_framesSince = true;
     if (isVisible())
         update();
 }

@@ -9,6 +9,7 @@
 #include <QPointer>
 
 class QAudioOutput;
+class QTimer;
 class QMediaPlayer;
 class QVideoSink;
 class QVideoFrame;
@@ -35,6 +36,9 @@ private:
     void releasePipeline();
     void onFrame(const QVideoFrame &frame);
     void endedByItself();
+    bool openForLoad(const QString &path, int timeoutMs, bool *timedOut);
+    void openForPlay();
+    void watchProgress();
 
     QMediaPlayer *m_player = nullptr;
     QAudioOutput *m_audio = nullptr;
@@ -48,4 +52,11 @@ private:
     QString m_lastError;
     QString m_path; // the loaded clip, opened again for each play from the start
     double m_gain = 1.0;
+    // A pipeline that stalls before its first sound or picture (the decoder's output left
+    // unconnected, seen on a busy computer) is opened once more, then given up.
+    QTimer *m_watch = nullptr;
+    qint64 m_watchPosition = -1;
+    int m_stillTicks = 0;
+    bool m_framesSince = false;
+    bool m_reopened = false;
 };
