@@ -4,6 +4,7 @@
 #include "core/Common.h"
 #include "frmAddLesson.h"
 #include "frmEditLesson.h"
+#include "lessons/FormNames.h"
 #include "platform/agent/Agent.h"
 #include "platform/ui/Clock.h"
 #include "platform/ui/Dialogs.h"
@@ -44,7 +45,7 @@ ActionPreview::Screen ActionPreview::forCallingForm(const QString &strCallingFor
                                                     QWidget *fallback)
 {
     Screen s{fallback, AnimationTable::names(), ErrorBox::Standard};
-    if (strCallingForm == QLatin1String("frmEditLesson")) {
+    if (strCallingForm == FormNames::kLessonEditing) {
         if (frmEditLesson *editing = frmEditLesson::loaded()) {
             s.host = editing;
             if (!editing->MerlinActions.isEmpty())

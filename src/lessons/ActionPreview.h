@@ -33,9 +33,10 @@ public:
         ErrorBox box = ErrorBox::Standard;
     };
 
-    // The screen the row dialog works for: the editing screen for exactly "frmEditLesson",
-    // else the creation screen, with the standard error box. A screen that is not loaded is
-    // not loaded for it; the dialog itself (fallback) then holds the Agent control.
+    // The screen the row dialog works for: the editing screen for exactly
+    // FormNames::kLessonEditing, else the creation screen, with the standard error box. A screen
+    // that is not loaded is not loaded for it; the dialog itself (fallback) then holds the Agent
+    // control.
     static Screen forCallingForm(const QString &strCallingForm, QWidget *fallback);
     static Screen creationScreen(QWidget *frmAddLesson);
     static Screen editingScreen(QWidget *frmEditLesson, const QStringList &MerlinActions);

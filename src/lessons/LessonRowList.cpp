@@ -157,14 +157,13 @@ LessonRowList::~LessonRowList()
 
 QString LessonRowList::formName() const
 {
-    return m_screen == Screen::Editing ? QStringLiteral("frmEditLesson")
-                                       : QStringLiteral("frmAddLesson");
+    return m_screen == Screen::Editing ? FormNames::kLessonEditing : FormNames::kLessonCreation;
 }
 
 LessonRowList *LessonRowList::forCallingForm(const QString &strCallingForm)
 {
     const Screen screen =
-        strCallingForm == QLatin1String("frmEditLesson") ? Screen::Editing : Screen::Creation;
+        strCallingForm == FormNames::kLessonEditing ? Screen::Editing : Screen::Creation;
     return registry().value(screen).data();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "lessons/FormNames.h"
 #include "lessons/LessonFile.h"
 
 #include <QList>
@@ -87,10 +88,11 @@ public:
     ~LessonRowList() override;
 
     Screen screen() const { return m_screen; }
-    // "frmAddLesson" or "frmEditLesson": what the row dialog is told in strCallingForm.
+    // FormNames::kLessonCreation or kLessonEditing: what the row dialog is told in strCallingForm.
     QString formName() const;
     // The list the row dialog writes to for its strCallingForm: the editing screen's for
-    // exactly "frmEditLesson", else the creation screen's; null when that screen has none.
+    // exactly FormNames::kLessonEditing, else the creation screen's; null when that screen has
+    // none.
     static LessonRowList *forCallingForm(const QString &strCallingForm);
 
     // The inputs the text, web and action adds read and clear. Any may be null (that add then

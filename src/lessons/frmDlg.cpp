@@ -29,7 +29,7 @@ QFont sansSerif(double points)
 frmDlg::frmDlg()
     : SingleForm(QSize(kClientWidth, kClientHeight + kCaptionTwips), Placement::Centered)
 {
-    setObjectName(QStringLiteral("frmDlg"));
+    setObjectName(FormNames::kRowDialog);
     setFont(sansSerif(9.75));
     StageBox::paintGreyFace(this);
     lblCaption = StageBox::captionBar(this);

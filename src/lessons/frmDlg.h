@@ -1,5 +1,6 @@
 #pragma once
 
+#include "lessons/FormNames.h"
 #include "platform/ui/Form.h"
 
 class QComboBox;
@@ -25,7 +26,7 @@ class frmDlg : public SingleForm<frmDlg>
 public:
     frmDlg();
 
-    // The screen that opened the dialog: exactly "frmEditLesson" is the editing screen,
+    // The screen that opened the dialog: exactly FormNames::kLessonEditing is the editing screen,
     // anything else the creation screen.
     QString strCallingForm;
 

@@ -13,7 +13,7 @@
 frmQuizType::frmQuizType()
     : SingleForm(QSize(kClientWidth, kClientHeight + kCaptionTwips), Placement::Centered)
 {
-    setObjectName(QStringLiteral("frmQuizType"));
+    setObjectName(FormNames::kQuizType);
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(0x00, 0x00, 0x80)); // dark blue
@@ -61,8 +61,8 @@ void frmQuizType::Form_Load()
 
 QString frmQuizType::gameKindFor(const QString &strCallingForm, const QString &kindWord)
 {
-    return (strCallingForm == QLatin1String("frmAddLesson") ? QStringLiteral("Add Lesson - ")
-                                                            : QStringLiteral("Edit Lesson - ")) +
+    return (strCallingForm == FormNames::kLessonCreation ? QStringLiteral("Add Lesson - ")
+                                                         : QStringLiteral("Edit Lesson - ")) +
            kindWord;
 }
 
@@ -89,8 +89,7 @@ QPoint frmQuizType::placeFor(const QRect &buttonOnStage, QSize windowSize, QSize
 void frmQuizType::SelectQuiz(QWidget *cmdQuiz, bool editing)
 {
     frmQuizType &window = frmQuizType::instance();
-    window.strCallingForm =
-        editing ? QStringLiteral("frmEditLesson") : QStringLiteral("frmAddLesson");
+    window.strCallingForm = editing ? FormNames::kLessonEditing : FormNames::kLessonCreation;
     Stage &stage = Stage::instance();
     const QRect button(cmdQuiz->mapTo(&stage, QPoint(0, 0)), cmdQuiz->size());
     // The gap follows the lesson screen's scale, as its button does.

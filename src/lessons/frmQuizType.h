@@ -5,6 +5,7 @@
 // math quiz); the list chooser then opens over it to pick the quiz itself and writes it into
 // the lesson screen's lblQuiz. Cancel closes it and changes nothing.
 
+#include "lessons/FormNames.h"
 #include "platform/ui/Form.h"
 
 #include <QPoint>
@@ -18,7 +19,7 @@ class frmQuizType : public SingleForm<frmQuizType>
 public:
     frmQuizType();
 
-    // The lesson screen that opened it: exactly "frmAddLesson" is the creation screen,
+    // The lesson screen that opened it: exactly FormNames::kLessonCreation is the creation screen,
     // anything else the editing screen.
     QString strCallingForm;
 

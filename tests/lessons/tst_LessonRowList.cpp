@@ -690,7 +690,7 @@ private Q_SLOTS:
         whenDialogOpens([&](frmDlg &d) {
             shownText = d.txtItem->toPlainText();
             voiceShown = d.optVoice->isVisible();
-            QCOMPARE(d.strCallingForm, QString("frmAddLesson"));
+            QCOMPARE(d.strCallingForm, FormNames::kLessonCreation);
             QVERIFY(d.fraSpeechOrFact->isVisible());
             QVERIFY(!d.fraAction->isVisible() && !d.fraWeb->isVisible());
             d.txtItem->setPlainText(typed);
@@ -748,7 +748,7 @@ private Q_SLOTS:
         int shown = -2;
         whenDialogOpens([&](frmDlg &d) {
             shown = d.cboAction->currentIndex();
-            QCOMPARE(d.strCallingForm, QString("frmEditLesson"));
+            QCOMPARE(d.strCallingForm, FormNames::kLessonEditing);
             QVERIFY(d.fraAction->isVisible());
             if (!choose.isEmpty())
                 d.cboAction->setCurrentIndex(d.cboAction->findText(choose));

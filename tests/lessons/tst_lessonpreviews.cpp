@@ -246,7 +246,7 @@ private Q_SLOTS:
                 listed = c.folderPath();
                 pick(c, file);
             });
-        QCOMPARE(caller, edit ? QString("frmEditLesson") : QString("frmAddLesson"));
+        QCOMPARE(caller, edit ? FormNames::kLessonEditing : FormNames::kLessonCreation);
         QCOMPARE(kindSeen, gameKind);
         QCOMPARE(listed, Common::strDataPath + "\\" + folder);
         QCOMPARE(mine->text(), file);
@@ -589,7 +589,7 @@ private Q_SLOTS:
             std::reverse(frmEditLesson::loaded()->MerlinActions.begin(),
                          frmEditLesson::loaded()->MerlinActions.end());
         frmDlg &dlg = frmDlg::instance();
-        dlg.strCallingForm = edit ? "frmEditLesson" : "frmAddLesson";
+        dlg.strCallingForm = edit ? FormNames::kLessonEditing : FormNames::kLessonCreation;
         dlg.fraAction->show();
         dlg.cboAction->setCurrentIndex(0);
         Common::objAgent = nullptr;

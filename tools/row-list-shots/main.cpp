@@ -115,7 +115,7 @@ int main(int argc, char **argv)
                 dlg.fraWeb->setVisible(true);
                 dlg.txtWeb->setText(QStringLiteral("https://www.example.org/planets"));
             }
-            dlg.strCallingForm = QStringLiteral("frmEditLesson");
+            dlg.strCallingForm = FormNames::kLessonEditing;
             dlg.Show(vbModal);
         });
     }
