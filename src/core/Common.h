@@ -12,7 +12,13 @@
 
 namespace Common {
 
-// Branding, from Details.txt at start-up.
+// Each group below is one road of the game; its comment says which screens set the values
+// and which read them. reset() (tests) puts every value back to its start value.
+
+// ---- The start-up and the paths ---------------------------------------------------------
+
+// Branding, from Details.txt. Set by frmSplash as it starts; read by frmSplash and frmMenu1
+// (logos and the phone line), frmAbout and the introduction runner (the product's name).
 inline qint32 lngSplashLogoWidth = 0;
 inline qint32 lngMenuLogoWidth = 0;
 inline QString strProductName;
@@ -20,39 +26,87 @@ inline QString strPhone;
 inline QString strPhoneForeColor;
 inline QString strPhoneBackColor;
 
-// Players: rows 0 .. intNumPlayers - 1; columns name, score, questions asked, hints used.
-inline qint16 intNumPlayers = 0;
-inline QVector<std::array<QString, 4>> strPlayers;
+// Horizontal resolution of the display, from the start-up check. Set by frmSplash; read
+// where the characters' places depend on it: the introduction runner, frmSpell1 and
+// frmSpelling1 (800 pixels wide is laid out apart).
+inline qint16 intScreenWidth = 0;
 
+// The settings from the Set file. Set by frmMenu1 when it first activates and by
+// frmSettings when the teacher saves. boolPlayIntro is read by frmMenu1 (whether the
+// introduction plays) and frmSettings; strEditPassword by the password check in front of
+// the authoring screens (EditPassword) and frmSettings; strDataPath, the folder holding
+// Lists, QList, MathList and Lessons (the program folder or a shared folder), by every
+// screen that reads or writes a list or lesson (ListKinds, frmChooseList1, the lesson
+// screens, the section preview) and by the system information window.
+inline bool boolPlayIntro = false;
+inline QString strEditPassword;
+inline QString strDataPath;
+
+// The click sound's path, set and read by PlayClick alone.
+inline QString strClickSound;
+
+// ---- The main menu ----------------------------------------------------------------------
+
+// Whether the menu has done its start work (read Set, bound the characters, played or
+// skipped the introduction) in this run. Set and read by frmMenu1 alone.
+inline bool boolMenuReady = false;
+
+// ---- The game in progress ---------------------------------------------------------------
+
+// What is played: "Spelling", "Quiz", "Math" or "Lesson", or, for a lesson's closing quiz,
+// "Add Lesson - ..." / "Edit Lesson - ..." while an author picks it. Set by frmMenu1's play
+// buttons, frmPlayerNames1, frmLesson (its closing quiz) and frmQuizType; read by
+// frmChooseList1 (which folder to list), frmList, frmPlayerNames1, frmSpell1 and its rounds
+// (GameRound).
 inline QString strGameKind;
+// The chosen list: its full path and its name. Set by frmChooseList1, frmLesson (a closing
+// quiz) and the section preview; read by frmSpell1, which plays it, and by those setters.
 inline QString strListPath;
 inline QString strListName;
 
-// The characters: index 0 Merlin, 1 Genie, 2 Peedy, loaded through the Agent control in
-// objAgent. While held here they outlive that control (the screen that loaded them may
-// close and the next one go on using them); a new LoadCharacters replaces them.
-inline std::array<QPointer<Character>, 3> objCharacters;
-inline QPointer<Agent> objAgent;
-inline RequestPtr objRequest;
-inline RequestPtr objRequest2;
+// Players: rows 0 .. intNumPlayers - 1; columns name, score, questions asked, hints used.
+// intNumPlayers is set by frmNumPlayers1, the names by frmPlayerNames1; frmSpell1 and its
+// rounds (SpellingGameRound, MathGameRound) read them and keep the scores in strPlayers.
+inline qint16 intNumPlayers = 0;
+inline QVector<std::array<QString, 4>> strPlayers;
 
-inline bool boolMenuReady = false;
-inline bool boolPlayIntro = false;
+// Praise phrases, indices 1 to 18 (index 0 is unused). Filled by FillPraise, which frmSpell1
+// calls as a game starts; read by frmSpell1.
+inline std::array<QString, 19> strPraise;
+
+// ---- The guided demonstrations ----------------------------------------------------------
+
+// Which guided demo is running: making a spelling list, a quiz, a math quiz or a lesson.
+// Set and cleared by frmChooseList1 (where a first visit offers the demo) and GuidedDemo;
+// read by frmMenu1, frmSpelling1 and the quiz, math and lesson demos, which play their part
+// when their flag is up.
 inline bool boolSpellDemo = false;
 inline bool boolQuizDemo = false;
 inline bool boolMathDemo = false;
 inline bool boolLessonDemo = false;
 
-// Praise phrases, indices 1 to 18 (index 0 is unused).
-inline std::array<QString, 19> strPraise;
+// ---- The characters ---------------------------------------------------------------------
 
-// Horizontal resolution of the display, from the start-up check.
-inline qint16 intScreenWidth = 0;
+// The characters: index 0 Merlin, 1 Genie, 2 Peedy, loaded through the Agent control in
+// objAgent. While held here they outlive that control (the screen that loaded them may
+// close and the next one go on using them); a new LoadCharacters replaces them.
+// objAgent is set by every screen with an Agent control of its own as it binds it (the
+// menu, the player screens, the chooser, the game, the list and lesson screens, the
+// demonstration host); objCharacters is filled by LoadCharacters and GetCharacters below;
+// both are read through character() and agent() by every screen and script the characters
+// play in.
+inline std::array<QPointer<Character>, 3> objCharacters;
+inline QPointer<Agent> objAgent;
+// The last request a screen asked of a character, kept so that a later step can wait for
+// it or stop it. objRequest is set by whichever screen or script speaks or plays (the menu,
+// the chooser, the list hub, the game and its rounds, the demo runner, the pronunciation
+// test) and read by the waits of the same road (the introduction and lesson demos too);
+// objRequest2 is the game's second speaker in the final scores (set by frmSpell1), which the
+// introduction scripts also wait on.
+inline RequestPtr objRequest;
+inline RequestPtr objRequest2;
 
-inline QString strEditPassword;
-inline QString strDataPath;
-inline QString strClickSound;
-
+// The characters' slots in objCharacters, and the files they load from.
 constexpr int kMerlin = 0;
 constexpr int kGenie = 1;
 constexpr int kPeedy = 2;
@@ -64,6 +118,8 @@ struct CharacterFile
 };
 inline constexpr std::array<CharacterFile, 3> kCharacterFiles{
     {{"Merlin", "Merlin.acs"}, {"Genie", "Genie.acs"}, {"Peedy", "Peedy.acs"}}};
+
+// ---- The shared services -----------------------------------------------------------------
 
 // Loads Merlin, Genie and Peedy through objAgent and doubles their size. Raises the run-time
 // error of whatever fails (91 when objAgent is not set); the characters loaded before the
@@ -77,6 +133,7 @@ bool HoldsCharacters();
 // the characters it loaded: they are taken as they are (GetCharacters); otherwise they are
 // loaded (LoadCharacters), with its errors.
 void LoadOrGetCharacters();
+// Fills strPraise (the game calls it as a game starts).
 void FillPraise();
 // Plays the click sound without waiting; a missing sound is silent.
 void PlayClick();
