@@ -168,15 +168,15 @@ private Q_SLOTS:
             const QString w = kWords[k];
             QTest::newRow(qPrintable(adds[k])) << adds[k] << "creator:" + w << true << true;
             // Edit closes the hub before the list of names comes up.
-            QTest::newRow(qPrintable(edits[k])) << edits[k] << "frmEdit:" + w << true << false;
-            QTest::newRow(qPrintable(deletes[k])) << deletes[k] << "frmDelete:" + w << true << true;
+            QTest::newRow(qPrintable(edits[k])) << edits[k] << "select:" + w << true << false;
+            QTest::newRow(qPrintable(deletes[k])) << deletes[k] << "delete:" + w << true << true;
             // Exporting spelling lists and quizzes opens silently.
             QTest::newRow(qPrintable(exports[k]))
                 << exports[k] << "export:" + w << (k >= 2) << true;
             QTest::newRow(qPrintable(imports[k])) << imports[k] << "import:" + w << true << true;
         }
         QTest::newRow("cmdMenu") << "cmdMenu"
-                                 << "frmMenu1:" << false << true;
+                                 << "menu:" << false << true;
     }
     void buttons()
     {
@@ -205,13 +205,13 @@ private Q_SLOTS:
             got = opened.join(u';');
             hubLoaded = hubLoadedWhenOpened;
         } else if (frmEdit::isLoaded() && frmEdit::instance().isVisible()) {
-            got = "frmEdit:" + frmEdit::instance().strAction.toString();
+            got = "select:" + frmEdit::instance().strAction.toString();
             hubLoaded = spy.hubLoadedAtShow;
         } else if (frmDelete::isLoaded() && frmDelete::instance().isVisible()) {
-            got = "frmDelete:" + frmDelete::instance().strList;
+            got = "delete:" + frmDelete::instance().strList;
             hubLoaded = spy.hubLoadedAtShow;
         } else if (frmMenu1::isLoaded() && frmMenu1::instance().isVisible()) {
-            got = "frmMenu1:";
+            got = "menu:";
             hubLoaded = spy.hubLoadedAtShow;
         }
         QCOMPARE(got, target);

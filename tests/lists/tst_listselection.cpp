@@ -281,15 +281,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("goesTo");
         QTest::newRow("edit: back") << false << "cmdBack"
-                                    << "frmList";
+                                    << "hub";
         QTest::newRow("edit: main menu") << false << "cmdMenu"
-                                         << "frmMenu1";
+                                         << "menu";
         QTest::newRow("edit: help") << false << "cmdHelp"
                                     << "";
         QTest::newRow("delete: back") << true << "cmdback"
-                                      << "frmList";
+                                      << "hub";
         QTest::newRow("delete: main menu") << true << "cmdExit"
-                                           << "frmMenu1";
+                                           << "menu";
         QTest::newRow("delete: help") << true << "cmdHelp"
                                       << "";
     }
@@ -303,8 +303,8 @@ private Q_SLOTS:
         Common::strClickSound.clear();
         QTest::mouseClick(f->findChild<GraphicalButton *>(button), Qt::LeftButton);
         QVERIFY(Common::strClickSound.isEmpty()); // these screens play no click
-        QCOMPARE(frmList::isLoaded(), goesTo == "frmList");
-        QCOMPARE(frmMenu1::isLoaded(), goesTo == "frmMenu1");
+        QCOMPARE(frmList::isLoaded(), goesTo == "hub");
+        QCOMPARE(frmMenu1::isLoaded(), goesTo == "menu");
         const bool stays = goesTo.isEmpty();
         QCOMPARE(deleting ? frmDelete::isLoaded() : frmEdit::isLoaded(), stays);
         if (stays) {
