@@ -8,11 +8,14 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QProcessEnvironment>
+#include <QStringList>
 #include <cstdio>
 
 namespace {
 BrowserHelper *g_browserHelper = nullptr;
 int g_idleTime = 60 * 1000;
+QStringList g_leftOut;
 } // namespace
 
 BrowserHelper &BrowserHelper::instance()
@@ -30,6 +33,12 @@ BrowserHelper::BrowserHelper()
         if (m_windows.isEmpty())
             retire();
     });
+}
+
+void BrowserHelper::leaveOutOfEnvironment(const QString &name)
+{
+    if (!g_leftOut.contains(name))
+        g_leftOut.append(name);
 }
 
 int BrowserHelper::idleTime()
@@ -87,6 +96,12 @@ bool BrowserHelper::start()
         if (e == QProcess::FailedToStart)
             processGone(process);
     });
+    if (!g_leftOut.isEmpty()) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const QString &name : g_leftOut)
+            environment.remove(name);
+        process->setProcessEnvironment(environment);
+    }
     m_process = process;
     m_buffer.clear();
     process->start(program(), QStringList());

@@ -46,6 +46,10 @@ public:
     qint64 processId() const;
     bool running() const;
 
+    // A setting of the game's environment that the browser program starts without (one the
+    // game made for itself, not the user's).
+    static void leaveOutOfEnvironment(const QString &name);
+
     // How long the program is kept after its last window closed (one minute).
     static int idleTime();
     static void setIdleTime(int milliseconds); // tests
