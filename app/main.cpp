@@ -2,6 +2,7 @@
 
 #include "core/frmSplash.h"
 #include "platform/agent/AgentEngine.h"
+#include "platform/browser/BrowserHelper.h"
 #include "platform/ui/Stage.h"
 #include "platform/ui/StartupTrace.h"
 
@@ -55,6 +56,14 @@ int main(int argc, char **argv)
     // Qt's GStreamer media backend works without an audio device; keep a user's own choice.
     if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
         qputenv("QT_MEDIA_BACKEND", "gstreamer");
+    // The game draws everything in software; without this Qt Multimedia makes an OpenGL
+    // context for every clip, loading the GL driver (the software one's LLVM compiler alone is
+    // 44 MiB). The browser program, which draws pages with OpenGL where the machine has it,
+    // starts without the setting. A user's own choice is kept.
+    if (qEnvironmentVariableIsEmpty("QT_XCB_GL_INTEGRATION")) {
+        qputenv("QT_XCB_GL_INTEGRATION", "none");
+        BrowserHelper::leaveOutOfEnvironment(QStringLiteral("QT_XCB_GL_INTEGRATION"));
+    }
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorbel"));

@@ -1,11 +1,8 @@
-// Google Benchmark: a browser window from BrowserWindow::create() to the first paint of a
-// page from a local web server, and a 20-page rich text document loaded into a text pane.
-//
-// The page is a solid colour, so its first paint is the first moment the window's view
-// shows that colour; the view is sampled every few milliseconds while the event loop runs.
+// Google Benchmark: a browser window from BrowserWindow::create() to its page from a local
+// web server loaded in the browser program, and a 20-page rich text document loaded into a
+// text pane.
 
 #include "platform/browser/BrowserWindow.h"
-#include "platform/browser/RealBrowserWindow.h"
 #include "platform/richtext/RtfReader.h"
 
 #include <benchmark/benchmark.h>
@@ -18,12 +15,8 @@
 #include <QTcpSocket>
 #include <QTextEdit>
 #include <QTimer>
-#include <QWebEngineView>
-#include <functional>
 
 namespace {
-
-constexpr QRgb kPageColour = 0xff2080c0;
 
 // A one-page web server: every request gets the same small page.
 class PageServer : public QTcpServer
@@ -55,83 +48,28 @@ public:
     }
 };
 
-bool showsPage(QWidget *view)
-{
-    if (!view || view->width() < 20)
-        return false;
-    const QImage shot = view->grab().toImage();
-    return !shot.isNull() && shot.pixel(shot.width() - 10, shot.height() - 10) == kPageColour;
-}
-
-// Sees the paint events of a web view's inner widgets (the view draws through a child made
-// when the page's renderer starts) and checks the picture after each one.
-class PaintWatch : public QObject
-{
-public:
-    explicit PaintWatch(std::function<void()> check)
-        : m_check(std::move(check))
-    {
-    }
-    void watch(QObject *o)
-    {
-        o->installEventFilter(this);
-        for (QObject *child : o->children())
-            watch(child);
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::ChildAdded)
-            watch(static_cast<QChildEvent *>(event)->child());
-        else if (event->type() == QEvent::Paint || event->type() == QEvent::UpdateRequest)
-            QTimer::singleShot(0, this, [this] { m_check(); });
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void()> m_check;
-};
-
-// Opens a window on the address and waits for the page's first paint. Gives the time to
-// the paint in milliseconds (negative when it never came) and adds the time to loadFinished
-// to loadedMs.
-double openAndPaint(const QUrl &url, double &loadedMs)
+// Opens a window on the address and waits for the page to have loaded in the browser
+// program. Gives the time in milliseconds (negative when it never loaded).
+double openAndLoad(const QUrl &url)
 {
     QElapsedTimer t;
     t.start();
     std::shared_ptr<BrowserWindow> w = BrowserWindow::create();
-    auto *real = dynamic_cast<RealBrowserWindow *>(w.get());
     QEventLoop loop;
-    bool painted = false;
-    auto check = [&] {
-        if (!painted && showsPage(real ? real->view() : nullptr)) {
-            painted = true;
-            loop.quit();
-        }
-    };
-    PaintWatch watch(check);
-    if (real)
-        watch.watch(real->window());
     bool loaded = false;
-    QObject::connect(w.get(), &BrowserWindow::loadFinished, &loop, [&] {
-        if (!loaded)
-            loadedMs += double(t.nsecsElapsed()) / 1e6;
-        loaded = true;
+    QObject::connect(w.get(), &BrowserWindow::loadFinished, &loop, [&](bool ok) {
+        loaded = ok;
+        loop.quit();
     });
     w->setVisible(true);
     w->Navigate(url);
-    // A slow poll as well, in case a paint comes by a way the watch does not see.
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &loop, check);
-    poll.start(100);
     QTimer::singleShot(30000, &loop, &QEventLoop::quit);
     loop.exec();
     const double ms = double(t.nsecsElapsed()) / 1e6;
     if (qEnvironmentVariableIsSet("BENCH_TRACE"))
-        qInfo("painted after %.0f ms, ready state %d", ms, w->ReadyState());
+        qInfo("loaded after %.0f ms, ready state %d", ms, w->ReadyState());
     // BENCH_SHOT=file.png keeps a picture of the screen with the window on it.
-    if (const QString shot = qEnvironmentVariable("BENCH_SHOT"); !shot.isEmpty() && painted) {
+    if (const QString shot = qEnvironmentVariable("BENCH_SHOT"); !shot.isEmpty() && loaded) {
         QEventLoop settle;
         QTimer::singleShot(1500, &settle, &QEventLoop::quit);
         settle.exec();
@@ -140,32 +78,28 @@ double openAndPaint(const QUrl &url, double &loadedMs)
     }
     w->Quit();
     QCoreApplication::processEvents();
-    return painted ? ms : -1;
+    return loaded ? ms : -1;
 }
 
-// The first window of a run also starts the web engine's processes; it is reported on its
-// own (cold_ms) and the timed windows are the ones after it.
-void browserFirstPaint(benchmark::State &state)
+// The first window of a run also starts the browser program and its web engine; it is
+// reported on its own (cold_ms) and the timed windows are the ones after it.
+void browserPageLoaded(benchmark::State &state)
 {
     PageServer server;
     const QString other = qEnvironmentVariable("BENCH_URL");
     const QUrl url = other.isEmpty() ? server.url() : QUrl(other);
-    double coldLoaded = 0;
-    const double cold = openAndPaint(url, coldLoaded);
-    double loadedMs = 0;
+    const double cold = openAndLoad(url);
     for (auto _ : state) {
-        const double ms = openAndPaint(url, loadedMs);
+        const double ms = openAndLoad(url);
         if (ms < 0) {
-            state.SkipWithError("the page was never painted");
+            state.SkipWithError("the page never loaded");
             break;
         }
         state.SetIterationTime(ms / 1000);
     }
     state.counters["cold_ms"] = cold;
-    // From create() to the page's loadFinished, for comparison with the first paint.
-    state.counters["loaded_ms"] = loadedMs / double(state.iterations());
 }
-BENCHMARK(browserFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(8);
+BENCHMARK(browserPageLoaded)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(8);
 
 // About 20 printed pages: headings, paragraphs with bold, italic, sizes, colours and accented
 // letters, as a teacher's document would have.

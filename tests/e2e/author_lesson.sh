@@ -108,6 +108,7 @@ inner() {
   sleep 0.5
   no_error_box
   shot_anyway lesson-played
+  expect_no_web_engine "after authoring and playing a lesson"
   alive || fail "the program ended while playing the lesson"
   stop_program
   echo "a lesson made, edited and played; screenshots in $shots"

@@ -186,6 +186,17 @@ wait_stage() {
   wait_screen menu 1
 }
 
+# expect_no_web_engine WHERE: fails when a library of the web engine or an OpenGL driver (the
+# vendor's GLX or EGL library, a DRI driver, the software renderer and its LLVM compiler) is
+# mapped into the game (WHERE says when); they belong to its browser program alone. The small
+# dispatch libraries that Qt's GUI library itself links (libGLX.so, libEGL.so, libOpenGL.so,
+# libGLdispatch.so) choose no driver and load none until a context is made, so they may be.
+expect_no_web_engine() {
+  local found
+  found=$(grep -oE '[^ ]*(libQt6WebEngine|libGLX_|libEGL_|libLLVM|libgallium|swrast|_dri\.so|mesa_shader_cache)[^ ]*$' "/proc/$pid/maps" 2>/dev/null | sort -u | tr '\n' ' ')
+  [ -z "$found" ] || fail "the web engine or OpenGL is loaded into the game $1: $found"
+}
+
 # --- Sound ---
 
 # record_clip FILE SECONDS: records the sound of the program's clip (the media player's own

@@ -32,6 +32,7 @@ inner() {
   wait_mark math-question-open 1 90
   sleep 0.5
   shot math-first-question
+  expect_no_web_engine "in a game"
   # Not reduced: the character says so and the question stays open.
   typed "6"; keys Tab; typed "8"; keys Return
   wait_mark math-nearly-right 1 15
@@ -54,6 +55,7 @@ inner() {
   wait_mark math-list-finished 1 150
   sleep 0.5
   shot_anyway math-end
+  expect_no_web_engine "after a game's fireworks"
   keys alt+e
   expect_end "Exit Game"
   echo "a math quiz played to its end and left by Exit Game; screenshots in $shots"

@@ -51,6 +51,8 @@ inner() {
     fail "an error box is showing"
   fi
   shot_anyway stage-later
+  # The web engine and OpenGL are loaded with the first web page only, in the browser program.
+  expect_no_web_engine "at the menu"
   stop_program
   echo "splash and stage seen; screenshots in $shots"
   grep 'quorbel-trace' "$log" || true

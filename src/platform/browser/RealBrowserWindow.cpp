@@ -1,108 +1,41 @@
 #include "RealBrowserWindow.h"
 
+#include "BrowserHelper.h"
+#include "WebAddress.h"
 #include "platform/ui/Stage.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <QOffscreenSurface>
-#include <QOpenGLContext>
-#include <QOpenGLFunctions>
 #include <QScreen>
-#include <QVBoxLayout>
-#include <QWebEnginePage>
-#include <QWebEngineView>
-#include <QWidget>
+#include <QWindow>
 #include <algorithm>
-#include <unistd.h>
-
-namespace {
-
-bool hasHardwareOpenGL()
-{
-    QOffscreenSurface surface;
-    surface.create();
-    QOpenGLContext context;
-    if (!surface.isValid() || !context.create() || !context.makeCurrent(&surface))
-        return false;
-    const auto *renderer =
-        reinterpret_cast<const char *>(context.functions()->glGetString(GL_RENDERER));
-    const QByteArray name = renderer ? QByteArray(renderer).toLower() : QByteArray();
-    context.doneCurrent();
-    return !name.isEmpty() && !name.contains("llvmpipe") && !name.contains("softpipe") &&
-           !name.contains("software");
-}
-
-} // namespace
-
-void RealBrowserWindow::prepareEngine()
-{
-    static bool prepared = false;
-    if (prepared)
-        return;
-    prepared = true;
-    // Chromium will not start as root with its sandbox on.
-    if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    // With only a software OpenGL (a virtual X server, a machine without a graphics driver)
-    // Chromium's GPU process fails to make its command buffers and pages are drawn late;
-    // drawing in software from the start is as fast there and quiet.
-    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS") && !hasHardwareOpenGL())
-        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
-}
 
 RealBrowserWindow::RealBrowserWindow()
 {
-    prepareEngine();
     // While the game's full-screen stage is up the window belongs to it, so that it stays
-    // in front of the game instead of being buried by a click on the stage.
-    QWidget *owner = Stage::exists() ? &Stage::instance() : nullptr;
-    auto *window = new QWidget(owner, Qt::Window);
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    window->setObjectName(QStringLiteral("BrowserWindow"));
-    window->setWindowTitle(QStringLiteral("Quorbel"));
-    auto *layout = new QVBoxLayout(window);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto *view = new QWebEngineView(window);
-    layout->addWidget(view);
-    m_window = window;
-    m_view = view;
-
-    connect(view, &QWebEngineView::loadStarted, this, [this] { m_state = ReadyLoading; });
-    connect(view, &QWebEngineView::loadFinished, this, [this](bool ok) {
-        m_state = ReadyComplete;
-        Q_EMIT loadFinished(ok);
-    });
-    connect(view, &QWebEngineView::titleChanged, window, [window](const QString &title) {
-        window->setWindowTitle(title.isEmpty() ? QStringLiteral("Quorbel") : title);
-    });
-    // A page that asks to close its window closes it, as the user's close button does.
-    connect(view->page(), &QWebEnginePage::windowCloseRequested, window, &QWidget::close);
-    // The window is gone however it went: the user closed it, Quit() or the stage went away.
-    connect(window, &QObject::destroyed, this, [this] { windowClosed(); });
-    placeWindow();
+    // in front of the game instead of being buried by a click on the stage. The window
+    // system knows the stage by its X window.
+    quintptr owner = 0;
+    if (Stage::exists() && QGuiApplication::platformName() == QLatin1String("xcb")) {
+        if (const QWindow *stage = Stage::instance().windowHandle())
+            owner = quintptr(stage->winId());
+    }
+    m_id = BrowserHelper::instance().openWindow(this, place(), owner);
+    if (m_id == 0) {
+        // No browser program: the window is gone at once, as one its user closed.
+        QMetaObject::invokeMethod(this, [this] { windowClosed(); }, Qt::QueuedConnection);
+    }
 }
 
 RealBrowserWindow::~RealBrowserWindow()
 {
-    // A window is deleted only while the application stands (a handle kept until static
-    // destruction must not touch widgets after it).
-    if (m_window && QCoreApplication::instance()) {
-        disconnect(m_window, nullptr, this, nullptr);
-        delete m_window.data();
-    }
+    // A handle kept until static destruction must not touch the browser program after the
+    // application has gone.
+    if (m_id != 0 && QCoreApplication::instance())
+        BrowserHelper::instance().forget(m_id);
 }
 
-QWidget *RealBrowserWindow::window() const
-{
-    return m_window.data();
-}
-
-QWebEngineView *RealBrowserWindow::view() const
-{
-    return m_view.data();
-}
-
-void RealBrowserWindow::placeWindow()
+QRect RealBrowserWindow::place() const
 {
     QRect area;
     if (Stage::exists() && Stage::instance().isVisible()) {
@@ -114,49 +47,74 @@ void RealBrowserWindow::placeWindow()
     if (area.isEmpty())
         area = QRect(0, 0, 1024, 768);
     // Most of the screen, centred, with room for the frame the window system adds.
-    const QSize size(std::max(320, area.width() * 4 / 5), std::max(240, area.height() * 4 / 5));
-    m_window->resize(size.boundedTo(area.size()));
-    m_window->move(area.left() + (area.width() - m_window->width()) / 2,
-                   area.top() + (area.height() - m_window->height()) / 2);
+    const QSize size =
+        QSize(std::max(320, area.width() * 4 / 5), std::max(240, area.height() * 4 / 5))
+            .boundedTo(area.size());
+    return QRect(QPoint(area.left() + (area.width() - size.width()) / 2,
+                        area.top() + (area.height() - size.height()) / 2),
+                 size);
+}
+
+void RealBrowserWindow::send(const QByteArrayList &words)
+{
+    if (m_id != 0)
+        BrowserHelper::instance().send(words);
 }
 
 void RealBrowserWindow::showWindow(bool visible)
 {
-    if (!m_window)
-        return;
-    if (!visible) {
-        m_window->hide();
-        return;
-    }
-    m_window->show();
-    m_window->raise();
-    m_window->activateWindow();
-}
-
-bool RealBrowserWindow::windowVisible() const
-{
-    return m_window && m_window->isVisible();
+    m_visible = visible;
+    send({"show", QByteArray::number(m_id), visible ? "1" : "0"});
 }
 
 void RealBrowserWindow::navigateTo(const QUrl &address)
 {
-    if (!m_view)
+    // Checked here too, before anything reaches the browser program.
+    if (!WebAddress::isBrowsable(address))
         return;
     m_state = ReadyLoading;
-    m_view->setUrl(address);
+    send({"navigate", QByteArray::number(m_id), address.toEncoded()});
 }
 
 void RealBrowserWindow::stopLoading()
 {
-    if (!m_view)
-        return;
-    m_view->stop();
+    send({"stop", QByteArray::number(m_id)});
     if (m_state == ReadyLoading)
         m_state = ReadyInteractive;
 }
 
 void RealBrowserWindow::closeWindow()
 {
-    if (m_window)
-        m_window->close(); // deletes itself; destroyed() reports the close
+    send({"close", QByteArray::number(m_id)});
+    // Closed from here on; the program's own report of it finds the window closed already.
+    programGone();
+}
+
+void RealBrowserWindow::report(const QByteArray &what, const QByteArray &argument)
+{
+    if (!isOpen())
+        return;
+    if (what == "loading") {
+        m_state = ReadyLoading;
+    } else if (what == "loaded") {
+        m_state = ReadyComplete;
+        Q_EMIT loadFinished(argument == "1");
+    } else if (what == "title") {
+        m_title = QString::fromUtf8(argument);
+        Q_EMIT titleChanged(m_title);
+    } else if (what == "refused") {
+        Q_EMIT refused();
+    } else if (what == "closed") {
+        programGone();
+    }
+}
+
+void RealBrowserWindow::programGone()
+{
+    if (!isOpen())
+        return;
+    m_visible = false;
+    if (m_id != 0)
+        BrowserHelper::instance().forget(m_id);
+    windowClosed();
 }
