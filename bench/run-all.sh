@@ -16,18 +16,37 @@ export BENCH_FIGURES=$results/figures
 export MENU_INTROS=${MENU_INTROS:-one}
 failed=()
 
+# Benchmarks of many minutes are left to be run by hand unless BENCH_LONG=1: the lesson
+# demonstration played whole (build/bench/lessondemo/bench_lessondemo), the fuzzers
+# (bench/fuzz/run.sh).
+declare -A filter=()
+if [ "${BENCH_LONG:-0}" != 1 ]; then
+  filter[bench_lessondemo]=--benchmark_filter=-BM_LessonDemoWholeRaised
+fi
+# Without a display the programs run under Xvfb: most draw offscreen on their own, and those
+# that need a real window (bench_browser) get one.
+runner=()
+if [ -z "${DISPLAY:-}" ]; then
+  runner=(xvfb-run -a -s "-screen 0 1024x768x24")
+fi
+started=$SECONDS
 for exe in $(find "$build/bench" -maxdepth 2 -type f -executable -name 'bench_*' 2>/dev/null | sort); do
   name=$(basename "$exe")
-  echo "== $exe"
-  if ! "$exe" --benchmark_out="$results/$name.json" --benchmark_out_format=json; then
+  echo "== $exe ${filter[$name]:-}"
+  t0=$SECONDS
+  if ! "${runner[@]}" "$exe" --benchmark_out="$results/$name.json" --benchmark_out_format=json ${filter[$name]:-}; then
     failed+=("$name")
   fi
+  echo "($name: $((SECONDS - t0)) s)"
 done
 for script in "$here"/*/run.sh; do
-  case "$script" in */fuzz/*) continue ;; esac # the fuzzers run for minutes: bench/fuzz/run.sh by hand
+  case "$script" in */fuzz/*) continue ;; esac
   echo "== $script"
+  t0=$SECONDS
   bash "$script" "$build/program" || failed+=("$script")
+  echo "($(basename "$(dirname "$script")"): $((SECONDS - t0)) s)"
 done
+echo "(all benchmarks: $((SECONDS - started)) s)"
 
 echo
 python3 "$here/common/figures.py" "$results"
