@@ -166,7 +166,9 @@ void BM_SpeakToFirstWord(benchmark::State &state)
         firstSound += sound;
         ++n;
         c->Stop();
-        spin(50);
+        // Idle again before the next: the rest of the sentence, already on the synthesiser
+        // when the speech was stopped, is finished (it cannot be cut short).
+        spin(400);
     }
     state.counters["first_word_ms"] = firstWord / n;
     state.counters["first_sound_ms"] = firstSound / n;

@@ -5,11 +5,13 @@
 # introduction. Resident memory is read at the end of each run.
 # Usage: bench/menu/run.sh [program folder] [window seconds]
 # IDLE_AFTER: seconds from the start by which the introduction has ended (default 240).
+# MENU_INTROS: which introductions to measure (default "one two"; each takes IDLE_AFTER + the
+# window).
 set -euo pipefail
 
 if [ "${1:-}" = "--inside" ]; then
   # Runs under Xvfb: $2 the copied program folder, $3 the window, $4 IDLE_AFTER.
-  program=$2 window=$3 idle_after=$4
+  program=$2 window=$3 idle_after=$4 intros=$5
   measure() {
     local name=$1 recorded=$2
     # The menu picks the introduction other than the one recorded: 0 gives one, 1 gives two.
@@ -28,15 +30,21 @@ if [ "${1:-}" = "--inside" ]; then
     wait "$pid" 2>/dev/null || true
     hz=$(getconf CLK_TCK)
     python3 -c "print(f'{\"$name\":<13} {($b-$a)/($hz*$window)*100:14.1f} {($d-$c)/($hz*$window)*100:18.1f} {$rss/1024:8.1f}')"
+    # For the table of bench/run-all.sh: the first introduction's figures.
+    if [ -n "${BENCH_FIGURES:-}" ] && ! grep -q '^menu_intro_rss_mb ' "$BENCH_FIGURES"; then
+      python3 -c "print(f'menu_idle_cpu_percent {($d-$c)/($hz*$window)*100:.2f}'); print(f'menu_intro_rss_mb {$rss/1024:.1f}')" >>"$BENCH_FIGURES"
+    fi
   }
-  measure one 0
-  measure two 1
+  for intro in $intros; do
+    case $intro in one) measure one 0 ;; two) measure two 1 ;; esac
+  done
   exit 0
 fi
 
 program_dir=$(cd "${1:-build/program}" && pwd)
 window=${2:-20}
 idle_after=${IDLE_AFTER:-240}
+intros=${MENU_INTROS:-one two}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 # A copy of the program folder, so that its own Set and Lintro are left alone.
@@ -44,4 +52,4 @@ cp -r "$program_dir" "$work/program"
 printf 'Intro\r\n\r\nlocal\r\n' >"$work/program/Set"
 
 echo "introduction  playing(%core)  idle after(%core)  RSS(MB)"
-xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" --inside "$work/program" "$window" "$idle_after"
+xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" --inside "$work/program" "$window" "$idle_after" "$intros"

@@ -1,6 +1,6 @@
 // Google Benchmark, timed by hand, with the real characters on the game screen: a spelling
-// game of one player waits for an answer; GO with a wrong answer, Replay, and the game
-// waiting with the hint shown.
+// game of one player waits for an answer; GO with a wrong answer, Replay, GO with the right
+// answer, and the game waiting with the hint shown.
 
 #include "BenchSupport.h"
 
@@ -27,7 +27,10 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <ctime>
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -41,11 +44,12 @@ public:
     explicit PaintSpy(QWidget *w) { w->installEventFilter(this); }
     double at = -1;
     QElapsedTimer *clock = nullptr;
+    std::function<bool()> armed; // paints before it holds are not noted
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Paint && clock && at < 0)
+        if (event->type() == QEvent::Paint && clock && at < 0 && (!armed || armed()))
             at = clock->nsecsElapsed() / 1e6;
         return QObject::eventFilter(watched, event);
     }
@@ -67,7 +71,9 @@ frmSpell1 &game()
     QDir(dir.path()).mkpath(QStringLiteral("Lists"));
     QFile list(dir.filePath(QStringLiteral("Lists/animals")));
     list.open(QIODevice::WriteOnly);
-    list.write("elephant__An elephant has a long trunk.\r\n");
+    // The same word many times over, so that right answers never run the list out.
+    for (int i = 0; i < 60; ++i)
+        list.write("elephant__An elephant has a long trunk.\r\n");
     list.close();
 
     Stage &stage = Stage::instance();
@@ -88,17 +94,31 @@ frmSpell1 &game()
     return *screen;
 }
 
-// Until the asking character has nothing left to do.
+// Until the characters have nothing left to do (a speech started by the last click may
+// still be going), and a moment more for the balloon to close.
 void settle(frmSpell1 &f)
 {
     Waits::WaitForRequest(f.objGameRequest, &f);
+    QElapsedTimer t;
+    t.start();
+    auto busy = [] {
+        for (int c = 0; c < 3; ++c)
+            if (static_cast<RealCharacter &>(Common::character(c)).pendingCount() > 0)
+                return true;
+        return false;
+    };
+    while (busy() && t.elapsed() < 30000)
+        spin(50);
     spin(2500);
 }
 
-// From a click to the asker's next words in its balloon.
+// From a click to the asker's next words in its balloon; balloonDrawn: to the balloon's
+// first paint after them.
 double clickToFirstWord(frmSpell1 &f, GraphicalButton *button, PaintSpy *hint = nullptr,
-                        double *hintDrawn = nullptr)
+                        double *hintDrawn = nullptr, double *balloonDrawn = nullptr,
+                        double *spoken = nullptr)
 {
+    double asked = -1; // when the speech was asked for (seen within a millisecond)
     auto *asker = static_cast<RealCharacter *>(&f.asker());
     const QList<Utterance *> before = asker->findChildren<Utterance *>();
     QElapsedTimer t;
@@ -106,19 +126,39 @@ double clickToFirstWord(frmSpell1 &f, GraphicalButton *button, PaintSpy *hint = 
         hint->at = -1;
         hint->clock = &t;
     }
+    std::unique_ptr<PaintSpy> balloonSpy;
+    if (balloonDrawn && asker->balloonWidget()) {
+        balloonSpy = std::make_unique<PaintSpy>(asker->balloonWidget());
+        balloonSpy->clock = &t;
+    }
     double word = -1;
     QList<QMetaObject::Connection> links;
+    QList<Utterance *> watched;
     auto watch = [&](QObject *child) {
         auto *u = qobject_cast<Utterance *>(child);
-        if (!u || before.contains(u))
+        if (!u || before.contains(u) || watched.contains(u))
             return;
+        watched << u;
+        if (asked < 0)
+            asked = t.nsecsElapsed() / 1e6;
         links << QObject::connect(u, &Utterance::wordsChanged, [&] {
             if (word < 0)
                 word = t.nsecsElapsed() / 1e6;
         });
     };
+    if (balloonSpy)
+        balloonSpy->armed = [&word] { return word >= 0; };
+    // A click may wait inside (GO on a right answer waits for the congratulations and the
+    // praise): new speeches are looked for on a timer, which runs in those waits too.
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        for (Utterance *u : asker->findChildren<Utterance *>())
+            watch(u);
+    });
+    look.start(1);
     t.start();
     button->click();
+
     for (int guard = 0; word < 0 && guard < 100000; ++guard) {
         for (Utterance *u : asker->findChildren<Utterance *>())
             watch(u);
@@ -130,6 +170,14 @@ double clickToFirstWord(frmSpell1 &f, GraphicalButton *button, PaintSpy *hint = 
         QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
     if (hintDrawn)
         *hintDrawn = hint ? hint->at : -1;
+    look.stop();
+    if (balloonDrawn) {
+        while (balloonSpy && balloonSpy->at < 0 && t.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        *balloonDrawn = balloonSpy ? balloonSpy->at : -1;
+    }
+    if (spoken)
+        *spoken = asked;
     for (const auto &l : links)
         QObject::disconnect(l);
     return word;
@@ -159,21 +207,66 @@ BENCHMARK(BM_WrongAnswerToTryAgainAndHint)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
-void BM_ReplayToFirstWord(benchmark::State &state)
+double median(QList<double> v)
+{
+    if (v.isEmpty())
+        return -1;
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v.at(v.size() / 2) : (v.at(v.size() / 2 - 1) + v.at(v.size() / 2)) / 2;
+}
+
+// From a click to the asker's first word and to its balloon drawn, and from the speech being
+// asked for (Speak) to its balloon drawn: median and worst run.
+void clickToBalloon(benchmark::State &state, GraphicalButton *(*button)(frmSpell1 &),
+                    const QString &answer)
 {
     frmSpell1 &f = game();
-    double words = 0;
-    int n = 0;
+    QList<double> words, balloons, fromSpeak;
     for (auto _ : state) {
         settle(f);
-        const double word = clickToFirstWord(f, f.cmdReplay);
-        state.SetIterationTime(word / 1000.0);
-        words += word;
-        ++n;
+        if (!answer.isEmpty())
+            f.txtAnswer->setText(answer);
+        double drawn = -1, asked = -1;
+        const double word = clickToFirstWord(f, button(f), nullptr, nullptr, &drawn, &asked);
+        state.SetIterationTime(qMax(word, drawn) / 1000.0);
+        words << word;
+        balloons << drawn;
+        fromSpeak << drawn - asked;
     }
-    state.counters["first_word_ms"] = words / n;
+    state.counters["first_word_ms"] = median(words);
+    state.counters["balloon_drawn_ms"] = median(balloons);
+    state.counters["balloon_drawn_max_ms"] = *std::max_element(balloons.begin(), balloons.end());
+    state.counters["speak_to_balloon_ms"] = median(fromSpeak);
+    state.counters["speak_to_balloon_max_ms"] =
+        *std::max_element(fromSpeak.begin(), fromSpeak.end());
+}
+
+void BM_ReplayToFirstWord(benchmark::State &state)
+{
+    clickToBalloon(state, [](frmSpell1 &f) { return f.cmdReplay; }, QString());
 }
 BENCHMARK(BM_ReplayToFirstWord)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// GO on the right answer: the congratulations (the characters' animations, which the game
+// waits for), then the praise in the asker's balloon; speak_to_balloon is the praise's own
+// wait, from its Speak.
+void BM_RightAnswerToPraise(benchmark::State &state)
+{
+    clickToBalloon(state, [](frmSpell1 &f) { return f.cmdGo; }, QStringLiteral("elephant"));
+}
+BENCHMARK(BM_RightAnswerToPraise)->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Resident memory with the game screen up and a word asked (one player, offscreen).
+void BM_MemoryInGame(benchmark::State &state)
+{
+    frmSpell1 &f = game();
+    for (auto _ : state) {
+        settle(f);
+        state.counters["rss_mb"] = BenchSupport::residentKb() / 1024.0;
+        state.SetIterationTime(1);
+    }
+}
+BENCHMARK(BM_MemoryInGame)->Iterations(1)->UseManualTime();
 
 // The game waiting for an answer, the hint shown, the characters idle: CPU over 20 s.
 void BM_WaitingWithHintShown(benchmark::State &state)

@@ -37,8 +37,13 @@ fi
 results=$(STARTUP_INNER=1 xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$program_dir" "$runs")
 echo "run  start->splash(ms)  handover->stage(ms)  RSS(MB)"
 echo "$results" | nl
-echo "$results" | python3 -c "
+median=$(echo "$results" | python3 -c "
 import sys, statistics
 rows=[list(map(float,l.split())) for l in sys.stdin if l.strip()]
 cols=list(zip(*rows))
-print('median', *[f'{statistics.median(c):.1f}' for c in cols])"
+print(*[f'{statistics.median(c):.1f}' for c in cols])")
+echo "median $median"
+# For the table of bench/run-all.sh.
+if [ -n "${BENCH_FIGURES:-}" ]; then
+  echo "start_to_splash_ms $(echo "$median" | awk '{print $1}')" >>"$BENCH_FIGURES"
+fi

@@ -7,8 +7,12 @@
 #include "platform/speech/Utterance.h"
 
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
+#include <condition_variable>
+#include <mutex>
 
 namespace {
 
@@ -73,6 +77,7 @@ private Q_SLOTS:
     void pausesLengthenTheSpeech();
     void mappedTextIsShownNotSaid();
     void timeScaleShortensTheWait();
+    void firstPhraseIsShownWhileTheRestIsMade();
     void stopSilencesWithoutFinishing();
     void emptyAndUnsayableSpeechStillFinish();
 };
@@ -192,6 +197,23 @@ void TestSpeech::chunks_data()
         << "Well now my friend, let us begin, shall we"
         << QStringList{"Well now my friend,", " let us begin, shall we"}
         << QStringList{"Well", "now", "my", "friend,", "let", "us", "begin,", "shall", "we"};
+    QTest::newRow("first phrase cut after a few words when no comma comes")
+        << "Here we go now get ready to play the game."
+        << QStringList{"Here we go now", " get ready to play the game."}
+        << QStringList{"Here", "we", "go", "now", "get", "ready", "to", "play", "the", "game."};
+    QTest::newRow("no cut that leaves a word or two alone")
+        << "Here we go now and play. Then we rest for a long while"
+        << QStringList{"Here we go now and play.", " Then we rest for a long while"}
+        << QStringList{"Here", "we",  "go",   "now", "and", "play.", "Then",
+                       "we",   "rest", "for", "a",   "long", "while"};
+    QTest::newRow("tags inside the first phrase")
+        << "\\emp\\Look at the \\map=\"kat\"=\"cat\"\\ over there by the big tree."
+        << QStringList{"Look at the  kat  over", " there by the big tree."}
+        << QStringList{"Look", "at", "the", "cat", "over", "there", "by", "the", "big", "tree."};
+    QTest::newRow("a pause ends the first phrase")
+        << "Hi\\pau=200\\there we go again and again"
+        << QStringList{"Hi", "pause:200", "there we go again and again"}
+        << QStringList{"Hi", "there", "we", "go", "again", "and", "again"};
     QTest::newRow("short clause not cut")
         << "Yes, we can" << QStringList{"Yes, we can"} << QStringList{"Yes,", "we", "can"};
     QTest::newRow("pause") << "One\\pau=300\\two" << QStringList{"One", "pause:300", "two"}
@@ -341,6 +363,75 @@ void TestSpeech::timeScaleShortensTheWait()
     QVERIFY(took >= 0);
     QVERIFY(slow.duration() > 2.0);
     QVERIFY2(took < slow.duration() / 2, qPrintable(QString::number(took)));
+}
+
+void TestSpeech::firstPhraseIsShownWhileTheRestIsMade()
+{
+    // The synthesiser is held on everything but the first phrase: the balloon's words must
+    // still come, one by one as they are said, the mapped word among them.
+    struct Gate
+    {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool open = false;
+        int held = 0;
+        void pass()
+        {
+            std::unique_lock lock(mutex);
+            ++held;
+            changed.wait(lock, [this] { return open; });
+        }
+        void release()
+        {
+            std::lock_guard lock(mutex);
+            open = true;
+            changed.notify_all();
+        }
+        int heldCount()
+        {
+            std::lock_guard lock(mutex);
+            return held;
+        }
+    };
+    auto gate = std::make_shared<Gate>();
+    Synthesizer::setBackend([gate](const QString &text, const SynthVoice &voice) {
+        if (!text.contains(QLatin1String("over")))
+            gate->pass();
+        return Synthesizer::synthesizeNow(text, voice);
+    });
+    const auto restore = qScopeGuard([gate] {
+        gate->release();
+        Synthesizer::setBackend({});
+    });
+
+    const QString text =
+        QStringLiteral("\\Emp\\Look at the \\Map=\"kat\"=\"cat\"\\ over there by the big tree.");
+    // The emphasis is the first phrase's, on its first word.
+    QCOMPARE(SpeechPlan::chunks(text).first().emphasis, (QList<qsizetype>{0}));
+    Utterance u(text, {});
+    QStringList seen;
+    connect(&u, &Utterance::wordsChanged, this, [&] { seen << u.shownSoFar(); });
+    SpeechOutput out;
+    out.sound = false;
+    u.setOutput(out);
+    QSignalSpy done(&u, &Utterance::finished);
+    u.start();
+
+    QTRY_VERIFY_WITH_TIMEOUT(!seen.isEmpty(), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(seen.last(), QStringLiteral("Look at the cat over"), 10000);
+    // All of that while the rest was still on the synthesiser, and nothing of the rest shown.
+    QTRY_COMPARE_WITH_TIMEOUT(gate->heldCount(), 1, 10000);
+    QVERIFY(u.duration() < 0);
+    QVERIFY(!u.isFinished());
+    for (const QString &s : seen)
+        QVERIFY2(QStringLiteral("Look at the cat over").startsWith(s), qPrintable(s));
+
+    gate->release();
+    QVERIFY(done.wait(20000));
+    QCOMPARE(seen.last(), QStringLiteral("Look at the cat over there by the big tree."));
+    for (int i = 1; i < seen.size(); ++i)
+        QVERIFY(seen.at(i).startsWith(seen.at(i - 1)));
+    QVERIFY(seen.size() >= 6);
 }
 
 void TestSpeech::stopSilencesWithoutFinishing()

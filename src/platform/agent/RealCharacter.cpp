@@ -74,6 +74,9 @@ RealCharacter::RealCharacter(const QString &id, const QString &fileKey,
     } else {
         placeAtHome();
     }
+    // The voice is read in and used once now, on the speech thread, so that the first thing
+    // the character says is not held up by it.
+    Synthesizer::instance().warmUp({m_data->voiceName, m_data->voicePitch, m_data->voiceStretch});
 }
 
 RealCharacter::~RealCharacter()

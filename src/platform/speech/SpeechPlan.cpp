@@ -2,11 +2,18 @@
 
 #include <QRegularExpression>
 
+#include <limits>
+
 namespace {
 
-// The first piece of a speech is cut at a comma once it has this many words, so that the
-// character starts talking quickly; the rest is made while it talks.
+// The first piece of a speech is its first phrase, made on its own so that the character
+// starts talking (and the balloon opens) as soon as those few words are ready; the rest is
+// made while it talks. The phrase ends at a comma once it has this many words ...
 constexpr int FirstChunkClauseWords = 3;
+// ... or, in a sentence with no early comma, after this many words, when enough of the
+// sentence follows that the cut does not leave a word or two on their own.
+constexpr int FirstPhraseWords = 4;
+constexpr int FirstPhraseMinRest = 3;
 
 bool isSentenceEnd(QChar c)
 {
@@ -21,6 +28,28 @@ bool isClauseEnd(QChar c)
 int countWords(const QString &text)
 {
     return int(text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts).size());
+}
+
+// Words of text from pos to the end of its sentence; a sentence that runs on past the end of
+// text (into a tag and the text after it) counts as long.
+int wordsLeftInSentence(const QString &text, qsizetype pos)
+{
+    int words = 0;
+    bool inWord = false;
+    for (qsizetype i = pos; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isSpace()) {
+            inWord = false;
+            continue;
+        }
+        if (!inWord)
+            ++words;
+        inWord = true;
+        const bool atEnd = i + 1 >= text.size() || text.at(i + 1).isSpace();
+        if (atEnd && isSentenceEnd(c))
+            return words;
+    }
+    return std::numeric_limits<int>::max() / 2;
 }
 
 bool hasSpeakable(const QString &text)
@@ -50,6 +79,14 @@ public:
             else if (atEnd && isClauseEnd(c) && isFirst() &&
                      countWords(m_current.spoken + spoken.mid(start, i + 1 - start)) >=
                          FirstChunkClauseWords)
+                cut = true;
+            // A word's end inside the text (never its last character: the word may go on
+            // after a tag).
+            else if (i + 1 < spoken.size() && spoken.at(i + 1).isSpace() && !c.isSpace() &&
+                     isFirst() &&
+                     countWords(m_current.spoken + spoken.mid(start, i + 1 - start)) >=
+                         FirstPhraseWords &&
+                     wordsLeftInSentence(spoken, i + 1) >= FirstPhraseMinRest)
                 cut = true;
             if (cut) {
                 appendPlainPart(spoken.mid(start, i + 1 - start), shown.mid(start, i + 1 - start));

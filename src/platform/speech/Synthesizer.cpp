@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QHash>
 #include <QMetaObject>
+#include <QSet>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -54,12 +55,15 @@ struct Synthesizer::Shared
         quint64 id;
         QString text;
         SynthVoice voice;
+        bool warmUp = false;
     };
     std::mutex mutex;
     std::condition_variable wake;
     std::deque<Job> jobs;
     QHash<quint64, QPair<QPointer<QObject>, Callback>> callbacks; // GUI side only
     quint64 nextId = 1;
+    QSet<QString> warmed; // GUI side only
+    Backend backend;      // guarded by mutex
 };
 
 Synthesizer &Synthesizer::instance()
@@ -76,13 +80,20 @@ Synthesizer::Synthesizer()
     std::thread([this, shared] {
         for (;;) {
             Shared::Job job;
+            Backend backend;
             {
                 std::unique_lock lock(shared->mutex);
                 shared->wake.wait(lock, [shared] { return !shared->jobs.empty(); });
                 job = shared->jobs.front();
                 shared->jobs.pop_front();
+                backend = shared->backend;
             }
-            SynthResult result = synthesizeNow(job.text, job.voice);
+            if (job.warmUp) {
+                synthesizeNow(job.text, job.voice);
+                continue;
+            }
+            SynthResult result =
+                backend ? backend(job.text, job.voice) : synthesizeNow(job.text, job.voice);
             const quint64 id = job.id;
             QMetaObject::invokeMethod(
                 this,
@@ -116,6 +127,25 @@ void Synthesizer::hurry(const QList<quint64> &ids)
     m_shared->jobs = std::move(front);
     for (auto &job : rest)
         m_shared->jobs.push_back(job);
+}
+
+void Synthesizer::warmUp(const SynthVoice &voice)
+{
+    const QString key = voice.name.toLower();
+    std::lock_guard lock(m_shared->mutex);
+    if (m_shared->warmed.contains(key))
+        return;
+    m_shared->warmed.insert(key);
+    Shared::Job job{0, QStringLiteral("Hello."), voice, true};
+    m_shared->jobs.push_back(job);
+    m_shared->wake.notify_one();
+}
+
+void Synthesizer::setBackend(Backend backend)
+{
+    Shared *shared = instance().m_shared;
+    std::lock_guard lock(shared->mutex);
+    shared->backend = std::move(backend);
 }
 
 void Synthesizer::cancel(quint64 id)

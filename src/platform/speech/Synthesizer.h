@@ -41,6 +41,16 @@ public:
     // Moves queued jobs ahead of all others (the speech that is about to be heard).
     void hurry(const QList<quint64> &ids);
     void cancel(quint64 id);
+    // Loads the voice and makes one word with it on the worker thread, so that the first
+    // speech in that voice does not wait for the voice's data to be read in. Queued behind
+    // any speech already waiting; a voice is warmed once.
+    void warmUp(const SynthVoice &voice);
+
+    // What the worker makes sound with: synthesizeNow unless replaced (tests put a slow or
+    // held one here to see what is shown while a piece is still being made). Set it while no
+    // speech is being made; an empty function puts synthesizeNow back.
+    using Backend = std::function<SynthResult(const QString &text, const SynthVoice &voice)>;
+    static void setBackend(Backend backend);
 
     // Synthesises on the calling thread (flite calls are serialised). Silence before the
     // first word is cut short and after the last word kept brief, so speech starts at once

@@ -7,6 +7,7 @@ namespace {
 constexpr int LevelWindow = Utterance::SampleRate / 100; // one mouth level per 10 ms
 constexpr double EmphasisGain = 1.45;
 constexpr qint64 TickMs = 15;
+constexpr double FirstWordLeadIn = 0.1; // seconds
 
 QVector<qint16> resampled(const QVector<qint16> &in, int fromRate, int toRate)
 {
@@ -103,6 +104,10 @@ void Utterance::onReady(int index, const SynthResult &result)
         for (int w = 0; w < p.chunk.words.size(); ++w)
             p.timing.wordTimes.append(duration * w / qMax<qsizetype>(1, p.chunk.words.size()));
     }
+    // The first word of a piece is shown as its sound begins: the moment before the word is
+    // the short silence the synthesiser leaves ahead of every piece, not a word of its own.
+    if (!p.timing.wordTimes.isEmpty() && p.timing.wordTimes.first() <= FirstWordLeadIn)
+        p.timing.wordTimes.first() = 0.0;
     // Emphasis: the word comes out louder, held short of clipping.
     for (const auto &[from, to] : p.timing.emphasis) {
         const qsizetype a =

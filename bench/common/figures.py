@@ -1,0 +1,93 @@
+#!/usr/bin/env python3
+"""The table at the end of `make bench`: each performance figure of DESIGN.md as measured in
+this run, against its goal. Reads the "name value" lines the measurement scripts wrote to
+RESULTS/figures and the counters of the Google Benchmark programs in RESULTS/<program>.json.
+Usage: figures.py RESULTS"""
+
+import json
+import os
+import sys
+
+results = sys.argv[1]
+
+figures = {}
+try:
+    with open(os.path.join(results, "figures")) as f:
+        for line in f:
+            parts = line.split()
+            if len(parts) == 2:
+                try:
+                    figures[parts[0]] = float(parts[1])
+                except ValueError:
+                    pass
+except OSError:
+    pass
+
+
+def counter(program, bench, name):
+    """A counter of one benchmark, or None when the program did not run or lacks it."""
+    try:
+        with open(os.path.join(results, program + ".json")) as f:
+            data = json.load(f)
+    except (OSError, ValueError):
+        return None
+    for b in data.get("benchmarks", []):
+        if b.get("name", "").split("/")[0] == bench and name in b:
+            return float(b[name])
+    return None
+
+
+def figure(name):
+    return figures.get(name)
+
+
+# (figure, unit, goal as text, test of the goal, [(where it is measured, value or None)],
+#  reason when nothing measures it)
+MB = "MB"
+MS = "ms"
+rows = [
+    ("process start -> splash drawn", MS, "<= 100 ms", lambda v: v <= 100,
+     [("bench/startup, median", figure("start_to_splash_ms"))], None),
+    ("resident memory at the menu, 10 s after start, no character", MB, "<= 70 MB",
+     lambda v: v <= 70, [("bench/memory", figure("menu_rss_mb"))], None),
+    ("... with the three characters after the introduction", MB, "<= 100 MB",
+     lambda v: v <= 100,
+     [("bench/menu, after the introduction", figure("menu_intro_rss_mb"))], None),
+    ("... during a two-player spelling game", MB, "<= 130 MB", lambda v: v <= 130,
+     [("bench/play bench_spelling, one player, offscreen",
+       counter("bench_spelling", "BM_MemoryInGame", "rss_mb"))], None),
+    ("... back at the menu after a game with fireworks", MB, "within 10 MB of before", None, [],
+     "no benchmark plays a game to its fireworks and back to the menu yet"),
+    ("... during the fireworks", MB, "<= 180 MB", None, [],
+     "no benchmark plays a game to its fireworks yet"),
+    ("... during a lesson clip", MB, "<= 180 MB", lambda v: v <= 180,
+     [("bench/lessonmedia, peak", counter("bench_lessonmedia", "BM_ClipUnderSpeech",
+                                          "rss_peak_mb"))], None),
+    ("CPU, three idle characters at the menu", "% core", "<= 0.5 %", lambda v: v <= 0.5,
+     [("bench/menu, idle after the introduction", figure("menu_idle_cpu_percent"))], None),
+    ("Replay -> the balloon on screen", MS, "<= 100 ms", lambda v: v <= 100,
+     [("bench/play bench_spelling, median",
+       counter("bench_spelling", "BM_ReplayToFirstWord", "balloon_drawn_ms"))], None),
+    ("Speak -> first word", MS, "<= 50 ms", lambda v: v <= 50,
+     [("bench/agent, mean", counter("bench_agent", "BM_SpeakToFirstWord", "first_word_ms"))],
+     None),
+    # The game waits for the congratulation animations before the praise is asked for: the
+    # figure is the praise's own wait, from its Speak to its balloon drawn.
+    ("GO on a right answer -> the praise balloon (from its Speak), worst run", MS,
+     "<= 100 ms every run", lambda v: v <= 100,
+     [("bench/play bench_spelling, worst of 7",
+       counter("bench_spelling", "BM_RightAnswerToPraise", "speak_to_balloon_max_ms"))], None),
+]
+
+width = max(len(r[0]) for r in rows)
+print(f"{'figure':<{width}}  {'measured':>16}  {'goal':<22}  where")
+print("-" * (width + 60))
+for name, unit, goal, meets, sources, reason in rows:
+    measured = [(where, v) for where, v in sources if v is not None and v >= 0]
+    if measured:
+        where, v = measured[0]
+        mark = "" if meets is None else ("  ok" if meets(v) else "  MISSED")
+        print(f"{name:<{width}}  {v:>10.1f} {unit:<5}  {goal:<22}  {where}{mark}")
+    else:
+        why = reason or (sources[0][0] + " did not run or gave no figure" if sources else "")
+        print(f"{name:<{width}}  {'not measured':>16}  {goal:<22}  {why}")
