@@ -15,8 +15,8 @@ namespace {
 constexpr double BlendMs = 140;          // a new animation eases in from the pose before it
 constexpr double AutoReturnMs = 2200;    // a gesture held with nothing to do goes back to rest
 constexpr double BalloonLingerMs = 1400; // the balloon stays a moment after the last word
-constexpr double BreathCycleMs = 3600;
-constexpr int BreathSteps = 12;    // breathing in steps, so idle frames repeat
+constexpr int BreathSteps = 12; // breathing in steps, so idle frames repeat
+constexpr double BreathCycleMs = BreathSteps * AgentTicker::BeatMs; // 3.6 s
 constexpr double GlideSpeed = 520; // pixels a second for a move at the default speed
 
 const char *const IdleChoices[] = {"Idle1_1", "Idle1_2", "Idle1_3",
@@ -67,6 +67,7 @@ RealCharacter::RealCharacter(const QString &id, const QString &fileKey,
     m_pose = m_data->restPose();
     m_nextBlinkMs = 1500 + m_random.bounded(2500);
     m_nextIdleAnimMs = 9000 + m_random.bounded(9000);
+    m_breathOffset = int(m_random.bounded(BreathSteps));
     QPoint remembered;
     if (AgentEngine::lastPosition(m_fileKey, &remembered)) {
         m_pos = remembered;
@@ -695,20 +696,8 @@ void RealCharacter::applyOverlays(Pose &pose, double engineMs)
     const bool calm = !busy && m_idleSegments.isEmpty();
 
     // Breathing, in a few steps so that the frames repeat.
-    if (calm) {
-        const double phase =
-            std::floor(std::fmod(m_clockMs, BreathCycleMs) / BreathCycleMs * BreathSteps) /
-            BreathSteps;
-        const double b = std::sin(phase * 2 * M_PI);
-        for (const auto &[part, amount] : m_data->breath) {
-            PartPose &p = pose[part];
-            p.r += float(amount[PropR] * b);
-            p.x += float(amount[PropX] * b);
-            p.y += float(amount[PropY] * b);
-            p.sx += float(amount[PropSX] * b);
-            p.sy += float(amount[PropSY] * b);
-        }
-    }
+    if (calm)
+        addBreath(pose, breathNow());
 
     // Blinking, when the eyes are open and nothing else is moving them.
     if (calm && m_data->lidsPart >= 0 && pose[m_data->lidsPart].state == m_data->lidsOpenState &&
@@ -755,6 +744,45 @@ void RealCharacter::applyOverlays(Pose &pose, double engineMs)
     }
 }
 
+void RealCharacter::addBreath(Pose &pose, double b) const
+{
+    for (const auto &[part, amount] : m_data->breath) {
+        PartPose &p = pose[part];
+        p.r += float(amount[PropR] * b);
+        p.x += float(amount[PropX] * b);
+        p.y += float(amount[PropY] * b);
+        p.sx += float(amount[PropSX] * b);
+        p.sy += float(amount[PropSY] * b);
+    }
+}
+
+double RealCharacter::breathNow()
+{
+    // The steps keep the engine's shared beat, each character at its own point of the cycle
+    // (a whole number of steps away): the steps of all the characters on the stage fall in
+    // the same tick, and the layer is repainted once for all of them.
+    const double stepMs = AgentTicker::BeatMs;
+    const qint64 step =
+        qint64(std::floor(AgentTicker::instance().engineNowMs() / stepMs)) + m_breathOffset;
+    const double b = std::sin(double(step % BreathSteps) / BreathSteps * 2 * M_PI);
+    // In levels of about a pixel of the drawing: a step that would move it by less is not
+    // worth a new frame.
+    const int levels = breathLevels();
+    return std::round(b * levels) / levels;
+}
+
+int RealCharacter::breathLevels()
+{
+    if (m_breathLevels <= 0) {
+        const Pose rest = m_data->restPose();
+        Pose full = rest;
+        addBreath(full, 1.0);
+        m_breathLevels =
+            qBound(1, int(std::lround(m_renderer.largestShift(rest, full))), BreathSteps / 2);
+    }
+    return m_breathLevels;
+}
+
 int RealCharacter::tick(double engineMs)
 {
     m_clockMs += engineMs;
@@ -799,7 +827,7 @@ int RealCharacter::tick(double engineMs)
     const bool calm =
         !m_running && m_idleSegments.isEmpty() && m_blendLeftMs <= 0 && m_blinkMs < 0 &&
         m_balloonHideMs <= 0 && (!m_held || !m_held->hold.present) &&
-        m_clockMs + AgentTicker::CalmIntervalMs / AgentEngine::timeScale() < m_nextBlinkMs;
+        m_clockMs + AgentTicker::BeatMs < m_nextBlinkMs;
     return calm ? AgentTicker::Calm : AgentTicker::Busy;
 }
 
@@ -848,6 +876,7 @@ void RealCharacter::applyGeometry()
     if (m_renderer.size() != m_size) {
         m_renderer.setSize(m_size, dpr);
         m_frameDirty = true;
+        m_breathLevels = 0;
     }
     if (m_balloon && m_balloon->isVisible())
         updateBalloon();
@@ -1044,6 +1073,7 @@ void RealCharacter::setWidth(int w)
     applyGeometry();
     m_renderer.setSize(m_size, m_widget ? m_widget->devicePixelRatioF() : 1.0);
     m_frameDirty = true;
+    m_breathLevels = 0;
     if (m_shown)
         present(m_pose);
 }
@@ -1054,6 +1084,7 @@ void RealCharacter::setHeight(int h)
     applyGeometry();
     m_renderer.setSize(m_size, m_widget ? m_widget->devicePixelRatioF() : 1.0);
     m_frameDirty = true;
+    m_breathLevels = 0;
     if (m_shown)
         present(m_pose);
 }
