@@ -249,9 +249,10 @@ void AgentTicker::run(double realMs)
         m_timer.stop();
         return;
     }
-    if (need == Busy) {
-        if (m_timer.interval() != IntervalMs)
-            m_timer.start(IntervalMs);
+    if (need == Busy || need == Lively) {
+        const int interval = need == Busy ? IntervalMs : LivelyIntervalMs;
+        if (m_timer.interval() != interval)
+            m_timer.start(interval);
         return;
     }
     // Calm: just past the next beat of the engine's clock.

@@ -68,8 +68,13 @@ public:
     // frames that would not change.
     static constexpr int BeatMs = 300;
 
-    // What a client wants after a tick.
-    enum Need { Done = 0, Calm = 1, Busy = 2 };
+    // An idle animation (a glance about, a stretch) plays on every other frame: its slow
+    // movements look the same, for half the frames drawn.
+    static constexpr int LivelyIntervalMs = 2 * IntervalMs;
+
+    // What a client wants after a tick: nothing more, the calm beat, the idle animations'
+    // pace or every frame.
+    enum Need { Done = 0, Calm = 1, Lively = 2, Busy = 3 };
     using Client = std::function<Need(double engineMs)>;
     void add(QObject *owner, Client client);
     void wake();

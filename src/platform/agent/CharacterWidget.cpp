@@ -31,7 +31,16 @@ CharacterWidget::CharacterWidget(QWidget *layer)
 
 void CharacterWidget::setFrame(const QImage &frame)
 {
-    const QRect changed = changedPixels(m_frame, frame);
+    // Idle frames come round again and again (breathing, blinking), and so do the changes
+    // between them: the box of each change is worked out once.
+    const std::pair<qint64, qint64> pair(m_frame.cacheKey(), frame.cacheKey());
+    auto known = m_changes.constFind(pair);
+    if (known == m_changes.cend()) {
+        if (m_changes.size() >= 256)
+            m_changes.clear();
+        known = m_changes.insert(pair, changedPixels(m_frame, frame));
+    }
+    const QRect changed = known.value();
     m_frame = frame;
     if (changed.isEmpty())
         return;

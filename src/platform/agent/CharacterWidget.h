@@ -4,6 +4,7 @@
 // itself (just large enough for it, no background of its own) and its word balloon (a
 // separate widget beside the character, kept on the layer).
 
+#include <QHash>
 #include <QImage>
 #include <QPainterPath>
 #include <QPointer>
@@ -41,6 +42,7 @@ protected:
 
 private:
     QImage m_frame;
+    QHash<std::pair<qint64, qint64>, QRect> m_changes; // by the two frames' cache keys
     bool m_dragging = false;
     QPoint m_grab;
 };

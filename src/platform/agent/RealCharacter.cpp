@@ -65,7 +65,7 @@ RealCharacter::RealCharacter(const QString &id, const QString &fileKey,
 {
     m_renderer.setSize(m_size);
     m_pose = m_data->restPose();
-    m_nextBlinkMs = 1500 + m_random.bounded(2500);
+    m_nextBlinkMs = blinkOnBeat(1500 + m_random.bounded(2500));
     m_nextIdleAnimMs = 9000 + m_random.bounded(9000);
     m_breathOffset = int(m_random.bounded(BreathSteps));
     QPoint remembered;
@@ -702,7 +702,7 @@ void RealCharacter::applyOverlays(Pose &pose, double engineMs)
     // Blinking, when the eyes are open and nothing else is moving them.
     if (calm && m_data->lidsPart >= 0 && pose[m_data->lidsPart].state == m_data->lidsOpenState &&
         !m_data->blinkStates.isEmpty()) {
-        if (m_blinkMs < 0 && m_clockMs >= m_nextBlinkMs)
+        if (m_blinkMs < 0 && AgentTicker::instance().engineNowMs() >= m_nextBlinkMs - 0.5)
             m_blinkMs = 0;
         if (m_blinkMs >= 0) {
             const int step = int(m_blinkMs / 45.0);
@@ -711,8 +711,9 @@ void RealCharacter::applyOverlays(Pose &pose, double engineMs)
             } else {
                 m_blinkMs = -1;
                 // Now and then a double blink.
-                m_nextBlinkMs =
-                    m_clockMs + (m_random.bounded(5) == 0 ? 260 : 2200 + m_random.bounded(4200));
+                m_nextBlinkMs = m_random.bounded(5) == 0
+                                    ? AgentTicker::instance().engineNowMs() + 260
+                                    : blinkOnBeat(2200 + m_random.bounded(4200));
             }
         }
     }
@@ -754,6 +755,14 @@ void RealCharacter::addBreath(Pose &pose, double b) const
         p.sx += float(amount[PropSX] * b);
         p.sy += float(amount[PropSY] * b);
     }
+}
+
+double RealCharacter::blinkOnBeat(double fromNowMs)
+{
+    // A blink starts on a beat of the shared clock: the calm ticker wakes then anyway, and
+    // the blink's first frame is drawn in the same pass as the breaths of that beat.
+    const double at = AgentTicker::instance().engineNowMs() + fromNowMs;
+    return std::ceil(at / AgentTicker::BeatMs) * AgentTicker::BeatMs;
 }
 
 double RealCharacter::breathNow()
@@ -827,8 +836,15 @@ int RealCharacter::tick(double engineMs)
     const bool calm =
         !m_running && m_idleSegments.isEmpty() && m_blendLeftMs <= 0 && m_blinkMs < 0 &&
         m_balloonHideMs <= 0 && (!m_held || !m_held->hold.present) &&
-        m_clockMs + AgentTicker::BeatMs < m_nextBlinkMs;
-    return calm ? AgentTicker::Calm : AgentTicker::Busy;
+        m_nextBlinkMs - 0.5 >=
+            (std::floor(AgentTicker::instance().engineNowMs() / AgentTicker::BeatMs) + 1) *
+                AgentTicker::BeatMs;
+    if (calm)
+        return AgentTicker::Calm;
+    // An idle animation of its own, nothing asked of it, no blink or balloon going on.
+    const bool lively = !m_running && !m_idleSegments.isEmpty() && m_blinkMs < 0 &&
+                        m_balloonHideMs <= 0 && (!m_balloon || !m_balloon->isVisible());
+    return lively ? AgentTicker::Lively : AgentTicker::Busy;
 }
 
 void RealCharacter::wakeTicker()

@@ -129,6 +129,7 @@ private:
     void applyOverlays(Pose &pose, double engineMs);
     void addBreath(Pose &pose, double amount) const;
     double breathNow();
+    static double blinkOnBeat(double fromNowMs);
     int breathLevels();
     void present(const Pose &pose);
     void ensureWidgets();
@@ -181,7 +182,7 @@ private:
     double m_idleMs = 0;
     double m_nextIdleAnimMs = 0;
     double m_clockMs = 0;
-    double m_nextBlinkMs = 0;
+    double m_nextBlinkMs = 0; // on the ticker's shared clock (engineNowMs)
     double m_blinkMs = -1;
     double m_balloonHideMs = -1;
     QRandomGenerator m_random;
