@@ -102,6 +102,7 @@ private Q_SLOTS:
     void changedPixelsBoxTheDifference_data();
     void changedPixelsBoxTheDifference();
     void idleCharactersRepaintOnlyWhatChanged();
+    void aBalloonPlacedWhereItIsIsNotRepainted();
     void commandsMenuRaisesCommand();
     void propertySheetChangesSettings();
 
@@ -1098,6 +1099,48 @@ void TestAgent::idleCharactersRepaintOnlyWhatChanged()
         AgentTicker::instance().advance(tickMs * AgentEngine::timeScale());
     QCoreApplication::processEvents();
     QCOMPARE(layer->masksSet(), masks + 1);
+}
+
+// A talking character places its balloon again on every frame: only a balloon that moves or
+// changes is repainted.
+void TestAgent::aBalloonPlacedWhereItIsIsNotRepainted()
+{
+    QWidget window;
+    window.resize(800, 600);
+    auto *balloon = new BalloonWidget(&window);
+    balloon->setSpeech(QStringLiteral("Hello there, friends!"));
+    balloon->setRevealed(5);
+    const QRect character(300, 250, 128, 128);
+    balloon->placeFor(character, QPointF(364, 290));
+    balloon->show();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCoreApplication::processEvents();
+
+    struct Count : QObject
+    {
+        int paints = 0;
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            paints += e->type() == QEvent::Paint;
+            return false;
+        }
+    } count;
+    balloon->installEventFilter(&count);
+    const auto paintsAfter = [&](const std::function<void()> &change) {
+        count.paints = 0;
+        change();
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        return count.paints;
+    };
+    QCOMPARE(paintsAfter([&] { balloon->placeFor(character, QPointF(364, 290)); }), 0);
+    QCOMPARE(paintsAfter([&] { balloon->setRevealed(5); }), 0);
+    QCOMPARE(paintsAfter([&] { balloon->setRevealed(11); }), 1);
+    QCOMPARE(paintsAfter([&] { balloon->placeFor(character.translated(40, 0), QPointF(404, 290)); }),
+             1);
+    QCOMPARE(paintsAfter([&] { balloon->placeFor(character.translated(40, 0), QPointF(404, 290)); }),
+             0);
 }
 
 void TestAgent::commandsMenuRaisesCommand()

@@ -67,7 +67,9 @@ RealCharacter::RealCharacter(const QString &id, const QString &fileKey,
     m_pose = m_data->restPose();
     m_nextBlinkMs = blinkOnBeat(1500 + m_random.bounded(2500));
     m_nextIdleAnimMs = 9000 + m_random.bounded(9000);
-    m_breathOffset = int(m_random.bounded(BreathSteps));
+    // Half a cycle apart or not at all: a sine's steps change on the same beats either way,
+    // so characters breathe together or in turn, and are still drawn in one pass.
+    m_breathOffset = int(m_random.bounded(2)) * BreathSteps / 2;
     QPoint remembered;
     if (AgentEngine::lastPosition(m_fileKey, &remembered)) {
         m_pos = remembered;
@@ -767,9 +769,8 @@ double RealCharacter::blinkOnBeat(double fromNowMs)
 
 double RealCharacter::breathNow()
 {
-    // The steps keep the engine's shared beat, each character at its own point of the cycle
-    // (a whole number of steps away): the steps of all the characters on the stage fall in
-    // the same tick, and the layer is repainted once for all of them.
+    // The steps keep the engine's shared beat: the steps of all the characters on the stage
+    // fall in the same tick, and the layer is repainted once for all of them.
     const double stepMs = AgentTicker::BeatMs;
     const qint64 step =
         qint64(std::floor(AgentTicker::instance().engineNowMs() / stepMs)) + m_breathOffset;
@@ -786,8 +787,9 @@ int RealCharacter::breathLevels()
         const Pose rest = m_data->restPose();
         Pose full = rest;
         addBreath(full, 1.0);
-        m_breathLevels =
-            qBound(1, int(std::lround(m_renderer.largestShift(rest, full))), BreathSteps / 2);
+        // At most three levels either side: the seven positions the twelve steps of a sine
+        // give, the breath holding a moment at its top and bottom (eight changes a cycle).
+        m_breathLevels = qBound(1, int(std::lround(m_renderer.largestShift(rest, full))), 3);
     }
     return m_breathLevels;
 }
