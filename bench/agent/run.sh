@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # CPU of the three characters idling on the main menu (breathing, blinking, now and then a
 # little idle animation), as a share of one core: the real program under Xvfb at 1024x768,
-# its introduction played at its own pace; from 5 s after the introduction has ended, the
+# the introduction that leaves all three on the menu played at its own pace; from 5 s after the introduction has ended, the
 # process's user and system time (/proc/<pid>/stat) over a window of seconds. Goal
 # (DESIGN.md): under 0.5% of a core. Each run is one line; the median is printed last.
 # Usage: bench/agent/run.sh [program folder] [window seconds] [runs]
@@ -14,7 +14,9 @@ if [ "${1:-}" = "--inside" ]; then
   results=()
   for run in $(seq 1 "$runs"); do
     log=$(mktemp)
-    printf '%s' $((run % 2)) >"$program/Lintro" # each introduction in turn
+    # The menu plays the introduction other than the one recorded: with 0 recorded, the one
+    # that leaves all three characters on the menu.
+    printf '0' >"$program/Lintro"
     QUORBEL_STARTUP_TRACE=1 QT_QPA_PLATFORM=xcb "$program/quorbel" >/dev/null 2>"$log" &
     pid=$!
     for _ in $(seq 1 1200); do # the introduction takes a minute or two
