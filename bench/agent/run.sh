@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # CPU of the three characters idling on the main menu (breathing, blinking, now and then a
 # little idle animation), as a share of one core: the real program under Xvfb at 1024x768,
-# the introduction that leaves all three on the menu played at its own pace; from 5 s after the introduction has ended, the
-# process's user and system time (/proc/<pid>/stat) over a window of seconds. Goal
-# (DESIGN.md): under 0.5% of a core. Each run is one line; the median is printed last.
+# the introduction that leaves all three on the menu played at its own pace; from 5 s after
+# it has ended, the process's user and system time (/proc/<pid>/stat) over a window of
+# seconds. Goal (DESIGN.md): under 0.5% of a core. Each run is one line; the median last.
 # Usage: bench/agent/run.sh [program folder] [window seconds] [runs]
 set -euo pipefail
 
