@@ -18,6 +18,7 @@
 #include "platform/ui/PictureBox.h"
 #include "platform/ui/Random.h"
 #include "platform/ui/RuntimeError.h"
+#include "platform/ui/StartupTrace.h"
 #include "platform/ui/Waits.h"
 
 #include "play/PlayableKinds.h"
@@ -412,6 +413,7 @@ void frmMenu1::RunIntroScript(const Intro::Script &script)
         for (const QPointer<Character> &c : Common::objCharacters)
             if (c)
                 statement([&] { CharacterPlace::standClear(*c, this); });
+    traceStartup("intro-over"); // for the benchmark of the characters idling on the menu
 }
 
 void frmMenu1::CloseAfterStop()

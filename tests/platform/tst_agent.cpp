@@ -11,6 +11,7 @@
 #include "platform/agent/RealAgent.h"
 #include "platform/agent/RealCharacter.h"
 #include "platform/ui/RuntimeError.h"
+#include "platform/ui/Stage.h"
 #include "core/Common.h"
 
 #include <QAction>
@@ -18,6 +19,7 @@
 #include <QCheckBox>
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QPaintEvent>
 #include <QPushButton>
 #include <QSet>
 #include <QSignalSpy>
@@ -97,6 +99,10 @@ private Q_SLOTS:
     void balloonCanBeHiddenAndTurnedOff();
     void sizeChangesRedrawAtTheNewSize();
     void idleCharacterKeepsLiving();
+    void changedPixelsBoxTheDifference_data();
+    void changedPixelsBoxTheDifference();
+    void idleCharactersRepaintOnlyWhatChanged();
+    void aBalloonPlacedWhereItIsIsNotRepainted();
     void commandsMenuRaisesCommand();
     void propertySheetChangesSettings();
 
@@ -942,6 +948,199 @@ void TestAgent::idleCharacterKeepsLiving()
         QVERIFY2(a.startsWith(QLatin1String("Idle")), qPrintable(a));
     // Nothing asked of it was ever queued.
     QCOMPARE(c->pendingCount(), 0);
+}
+
+void TestAgent::changedPixelsBoxTheDifference_data()
+{
+    QTest::addColumn<QList<QPoint>>("changed");
+    QTest::addColumn<QSize>("afterSize");
+    QTest::addColumn<QRect>("box");
+    const QSize same(40, 30);
+    QTest::newRow("nothing") << QList<QPoint>{} << same << QRect();
+    QTest::newRow("one pixel") << QList<QPoint>{{7, 5}} << same << QRect(7, 5, 1, 1);
+    QTest::newRow("corners") << QList<QPoint>{{0, 0}, {39, 29}} << same << QRect(0, 0, 40, 30);
+    QTest::newRow("two apart") << QList<QPoint>{{30, 2}, {4, 20}} << same
+                               << QRect(QPoint(4, 2), QPoint(30, 20));
+    QTest::newRow("last line") << QList<QPoint>{{12, 29}} << same << QRect(12, 29, 1, 1);
+    QTest::newRow("another size") << QList<QPoint>{} << QSize(40, 31) << QRect(0, 0, 40, 31);
+}
+
+void TestAgent::changedPixelsBoxTheDifference()
+{
+    QFETCH(QList<QPoint>, changed);
+    QFETCH(QSize, afterSize);
+    QFETCH(QRect, box);
+    QImage before(40, 30, QImage::Format_ARGB32_Premultiplied);
+    before.fill(qRgba(10, 20, 30, 255));
+    QImage after(afterSize, QImage::Format_ARGB32_Premultiplied);
+    after.fill(qRgba(10, 20, 30, 255));
+    for (const QPoint &p : changed)
+        after.setPixel(p, qRgba(0, 0, 0, 0));
+    QCOMPARE(CharacterWidget::changedPixels(before, after), box);
+    QCOMPARE(CharacterWidget::changedPixels(after, after), QRect());
+}
+
+// Three characters idle on a layer above a screen, the engine's clock moved by hand: a tick
+// in which a character's frame looks the same paints nothing of it, a tick that changes it
+// repaints just the box of what changed, the screen below is repainted at most once a tick
+// (all three characters' changes in one pass) and only under what changed, and the layer's
+// mask is set again only when a character moves.
+void TestAgent::idleCharactersRepaintOnlyWhatChanged()
+{
+    QWidget window;
+    window.resize(1024, 768);
+    auto *screen = new QWidget(&window); // stands for the menu below the characters
+    screen->setGeometry(window.rect());
+    auto *layer = new CharacterLayer(&window);
+    layer->setGeometry(window.rect());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QWidget *const testLayer = m_layer;
+    m_layer = layer;
+    struct Restore
+    {
+        QWidget *&slot;
+        QWidget *was;
+        ~Restore()
+        {
+            slot = was;
+            AgentTicker::instance().setManualClock(false);
+        }
+    } restore{m_layer, testLayer};
+
+    const QList<std::pair<QString, QPoint>> cast = {
+        {QStringLiteral("Merlin"), {40, 300}},
+        {QStringLiteral("Genie"), {400, 300}},
+        {QStringLiteral("Peedy"), {760, 300}}};
+    QList<RealCharacter *> characters;
+    for (const auto &[name, at] : cast) {
+        RealCharacter *c = load(name, name + QStringLiteral(".acs"));
+        QVERIFY(c);
+        c->setWidth(256);
+        c->setHeight(256);
+        c->setLeft(at.x());
+        c->setTop(at.y());
+        QVERIFY(finish(c->Show(true)));
+        characters << c;
+    }
+    QTRY_VERIFY(layer->isVisible());
+    AgentTicker::instance().setManualClock(true);
+    QTest::qWait(50); // the last paints and the mask before the clock stops
+    QCoreApplication::processEvents();
+
+    // What is painted, widget by widget, in layer (= window) coordinates.
+    struct PaintLog : QObject
+    {
+        QHash<QWidget *, QList<QRegion>> painted;
+        bool eventFilter(QObject *o, QEvent *e) override
+        {
+            if (e->type() == QEvent::Paint) {
+                auto *w = static_cast<QWidget *>(o);
+                painted[w] << static_cast<QPaintEvent *>(e)->region().translated(
+                    w->mapTo(w->window(), QPoint(0, 0)));
+            }
+            return false;
+        }
+    } log;
+    screen->installEventFilter(&log);
+    for (RealCharacter *c : characters)
+        c->characterWidget()->installEventFilter(&log);
+    const int masks = layer->masksSet();
+
+    int quietTicks = 0, changedTicks = 0;
+    const double tickMs = 33.0; // of the characters' own time
+    for (int tick = 0; tick < 900; ++tick) { // half a minute of idling
+        QList<QImage> before;
+        for (RealCharacter *c : characters)
+            before << c->frame();
+        log.painted.clear();
+        AgentTicker::instance().advance(tickMs * AgentEngine::timeScale());
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+
+        QRegion changedAll;
+        for (int i = 0; i < characters.size(); ++i) {
+            CharacterWidget *w = characters[i]->characterWidget();
+            const QRect changed = CharacterWidget::changedPixels(before[i], w->frame());
+            const QList<QRegion> paints = log.painted.value(w);
+            if (changed.isEmpty()) {
+                QVERIFY2(paints.isEmpty(), qPrintable(QStringLiteral("tick %1: %2 repainted "
+                                                                     "a frame that did not change")
+                                                          .arg(tick)
+                                                          .arg(cast[i].first)));
+                continue;
+            }
+            const QRegion expected = QRegion(changed).translated(w->pos());
+            QCOMPARE(paints.size(), 1);
+            QCOMPARE(paints.first(), expected);
+            changedAll += expected;
+        }
+        const QList<QRegion> below = log.painted.value(screen);
+        if (changedAll.isEmpty()) {
+            ++quietTicks;
+            QVERIFY2(below.isEmpty(), qPrintable(QStringLiteral("tick %1").arg(tick)));
+        } else {
+            ++changedTicks;
+            QCOMPARE(below.size(), 1);
+            QCOMPARE(below.first(), changedAll);
+        }
+    }
+    // They lived (breathed and blinked), and many ticks changed nothing.
+    QVERIFY(changedTicks > 10);
+    QVERIFY(quietTicks > 100);
+    QCOMPARE(layer->masksSet(), masks);
+
+    // A character that moves changes the layer's shape: the mask is set once for it.
+    characters.first()->setLeft(60);
+    QTest::qWait(20);
+    QCoreApplication::processEvents();
+    QCOMPARE(layer->masksSet(), masks + 1);
+    for (int tick = 0; tick < 30; ++tick)
+        AgentTicker::instance().advance(tickMs * AgentEngine::timeScale());
+    QCoreApplication::processEvents();
+    QCOMPARE(layer->masksSet(), masks + 1);
+}
+
+// A talking character places its balloon again on every frame: only a balloon that moves or
+// changes is repainted.
+void TestAgent::aBalloonPlacedWhereItIsIsNotRepainted()
+{
+    QWidget window;
+    window.resize(800, 600);
+    auto *balloon = new BalloonWidget(&window);
+    balloon->setSpeech(QStringLiteral("Hello there, friends!"));
+    balloon->setRevealed(5);
+    const QRect character(300, 250, 128, 128);
+    balloon->placeFor(character, QPointF(364, 290));
+    balloon->show();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCoreApplication::processEvents();
+
+    struct Count : QObject
+    {
+        int paints = 0;
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            paints += e->type() == QEvent::Paint;
+            return false;
+        }
+    } count;
+    balloon->installEventFilter(&count);
+    const auto paintsAfter = [&](const std::function<void()> &change) {
+        count.paints = 0;
+        change();
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        return count.paints;
+    };
+    QCOMPARE(paintsAfter([&] { balloon->placeFor(character, QPointF(364, 290)); }), 0);
+    QCOMPARE(paintsAfter([&] { balloon->setRevealed(5); }), 0);
+    QCOMPARE(paintsAfter([&] { balloon->setRevealed(11); }), 1);
+    QCOMPARE(paintsAfter([&] { balloon->placeFor(character.translated(40, 0), QPointF(404, 290)); }),
+             1);
+    QCOMPARE(paintsAfter([&] { balloon->placeFor(character.translated(40, 0), QPointF(404, 290)); }),
+             0);
 }
 
 void TestAgent::commandsMenuRaisesCommand()

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSettings>
+#include <cmath>
 
 namespace {
 
@@ -184,6 +185,8 @@ void AgentTicker::add(QObject *owner, Client client)
 
 void AgentTicker::wake()
 {
+    if (m_manual)
+        return;
     if (!m_timer.isActive()) {
         m_last = monotonic().elapsed();
         m_timer.start(IntervalMs);
@@ -192,14 +195,37 @@ void AgentTicker::wake()
     }
 }
 
+void AgentTicker::setManualClock(bool on)
+{
+    m_manual = on;
+    if (on) {
+        m_timer.stop();
+    } else if (!m_clients.isEmpty()) {
+        m_timer.stop();
+        wake();
+    }
+}
+
+void AgentTicker::advance(double realMs)
+{
+    if (m_manual && !m_clients.isEmpty())
+        run(realMs);
+}
+
 void AgentTicker::tick()
 {
     const qint64 now = monotonic().elapsed();
     // A long stall (a modal box, a slow machine) must not make everything jump: a tick
-    // moves time on by at most a quarter of a second.
-    const double realMs = double(qBound(qint64(0), now - m_last, qint64(250)));
+    // moves time on by at most a little more than a calm beat.
+    const double realMs = double(qBound(qint64(0), now - m_last, qint64(BeatMs + 100)));
     m_last = now;
+    run(realMs);
+}
+
+void AgentTicker::run(double realMs)
+{
     const double engineMs = realMs / AgentEngine::timeScale();
+    m_engineMs += engineMs;
     const auto clients = m_clients;
     QList<Entry> keep;
     int need = Done;
@@ -217,11 +243,20 @@ void AgentTicker::tick()
         need = Busy;
     }
     m_clients = keep;
+    if (m_manual)
+        return;
     if (m_clients.isEmpty()) {
         m_timer.stop();
         return;
     }
-    const int interval = need == Busy ? IntervalMs : CalmIntervalMs;
-    if (m_timer.interval() != interval)
-        m_timer.start(interval);
+    if (need == Busy || need == Lively) {
+        const int interval = need == Busy ? IntervalMs : LivelyIntervalMs;
+        if (m_timer.interval() != interval)
+            m_timer.start(interval);
+        return;
+    }
+    // Calm: just past the next beat of the engine's clock.
+    const double toBeat = BeatMs - std::fmod(m_engineMs, double(BeatMs));
+    m_timer.start(qBound(1, int(std::ceil(toBeat * AgentEngine::timeScale())) + 1,
+                         int(std::ceil(BeatMs * AgentEngine::timeScale())) + 1));
 }

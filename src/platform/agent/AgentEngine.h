@@ -63,15 +63,32 @@ class AgentTicker : public QObject
 public:
     static AgentTicker &instance();
     static constexpr int IntervalMs = 33;
-    // When every client only breathes, a slower beat does: it saves waking up for frames
-    // that would not change.
-    static constexpr int CalmIntervalMs = 100;
+    // When every client only breathes, the ticker wakes only on the breathing beat (this
+    // many ms of engine time), when a breath may change a frame: it saves waking up for
+    // frames that would not change.
+    static constexpr int BeatMs = 300;
 
-    // What a client wants after a tick.
-    enum Need { Done = 0, Calm = 1, Busy = 2 };
+    // An idle animation (a glance about, a stretch) plays on every other frame: its slow
+    // movements look the same, for half the frames drawn.
+    static constexpr int LivelyIntervalMs = 2 * IntervalMs;
+
+    // What a client wants after a tick: nothing more, the calm beat, the idle animations'
+    // pace or every frame.
+    enum Need { Done = 0, Calm = 1, Lively = 2, Busy = 3 };
     using Client = std::function<Need(double engineMs)>;
     void add(QObject *owner, Client client);
     void wake();
+
+    // The engine time (ms) the ticker has moved on since it first ran: the beat every
+    // character's breathing keeps, so that the idle frames of all the characters change in
+    // the same tick and are drawn in one pass.
+    double engineNowMs() const { return m_engineMs; }
+
+    // Tests: with a manual clock no timer runs; time moves only through advance(), one tick
+    // of the given real milliseconds at a time.
+    void setManualClock(bool on);
+    bool manualClock() const { return m_manual; }
+    void advance(double realMs);
 
 Q_SIGNALS:
     void settingsChanged();
@@ -79,6 +96,7 @@ Q_SIGNALS:
 private:
     AgentTicker();
     void tick();
+    void run(double realMs);
 
     struct Entry
     {
@@ -88,4 +106,6 @@ private:
     QList<Entry> m_clients;
     QTimer m_timer;
     qint64 m_last = 0;
+    double m_engineMs = 0;
+    bool m_manual = false;
 };

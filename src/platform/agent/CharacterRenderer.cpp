@@ -212,3 +212,26 @@ QPointF CharacterRenderer::partPosition(const Pose &pose, int part) const
         return {};
     return mapPoint(pose, part, m_data->parts.at(part).pivot);
 }
+
+double CharacterRenderer::largestShift(const Pose &a, const Pose &b)
+{
+    if (a.size() != m_data->parts.size() || b.size() != m_data->parts.size())
+        return 0.0;
+    const QVector<QTransform> wa = worldTransforms(a), wb = worldTransforms(b);
+    const QTransform toFrame = canvasToFrame();
+    double most = 0.0;
+    for (int i = 0; i < m_data->parts.size(); ++i) {
+        const PartImage &img = partImage(i, a.at(i).state);
+        if (img.empty)
+            continue;
+        const QRectF box(img.offset,
+                         QSizeF(img.image.width() / m_scale, img.image.height() / m_scale));
+        const QTransform ta = wa.at(i) * toFrame, tb = wb.at(i) * toFrame;
+        for (const QPointF &corner :
+             {box.topLeft(), box.topRight(), box.bottomLeft(), box.bottomRight()}) {
+            const QPointF d = ta.map(corner) - tb.map(corner);
+            most = qMax(most, std::hypot(d.x(), d.y()) * m_dpr);
+        }
+    }
+    return most;
+}

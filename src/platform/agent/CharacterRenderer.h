@@ -30,6 +30,9 @@ public:
     QPointF mapPoint(const Pose &pose, int part, QPointF canvasPoint) const;
     // The part's pivot as it lies in the frame.
     QPointF partPosition(const Pose &pose, int part) const;
+    // How far (device pixels) the drawn part that moves most between two poses moves: the
+    // largest shift of a corner of any part's drawing.
+    double largestShift(const Pose &a, const Pose &b);
 
     int cachedFrames() const { return int(m_frames.size()); }
     void setFrameCacheLimit(int frames) { m_frameLimit = qMax(1, frames); }

@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <cstring>
 
 namespace {
 constexpr int BalloonMaxWidth = 260;
@@ -30,8 +31,66 @@ CharacterWidget::CharacterWidget(QWidget *layer)
 
 void CharacterWidget::setFrame(const QImage &frame)
 {
+    // Idle frames come round again and again (breathing, blinking), and so do the changes
+    // between them: the box of each change is worked out once.
+    const std::pair<qint64, qint64> pair(m_frame.cacheKey(), frame.cacheKey());
+    auto known = m_changes.constFind(pair);
+    if (known == m_changes.cend()) {
+        if (m_changes.size() >= 256)
+            m_changes.clear();
+        known = m_changes.insert(pair, changedPixels(m_frame, frame));
+    }
+    const QRect changed = known.value();
     m_frame = frame;
-    update();
+    if (changed.isEmpty())
+        return;
+    // The character has no background of its own: whatever is repainted here is repainted
+    // on the screens below it too, so the box is kept to what changed.
+    const qreal dpr = frame.isNull() ? 1.0 : frame.devicePixelRatio();
+    update(QRectF(changed.x() / dpr, changed.y() / dpr, changed.width() / dpr,
+                  changed.height() / dpr)
+               .toAlignedRect()
+               .intersected(rect()));
+}
+
+QRect CharacterWidget::changedPixels(const QImage &before, const QImage &after)
+{
+    if (before.cacheKey() == after.cacheKey())
+        return {};
+    if (before.isNull() || after.isNull() || before.size() != after.size() ||
+        before.format() != after.format() || before.depth() != 32)
+        return before.rect().united(after.rect());
+    const int w = after.width(), h = after.height();
+    const size_t lineBytes = size_t(w) * sizeof(QRgb);
+    const auto differs = [&](int y) {
+        return std::memcmp(before.constScanLine(y), after.constScanLine(y), lineBytes) != 0;
+    };
+    int top = 0;
+    while (top < h && !differs(top))
+        ++top;
+    if (top == h)
+        return {};
+    int bottom = h - 1;
+    while (bottom > top && !differs(bottom))
+        --bottom;
+    int left = w, right = -1;
+    for (int y = top; y <= bottom; ++y) {
+        const auto *a = reinterpret_cast<const QRgb *>(before.constScanLine(y));
+        const auto *b = reinterpret_cast<const QRgb *>(after.constScanLine(y));
+        int x = 0;
+        while (x < left && a[x] == b[x])
+            ++x;
+        if (x == w)
+            continue; // the same line
+        left = qMin(left, x);
+        int r = w - 1;
+        while (r > right && a[r] == b[r])
+            --r;
+        right = qMax(right, r);
+    }
+    if (right < left)
+        return {};
+    return QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
 bool CharacterWidget::hits(QPoint pos) const
@@ -45,17 +104,23 @@ bool CharacterWidget::hits(QPoint pos) const
     return qAlpha(m_frame.pixel(px)) >= OpaqueAlpha;
 }
 
-void CharacterWidget::paintEvent(QPaintEvent *)
+void CharacterWidget::paintEvent(QPaintEvent *event)
 {
     if (m_frame.isNull())
         return;
     QPainter p(this);
-    // In bands, for the same reason the frame is drawn in bands (see CharacterRenderer).
+    // Only the part asked for, in bands, for the same reason the frame is drawn in bands
+    // (see CharacterRenderer).
     const qreal dpr = m_frame.devicePixelRatio();
-    for (int y = 0; y < m_frame.height(); y += CharacterRenderer::BandLines) {
-        const int h = qMin(CharacterRenderer::BandLines, m_frame.height() - y);
-        p.drawImage(QRectF(0, y / dpr, m_frame.width() / dpr, h / dpr), m_frame,
-                    QRectF(0, y, m_frame.width(), h));
+    const QRectF asked = event->rect();
+    const QRect area = QRectF(asked.x() * dpr, asked.y() * dpr, asked.width() * dpr,
+                              asked.height() * dpr)
+                           .toAlignedRect()
+                           .intersected(m_frame.rect());
+    for (int y = area.top(); y <= area.bottom(); y += CharacterRenderer::BandLines) {
+        const int h = qMin(CharacterRenderer::BandLines, area.bottom() + 1 - y);
+        p.drawImage(QRectF(area.x() / dpr, y / dpr, area.width() / dpr, h / dpr), m_frame,
+                    QRectF(area.x(), y, area.width(), h));
     }
 }
 
@@ -278,10 +343,18 @@ void BalloonWidget::placeFor(const QRect &character, const QPointF &mouth)
             }
     }
 
-    setGeometry(chosen.all);
-    m_bubble = chosen.box.translated(-chosen.all.topLeft());
-    m_tailTip = chosen.tip - chosen.all.topLeft();
-    update();
+    // Placed again on every frame while the character talks: a balloon that stays where it
+    // is, as it is, is not repainted (a new geometry repaints it by itself).
+    const QRect bubbleBox = chosen.box.translated(-chosen.all.topLeft());
+    const QPointF tailTip = chosen.tip - chosen.all.topLeft();
+    const bool sameShape = bubbleBox == m_bubble && tailTip == m_tailTip;
+    const bool sameGeometry = geometry() == chosen.all;
+    m_bubble = bubbleBox;
+    m_tailTip = tailTip;
+    if (!sameGeometry)
+        setGeometry(chosen.all);
+    else if (!sameShape)
+        update();
 }
 
 bool BalloonWidget::hits(QPoint pos) const

@@ -4,6 +4,7 @@
 // itself (just large enough for it, no background of its own) and its word balloon (a
 // separate widget beside the character, kept on the layer).
 
+#include <QHash>
 #include <QImage>
 #include <QPainterPath>
 #include <QPointer>
@@ -16,8 +17,13 @@ class CharacterWidget : public QWidget
 public:
     explicit CharacterWidget(QWidget *layer);
 
+    // Shows the frame. Only the pixels that differ from the frame before are repainted (the
+    // box around them); a frame that looks the same repaints nothing.
     void setFrame(const QImage &frame);
     const QImage &frame() const { return m_frame; }
+    // The box (device pixels of the frames) around the pixels where two frames differ;
+    // empty when they look the same. Frames of different sizes differ everywhere.
+    static QRect changedPixels(const QImage &before, const QImage &after);
     // Whether the point (widget coordinates) is on the character's drawn pixels.
     bool hits(QPoint pos) const;
     // Pixels at least this opaque count as drawn; the faint rim of smoothed edges does not.
@@ -36,6 +42,7 @@ protected:
 
 private:
     QImage m_frame;
+    QHash<std::pair<qint64, qint64>, QRect> m_changes; // by the two frames' cache keys
     bool m_dragging = false;
     QPoint m_grab;
 };

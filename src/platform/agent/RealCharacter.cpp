@@ -15,8 +15,8 @@ namespace {
 constexpr double BlendMs = 140;          // a new animation eases in from the pose before it
 constexpr double AutoReturnMs = 2200;    // a gesture held with nothing to do goes back to rest
 constexpr double BalloonLingerMs = 1400; // the balloon stays a moment after the last word
-constexpr double BreathCycleMs = 3600;
-constexpr int BreathSteps = 12;    // breathing in steps, so idle frames repeat
+constexpr int BreathSteps = 12; // breathing in steps, so idle frames repeat
+constexpr double BreathCycleMs = BreathSteps * AgentTicker::BeatMs; // 3.6 s
 constexpr double GlideSpeed = 520; // pixels a second for a move at the default speed
 
 const char *const IdleChoices[] = {"Idle1_1", "Idle1_2", "Idle1_3",
@@ -65,8 +65,11 @@ RealCharacter::RealCharacter(const QString &id, const QString &fileKey,
 {
     m_renderer.setSize(m_size);
     m_pose = m_data->restPose();
-    m_nextBlinkMs = 1500 + m_random.bounded(2500);
+    m_nextBlinkMs = blinkOnBeat(1500 + m_random.bounded(2500));
     m_nextIdleAnimMs = 9000 + m_random.bounded(9000);
+    // Half a cycle apart or not at all: a sine's steps change on the same beats either way,
+    // so characters breathe together or in turn, and are still drawn in one pass.
+    m_breathOffset = int(m_random.bounded(2)) * BreathSteps / 2;
     QPoint remembered;
     if (AgentEngine::lastPosition(m_fileKey, &remembered)) {
         m_pos = remembered;
@@ -698,25 +701,13 @@ void RealCharacter::applyOverlays(Pose &pose, double engineMs)
     const bool calm = !busy && m_idleSegments.isEmpty();
 
     // Breathing, in a few steps so that the frames repeat.
-    if (calm) {
-        const double phase =
-            std::floor(std::fmod(m_clockMs, BreathCycleMs) / BreathCycleMs * BreathSteps) /
-            BreathSteps;
-        const double b = std::sin(phase * 2 * M_PI);
-        for (const auto &[part, amount] : m_data->breath) {
-            PartPose &p = pose[part];
-            p.r += float(amount[PropR] * b);
-            p.x += float(amount[PropX] * b);
-            p.y += float(amount[PropY] * b);
-            p.sx += float(amount[PropSX] * b);
-            p.sy += float(amount[PropSY] * b);
-        }
-    }
+    if (calm)
+        addBreath(pose, breathNow());
 
     // Blinking, when the eyes are open and nothing else is moving them.
     if (calm && m_data->lidsPart >= 0 && pose[m_data->lidsPart].state == m_data->lidsOpenState &&
         !m_data->blinkStates.isEmpty()) {
-        if (m_blinkMs < 0 && m_clockMs >= m_nextBlinkMs)
+        if (m_blinkMs < 0 && AgentTicker::instance().engineNowMs() >= m_nextBlinkMs - 0.5)
             m_blinkMs = 0;
         if (m_blinkMs >= 0) {
             const int step = int(m_blinkMs / 45.0);
@@ -725,8 +716,9 @@ void RealCharacter::applyOverlays(Pose &pose, double engineMs)
             } else {
                 m_blinkMs = -1;
                 // Now and then a double blink.
-                m_nextBlinkMs =
-                    m_clockMs + (m_random.bounded(5) == 0 ? 260 : 2200 + m_random.bounded(4200));
+                m_nextBlinkMs = m_random.bounded(5) == 0
+                                    ? AgentTicker::instance().engineNowMs() + 260
+                                    : blinkOnBeat(2200 + m_random.bounded(4200));
             }
         }
     }
@@ -756,6 +748,53 @@ void RealCharacter::applyOverlays(Pose &pose, double engineMs)
             }
         }
     }
+}
+
+void RealCharacter::addBreath(Pose &pose, double b) const
+{
+    for (const auto &[part, amount] : m_data->breath) {
+        PartPose &p = pose[part];
+        p.r += float(amount[PropR] * b);
+        p.x += float(amount[PropX] * b);
+        p.y += float(amount[PropY] * b);
+        p.sx += float(amount[PropSX] * b);
+        p.sy += float(amount[PropSY] * b);
+    }
+}
+
+double RealCharacter::blinkOnBeat(double fromNowMs)
+{
+    // A blink starts on a beat of the shared clock: the calm ticker wakes then anyway, and
+    // the blink's first frame is drawn in the same pass as the breaths of that beat.
+    const double at = AgentTicker::instance().engineNowMs() + fromNowMs;
+    return std::ceil(at / AgentTicker::BeatMs) * AgentTicker::BeatMs;
+}
+
+double RealCharacter::breathNow()
+{
+    // The steps keep the engine's shared beat: the steps of all the characters on the stage
+    // fall in the same tick, and the layer is repainted once for all of them.
+    const double stepMs = AgentTicker::BeatMs;
+    const qint64 step =
+        qint64(std::floor(AgentTicker::instance().engineNowMs() / stepMs)) + m_breathOffset;
+    const double b = std::sin(double(step % BreathSteps) / BreathSteps * 2 * M_PI);
+    // In levels of about a pixel of the drawing: a step that would move it by less is not
+    // worth a new frame.
+    const int levels = breathLevels();
+    return std::round(b * levels) / levels;
+}
+
+int RealCharacter::breathLevels()
+{
+    if (m_breathLevels <= 0) {
+        const Pose rest = m_data->restPose();
+        Pose full = rest;
+        addBreath(full, 1.0);
+        // At most three levels either side: the seven positions the twelve steps of a sine
+        // give, the breath holding a moment at its top and bottom (eight changes a cycle).
+        m_breathLevels = qBound(1, int(std::lround(m_renderer.largestShift(rest, full))), 3);
+    }
+    return m_breathLevels;
 }
 
 int RealCharacter::tick(double engineMs)
@@ -802,8 +841,15 @@ int RealCharacter::tick(double engineMs)
     const bool calm =
         !m_running && m_idleSegments.isEmpty() && m_blendLeftMs <= 0 && m_blinkMs < 0 &&
         m_balloonHideMs <= 0 && (!m_held || !m_held->hold.present) &&
-        m_clockMs + AgentTicker::CalmIntervalMs / AgentEngine::timeScale() < m_nextBlinkMs;
-    return calm ? AgentTicker::Calm : AgentTicker::Busy;
+        m_nextBlinkMs - 0.5 >=
+            (std::floor(AgentTicker::instance().engineNowMs() / AgentTicker::BeatMs) + 1) *
+                AgentTicker::BeatMs;
+    if (calm)
+        return AgentTicker::Calm;
+    // An idle animation of its own, nothing asked of it, no blink or balloon going on.
+    const bool lively = !m_running && !m_idleSegments.isEmpty() && m_blinkMs < 0 &&
+                        m_balloonHideMs <= 0 && (!m_balloon || !m_balloon->isVisible());
+    return lively ? AgentTicker::Lively : AgentTicker::Busy;
 }
 
 void RealCharacter::wakeTicker()
@@ -851,6 +897,7 @@ void RealCharacter::applyGeometry()
     if (m_renderer.size() != m_size) {
         m_renderer.setSize(m_size, dpr);
         m_frameDirty = true;
+        m_breathLevels = 0;
     }
     if (m_balloon && m_balloon->isVisible())
         updateBalloon();
@@ -1047,6 +1094,7 @@ void RealCharacter::setWidth(int w)
     applyGeometry();
     m_renderer.setSize(m_size, m_widget ? m_widget->devicePixelRatioF() : 1.0);
     m_frameDirty = true;
+    m_breathLevels = 0;
     if (m_shown)
         present(m_pose);
 }
@@ -1057,6 +1105,7 @@ void RealCharacter::setHeight(int h)
     applyGeometry();
     m_renderer.setSize(m_size, m_widget ? m_widget->devicePixelRatioF() : 1.0);
     m_frameDirty = true;
+    m_breathLevels = 0;
     if (m_shown)
         present(m_pose);
 }

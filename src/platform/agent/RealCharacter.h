@@ -127,6 +127,10 @@ private:
     double sectionMs(const AnimationDef *a, CharacterData::Which which) const;
     Pose sectionPose(const Segment &s, double ms) const;
     void applyOverlays(Pose &pose, double engineMs);
+    void addBreath(Pose &pose, double amount) const;
+    double breathNow();
+    static double blinkOnBeat(double fromNowMs);
+    int breathLevels();
     void present(const Pose &pose);
     void ensureWidgets();
     void applyGeometry();
@@ -178,10 +182,12 @@ private:
     double m_idleMs = 0;
     double m_nextIdleAnimMs = 0;
     double m_clockMs = 0;
-    double m_nextBlinkMs = 0;
+    double m_nextBlinkMs = 0; // on the ticker's shared clock (engineNowMs)
     double m_blinkMs = -1;
     double m_balloonHideMs = -1;
     QRandomGenerator m_random;
+    int m_breathOffset = 0; // steps of the breathing cycle ahead of the shared beat
+    int m_breathLevels = 0; // levels either side of rest; 0: not measured at this size yet
 
     QPoint m_pos;
     QSize m_size{NaturalSize, NaturalSize};

@@ -75,9 +75,13 @@ void CharacterLayer::updateMask()
         hide();
         return;
     }
-    setMask(region);
-    show();
-    raise();
+    if (region != mask()) {
+        setMask(region);
+        ++m_masksSet;
+    }
+    if (isHidden())
+        show();
+    raise(); // nothing to do when it is in front already
 }
 
 Stage::Stage()

@@ -15,7 +15,12 @@ class CharacterLayer : public QWidget
 public:
     explicit CharacterLayer(QWidget *parent);
     // Keeps the layer's mask to its visible children, so clicks elsewhere reach the screens.
+    // The mask follows the children's boxes only (where inside a character the mouse goes
+    // through is decided per event, see CharacterHitTest): a character's frames never change
+    // it, and a mask that comes out the same is not set again.
     void updateMask();
+    // How many times the mask was set: for the tests.
+    int masksSet() const { return m_masksSet; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -23,6 +28,7 @@ protected:
 
 private:
     bool m_pending = false;
+    int m_masksSet = 0;
     void scheduleMaskUpdate();
 };
 
