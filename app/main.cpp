@@ -1,6 +1,6 @@
 // Quorbel: sets up the platform, then the run begins with the start-up screen.
 
-#include "core/frmSplash.h"
+#include "core/SplashScreen.h"
 #include "platform/agent/AgentEngine.h"
 #include "platform/browser/BrowserHelper.h"
 #include "platform/ui/Stage.h"
@@ -81,7 +81,7 @@ int main(int argc, char **argv)
         timeScale = 1.0;
     installRealAgentEngine([] { return Stage::instance().characterLayer(); }, timeScale);
 
-    frmSplash &splash = frmSplash::instance();
+    SplashScreen &splash = SplashScreen::instance();
     splash.Show();
     return app.exec();
 }

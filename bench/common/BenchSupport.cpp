@@ -1,7 +1,7 @@
 #include "BenchSupport.h"
 
 #include "core/Common.h"
-#include "lessons/frmLesson.h"
+#include "lessons/LessonPlayer.h"
 #include "platform/agent/AgentEngine.h"
 #include "platform/agent/FakeAgent.h"
 #include "platform/files/AppPaths.h"
@@ -109,11 +109,11 @@ void installRealCharacters()
 
 void closeLessonPlayer()
 {
-    if (frmLesson::isLoaded() && !frmLesson::instance().isUnloaded())
-        frmLesson::instance().cmdClose->click();
+    if (LessonPlayer::isLoaded() && !LessonPlayer::instance().isUnloaded())
+        LessonPlayer::instance().cmdClose->click();
     QElapsedTimer t;
     t.start();
-    while (frmLesson::isLoaded() && t.elapsed() < 5000)
+    while (LessonPlayer::isLoaded() && t.elapsed() < 5000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 

@@ -5,7 +5,7 @@
 
 #include "core/Common.h"
 #include "lists/DemoRunner.h"
-#include "lists/frmSpelling1.h"
+#include "lists/SpellingListCreator.h"
 #include "platform/agent/AgentEngine.h"
 #include "platform/agent/CharacterWidget.h"
 #include "platform/agent/RealCharacter.h"
@@ -31,7 +31,7 @@ using BenchSupport::processCpuSeconds;
 
 ScriptedDialogs g_dialogs;
 
-frmSpelling1 &screen()
+SpellingListCreator &screen()
 {
     static QTemporaryDir dir;
     static bool ready = false;
@@ -48,7 +48,7 @@ frmSpelling1 &screen()
         installRealCharacters();
         Common::intScreenWidth = 1024;
     }
-    frmSpelling1 &f = frmSpelling1::instance();
+    SpellingListCreator &f = SpellingListCreator::instance();
     f.Show();
     return f;
 }
@@ -66,7 +66,7 @@ bool gone(int index)
 // characters gone, and the CPU share over the time played.
 void playAndStop(int stopAt, int playMs, double *exitToGoneMs, double *cpuShare)
 {
-    frmSpelling1 &f = screen();
+    SpellingListCreator &f = screen();
     QElapsedTimer played;
     double cpu0 = 0;
     int waits = 0;

@@ -4,7 +4,7 @@
 // evaluator's own characters so that most inputs get past ValidateQuestion. Any broken
 // invariant aborts, which libFuzzer reports as a finding.
 
-#include "core/EvalFunc.h"
+#include "core/Evaluator.h"
 #include "core/NumberWords.h"
 #include "core/QuestionWords.h"
 

@@ -28,7 +28,7 @@ flags=(-std=c++20 -O2 -g -fPIC -fno-omit-frame-pointer -fsanitize=fuzzer,address
 libs=($(pkg-config --libs Qt6Core Qt6Gui))
 
 declare -A sources=(
-  [evaluate]="fuzz_evaluate.cpp $src/core/EvalFunc.cpp $src/core/NumberWords.cpp $src/core/QuestionWords.cpp"
+  [evaluate]="fuzz_evaluate.cpp $src/core/Evaluator.cpp $src/core/NumberWords.cpp $src/core/QuestionWords.cpp"
   [cipher]="fuzz_cipher.cpp $src/core/LessonCipher.cpp $src/platform/ui/RuntimeError.cpp
             $src/lessons/LessonFile.cpp $src/platform/files/TextFile.cpp
             $src/platform/files/FileErrors.cpp $src/platform/files/PathResolver.cpp
@@ -40,7 +40,7 @@ declare -A sources=(
   [mathanswer]="fuzz_mathanswer.cpp $src/play/MathAnswer.cpp"
   [lists]="fuzz_lists.cpp $src/lists/ListFile.cpp $src/lists/RecordLine.cpp
            $src/lists/SpellingListFile.cpp
-           $src/quizzes/QuizFile.cpp $src/quizzes/MathQuizFile.cpp $src/core/EvalFunc.cpp
+           $src/quizzes/QuizFile.cpp $src/quizzes/MathQuizFile.cpp $src/core/Evaluator.cpp
            $src/core/NumberWords.cpp $src/core/QuestionWords.cpp $src/platform/files/TextFile.cpp
            $src/platform/files/FileErrors.cpp $src/platform/files/PathResolver.cpp
            $src/platform/ui/RuntimeError.cpp $src/platform/speech/SpeechText.cpp

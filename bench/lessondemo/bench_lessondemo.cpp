@@ -21,7 +21,7 @@
 #include "BenchSupport.h"
 
 #include "core/Common.h"
-#include "lessons/frmAddLesson.h"
+#include "lessons/LessonCreator.h"
 #include "lists/DemoRunner.h"
 #include "platform/agent/AgentEngine.h"
 #include "platform/agent/CharacterWidget.h"
@@ -60,7 +60,7 @@ double loadAverage()
 
 ScriptedDialogs g_dialogs;
 
-frmAddLesson &screen()
+LessonCreator &screen()
 {
     static QTemporaryDir dir;
     static bool ready = false;
@@ -82,7 +82,7 @@ frmAddLesson &screen()
         installRealCharacters();
         Common::intScreenWidth = 1024;
     }
-    frmAddLesson &f = frmAddLesson::instance();
+    LessonCreator &f = LessonCreator::instance();
     f.Show();
     return f;
 }
@@ -104,7 +104,7 @@ struct Run
 // Exit Demo is clicked at the first wait after that much playing.
 Run play(double timeScale, int stopAfterMs = 0)
 {
-    frmAddLesson &f = screen();
+    LessonCreator &f = screen();
     AgentEngine::setTimeScale(timeScale);
     Run run;
     QElapsedTimer played;

@@ -8,7 +8,7 @@
 
 #include "core/Common.h"
 #include "lessons/LessonFile.h"
-#include "lessons/frmLesson.h"
+#include "lessons/LessonPlayer.h"
 #include "platform/agent/AgentEngine.h"
 #include "platform/agent/FakeAgent.h"
 #include "platform/files/AppPaths.h"
@@ -72,7 +72,7 @@ void BM_ClipUnderSpeech(benchmark::State &state)
           {}}});
     for (auto _ : state) {
         const double before = residentMb();
-        frmLesson &player = frmLesson::instance();
+        LessonPlayer &player = LessonPlayer::instance();
         player.Show();
         // From the moment the clip plays.
         driveUntil([&] { return player.MediaPlayer1->PlayState() == MediaPlayer::mpPlaying; });
@@ -120,7 +120,7 @@ void BM_ShowLargePicture(benchmark::State &state)
     int n = 0;
     for (auto _ : state) {
         fake.clearCalls();
-        frmLesson &player = frmLesson::instance();
+        LessonPlayer &player = LessonPlayer::instance();
         QElapsedTimer t;
         double shownAt = -1;
         // Painted: the row has placed the picture and the window has drawn it.

@@ -4,11 +4,11 @@
 #include "BenchSupport.h"
 
 #include "core/Common.h"
+#include "lessons/LessonCreator.h"
+#include "lessons/LessonEditor.h"
 #include "lessons/LessonFile.h"
+#include "lessons/LessonPlayer.h"
 #include "lessons/LessonRowList.h"
-#include "lessons/frmAddLesson.h"
-#include "lessons/frmEditLesson.h"
-#include "lessons/frmLesson.h"
 #include "platform/agent/FakeAgent.h"
 #include "platform/files/AppPaths.h"
 #include "platform/ui/Clock.h"
@@ -68,7 +68,7 @@ void BM_SectionPreviewToFirstWord(benchmark::State &state)
                                 {}};
     LessonFile::save(LessonFile::lessonFilePath(Common::strDataPath, QStringLiteral("Long")), rows,
                      {}, LessonFile::CopyPolicy::Replace);
-    frmEditLesson &f = frmEditLesson::instance();
+    LessonEditor &f = LessonEditor::instance();
     f.strList = QStringLiteral("Long");
     f.Show();
     for (auto _ : state) {
@@ -83,14 +83,14 @@ void BM_SectionPreviewToFirstWord(benchmark::State &state)
         QObject::connect(&driver, &QTimer::timeout, [&] {
             if (at < 0 && merlinSpoke()) {
                 at = t.nsecsElapsed() / 1e6;
-                if (frmLesson *p = frmLesson::loaded())
+                if (LessonPlayer *p = LessonPlayer::loaded())
                     p->cmdClose->click();
             }
         });
         driver.start(1);
         t.start();
         f.cmdRun->click();
-        while (frmLesson::isLoaded() || at < 0)
+        while (LessonPlayer::isLoaded() || at < 0)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
         driver.stop();
         state.SetIterationTime(at / 1000.0);
@@ -106,7 +106,7 @@ BENCHMARK(BM_SectionPreviewToFirstWord)
 void BM_ActionPreviewToPlay(benchmark::State &state)
 {
     setUp();
-    frmAddLesson &f = frmAddLesson::instance();
+    LessonCreator &f = LessonCreator::instance();
     f.Show();
     f.cboAction->setCurrentIndex(56);
     for (auto _ : state) {

@@ -9,7 +9,7 @@
 
 #include "core/Common.h"
 #include "lessons/LessonFile.h"
-#include "lessons/frmLesson.h"
+#include "lessons/LessonPlayer.h"
 #include "platform/agent/AgentEngine.h"
 #include "platform/agent/CharacterWidget.h"
 #include "platform/agent/FakeAgent.h"
@@ -91,7 +91,7 @@ void BM_ShowToFirstRowDispatched(benchmark::State &state)
         Common::strListPath = path;
         Common::strListName = QStringLiteral("Long Lesson");
         fake.clearCalls();
-        frmLesson &player = frmLesson::instance();
+        LessonPlayer &player = LessonPlayer::instance();
         // A previewed section closes without bringing the menu back.
         player.boolPreview = true;
         player.startLine = 1;
@@ -109,7 +109,7 @@ void BM_ShowToFirstRowDispatched(benchmark::State &state)
                                       c.action == QLatin1String("Speak"));
                 if (speak) {
                     at = t.nsecsElapsed() / 1e6;
-                    frmLesson::instance().cmdClose->click();
+                    LessonPlayer::instance().cmdClose->click();
                     fake.finishAll(Request::Interrupted);
                     return true;
                 }
@@ -161,7 +161,7 @@ void BM_SpeechRowToFirstWord(benchmark::State &state)
         Common::strListPath = path;
         Common::strListName = QStringLiteral("Speech");
         const QList<Utterance *> before = merlin->findChildren<Utterance *>();
-        frmLesson &player = frmLesson::instance();
+        LessonPlayer &player = LessonPlayer::instance();
         QElapsedTimer t;
         double dispatched = -1, word = -1;
         QList<QMetaObject::Connection> links;
@@ -210,7 +210,7 @@ void BM_SampleLessonResidentMemory(benchmark::State &state)
         double peak = before;
         QElapsedTimer t;
         t.start();
-        frmLesson::instance().Show();
+        LessonPlayer::instance().Show();
         driveUntil(
             [&] {
                 peak = qMax(peak, residentMb());

@@ -5,9 +5,9 @@
 #include "BenchSupport.h"
 
 #include "core/Common.h"
+#include "lessons/LessonEditor.h"
 #include "lessons/LessonFile.h"
 #include "lessons/LessonRowList.h"
-#include "lessons/frmEditLesson.h"
 #include "lists/ListKinds.h"
 #include "platform/agent/FakeAgent.h"
 #include "platform/files/AppPaths.h"
@@ -59,10 +59,10 @@ void writeBigLesson()
                      LessonFile::CopyPolicy::Replace);
 }
 
-frmEditLesson &openBigLesson()
+LessonEditor &openBigLesson()
 {
     ListKinds::editor(QStringLiteral("Lesson"))(QStringLiteral("big"));
-    frmEditLesson &f = frmEditLesson::instance();
+    LessonEditor &f = LessonEditor::instance();
     f.lvw->repaint();
     return f;
 }
@@ -75,7 +75,7 @@ void BM_EditLessonOpen500Rows(benchmark::State &state)
     for (auto _ : state) {
         QElapsedTimer t;
         t.start();
-        frmEditLesson &f = openBigLesson();
+        LessonEditor &f = openBigLesson();
         state.SetIterationTime(t.nsecsElapsed() / 1e9);
         if (f.lvw->rowCount() != 500)
             state.SkipWithError("not every row was listed");
@@ -102,7 +102,7 @@ void BM_EditLessonSave20Pictures(benchmark::State &state)
             f.write(content);
         pictures.append(path);
     }
-    frmEditLesson &f = openBigLesson();
+    LessonEditor &f = openBigLesson();
     // Rows picked on the screen hold the picture's full path, which names the file to copy.
     for (int i = 0; i < 20; ++i)
         f.lvw->insertRow(f.lvw->rowCount() + 1, QStringLiteral("Picture"), pictures.at(i));

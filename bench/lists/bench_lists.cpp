@@ -6,10 +6,10 @@
 
 #include "core/Common.h"
 #include "lists/ListKinds.h"
-#include "lists/frmEdit.h"
-#include "lists/frmEditSpell.h"
-#include "lists/frmList.h"
-#include "menu/frmMenu1.h"
+#include "lists/ListSelectScreen.h"
+#include "lists/MaintenanceHub.h"
+#include "lists/SpellingListEditor.h"
+#include "menu/MainMenu.h"
 #include "platform/agent/FakeAgent.h"
 #include "platform/files/AppPaths.h"
 #include "platform/ui/GraphicalButton.h"
@@ -38,7 +38,7 @@ protected:
     {
         // Only a paint of the hub itself, or of one of its controls, counts.
         if (event->type() == QEvent::Paint) {
-            frmList *hub = frmList::loaded();
+            MaintenanceHub *hub = MaintenanceHub::loaded();
             auto *w = qobject_cast<QWidget *>(watched);
             if (hub && w && (w == hub || hub->isAncestorOf(w)))
                 painted = true;
@@ -62,7 +62,7 @@ void setUpFolders()
 void BM_AddOrEditListToHubDrawn(benchmark::State &state)
 {
     for (auto _ : state) {
-        frmMenu1 &menu = frmMenu1::instance();
+        MainMenu &menu = MainMenu::instance();
         menu.Show();
         QApplication::processEvents();
         PaintSpy spy;
@@ -71,11 +71,11 @@ void BM_AddOrEditListToHubDrawn(benchmark::State &state)
         // The hub is made inside the click: watch every widget that comes up.
         qApp->installEventFilter(&spy);
         menu.cmdCreate->click();
-        while (!(frmList::isLoaded() && spy.painted))
+        while (!(MaintenanceHub::isLoaded() && spy.painted))
             QApplication::processEvents(QEventLoop::WaitForMoreEvents);
         state.SetIterationTime(t.nsecsElapsed() / 1e9);
         qApp->removeEventFilter(&spy);
-        frmList::instance().cmdMenu->click();
+        MaintenanceHub::instance().cmdMenu->click();
         QApplication::processEvents();
     }
 }
@@ -83,7 +83,7 @@ BENCHMARK(BM_AddOrEditListToHubDrawn)->UseManualTime()->Unit(benchmark::kMillise
 
 void BM_EditActivation2000Lists(benchmark::State &state)
 {
-    frmEdit &edit = frmEdit::instance();
+    ListSelectScreen &edit = ListSelectScreen::instance();
     edit.strAction = QStringLiteral("Spell");
     edit.Show();
     QApplication::processEvents();
@@ -110,10 +110,10 @@ void writeBigList()
             QStringLiteral("word%1_wurd%1_A sentence with word%1 in it.\r\n").arg(i).toLatin1());
 }
 
-frmEditSpell &openBigList()
+SpellingListEditor &openBigList()
 {
     ListKinds::editor(QStringLiteral("Spell"))(QStringLiteral("big list"));
-    frmEditSpell &f = frmEditSpell::instance();
+    SpellingListEditor &f = SpellingListEditor::instance();
     f.List->repaint();
     return f;
 }
@@ -125,7 +125,7 @@ void BM_EditorOpen5000Words(benchmark::State &state)
     for (auto _ : state) {
         QElapsedTimer t;
         t.start();
-        frmEditSpell &f = openBigList();
+        SpellingListEditor &f = openBigList();
         state.SetIterationTime(t.nsecsElapsed() / 1e9);
         if (f.List->topLevelItemCount() != 5000)
             state.SkipWithError("not every word was listed");
@@ -141,7 +141,7 @@ BENCHMARK(BM_EditorOpen5000Words)->UseManualTime()->Unit(benchmark::kMillisecond
 void BM_EditorSaveChanges5000Words(benchmark::State &state)
 {
     writeBigList();
-    frmEditSpell &f = openBigList();
+    SpellingListEditor &f = openBigList();
     for (auto _ : state) {
         f.List->setCurrentItem(f.List->topLevelItem(2500));
         f.List_DblClick();
@@ -162,7 +162,7 @@ BENCHMARK(BM_EditorSaveChanges5000Words)->UseManualTime()->Unit(benchmark::kMill
 void BM_EditorAdd5000Words(benchmark::State &state)
 {
     writeBigList();
-    frmEditSpell &f = openBigList();
+    SpellingListEditor &f = openBigList();
     for (auto _ : state) {
         f.txtASpell->setText(QStringLiteral("newword"));
         QElapsedTimer t;

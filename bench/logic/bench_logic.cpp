@@ -3,7 +3,7 @@
 // items_per_second is questions, numbers, questions-in-words or layouts a second; bytes_per_second
 // for the cipher (divide by 1024 for KB). Goal: 100,000 a second for each (DESIGN.md).
 
-#include "core/EvalFunc.h"
+#include "core/Evaluator.h"
 #include "core/LessonCipher.h"
 #include "core/NumberWords.h"
 #include "core/QuestionWords.h"

@@ -12,8 +12,8 @@
 #include "platform/ui/GraphicalButton.h"
 #include "platform/ui/Stage.h"
 #include "play/Blackboard.h"
+#include "play/GameScreen.h"
 #include "play/MathGameRound.h"
-#include "play/frmSpell1.h"
 
 #include <benchmark/benchmark.h>
 
@@ -53,7 +53,7 @@ void goToNextBoard(benchmark::State &state)
     Common::objAgent = Agent::create(nullptr);
     Common::LoadCharacters();
 
-    frmSpell1 &game = frmSpell1::instance();
+    GameScreen &game = GameScreen::instance();
     game.Show(); // the entrance, the greeting and the first question
     for (auto _ : state) {
         game.txtAnswerNumerator->setText(QStringLiteral("3"));

@@ -10,9 +10,9 @@
 #include "platform/files/AppPaths.h"
 #include "platform/ui/GraphicalButton.h"
 #include "platform/ui/Stage.h"
+#include "quizzes/MathQuizCreator.h"
+#include "quizzes/MathQuizEditor.h"
 #include "quizzes/MathQuizFile.h"
-#include "quizzes/frmEditMath.h"
-#include "quizzes/frmMath.h"
 
 #include <QApplication>
 #include <QDir>
@@ -55,10 +55,10 @@ void writeBigQuiz()
     MathQuizFile::save(g_dir->filePath(QStringLiteral("data/MathList/big quiz")), entries);
 }
 
-frmEditMath &openBigQuiz()
+MathQuizEditor &openBigQuiz()
 {
     ListKinds::editor(QStringLiteral("Math"))(QStringLiteral("big quiz"));
-    frmEditMath &f = frmEditMath::instance();
+    MathQuizEditor &f = MathQuizEditor::instance();
     f.lvwList->repaint();
     return f;
 }
@@ -70,7 +70,7 @@ void BM_EditorOpen5000Questions(benchmark::State &state)
     for (auto _ : state) {
         QElapsedTimer t;
         t.start();
-        frmEditMath &f = openBigQuiz();
+        MathQuizEditor &f = openBigQuiz();
         state.SetIterationTime(t.nsecsElapsed() / 1e9);
         if (f.lvwList->topLevelItemCount() != 5000)
             state.SkipWithError("not every question was listed");
@@ -85,7 +85,7 @@ BENCHMARK(BM_EditorOpen5000Questions)->UseManualTime()->Unit(benchmark::kMillise
 void BM_EditorSaveChanges5000Questions(benchmark::State &state)
 {
     writeBigQuiz();
-    frmEditMath &f = openBigQuiz();
+    MathQuizEditor &f = openBigQuiz();
     for (auto _ : state) {
         f.lvwList->setCurrentItem(f.lvwList->topLevelItem(2500));
         f.lvwList_DblClick();
@@ -110,7 +110,7 @@ void BM_CreatorAddQuestions(benchmark::State &state)
     for (int i = 0; i < 1000; ++i)
         typed.append(question(i));
     for (auto _ : state) {
-        frmMath &f = frmMath::instance();
+        MathQuizCreator &f = MathQuizCreator::instance();
         f.Show();
         QApplication::processEvents();
         QElapsedTimer t;

@@ -9,7 +9,7 @@
 #include "platform/files/AppPaths.h"
 #include "platform/registry/Registry.h"
 #include "platform/ui/Stage.h"
-#include "play/frmChooseList1.h"
+#include "play/ListChooser.h"
 
 #include <benchmark/benchmark.h>
 
@@ -44,7 +44,7 @@ void chooserOverManyFiles(benchmark::State &state)
     for (auto _ : state) {
         QElapsedTimer t;
         t.start();
-        frmChooseList1 &c = frmChooseList1::instance();
+        ListChooser &c = ListChooser::instance();
         c.Show();
         c.repaint();
         state.SetIterationTime(double(t.nsecsElapsed()) / 1e9);

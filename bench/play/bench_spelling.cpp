@@ -15,7 +15,7 @@
 #include "platform/ui/GraphicalButton.h"
 #include "platform/ui/Stage.h"
 #include "platform/ui/Waits.h"
-#include "play/frmSpell1.h"
+#include "play/GameScreen.h"
 
 #include <QApplication>
 #include <QDir>
@@ -58,10 +58,10 @@ protected:
 ScriptedDialogs g_dialogs;
 
 // A game of one player, its first word asked and said to its end.
-frmSpell1 &game()
+GameScreen &game()
 {
     static QTemporaryDir dir;
-    static frmSpell1 *screen = nullptr;
+    static GameScreen *screen = nullptr;
     if (screen)
         return *screen;
     Dialogs::install(&g_dialogs);
@@ -89,14 +89,14 @@ frmSpell1 &game()
     Common::intNumPlayers = 1;
     Common::strPlayers = {
         {QStringLiteral("Ann"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")}};
-    screen = &frmSpell1::instance();
+    screen = &GameScreen::instance();
     screen->Show();
     return *screen;
 }
 
 // Until the characters have nothing left to do (a speech started by the last click may
 // still be going), and a moment more for the balloon to close.
-void settle(frmSpell1 &f)
+void settle(GameScreen &f)
 {
     Waits::WaitForRequest(f.objGameRequest, &f);
     QElapsedTimer t;
@@ -114,7 +114,7 @@ void settle(frmSpell1 &f)
 
 // From a click to the asker's next words in its balloon; balloonDrawn: to the balloon's
 // first paint after them.
-double clickToFirstWord(frmSpell1 &f, GraphicalButton *button, PaintSpy *hint = nullptr,
+double clickToFirstWord(GameScreen &f, GraphicalButton *button, PaintSpy *hint = nullptr,
                         double *hintDrawn = nullptr, double *balloonDrawn = nullptr,
                         double *spoken = nullptr)
 {
@@ -185,7 +185,7 @@ double clickToFirstWord(frmSpell1 &f, GraphicalButton *button, PaintSpy *hint = 
 
 void BM_WrongAnswerToTryAgainAndHint(benchmark::State &state)
 {
-    frmSpell1 &f = game();
+    GameScreen &f = game();
     PaintSpy spy(f.lblHint);
     double words = 0, hints = 0;
     int n = 0;
@@ -217,10 +217,10 @@ double median(QList<double> v)
 
 // From a click to the asker's first word and to its balloon drawn, and from the speech being
 // asked for (Speak) to its balloon drawn: median and worst run.
-void clickToBalloon(benchmark::State &state, GraphicalButton *(*button)(frmSpell1 &),
+void clickToBalloon(benchmark::State &state, GraphicalButton *(*button)(GameScreen &),
                     const QString &answer)
 {
-    frmSpell1 &f = game();
+    GameScreen &f = game();
     QList<double> words, balloons, fromSpeak;
     for (auto _ : state) {
         settle(f);
@@ -243,7 +243,8 @@ void clickToBalloon(benchmark::State &state, GraphicalButton *(*button)(frmSpell
 
 void BM_ReplayToFirstWord(benchmark::State &state)
 {
-    clickToBalloon(state, [](frmSpell1 &f) { return f.cmdReplay; }, QString());
+    clickToBalloon(
+        state, [](GameScreen &f) { return f.cmdReplay; }, QString());
 }
 BENCHMARK(BM_ReplayToFirstWord)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -252,14 +253,15 @@ BENCHMARK(BM_ReplayToFirstWord)->Iterations(5)->UseManualTime()->Unit(benchmark:
 // wait, from its Speak.
 void BM_RightAnswerToPraise(benchmark::State &state)
 {
-    clickToBalloon(state, [](frmSpell1 &f) { return f.cmdGo; }, QStringLiteral("elephant"));
+    clickToBalloon(
+        state, [](GameScreen &f) { return f.cmdGo; }, QStringLiteral("elephant"));
 }
 BENCHMARK(BM_RightAnswerToPraise)->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Resident memory with the game screen up and a word asked (one player, offscreen).
 void BM_MemoryInGame(benchmark::State &state)
 {
-    frmSpell1 &f = game();
+    GameScreen &f = game();
     for (auto _ : state) {
         settle(f);
         state.counters["rss_mb"] = BenchSupport::residentKb() / 1024.0;
@@ -271,7 +273,7 @@ BENCHMARK(BM_MemoryInGame)->Iterations(1)->UseManualTime();
 // The game waiting for an answer, the hint shown, the characters idle: CPU over 20 s.
 void BM_WaitingWithHintShown(benchmark::State &state)
 {
-    frmSpell1 &f = game();
+    GameScreen &f = game();
     for (auto _ : state) {
         settle(f);
         if (f.lblHint->text().isEmpty()) {

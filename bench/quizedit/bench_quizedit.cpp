@@ -8,7 +8,7 @@
 #include "platform/agent/FakeAgent.h"
 #include "platform/files/AppPaths.h"
 #include "platform/ui/Stage.h"
-#include "quizzes/frmEditQuiz.h"
+#include "quizzes/QuizEditor.h"
 
 #include <QApplication>
 #include <QDir>
@@ -41,10 +41,10 @@ void writeBigQuiz()
                     .toLatin1());
 }
 
-frmEditQuiz &openBigQuiz()
+QuizEditor &openBigQuiz()
 {
     ListKinds::editor(QStringLiteral("Quiz"))(QStringLiteral("big quiz"));
-    frmEditQuiz &f = frmEditQuiz::instance();
+    QuizEditor &f = QuizEditor::instance();
     f.lvwList->repaint();
     return f;
 }
@@ -56,7 +56,7 @@ void BM_QuizEditorOpen5000(benchmark::State &state)
     for (auto _ : state) {
         QElapsedTimer t;
         t.start();
-        frmEditQuiz &f = openBigQuiz();
+        QuizEditor &f = openBigQuiz();
         state.SetIterationTime(t.nsecsElapsed() / 1e9);
         if (f.lvwList->topLevelItemCount() != kQuestions)
             state.SkipWithError("not every question was listed");
@@ -72,7 +72,7 @@ BENCHMARK(BM_QuizEditorOpen5000)->UseManualTime()->Unit(benchmark::kMillisecond)
 void BM_QuizEditorSaveChanges5000(benchmark::State &state)
 {
     writeBigQuiz();
-    frmEditQuiz &f = openBigQuiz();
+    QuizEditor &f = openBigQuiz();
     int n = 0;
     for (auto _ : state) {
         f.lvwList->setCurrentItem(f.lvwList->topLevelItem(2500));

@@ -17,8 +17,8 @@ namespace Common {
 
 // ---- The start-up and the paths ---------------------------------------------------------
 
-// Branding, from Details.txt. Set by frmSplash as it starts; read by frmSplash and frmMenu1
-// (logos and the phone line), frmAbout and the introduction runner (the product's name).
+// Branding, from Details.txt. Set by SplashScreen as it starts; read by SplashScreen and MainMenu
+// (logos and the phone line), AboutBox and the introduction runner (the product's name).
 inline qint32 lngSplashLogoWidth = 0;
 inline qint32 lngMenuLogoWidth = 0;
 inline QString strProductName;
@@ -26,17 +26,17 @@ inline QString strPhone;
 inline QString strPhoneForeColor;
 inline QString strPhoneBackColor;
 
-// Horizontal resolution of the display, from the start-up check. Set by frmSplash; read
-// where the characters' places depend on it: the introduction runner, frmSpell1 and
-// frmSpelling1 (800 pixels wide is laid out apart).
+// Horizontal resolution of the display, from the start-up check. Set by SplashScreen; read
+// where the characters' places depend on it: the introduction runner, GameScreen and
+// SpellingListCreator (800 pixels wide is laid out apart).
 inline qint16 intScreenWidth = 0;
 
-// The settings from the Set file. Set by frmMenu1 when it first activates and by
-// frmSettings when the teacher saves. boolPlayIntro is read by frmMenu1 (whether the
-// introduction plays) and frmSettings; strEditPassword by the password check in front of
-// the authoring screens (EditPassword) and frmSettings; strDataPath, the folder holding
+// The settings from the Set file. Set by MainMenu when it first activates and by
+// SettingsScreen when the teacher saves. boolPlayIntro is read by MainMenu (whether the
+// introduction plays) and SettingsScreen; strEditPassword by the password check in front of
+// the authoring screens (EditPassword) and SettingsScreen; strDataPath, the folder holding
 // Lists, QList, MathList and Lessons (the program folder or a shared folder), by every
-// screen that reads or writes a list or lesson (ListKinds, frmChooseList1, the lesson
+// screen that reads or writes a list or lesson (ListKinds, ListChooser, the lesson
 // screens, the section preview) and by the system information window.
 inline bool boolPlayIntro = false;
 inline QString strEditPassword;
@@ -48,37 +48,37 @@ inline QString strClickSound;
 // ---- The main menu ----------------------------------------------------------------------
 
 // Whether the menu has done its start work (read Set, bound the characters, played or
-// skipped the introduction) in this run. Set and read by frmMenu1 alone.
+// skipped the introduction) in this run. Set and read by MainMenu alone.
 inline bool boolMenuReady = false;
 
 // ---- The game in progress ---------------------------------------------------------------
 
 // What is played: "Spelling", "Quiz", "Math" or "Lesson", or, for a lesson's closing quiz,
-// "Add Lesson - ..." / "Edit Lesson - ..." while an author picks it. Set by frmMenu1's play
-// buttons, frmPlayerNames1, frmLesson (its closing quiz) and frmQuizType; read by
-// frmChooseList1 (which folder to list), frmList, frmPlayerNames1, frmSpell1 and its rounds
+// "Add Lesson - ..." / "Edit Lesson - ..." while an author picks it. Set by MainMenu's play
+// buttons, PlayerNamesScreen, LessonPlayer (its closing quiz) and QuizTypeBox; read by
+// ListChooser (which folder to list), MaintenanceHub, PlayerNamesScreen, GameScreen and its rounds
 // (GameRound).
 inline QString strGameKind;
-// The chosen list: its full path and its name. Set by frmChooseList1, frmLesson (a closing
-// quiz) and the section preview; read by frmSpell1, which plays it, and by those setters.
+// The chosen list: its full path and its name. Set by ListChooser, LessonPlayer (a closing
+// quiz) and the section preview; read by GameScreen, which plays it, and by those setters.
 inline QString strListPath;
 inline QString strListName;
 
 // Players: rows 0 .. intNumPlayers - 1; columns name, score, questions asked, hints used.
-// intNumPlayers is set by frmNumPlayers1, the names by frmPlayerNames1; frmSpell1 and its
+// intNumPlayers is set by PlayerCountScreen, the names by PlayerNamesScreen; GameScreen and its
 // rounds (SpellingGameRound, MathGameRound) read them and keep the scores in strPlayers.
 inline qint16 intNumPlayers = 0;
 inline QVector<std::array<QString, 4>> strPlayers;
 
-// Praise phrases, indices 1 to 18 (index 0 is unused). Filled by FillPraise, which frmSpell1
-// calls as a game starts; read by frmSpell1.
+// Praise phrases, indices 1 to 18 (index 0 is unused). Filled by FillPraise, which GameScreen
+// calls as a game starts; read by GameScreen.
 inline std::array<QString, 19> strPraise;
 
 // ---- The guided demonstrations ----------------------------------------------------------
 
 // Which guided demo is running: making a spelling list, a quiz, a math quiz or a lesson.
-// Set and cleared by frmChooseList1 (where a first visit offers the demo) and GuidedDemo;
-// read by frmMenu1, frmSpelling1 and the quiz, math and lesson demos, which play their part
+// Set and cleared by ListChooser (where a first visit offers the demo) and GuidedDemo;
+// read by MainMenu, SpellingListCreator and the quiz, math and lesson demos, which play their part
 // when their flag is up.
 inline bool boolSpellDemo = false;
 inline bool boolQuizDemo = false;
@@ -101,7 +101,7 @@ inline QPointer<Agent> objAgent;
 // it or stop it. objRequest is set by whichever screen or script speaks or plays (the menu,
 // the chooser, the list hub, the game and its rounds, the demo runner, the pronunciation
 // test) and read by the waits of the same road (the introduction and lesson demos too);
-// objRequest2 is the game's second speaker in the final scores (set by frmSpell1), which the
+// objRequest2 is the game's second speaker in the final scores (set by GameScreen), which the
 // introduction scripts also wait on.
 inline RequestPtr objRequest;
 inline RequestPtr objRequest2;

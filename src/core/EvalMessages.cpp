@@ -1,6 +1,6 @@
 #include "EvalMessages.h"
 
-#include "EvalFunc.h"
+#include "Evaluator.h"
 #include "platform/ui/Dialogs.h"
 
 QString EvalErrorMessage(const QString &code)

@@ -1,6 +1,6 @@
 #pragma once
 
-// The lesson text cipher (module modKey): an additive shift of every byte, modulo
+// The lesson text cipher: an additive shift of every byte, modulo
 // 255, by a shift that changes after every byte under the control of nine key numbers. The
 // sequence of shifts depends only on the start shift, the key numbers and the position, never
 // on the text, so both directions compute the same key stream.

@@ -1,6 +1,6 @@
 #include "QuestionWords.h"
 
-#include "EvalFunc.h"
+#include "Evaluator.h"
 #include "NumberWords.h"
 
 QString QuestionToWords(QString question)

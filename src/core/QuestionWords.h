@@ -1,7 +1,7 @@
 #pragma once
 
 // A question written with symbols, in the words the characters speak and the math quiz file
-// stores after its "@" (module EvalFunc).
+// stores after its "@".
 
 #include <QString>
 

@@ -65,13 +65,12 @@ void ScreenInfo::EnumerateFonts()
         lf.pitchAndFamily = std::uint8_t((font.fixedPitch ? kFixedPitch : kVariablePitch) |
                                          ((font.familyKind & 0xF) << 4));
         lf.faceName = font.family;
-        const int type =
-            font.scalable ? basEnumerateFonts::TrueTypeFontType : basEnumerateFonts::RasterFontType;
-        if (basEnumerateFonts::EnumFontProc(lf, type) == 0)
+        const int type = font.scalable ? FontTable::TrueTypeFontType : FontTable::RasterFontType;
+        if (FontTable::EnumFontProc(lf, type) == 0)
             break;
     }
-    m_fonts = basEnumerateFonts::GetFontTable();
-    m_fontCount = basEnumerateFonts::GetFontCount();
+    m_fonts = FontTable::GetFontTable();
+    m_fontCount = FontTable::GetFontCount();
 }
 
 QList<ModeRecord> ScreenInfo::EnumDisplayModes()

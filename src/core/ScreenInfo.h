@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/basEnumerateFonts.h"
+#include "core/FontTable.h"
 
 #include <QList>
 #include <QString>

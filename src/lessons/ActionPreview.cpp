@@ -1,9 +1,9 @@
 #include "ActionPreview.h"
 
 #include "AnimationTable.h"
+#include "LessonCreator.h"
+#include "LessonEditor.h"
 #include "core/Common.h"
-#include "frmAddLesson.h"
-#include "frmEditLesson.h"
 #include "lessons/FormNames.h"
 #include "platform/agent/Agent.h"
 #include "platform/ui/Clock.h"
@@ -30,15 +30,15 @@ bool holds(Agent *agent, const char *id)
 
 } // namespace
 
-ActionPreview::Screen ActionPreview::creationScreen(QWidget *frmAddLesson)
+ActionPreview::Screen ActionPreview::creationScreen(QWidget *LessonCreator)
 {
-    return {frmAddLesson, AnimationTable::names(), ErrorBox::Creation};
+    return {LessonCreator, AnimationTable::names(), ErrorBox::Creation};
 }
 
-ActionPreview::Screen ActionPreview::editingScreen(QWidget *frmEditLesson,
+ActionPreview::Screen ActionPreview::editingScreen(QWidget *LessonEditor,
                                                    const QStringList &MerlinActions)
 {
-    return {frmEditLesson, MerlinActions, ErrorBox::Editing};
+    return {LessonEditor, MerlinActions, ErrorBox::Editing};
 }
 
 ActionPreview::Screen ActionPreview::forCallingForm(const QString &strCallingForm,
@@ -46,12 +46,12 @@ ActionPreview::Screen ActionPreview::forCallingForm(const QString &strCallingFor
 {
     Screen s{fallback, AnimationTable::names(), ErrorBox::Standard};
     if (strCallingForm == FormNames::kLessonEditing) {
-        if (frmEditLesson *editing = frmEditLesson::loaded()) {
+        if (LessonEditor *editing = LessonEditor::loaded()) {
             s.host = editing;
             if (!editing->MerlinActions.isEmpty())
                 s.table = editing->MerlinActions;
         }
-    } else if (frmAddLesson *creation = frmAddLesson::loaded()) {
+    } else if (LessonCreator *creation = LessonCreator::loaded()) {
         s.host = creation;
     }
     return s;

@@ -38,8 +38,8 @@ public:
     // that is not loaded is not loaded for it; the dialog itself (fallback) then holds the Agent
     // control.
     static Screen forCallingForm(const QString &strCallingForm, QWidget *fallback);
-    static Screen creationScreen(QWidget *frmAddLesson);
-    static Screen editingScreen(QWidget *frmEditLesson, const QStringList &MerlinActions);
+    static Screen creationScreen(QWidget *LessonCreator);
+    static Screen editingScreen(QWidget *LessonEditor, const QStringList &MerlinActions);
 
     // Preview of the entry at listIndex (-1: nothing chosen). Returns when the animation has
     // been asked for, or, for the five that loop, once it has been stopped.

@@ -1,7 +1,7 @@
 #include "ClosingQuiz.h"
 
-#include "frmAddLesson.h"
-#include "frmEditLesson.h"
+#include "LessonCreator.h"
+#include "LessonEditor.h"
 #include "platform/files/TextFile.h"
 #include "platform/ui/Dialogs.h"
 
@@ -45,9 +45,9 @@ bool Take(bool editLesson, const QString &name, const QString &kindWord)
         return false;
     }
     if (editLesson)
-        write(frmEditLesson::loaded(), name, kindWord);
+        write(LessonEditor::loaded(), name, kindWord);
     else
-        write(frmAddLesson::loaded(), name, kindWord);
+        write(LessonCreator::loaded(), name, kindWord);
     return true;
 }
 

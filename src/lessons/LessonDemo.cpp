@@ -1,10 +1,10 @@
 #include "LessonDemo.h"
 
 #include "AnimationTable.h"
+#include "LessonCreator.h"
 #include "LessonDemoScript.h"
 #include "LessonRowList.h"
 #include "core/Common.h"
-#include "frmAddLesson.h"
 #include "lists/DemoHost.h"
 #include "lists/DemoRunner.h"
 #include "lists/GuidedDemo.h"
@@ -60,13 +60,13 @@ protected:
     }
 };
 
-QList<QObject *> lockables(frmAddLesson &f)
+QList<QObject *> lockables(LessonCreator &f)
 {
     return {f.txtName,   f.txtSpeech,         f.txtSpeech->viewport(),        f.txtWeb,
             f.cboAction, f.cboAction->view(), f.cboAction->view()->viewport()};
 }
 
-void lockInputs(frmAddLesson &f, bool locked)
+void lockInputs(LessonCreator &f, bool locked)
 {
     InputLock *lock = f.findChild<InputLock *>(QStringLiteral("lessonDemoLock"));
     if (locked && !lock) {
@@ -85,7 +85,7 @@ void lockInputs(frmAddLesson &f, bool locked)
 // by the guided start take typing again, the name is no longer held as the name of a saved
 // lesson (an empty locked name could never be saved, and a later save of another lesson
 // under a taken name must ask before replacing it), and no picture of the run stays up.
-void giveBack(frmAddLesson &f)
+void giveBack(LessonCreator &f)
 {
     lockInputs(f, false);
     f.txtName->setReadOnly(false);
@@ -96,7 +96,7 @@ void giveBack(frmAddLesson &f)
     f.cmdDemo->setText(kView);
 }
 
-void emptyScreen(frmAddLesson &f)
+void emptyScreen(LessonCreator &f)
 {
     f.txtName->clear();
     // A box that is already empty does not change (and marks nothing unsaved).
@@ -118,7 +118,7 @@ void tryStep(const std::function<void()> &op)
     }
 }
 
-void endOfRun(frmAddLesson &f)
+void endOfRun(LessonCreator &f)
 {
     Common::objRequest.reset();
     tryStep([] { Common::character(Common::kMerlin).Hide(); });
@@ -130,7 +130,7 @@ void endOfRun(frmAddLesson &f)
     giveBack(f);
 }
 
-void appendRow(frmAddLesson &f, const QString &label, const QString &item)
+void appendRow(LessonCreator &f, const QString &label, const QString &item)
 {
     f.lvw->insertRow(f.lvw->rowCount() + 1, label, item);
 }
@@ -159,12 +159,12 @@ void putPicture(QLabel *frame)
 }
 
 // A row position of the script: a number, or "last" for the row count at that moment.
-int position(const frmAddLesson &f, const QString &text)
+int position(const LessonCreator &f, const QString &text)
 {
     return text == QLatin1String("last") ? f.lvw->rowCount() : text.toInt();
 }
 
-void screenChange(frmAddLesson &f, const QString &op, const QString &control,
+void screenChange(LessonCreator &f, const QString &op, const QString &control,
                   const QStringList &args)
 {
     if (op == QLatin1String("rowFromBox")) {
@@ -227,7 +227,7 @@ void screenChange(frmAddLesson &f, const QString &op, const QString &control,
     }
 }
 
-void run(frmAddLesson &f)
+void run(LessonCreator &f)
 {
     f.lvw->setDemoRunning(true);
     DemoRunner::Host host;
@@ -262,7 +262,7 @@ void run(frmAddLesson &f)
     f.setProperty(kFinalStretch, false);
 }
 
-void exitDemo(frmAddLesson &f)
+void exitDemo(LessonCreator &f)
 {
     f.boolStopDemo = true;
     tryStep([] { Common::character(Common::kGenie).Stop(); });
@@ -280,7 +280,7 @@ void exitDemo(frmAddLesson &f)
     giveBack(f);
 }
 
-void viewDemo(frmAddLesson &f)
+void viewDemo(LessonCreator &f)
 {
     // The demonstration starts on an empty screen: a lesson not yet saved is offered for
     // saving first, and nothing starts when the author cancels or the save does not happen.
@@ -288,7 +288,7 @@ void viewDemo(frmAddLesson &f)
     const bool holdsLesson = f.lvw->rowCount() > 0 || !f.txtName->text().isEmpty() ||
                              !f.txtSpeech->toPlainText().isEmpty() || !f.txtWeb->text().isEmpty();
     if (!SpellingWordChecks::mayLeaveCreator(f.boolDirty && holdsLesson, [&f] {
-            return f.ValidateLesson() && f.SaveLesson() == frmAddLesson::SaveResult::Saved;
+            return f.ValidateLesson() && f.SaveLesson() == LessonCreator::SaveResult::Saved;
         }))
         return;
     f.cmdDemo->setText(kExit);
@@ -303,7 +303,7 @@ void viewDemo(frmAddLesson &f)
 
 } // namespace
 
-void cmdDemoClick(frmAddLesson &f)
+void cmdDemoClick(LessonCreator &f)
 {
     Common::PlayClick();
     const QString caption = f.cmdDemo->text();
@@ -313,7 +313,7 @@ void cmdDemoClick(frmAddLesson &f)
         exitDemo(f);
 }
 
-void guidedStart(frmAddLesson &f)
+void guidedStart(LessonCreator &f)
 {
     if (!Common::boolLessonDemo || f.boolDemoRunning)
         return;

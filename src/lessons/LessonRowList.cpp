@@ -2,7 +2,7 @@
 
 #include "core/Common.h"
 #include "lessons/AnimationTable.h"
-#include "lessons/frmDlg.h"
+#include "lessons/LessonRowDialog.h"
 #include "platform/files/TextFile.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FileDialogs.h"
@@ -633,7 +633,7 @@ void LessonRowList::editWithDialog(int position, const QString &label)
 {
     QTreeWidgetItem *it = item(position);
     const QString payload = it->text(1);
-    frmDlg &dlg = frmDlg::instance();
+    LessonRowDialog &dlg = LessonRowDialog::instance();
     if (isTextLabel(label)) {
         dlg.fraSpeechOrFact->setVisible(true);
         if (label == QLatin1String("Speech"))

@@ -16,7 +16,7 @@ class QPlainTextEdit;
 // The row list of the two lesson authoring screens ("Create a Lesson" and "Edit Lesson"):
 // the lesson being written, one row per line, with the columns "Item Type" (the row kind
 // label) and "Item" (the payload). It is the screens' `lvw` and carries every row command:
-// the fifteen add commands, Delete, double-click editing (through the row dialog frmDlg or
+// the fifteen add commands, Delete, double-click editing (through the row dialog LessonRowDialog or
 // the file box), and the pop-up menu with Cut, Paste, BookMark and Clear All BookMarks.
 // The two screens differ only in a few words, clicks and checks; the list is told which
 // screen it serves and takes the differences from its tables.

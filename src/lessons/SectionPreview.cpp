@@ -1,9 +1,9 @@
 #include "SectionPreview.h"
 
 #include "LessonFile.h"
+#include "LessonPlayer.h"
 #include "LessonRowList.h"
 #include "core/Common.h"
-#include "frmLesson.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EndProgram.h"
 #include "platform/ui/RuntimeError.h"
@@ -69,7 +69,7 @@ void SectionPreview::Run(const Screen &screen)
     Common::strListName = name;
     Common::strListPath = LessonFile::lessonFilePath(Common::strDataPath, name);
     try {
-        frmLesson &player = frmLesson::instance();
+        LessonPlayer &player = LessonPlayer::instance();
         player.startLine = static_cast<qint16>(range.startLine);
         player.endLine = static_cast<qint16>(range.endLine);
         player.boolPreview = true;

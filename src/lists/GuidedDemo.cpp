@@ -1,7 +1,7 @@
 #include "GuidedDemo.h"
 
 #include "core/Common.h"
-#include "play/frmChooseList1.h"
+#include "play/ListChooser.h"
 
 namespace GuidedDemo {
 
@@ -13,7 +13,7 @@ bool isRunning()
 
 void End()
 {
-    frmChooseList1::unloadInstance();
+    ListChooser::unloadInstance();
     Common::boolSpellDemo = false;
     Common::boolQuizDemo = false;
     Common::boolMathDemo = false;
@@ -23,7 +23,7 @@ void End()
 void Finish(bool &kindFlag)
 {
     if (kindFlag)
-        frmChooseList1::unloadInstance();
+        ListChooser::unloadInstance();
     kindFlag = false;
 }
 

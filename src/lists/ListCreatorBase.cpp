@@ -2,9 +2,9 @@
 
 #include "ListKinds.h"
 #include "ListScreenLook.h"
+#include "MaintenanceHub.h"
 #include "SpellingWordChecks.h"
-#include "frmList.h"
-#include "menu/frmMenu1.h"
+#include "menu/MainMenu.h"
 #include "platform/files/PathResolver.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Form.h"
@@ -31,9 +31,9 @@ void ListCreatorBase::leave(bool toMenu)
     if (!mayLeave())
         return;
     if (toMenu)
-        frmMenu1::instance().Show();
+        MainMenu::instance().Show();
     else
-        frmList::instance().Show();
+        MaintenanceHub::instance().Show();
     m_form.Unload();
 }
 

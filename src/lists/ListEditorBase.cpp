@@ -1,10 +1,10 @@
 #include "ListEditorBase.h"
 
 #include "ListKinds.h"
+#include "ListSelectScreen.h"
 #include "SpellingWordChecks.h"
 #include "core/Common.h"
-#include "frmEdit.h"
-#include "menu/frmMenu1.h"
+#include "menu/MainMenu.h"
 #include "platform/files/PathResolver.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Form.h"
@@ -83,9 +83,9 @@ void ListEditorBase::leave(bool toMenu)
     if (!mayLeave())
         return;
     if (toMenu) {
-        frmMenu1::instance().Show();
+        MainMenu::instance().Show();
     } else {
-        frmEdit &edit = frmEdit::instance();
+        ListSelectScreen &edit = ListSelectScreen::instance();
         edit.strAction = m_kindWord;
         edit.Show();
     }

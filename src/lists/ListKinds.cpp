@@ -1,19 +1,19 @@
 #include "ListKinds.h"
 
+#include "ExportScreen.h"
+#include "ImportScreen.h"
+#include "SpellingListCreator.h"
+#include "SpellingListEditor.h"
 #include "core/Common.h"
-#include "frmEditSpell.h"
-#include "frmExpList.h"
-#include "frmImpList.h"
-#include "frmSpelling1.h"
-#include "lessons/frmAddLesson.h"
-#include "lessons/frmEditLesson.h"
+#include "lessons/LessonCreator.h"
+#include "lessons/LessonEditor.h"
 #include "platform/files/FileOps.h"
 #include "platform/files/PathResolver.h"
 #include "platform/ui/Dialogs.h"
-#include "quizzes/frmEditMath.h"
-#include "quizzes/frmEditQuiz.h"
-#include "quizzes/frmMath.h"
-#include "quizzes/frmQuiz1.h"
+#include "quizzes/MathQuizCreator.h"
+#include "quizzes/MathQuizEditor.h"
+#include "quizzes/QuizCreator.h"
+#include "quizzes/QuizEditor.h"
 
 #include <QHash>
 #include <QSet>
@@ -33,37 +33,37 @@ struct Screens
 Screens builtScreens()
 {
     Screens s;
-    s.creators.insert(QStringLiteral("Spell"), [] { frmSpelling1::instance().Show(); });
+    s.creators.insert(QStringLiteral("Spell"), [] { SpellingListCreator::instance().Show(); });
     s.editors.insert(QStringLiteral("Spell"), [](const QString &name) {
-        frmEditSpell &f = frmEditSpell::instance();
+        SpellingListEditor &f = SpellingListEditor::instance();
         f.strList = name;
         f.Show();
     });
-    s.creators.insert(QStringLiteral("Quiz"), [] { frmQuiz1::instance().Show(); });
+    s.creators.insert(QStringLiteral("Quiz"), [] { QuizCreator::instance().Show(); });
     s.editors.insert(QStringLiteral("Quiz"), [](const QString &name) {
-        frmEditQuiz &f = frmEditQuiz::instance();
+        QuizEditor &f = QuizEditor::instance();
         f.strList = name;
         f.Show();
     });
-    s.creators.insert(QStringLiteral("Math"), [] { frmMath::instance().Show(); });
+    s.creators.insert(QStringLiteral("Math"), [] { MathQuizCreator::instance().Show(); });
     s.editors.insert(QStringLiteral("Math"), [](const QString &name) {
-        frmEditMath &f = frmEditMath::instance();
+        MathQuizEditor &f = MathQuizEditor::instance();
         f.strList = name;
         f.Show();
     });
-    s.creators.insert(QStringLiteral("Lesson"), [] { frmAddLesson::instance().Show(); });
+    s.creators.insert(QStringLiteral("Lesson"), [] { LessonCreator::instance().Show(); });
     s.editors.insert(QStringLiteral("Lesson"), [](const QString &name) {
-        frmEditLesson &f = frmEditLesson::instance();
+        LessonEditor &f = LessonEditor::instance();
         f.strList = name;
         f.Show();
     });
     s.exporter = [](const QString &word) {
-        frmExpList &f = frmExpList::instance();
+        ExportScreen &f = ExportScreen::instance();
         f.strList = word;
         f.Show();
     };
     s.importer = [](const QString &word) {
-        frmImpList &f = frmImpList::instance();
+        ImportScreen &f = ImportScreen::instance();
         f.strList = word;
         f.Show();
     };

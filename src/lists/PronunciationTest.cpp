@@ -2,7 +2,7 @@
 
 #include "core/CharacterPlace.h"
 #include "core/Common.h"
-#include "menu/frmMenu1.h"
+#include "menu/MainMenu.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/RuntimeError.h"
@@ -162,7 +162,7 @@ void PronunciationTest::press(const Button &button, const QString &required, con
     Dialogs::SpeechFailure();
     if (screen.mayLeave && !screen.mayLeave())
         return;
-    frmMenu1::instance().Show();
+    MainMenu::instance().Show();
     if (screen.form)
         screen.form->Unload();
 }

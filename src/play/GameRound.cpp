@@ -13,7 +13,7 @@ void GameRound::setFactory(Factory factory)
     g_factory = std::move(factory);
 }
 
-std::unique_ptr<GameRound> GameRound::create(const QString &gameKind, frmSpell1 &screen)
+std::unique_ptr<GameRound> GameRound::create(const QString &gameKind, GameScreen &screen)
 {
     if (g_factory)
         return g_factory(gameKind, screen);

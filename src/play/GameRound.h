@@ -2,7 +2,7 @@
 
 // One kind of round on the game screen: spelling, multiple choice or arithmetic.
 //
-// The game screen (frmSpell1) does everything the kinds share: the entrance and greeting,
+// The game screen (GameScreen) does everything the kinds share: the entrance and greeting,
 // reading the list, the players-versus-lines check, the turn rule (TurnRule), the rewards,
 // the scoreboard, the end of the list, the final scores and the fireworks, Play Again, Menu,
 // Exit Game and Help. What is asked and how an answer is judged belongs to the kind, which
@@ -31,7 +31,7 @@
 // Errors: startFirstQuestion() runs under the activation's trap (a RuntimeError shows the
 // standard error box). go(), pass(), hint() and replay() run under the buttons' trap.
 //
-// What a round uses of the screen (frmSpell1.h has the details):
+// What a round uses of the screen (GameScreen.h has the details):
 //   - its controls, public members named as the game names them: txtAnswer, lblHint,
 //     lblListName, txtScore, cmdGo, cmdPass, cmdHint, cmdReplay, fmeQuiz, lvwAnswer,
 //     fraBoard, txtAnswerWhole, txtAnswerNumerator, txtAnswerDenom, Shape1..3, Timer1,
@@ -58,12 +58,12 @@
 #include <functional>
 #include <memory>
 
-class frmSpell1;
+class GameScreen;
 
 class GameRound
 {
 public:
-    explicit GameRound(frmSpell1 &screen)
+    explicit GameRound(GameScreen &screen)
         : m_screen(screen)
     {
     }
@@ -92,15 +92,15 @@ public:
     virtual void hint() {}
     virtual void replay() {}
 
-    frmSpell1 &screen() const { return m_screen; }
+    GameScreen &screen() const { return m_screen; }
 
     // The round for this game kind ("Spelling", "Quiz", "Math"), or null for a kind the game
     // cannot play.
-    static std::unique_ptr<GameRound> create(const QString &gameKind, frmSpell1 &screen);
+    static std::unique_ptr<GameRound> create(const QString &gameKind, GameScreen &screen);
     // Tests: rounds of their own; an empty factory restores the game's.
-    using Factory = std::function<std::unique_ptr<GameRound>(const QString &, frmSpell1 &)>;
+    using Factory = std::function<std::unique_ptr<GameRound>(const QString &, GameScreen &)>;
     static void setFactory(Factory factory);
 
 private:
-    frmSpell1 &m_screen;
+    GameScreen &m_screen;
 };

@@ -1,10 +1,10 @@
 #include "MathGameRound.h"
 
 #include "Blackboard.h"
+#include "GameScreen.h"
 #include "MathAnswer.h"
 #include "core/Common.h"
 #include "core/NumberWords.h"
-#include "frmSpell1.h"
 #include "platform/ui/Clock.h"
 #include "platform/ui/FormScaler.h"
 #include "platform/ui/GraphicalButton.h"
@@ -17,7 +17,7 @@
 #include <QTextEdit>
 #include <cmath>
 
-MathGameRound::MathGameRound(frmSpell1 &screen)
+MathGameRound::MathGameRound(GameScreen &screen)
     : GameRound(screen)
 {
     // Enter in any of the fraction boxes presses GO, the screen's default button.
@@ -47,7 +47,7 @@ void MathGameRound::resetGame()
 
 void MathGameRound::layOut()
 {
-    frmSpell1 &s = screen();
+    GameScreen &s = screen();
     s.lvwAnswer->hide();
     // The easel's frame reaches 20 pixels below the board. It is set through the scaler so
     // that it keeps that height should the screen be scaled again.
@@ -71,7 +71,7 @@ void MathGameRound::startFirstQuestion()
 
 void MathGameRound::AskNextMathProblem()
 {
-    frmSpell1 &s = screen();
+    GameScreen &s = screen();
     TurnRule &turns = s.turns();
     // 1. The list is finished.
     if (turns.isFinished()) {
@@ -131,7 +131,7 @@ void MathGameRound::AskNextMathProblem()
 
 bool MathGameRound::waitForQuestion()
 {
-    frmSpell1 &s = screen();
+    GameScreen &s = screen();
     Clock &clock = Clock::instance();
     boolClockStarted = false;
     // Seconds since the question began, counted on past midnight.
@@ -173,7 +173,7 @@ bool MathGameRound::waitForQuestion()
 
 void MathGameRound::reopen()
 {
-    frmSpell1 &s = screen();
+    GameScreen &s = screen();
     s.cmdGo->setEnabled(true);
     s.cmdPass->setEnabled(true);
     s.cmdReplay->setEnabled(true);
@@ -182,7 +182,7 @@ void MathGameRound::reopen()
 
 void MathGameRound::go()
 {
-    frmSpell1 &s = screen();
+    GameScreen &s = screen();
     MathAnswer::Boxes typed;
     typed.decimal = s.txtAnswer->text();
     typed.whole = s.txtAnswerWhole->text();
@@ -229,7 +229,7 @@ void MathGameRound::go()
 
 void MathGameRound::GiveAnswer()
 {
-    frmSpell1 &s = screen();
+    GameScreen &s = screen();
     Character &asker = s.asker();
     QString answer = m_line.strMathAnswer;
     answer.replace(QLatin1Char('|'), QStringLiteral(" over "));
@@ -251,7 +251,7 @@ void MathGameRound::GiveAnswer()
 
 void MathGameRound::pass()
 {
-    frmSpell1 &s = screen();
+    GameScreen &s = screen();
     // Nothing more can be answered, passed or replayed until the next question is asked.
     s.setAnswerButtons(false);
     s.asker().Speak(QStringLiteral("You passed on that one ") + s.spokenName() +
@@ -261,7 +261,7 @@ void MathGameRound::pass()
 
 void MathGameRound::replay()
 {
-    frmSpell1 &s = screen();
+    GameScreen &s = screen();
     s.asker().Speak(QStringLiteral("What is ") + Common::speechSafe(m_line.strQuestion) +
                     QStringLiteral("?"));
 }

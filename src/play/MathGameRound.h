@@ -21,7 +21,7 @@
 class MathGameRound : public GameRound
 {
 public:
-    explicit MathGameRound(frmSpell1 &screen);
+    explicit MathGameRound(GameScreen &screen);
 
     const RewardColumn &column() const override;
     QStringList readList(const QString &path) override;

@@ -1,7 +1,7 @@
 #include "QuizGameRound.h"
 
+#include "GameScreen.h"
 #include "core/Common.h"
-#include "frmSpell1.h"
 #include "platform/files/AppPaths.h"
 #include "platform/ui/Clock.h"
 #include "platform/ui/GraphicalButton.h"
@@ -22,7 +22,7 @@ namespace {
 constexpr int kRowIndexRole = Qt::UserRole + 1;
 }
 
-QuizGameRound::QuizGameRound(frmSpell1 &screen)
+QuizGameRound::QuizGameRound(GameScreen &screen)
     : GameRound(screen)
 {
     for (int k = 1; k <= 4; ++k)
@@ -64,7 +64,7 @@ void QuizGameRound::resetGame()
 
 void QuizGameRound::layOut()
 {
-    frmSpell1 &s = screen();
+    GameScreen &s = screen();
     s.txtAnswer->clear(); // it stays hidden: answers are clicked, not typed
     s.cmdHint->hide();
     s.cmdPass->hide();
@@ -88,7 +88,7 @@ void QuizGameRound::sizeRows()
 
 void QuizGameRound::startFirstQuestion()
 {
-    frmSpell1 &s = screen();
+    GameScreen &s = screen();
     s.fmeQuiz->show();
     s.Timer1->start(kFirstQuestionMs);
     AskNextQuizQuestion();
@@ -112,7 +112,7 @@ void QuizGameRound::ParseQuizLine(const QString &line)
 
 void QuizGameRound::AskNextQuizQuestion()
 {
-    frmSpell1 &s = screen();
+    GameScreen &s = screen();
     TurnRule &turns = s.turns();
     // 1.
     s.lvwAnswer->hide();
@@ -152,7 +152,7 @@ void QuizGameRound::AskNextQuizQuestion()
 
 bool QuizGameRound::waitForQuestion()
 {
-    frmSpell1 &s = screen();
+    GameScreen &s = screen();
     Clock &clock = Clock::instance();
     const RequestPtr question = s.objGameRequest;
     // The clock is asked to wake the wait just after the answers are due; a wake that finds
@@ -188,7 +188,7 @@ bool QuizGameRound::waitForQuestion()
 
 void QuizGameRound::Timer1_Timer()
 {
-    frmSpell1 &s = screen();
+    GameScreen &s = screen();
     if (s.lvwAnswer->isHidden())
         traceStartup("quiz-answers-shown");
     s.lvwAnswer->show();
@@ -197,7 +197,7 @@ void QuizGameRound::Timer1_Timer()
 
 void QuizGameRound::reopen()
 {
-    frmSpell1 &s = screen();
+    GameScreen &s = screen();
     s.cmdGo->setEnabled(true);
     s.cmdReplay->setEnabled(true);
     s.lvwAnswer->setFocus();
@@ -205,7 +205,7 @@ void QuizGameRound::reopen()
 
 void QuizGameRound::go()
 {
-    frmSpell1 &s = screen();
+    GameScreen &s = screen();
     // 1.
     s.lvwAnswer->setFocus();
     const QList<QListWidgetItem *> selected = s.lvwAnswer->selectedItems();
@@ -240,6 +240,6 @@ void QuizGameRound::go()
 
 void QuizGameRound::replay()
 {
-    frmSpell1 &s = screen();
+    GameScreen &s = screen();
     s.asker().Speak(Common::speechSafe(m_line.strQuestion));
 }

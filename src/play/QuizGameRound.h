@@ -26,7 +26,7 @@
 class QuizGameRound : public GameRound
 {
 public:
-    explicit QuizGameRound(frmSpell1 &screen);
+    explicit QuizGameRound(GameScreen &screen);
     ~QuizGameRound() override;
 
     const RewardColumn &column() const override;

@@ -1,8 +1,8 @@
 #include "SpellingGameRound.h"
 
+#include "GameScreen.h"
 #include "SpellingRound.h"
 #include "core/Common.h"
-#include "frmSpell1.h"
 #include "lists/SpellingListFile.h"
 #include "platform/ui/GraphicalButton.h"
 #include "platform/ui/StartupTrace.h"
@@ -22,7 +22,7 @@ void traceWhenSaid(const RequestPtr &request)
 
 } // namespace
 
-SpellingGameRound::SpellingGameRound(frmSpell1 &screen)
+SpellingGameRound::SpellingGameRound(GameScreen &screen)
     : GameRound(screen)
 {
     // A word is one line: text pasted with line breaks is joined up.
@@ -65,7 +65,7 @@ void SpellingGameRound::startFirstQuestion()
 
 void SpellingGameRound::AskNextWord()
 {
-    frmSpell1 &s = screen();
+    GameScreen &s = screen();
     TurnRule &turns = s.turns();
     // 1.
     s.txtAnswer->clear();
@@ -137,7 +137,7 @@ void SpellingGameRound::AskNextWord()
 
 void SpellingGameRound::go()
 {
-    frmSpell1 &s = screen();
+    GameScreen &s = screen();
     const QString typed = s.txtAnswer->text();
     const SpellingRound::Spelling result = SpellingRound::CheckSpelling(typed, strCurWord);
 
@@ -187,7 +187,7 @@ void SpellingGameRound::go()
 
 void SpellingGameRound::SayCorrectSpelling(const QString &word)
 {
-    frmSpell1 &s = screen();
+    GameScreen &s = screen();
     Character &asker = s.asker();
     asker.Speak(SpellingRound::CorrectSpellingIntro(m_spoken));
     s.lblListName->setText(word);
@@ -197,7 +197,7 @@ void SpellingGameRound::SayCorrectSpelling(const QString &word)
 
 void SpellingGameRound::pass()
 {
-    frmSpell1 &s = screen();
+    GameScreen &s = screen();
     // Nothing more can be answered, passed or hinted until the next word is asked; the hint
     // of this word goes with it.
     s.setAnswerButtons(false);
@@ -216,7 +216,7 @@ void SpellingGameRound::pass()
 
 void SpellingGameRound::hint()
 {
-    frmSpell1 &s = screen();
+    GameScreen &s = screen();
     const int player = s.turns().intCurPlayer;
     if (player >= 0 && player < Common::strPlayers.size()) {
         QString &hints = Common::strPlayers[player][3];
@@ -231,7 +231,7 @@ void SpellingGameRound::hint()
 
 void SpellingGameRound::replay()
 {
-    frmSpell1 &s = screen();
+    GameScreen &s = screen();
     s.asker().Speak(SpellingRound::Retry(m_spoken));
     s.txtAnswer->setFocus();
 }

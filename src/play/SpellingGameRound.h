@@ -26,7 +26,7 @@
 class SpellingGameRound : public GameRound
 {
 public:
-    explicit SpellingGameRound(frmSpell1 &screen);
+    explicit SpellingGameRound(GameScreen &screen);
 
     const RewardColumn &column() const override;
     QStringList readList(const QString &path) override;

@@ -1,9 +1,9 @@
 #include "MathDemo.h"
 
 #include "MathKeypad.h"
+#include "MathQuizCreator.h"
 #include "MathQuizFile.h"
 #include "core/Common.h"
-#include "frmMath.h"
 #include "lists/DemoHost.h"
 #include "lists/RecordLine.h"
 #include "lists/SpellingWordChecks.h"
@@ -20,7 +20,7 @@ namespace {
 
 // While a run lasts nothing but Genie writes into the boxes: the keypad is off and the
 // name, question and answer boxes take no typing.
-void lockMathBoxes(frmMath &f, bool locked)
+void lockMathBoxes(MathQuizCreator &f, bool locked)
 {
     f.Frame2->setEnabled(!locked);
     f.txtName->setReadOnly(locked);
@@ -28,7 +28,7 @@ void lockMathBoxes(frmMath &f, bool locked)
     f.txtanswer->setReadOnly(locked);
 }
 
-void saveMathSample(frmMath &f)
+void saveMathSample(MathQuizCreator &f)
 {
     QList<MathQuizFile::Entry> entries;
     for (int i = 0; i < f.lvwList->topLevelItemCount(); ++i) {
@@ -42,13 +42,13 @@ void saveMathSample(frmMath &f)
         f.boolListDirty = false;
 }
 
-void putMathBack(frmMath &f)
+void putMathBack(MathQuizCreator &f)
 {
     DemoHost::finish(Common::boolMathDemo, f.boolDemoRunning, *f.cmdExitDemo);
     lockMathBoxes(f, false);
 }
 
-void runMathDemo(frmMath &f)
+void runMathDemo(MathQuizCreator &f)
 {
     lockMathBoxes(f, true);
     DemoRunner::Host host = DemoHost::host(f, f.boolStopDemo);
@@ -69,7 +69,7 @@ void runMathDemo(frmMath &f)
 
 } // namespace
 
-void viewDemo(frmMath &f)
+void viewDemo(MathQuizCreator &f)
 {
     if (f.boolDemoRunning)
         return;
@@ -92,7 +92,7 @@ void viewDemo(frmMath &f)
     runMathDemo(f);
 }
 
-void exitDemo(frmMath &f)
+void exitDemo(MathQuizCreator &f)
 {
     f.boolStopDemo = true;
     f.txtName->clear();
@@ -103,7 +103,7 @@ void exitDemo(frmMath &f)
     putMathBack(f);
 }
 
-void guidedArrival(frmMath &f)
+void guidedArrival(MathQuizCreator &f)
 {
     if (DemoHost::arrive(Common::boolMathDemo, f.boolDemoRunning, *f.cmdExitDemo))
         runMathDemo(f);

@@ -6,17 +6,17 @@
 // switched off for the run, and the sample quiz saved only where it replaces nothing of the
 // teacher's.
 
-class frmMath;
+class MathQuizCreator;
 
 namespace MathDemo {
 
 // View Demo (no click sound). Nothing while a run is on.
-void viewDemo(frmMath &screen);
+void viewDemo(MathQuizCreator &screen);
 // Exit Demo: stops Genie at once and puts the screen back; the run goes on through its
 // remaining steps without pauses and saves nothing.
-void exitDemo(frmMath &screen);
+void exitDemo(MathQuizCreator &screen);
 // The end of the screen's activation: runs the demonstration when the guided demo of
 // making a math quiz has arrived.
-void guidedArrival(frmMath &screen);
+void guidedArrival(MathQuizCreator &screen);
 
 } // namespace MathDemo

@@ -1,6 +1,6 @@
 #include "MathQuizFile.h"
 
-#include "core/EvalFunc.h"
+#include "core/Evaluator.h"
 #include "core/QuestionWords.h"
 #include "lists/ListFile.h"
 #include "lists/RecordLine.h"

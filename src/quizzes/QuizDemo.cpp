@@ -1,9 +1,9 @@
 #include "QuizDemo.h"
 
+#include "QuizCreator.h"
 #include "QuizFile.h"
 #include "QuizRows.h"
 #include "core/Common.h"
-#include "frmQuiz1.h"
 #include "lists/DemoHost.h"
 #include "lists/RecordLine.h"
 #include "lists/SpellingWordChecks.h"
@@ -19,7 +19,7 @@ namespace QuizDemo {
 namespace {
 
 // While a run lasts nothing but Genie writes into the boxes.
-void lock(frmQuiz1 &f, bool locked)
+void lock(QuizCreator &f, bool locked)
 {
     f.txtName->setReadOnly(locked);
     f.txtQuest->setReadOnly(locked);
@@ -28,7 +28,7 @@ void lock(frmQuiz1 &f, bool locked)
     f.txtCorrect->setReadOnly(locked);
 }
 
-void emptyBoxes(frmQuiz1 &f)
+void emptyBoxes(QuizCreator &f)
 {
     for (QLineEdit *box : f.txtAnsw)
         box->clear();
@@ -37,7 +37,7 @@ void emptyBoxes(frmQuiz1 &f)
 }
 
 // The question in the boxes goes to the end of the list as Genie typed it, unchecked.
-void addQuestion(frmQuiz1 &f)
+void addQuestion(QuizCreator &f)
 {
     const QuizFile::Entry entry{f.txtQuest->toPlainText(), f.txtAnsw[0]->text(),
                                 f.txtAnsw[1]->text(),      f.txtAnsw[2]->text(),
@@ -46,7 +46,7 @@ void addQuestion(frmQuiz1 &f)
     emptyBoxes(f);
 }
 
-void saveSample(frmQuiz1 &f)
+void saveSample(QuizCreator &f)
 {
     const QList<QuizFile::Entry> entries = f.questions();
     if (DemoHost::saveSample(QStringLiteral("Quiz"), QStringLiteral("Quiz1"),
@@ -55,13 +55,13 @@ void saveSample(frmQuiz1 &f)
         f.boolListDirty = false;
 }
 
-void putBack(frmQuiz1 &f)
+void putBack(QuizCreator &f)
 {
     DemoHost::finish(Common::boolQuizDemo, f.boolDemoRunning, *f.cmdExitDemo);
     lock(f, false);
 }
 
-void run(frmQuiz1 &f)
+void run(QuizCreator &f)
 {
     lock(f, true);
     DemoRunner::Host host = DemoHost::host(f, f.boolStopDemo);
@@ -81,7 +81,7 @@ void run(frmQuiz1 &f)
 
 } // namespace
 
-void viewDemo(frmQuiz1 &f)
+void viewDemo(QuizCreator &f)
 {
     Common::PlayClick();
     if (f.boolDemoRunning)
@@ -102,7 +102,7 @@ void viewDemo(frmQuiz1 &f)
     run(f);
 }
 
-void exitDemo(frmQuiz1 &f)
+void exitDemo(QuizCreator &f)
 {
     Common::PlayClick();
     f.boolStopDemo = true;
@@ -113,7 +113,7 @@ void exitDemo(frmQuiz1 &f)
     putBack(f);
 }
 
-void guidedArrival(frmQuiz1 &f)
+void guidedArrival(QuizCreator &f)
 {
     if (DemoHost::arrive(Common::boolQuizDemo, f.boolDemoRunning, *f.cmdExitDemo))
         run(f);

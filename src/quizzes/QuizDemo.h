@@ -6,17 +6,17 @@
 // read-only for the run, and the sample quiz saved only where it replaces nothing of the
 // teacher's.
 
-class frmQuiz1;
+class QuizCreator;
 
 namespace QuizDemo {
 
 // View Demo: the click, and nothing more while a run is on.
-void viewDemo(frmQuiz1 &screen);
+void viewDemo(QuizCreator &screen);
 // Exit Demo: the click; stops Genie and Merlin at once and puts the screen back; the run goes on
 // through its remaining steps without pauses and saves nothing.
-void exitDemo(frmQuiz1 &screen);
+void exitDemo(QuizCreator &screen);
 // The end of the screen's activation: runs the demonstration when the guided demo of
 // making a multiple-choice quiz has arrived.
-void guidedArrival(frmQuiz1 &screen);
+void guidedArrival(QuizCreator &screen);
 
 } // namespace QuizDemo

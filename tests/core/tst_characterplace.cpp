@@ -5,25 +5,25 @@
 
 #include "support/ScreenTest.h"
 
+#include "core/AboutBox.h"
 #include "core/CharacterPlace.h"
 #include "core/Common.h"
-#include "core/frmAbout.h"
-#include "lessons/frmAddLesson.h"
-#include "lessons/frmEditLesson.h"
-#include "lists/frmDelete.h"
-#include "lists/frmEdit.h"
-#include "lists/frmExpList.h"
-#include "lists/frmImpList.h"
-#include "lists/frmList.h"
-#include "lists/frmSpelling1.h"
-#include "menu/frmMenu1.h"
+#include "lessons/LessonCreator.h"
+#include "lessons/LessonEditor.h"
+#include "lists/DeleteListScreen.h"
+#include "lists/ExportScreen.h"
+#include "lists/ImportScreen.h"
+#include "lists/ListSelectScreen.h"
+#include "lists/MaintenanceHub.h"
+#include "lists/SpellingListCreator.h"
+#include "menu/MainMenu.h"
 #include "platform/ui/GraphicalButton.h"
 #include "platform/ui/Stage.h"
-#include "play/frmChooseList1.h"
-#include "play/frmNumPlayers1.h"
-#include "play/frmPlayerNames1.h"
-#include "quizzes/frmMath.h"
-#include "quizzes/frmQuiz1.h"
+#include "play/ListChooser.h"
+#include "play/PlayerCountScreen.h"
+#include "play/PlayerNamesScreen.h"
+#include "quizzes/MathQuizCreator.h"
+#include "quizzes/QuizCreator.h"
 
 #include <QDir>
 #include <QTest>
@@ -152,20 +152,20 @@ private Q_SLOTS:
     {
         QTest::addColumn<ShowScreen>("show");
         QTest::addColumn<bool>("leave");
-        QTest::newRow("maintenance hub") << plain<frmList>() << true;
-        QTest::newRow("list selection") << plain<frmEdit>() << true;
-        QTest::newRow("delete") << transfer<frmDelete>("Spell") << true;
-        QTest::newRow("import") << transfer<frmImpList>("Spell") << true;
-        QTest::newRow("export") << transfer<frmExpList>("Spell") << true;
-        QTest::newRow("spelling creator") << plain<frmSpelling1>() << true;
-        QTest::newRow("quiz creator") << plain<frmQuiz1>() << true;
-        QTest::newRow("math creator") << plain<frmMath>() << true;
-        QTest::newRow("lesson creator") << plain<frmAddLesson>() << true;
-        QTest::newRow("number of players") << plain<frmNumPlayers1>() << true;
-        QTest::newRow("player names") << plain<frmPlayerNames1>() << true;
-        QTest::newRow("about box") << plain<frmAbout>() << false;
+        QTest::newRow("maintenance hub") << plain<MaintenanceHub>() << true;
+        QTest::newRow("list selection") << plain<ListSelectScreen>() << true;
+        QTest::newRow("delete") << transfer<DeleteListScreen>("Spell") << true;
+        QTest::newRow("import") << transfer<ImportScreen>("Spell") << true;
+        QTest::newRow("export") << transfer<ExportScreen>("Spell") << true;
+        QTest::newRow("spelling creator") << plain<SpellingListCreator>() << true;
+        QTest::newRow("quiz creator") << plain<QuizCreator>() << true;
+        QTest::newRow("math creator") << plain<MathQuizCreator>() << true;
+        QTest::newRow("lesson creator") << plain<LessonCreator>() << true;
+        QTest::newRow("number of players") << plain<PlayerCountScreen>() << true;
+        QTest::newRow("player names") << plain<PlayerNamesScreen>() << true;
+        QTest::newRow("about box") << plain<AboutBox>() << false;
         ShowScreen inDemo = []() -> Form & {
-            frmSpelling1 &f = frmSpelling1::instance();
+            SpellingListCreator &f = SpellingListCreator::instance();
             f.boolDemoRunning = true;
             f.Show();
             return f;
@@ -198,13 +198,13 @@ private Q_SLOTS:
     // Merlin left by a pronunciation test on the creator does not follow to the hub.
     void leavingWhenTheScreenInFrontCloses()
     {
-        frmList::instance().Show();
-        frmSpelling1::instance().Show();
+        MaintenanceHub::instance().Show();
+        SpellingListCreator::instance().Show();
         Common::character(Common::kMerlin).Show();
         env->agents.clearCalls();
-        frmSpelling1::instance().Unload();
+        SpellingListCreator::instance().Unload();
         QTRY_VERIFY(!Common::character(Common::kMerlin).Visible());
-        QVERIFY(Stage::instance().front() == frmList::loaded());
+        QVERIFY(Stage::instance().front() == MaintenanceHub::loaded());
         // Only the one that stood there was sent away.
         QCOMPARE(env->agents.callLines().filter(":Hide"), QStringList{"Merlin:Hide:fast"});
     }
@@ -232,13 +232,13 @@ private Q_SLOTS:
         Form *f = nullptr;
         QWidget *under = nullptr;
         if (packed) {
-            frmSpelling1 &s = frmSpelling1::instance();
+            SpellingListCreator &s = SpellingListCreator::instance();
             s.boolDemoRunning = true; // keeps the characters on it for the test
             s.Show();
             f = &s;
             under = s.List1;
         } else {
-            frmMenu1 &m = frmMenu1::instance();
+            MainMenu &m = MainMenu::instance();
             m.Show();
             f = &m;
             under = m.cmdMath;

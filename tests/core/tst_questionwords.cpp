@@ -1,5 +1,5 @@
-#include "core/EvalFunc.h"
 #include "core/EvalMessages.h"
+#include "core/Evaluator.h"
 #include "core/QuestionWords.h"
 #include "platform/ui/Dialogs.h"
 

@@ -22,7 +22,7 @@ private Q_SLOTS:
         DisplayLayer::install(&m_display);
         m_dialogs.clear();
         Dialogs::install(&m_dialogs);
-        basEnumerateFonts::resetForTests();
+        FontTable::resetForTests();
     }
     void cleanup()
     {

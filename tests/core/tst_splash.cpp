@@ -3,8 +3,8 @@
 #include "support/TestEnv.h"
 
 #include "core/Common.h"
-#include "core/frmSplash.h"
-#include "menu/frmMenu1.h"
+#include "core/SplashScreen.h"
+#include "menu/MainMenu.h"
 #include "platform/files/AppPaths.h"
 
 #include <QFile>
@@ -67,7 +67,7 @@ private Q_SLOTS:
             writeFile(dir.path() + "/Details.txt", details);
         if (logo)
             writeLogo(dir.path());
-        const auto b = frmSplash::ReadBranding(dir.path());
+        const auto b = SplashScreen::ReadBranding(dir.path());
         QTEST(b.productName, "name");
         QTEST(int(b.splashLogoWidth), "splashWidth");
         QTEST(int(b.menuLogoWidth), "menuWidth");
@@ -82,7 +82,7 @@ private Q_SLOTS:
         writeFile(dir.path() + "/DETAILS.TXT", "Spell Star\r\n0\r\n0\r\n\r\n0\r\n0\r\n");
         writeLogo(dir.path());
         QVERIFY(QFile::rename(dir.path() + "/cdlogo.bmp", dir.path() + "/CDLogo.BMP"));
-        const auto b = frmSplash::ReadBranding(dir.path());
+        const auto b = SplashScreen::ReadBranding(dir.path());
         QCOMPARE(b.productName, QString("Spell Star"));
         QVERIFY(!b.logo.isNull());
     }
@@ -94,7 +94,7 @@ private Q_SLOTS:
         big += QByteArray(50 * 1024 * 1024, 'x');
         writeFile(dir.path() + "/Details.txt", big);
         writeLogo(dir.path());
-        const auto b = frmSplash::ReadBranding(dir.path());
+        const auto b = SplashScreen::ReadBranding(dir.path());
         QCOMPARE(b.productName, QString("Big"));
     }
 
@@ -107,8 +107,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("width");
         QTest::addColumn<QString>("warning");
         QTest::addColumn<int>("boxes");
-        const QString w800 = frmSplash::warning800(), w800c = frmSplash::warning800With256(),
-                      w256 = frmSplash::warning256();
+        const QString w800 = SplashScreen::warning800(), w800c = SplashScreen::warning800With256(),
+                      w256 = SplashScreen::warning256();
         QTest::newRow("800x600x16")
             << "800 by 600 pixels,  65536 colors, 60Hz" << 16 << 800 << false << 800 << w800 << 0;
         QTest::newRow("800x600x8")
@@ -136,7 +136,7 @@ private Q_SLOTS:
         QFETCH(QString, mode);
         QFETCH(int, depth);
         QFETCH(int, actualWidth);
-        const auto v = frmSplash::CheckDisplaySettings(mode, depth, actualWidth);
+        const auto v = SplashScreen::CheckDisplaySettings(mode, depth, actualWidth);
         QTEST(v.mustClose, "close");
         if (!v.mustClose)
             QTEST(v.screenWidth, "width");
@@ -148,10 +148,10 @@ private Q_SLOTS:
 
     void messagesAreTheSixJoinedTexts()
     {
-        QCOMPARE(frmSplash::tooNarrowText().split("\r\n").size(), 6);
-        QVERIFY(frmSplash::tooFewColoursText().startsWith(
+        QCOMPARE(SplashScreen::tooNarrowText().split("\r\n").size(), 6);
+        QVERIFY(SplashScreen::tooFewColoursText().startsWith(
             "The number of colors in your display settings \r\n"));
-        QVERIFY(frmSplash::warning800().contains("will  perform"));
+        QVERIFY(SplashScreen::warning800().contains("will  perform"));
     }
 
     void pauseEndsOnTheRoundedSecondPlusTwo_data()
@@ -170,11 +170,11 @@ private Q_SLOTS:
         QTemporaryDir dir;
         AppPaths::setProgramFolder(dir.path());
         env.clock.setSecondsSinceMidnight(start);
-        frmSplash &splash = frmSplash::instance();
-        QPointer<frmSplash> guard(&splash);
+        SplashScreen &splash = SplashScreen::instance();
+        QPointer<SplashScreen> guard(&splash);
         splash.Show();
-        QTRY_VERIFY(!frmSplash::isLoaded());
-        QVERIFY(frmMenu1::isLoaded());
+        QTRY_VERIFY(!SplashScreen::isLoaded());
+        QVERIFY(MainMenu::isLoaded());
         QCOMPARE(env.clock.secondsSinceMidnight(), shownAt);
         QCOMPARE(Common::strProductName, QString("Quorbel Game"));
         AppPaths::setProgramFolder({});

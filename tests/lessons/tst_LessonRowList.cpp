@@ -1,7 +1,7 @@
 #include "core/Common.h"
 #include "lessons/AnimationTable.h"
+#include "lessons/LessonRowDialog.h"
 #include "lessons/LessonRowList.h"
-#include "lessons/frmDlg.h"
 #include "platform/files/TextFile.h"
 #include "support/TestEnv.h"
 
@@ -80,11 +80,11 @@ struct Host
 };
 
 // Runs f on the row dialog once it is on the stage (the double click waits in it).
-void whenDialogOpens(std::function<void(frmDlg &)> f)
+void whenDialogOpens(std::function<void(LessonRowDialog &)> f)
 {
     auto attempt = std::make_shared<std::function<void()>>();
     *attempt = [f, attempt] {
-        frmDlg *dlg = frmDlg::loaded();
+        LessonRowDialog *dlg = LessonRowDialog::loaded();
         if (dlg && dlg->isVisible())
             f(*dlg);
         else
@@ -606,7 +606,7 @@ private Q_SLOTS:
         h.select({});
         h.list->DblClick();
         QVERIFY(env.dialogs.shown().isEmpty());
-        QVERIFY(!frmDlg::isLoaded());
+        QVERIFY(!LessonRowDialog::isLoaded());
     }
 
     // The row dialog for text rows: OK rewrites label and text, Cancel leaves everything.
@@ -687,7 +687,7 @@ private Q_SLOTS:
         bool stayedOpen = false;
         QString shownText;
         bool voiceShown = true;
-        whenDialogOpens([&](frmDlg &d) {
+        whenDialogOpens([&](LessonRowDialog &d) {
             shownText = d.txtItem->toPlainText();
             voiceShown = d.optVoice->isVisible();
             QCOMPARE(d.strCallingForm, FormNames::kLessonCreation);
@@ -697,13 +697,13 @@ private Q_SLOTS:
             if (!option.isEmpty())
                 d.findChild<QRadioButton *>(option)->setChecked(true);
             (ok ? d.cmdOK : d.cmdCancel)->click();
-            if (frmDlg::isLoaded()) { // refused: the dialog stays with the text as typed
+            if (LessonRowDialog::isLoaded()) { // refused: the dialog stays with the text as typed
                 stayedOpen = d.txtItem->toPlainText() == typed;
                 d.cmdCancel->click();
             }
         });
         h.list->DblClick();
-        QVERIFY(!frmDlg::isLoaded());
+        QVERIFY(!LessonRowDialog::isLoaded());
         QCOMPARE(shownText, QString("old"));
         QVERIFY(!voiceShown);
         QCOMPARE(env.dialogs.prompts(), message.isEmpty() ? QStringList{} : QStringList{message});
@@ -746,7 +746,7 @@ private Q_SLOTS:
         h.select({1});
         h.list->intSelectedAction = 3; // left over from an earlier edit
         int shown = -2;
-        whenDialogOpens([&](frmDlg &d) {
+        whenDialogOpens([&](LessonRowDialog &d) {
             shown = d.cboAction->currentIndex();
             QCOMPARE(d.strCallingForm, FormNames::kLessonEditing);
             QVERIFY(d.fraAction->isVisible());
@@ -789,12 +789,12 @@ private Q_SLOTS:
         h.list->setRowText(1, "Web", "www.old.org");
         h.select({1});
         QString shown;
-        whenDialogOpens([&](frmDlg &d) {
+        whenDialogOpens([&](LessonRowDialog &d) {
             shown = d.txtWeb->text();
             QVERIFY(d.fraWeb->isVisible());
             d.txtWeb->setText(typed);
             d.cmdOK->click();
-            if (frmDlg::isLoaded())
+            if (LessonRowDialog::isLoaded())
                 d.cmdCancel->click();
         });
         h.list->DblClick();
@@ -812,7 +812,7 @@ private Q_SLOTS:
         Host editing(Screen::Editing);
         creation.fill(1);
         editing.fill(1);
-        whenDialogOpens([](frmDlg &d) {
+        whenDialogOpens([](LessonRowDialog &d) {
             d.txtItem->setPlainText("edited");
             d.cmdOK->click();
         });
@@ -834,7 +834,7 @@ private Q_SLOTS:
         QString textAfterEnter;
         QRect geometry;
         QRect stage;
-        whenDialogOpens([&](frmDlg &d) {
+        whenDialogOpens([&](LessonRowDialog &d) {
             geometry = d.geometry();
             stage = d.parentWidget()->rect();
             d.txtItem->setFocus();
@@ -843,7 +843,7 @@ private Q_SLOTS:
             QTest::keyClick(d.txtItem, Qt::Key_Escape);
             QTest::keyClick(&d, Qt::Key_Escape);
             QTest::keyClick(&d, Qt::Key_Return);
-            openAfterKeys = frmDlg::isLoaded();
+            openAfterKeys = LessonRowDialog::isLoaded();
             textAfterEnter = d.txtItem->toPlainText();
             d.txtItem->setPlainText("never written");
             d.close();
@@ -851,7 +851,7 @@ private Q_SLOTS:
         h.list->DblClick();
         QVERIFY(openAfterKeys);
         QCOMPARE(textAfterEnter, QString("r1\n"));
-        QVERIFY(!frmDlg::isLoaded());
+        QVERIFY(!LessonRowDialog::isLoaded());
         QCOMPARE(h.items(), QStringList{"r1"});
         QCOMPARE(h.spy.count(), 0);
         QCOMPARE(geometry.size(), QSize(667, 233));

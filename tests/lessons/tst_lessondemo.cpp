@@ -6,14 +6,14 @@
 #include "support/DemoTest.h"
 
 #include "core/Common.h"
+#include "lessons/LessonCreator.h"
 #include "lessons/LessonRowList.h"
-#include "lessons/frmAddLesson.h"
 #include "lists/DemoRunner.h"
-#include "lists/frmList.h"
-#include "menu/frmMenu1.h"
+#include "lists/MaintenanceHub.h"
+#include "menu/MainMenu.h"
 #include "platform/files/AppPaths.h"
 #include "platform/ui/GraphicalButton.h"
-#include "play/frmChooseList1.h"
+#include "play/ListChooser.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -33,14 +33,14 @@ class TestLessonDemo : public DemoTest
 {
     Q_OBJECT
 
-    frmAddLesson &show()
+    LessonCreator &show()
     {
-        frmAddLesson &f = frmAddLesson::instance();
+        LessonCreator &f = LessonCreator::instance();
         f.Show();
-        f.resize(frmAddLesson::designedSize() / 15);
+        f.resize(LessonCreator::designedSize() / 15);
         return f;
     }
-    static QStringList rows(const frmAddLesson &f)
+    static QStringList rows(const LessonCreator &f)
     {
         QStringList out;
         for (const LessonFile::Row &r : f.lvw->rows())
@@ -61,7 +61,7 @@ class TestLessonDemo : public DemoTest
         out.sort();
         return out;
     }
-    void verifyIdle(frmAddLesson &f)
+    void verifyIdle(LessonCreator &f)
     {
         QVERIFY(!f.boolDemoRunning);
         QCOMPARE(f.cmdDemo->text(), QString("&View Demo"));
@@ -87,10 +87,10 @@ private Q_SLOTS:
     void cleanup()
     {
         closeDemoStage([] {
-            frmAddLesson::unloadInstance();
-            frmChooseList1::unloadInstance();
-            frmList::unloadInstance();
-            frmMenu1::unloadInstance();
+            LessonCreator::unloadInstance();
+            ListChooser::unloadInstance();
+            MaintenanceHub::unloadInstance();
+            MainMenu::unloadInstance();
         });
     }
 
@@ -104,7 +104,7 @@ private Q_SLOTS:
         edit.fill(Qt::gray);
         QVERIFY(edit.save(dir->filePath("demoEditForm.png")));
         QFile(dir->filePath("demoFilebox.png")).open(QIODevice::WriteOnly); // unreadable
-        frmAddLesson &f = show();
+        LessonCreator &f = show();
         const QStringList before = dataTree();
         QStringList rowsAfterFirst, rowsAfterSecond;
         bool listOpened = false, listClosedAgain = false, fileboxUp = false, fileboxDown = false;
@@ -453,7 +453,7 @@ private Q_SLOTS:
     // request is done.
     void merlinHidesFirst()
     {
-        frmAddLesson &f = show();
+        LessonCreator &f = show();
         Common::character(Common::kMerlin).Show();
         env->agents.setMode(FakeAgentEngine::Mode::Manual);
         QStringList atFirstWait;
@@ -495,7 +495,7 @@ private Q_SLOTS:
     {
         QFETCH(int, at);
         QFETCH(bool, merlinOut);
-        frmAddLesson &f = show();
+        LessonCreator &f = show();
         const QStringList before = dataTree();
         env->agents.setMode(FakeAgentEngine::Mode::Manual);
         int stoppedAt = -1;
@@ -540,7 +540,7 @@ private Q_SLOTS:
     // wave that never ends is given up on after half a minute, the end following.
     void lastWaitGivesUp()
     {
-        frmAddLesson &f = show();
+        LessonCreator &f = show();
         env->agents.setMode(FakeAgentEngine::Mode::Manual);
         bool clickIgnored = false;
         onWait = [&](int n) {
@@ -568,7 +568,7 @@ private Q_SLOTS:
     // screen is never left running with no Exit Demo; before that, it stays for Exit Demo.
     void errorInTheLastStretch()
     {
-        frmAddLesson &f = show();
+        LessonCreator &f = show();
         onLine = [&](const QString &line) {
             if (line == "screen caption cmdDemo=&View Demo")
                 Common::objCharacters = {}; // the characters are gone: the next call fails
@@ -584,7 +584,7 @@ private Q_SLOTS:
     // a position no longer there is passed over and the run goes on to its end.
     void positionsFollowTheAuthor()
     {
-        frmAddLesson &f = show();
+        LessonCreator &f = show();
         QStringList before;
         onWait = [&](int n) {
             if (n == 36) { // the last stretch begins: only two rows are left
@@ -612,14 +612,14 @@ private Q_SLOTS:
     void guidedStart()
     {
         Common::strGameKind = "Lesson";
-        frmChooseList1::instance();
+        ListChooser::instance();
         Common::boolLessonDemo = true;
         bool locked = false, inert = false;
-        frmAddLesson *screen = nullptr;
+        LessonCreator *screen = nullptr;
         onWait = [&](int n) {
             if (n != 3 || !screen)
                 return;
-            frmAddLesson &f = *screen;
+            LessonCreator &f = *screen;
             f.txtName->setFocus();
             QTest::keyClicks(f.txtName, "x");
             QTest::keyClicks(f.txtWeb, "x");
@@ -631,10 +631,10 @@ private Q_SLOTS:
             for (GraphicalButton *b : {f.cmdBack, f.cmdMenu, f.cmdSave, f.Command2, f.cmdHelp})
                 b->click();
             f.Form_Activate();
-            inert = frmAddLesson::isLoaded() && f.lvw->rowCount() == rowsNow &&
+            inert = LessonCreator::isLoaded() && f.lvw->rowCount() == rowsNow &&
                     env->dialogs.prompts().isEmpty() && f.boolDemoRunning;
         };
-        frmAddLesson &f = frmAddLesson::instance();
+        LessonCreator &f = LessonCreator::instance();
         screen = &f;
         f.Show();
         flushCalls();
@@ -642,7 +642,7 @@ private Q_SLOTS:
         QVERIFY(inert);
         QCOMPARE(log.count("start RunLessonDemo"), 1);
         QVERIFY(log.contains("end"));
-        QVERIFY(!frmChooseList1::isLoaded());
+        QVERIFY(!ListChooser::isLoaded());
         QVERIFY(!Common::boolLessonDemo);
         verifyIdle(f);
         QTest::keyClicks(f.txtSpeech, "x");
@@ -657,20 +657,20 @@ private Q_SLOTS:
     void failedRunThenExitDemo()
     {
         Common::strGameKind = "Lesson";
-        frmChooseList1::instance();
+        ListChooser::instance();
         Common::boolLessonDemo = true;
         Common::objCharacters = {};
-        frmAddLesson &f = frmAddLesson::instance();
+        LessonCreator &f = LessonCreator::instance();
         f.Show();
         flushCalls();
         QCOMPARE(log.last(), QString("error 91"));
         QVERIFY(f.boolDemoRunning);
         QCOMPARE(f.cmdDemo->text(), QString("&Exit Demo"));
         f.cmdBack->click();
-        QVERIFY(frmAddLesson::isLoaded());
+        QVERIFY(LessonCreator::isLoaded());
         f.cmdDemo->click();
         QVERIFY(!Common::boolLessonDemo);
-        QVERIFY(!frmChooseList1::isLoaded());
+        QVERIFY(!ListChooser::isLoaded());
         verifyIdle(f);
         QTest::keyClicks(f.txtSpeech, "x");
         QCOMPARE(f.txtSpeech->toPlainText(), QString("x"));
@@ -687,7 +687,7 @@ private Q_SLOTS:
         sample.close();
         const QStringList before = dataTree();
         Common::boolMenuReady = true;
-        frmMenu1 &menu = frmMenu1::instance();
+        MainMenu &menu = MainMenu::instance();
         menu.Show();
         env->dialogs.answerMsgBox(vbYes);
         menu.cmdLesson->click();
@@ -697,11 +697,11 @@ private Q_SLOTS:
         QVERIFY(log.contains("Genie:Speak:Click the Add Lesson button."));
         QCOMPARE(log.count("start RunLessonDemo"), 1);
         QVERIFY(log.contains("end"));
-        frmAddLesson *f = frmAddLesson::loaded();
+        LessonCreator *f = LessonCreator::loaded();
         QVERIFY(f);
         verifyIdle(*f);
-        QVERIFY(!frmChooseList1::isLoaded());
-        QVERIFY(!frmList::isLoaded());
+        QVERIFY(!ListChooser::isLoaded());
+        QVERIFY(!MaintenanceHub::isLoaded());
         QVERIFY(!Common::boolLessonDemo);
         QCOMPARE(dataTree(), before);
     }
@@ -719,11 +719,11 @@ private Q_SLOTS:
     {
         QFETCH(int, answer);
         QFETCH(bool, starts);
-        frmAddLesson &f = show();
+        LessonCreator &f = show();
         f.txtName->setText("Mine");
         f.txtSpeech->setPlainText("Hello");
         f.addButtons.value("cmdAddSpeech")->click();
-        QCOMPARE(f.SaveLesson(), frmAddLesson::SaveResult::Saved);
+        QCOMPARE(f.SaveLesson(), LessonCreator::SaveResult::Saved);
         QVERIFY(f.txtName->isReadOnly());
         f.txtSpeech->setPlainText("More");
         f.addButtons.value("cmdAddSpeech")->click();

@@ -9,8 +9,8 @@
 #include "core/Common.h"
 #include "core/LessonCipher.h"
 #include "lessons/LessonLayout.h"
-#include "lessons/frmLesson.h"
-#include "menu/frmMenu1.h"
+#include "lessons/LessonPlayer.h"
+#include "menu/MainMenu.h"
 #include "platform/browser/FakeBrowser.h"
 #include "platform/files/AppPaths.h"
 #include "platform/media/MediaPlayer.h"
@@ -68,10 +68,10 @@ class tst_LessonMedia : public QObject
         TestFiles::putBytes(dir->filePath("Lessons/LMoon/" + name), bytes);
     }
 
-    frmLesson *play()
+    LessonPlayer *play()
     {
-        frmLesson &player = frmLesson::instance();
-        QPointer<frmLesson> p(&player);
+        LessonPlayer &player = LessonPlayer::instance();
+        QPointer<LessonPlayer> p(&player);
         player.Show();
         QTest::qWaitFor([&] { return !p || p->isUnloaded() || p->playEnded(); }, 5000);
         return p && !p->isUnloaded() ? p.data() : nullptr;
@@ -80,12 +80,12 @@ class tst_LessonMedia : public QObject
     // (end a clip, click Continue, close a window) is done from a timer: tick runs every
     // 2 ms until play() returns.
     std::unique_ptr<QTimer> m_driver;
-    void drive(const std::function<void(frmLesson &)> &tick)
+    void drive(const std::function<void(LessonPlayer &)> &tick)
     {
         m_driver = std::make_unique<QTimer>();
         QObject::connect(m_driver.get(), &QTimer::timeout, [tick] {
-            if (frmLesson::isLoaded())
-                tick(frmLesson::instance());
+            if (LessonPlayer::isLoaded())
+                tick(LessonPlayer::instance());
         });
         m_driver->start(2);
     }
@@ -148,7 +148,7 @@ private Q_SLOTS:
         media("clip.mpg", "clip");
         media("moon.png", picture({40, 30}));
         lesson({"<PI>moon.png", "<VI>clip.mpg", "<SP>Over the clip"});
-        frmLesson *player = play();
+        LessonPlayer *player = play();
         QVERIFY(player);
         QCOMPARE(merlin("Speak"), QStringList{"Over the clip"});
         MediaPlayer *clip = player->MediaPlayer1;
@@ -180,7 +180,7 @@ private Q_SLOTS:
         media("moon.png", picture({40, 30}));
         lesson({"<VI>clip.mpg", "<SP>Over it", "<PI>moon.png", "<SP>After it"});
         int ticks = 0;
-        drive([&](frmLesson &player) {
+        drive([&](LessonPlayer &player) {
             if (!merlin("Speak").contains("Over it") || ++ticks < 20 || ticks > 20)
                 return;
             // Spoken over the clip; 20 ticks on, the picture still waits.
@@ -188,7 +188,7 @@ private Q_SLOTS:
                  << merlin("Speak").join('|');
             env->media.finishAll();
         });
-        frmLesson *player = play();
+        LessonPlayer *player = play();
         QVERIFY(player);
         QCOMPARE(seen, (QStringList{"picture waiting", "Over it"}));
         QVERIFY(player->img->isVisible());
@@ -214,7 +214,7 @@ private Q_SLOTS:
         QFETCH(QSize, shownSize);
         media("moon.pic", bytes);
         lesson({"<PI>moon.pic"});
-        frmLesson *player = play();
+        LessonPlayer *player = play();
         QVERIFY(player);
         QVERIFY(env->dialogs.shown().isEmpty());
         if (shownSize == QSize(0, 0)) {
@@ -271,7 +271,7 @@ private Q_SLOTS:
         media(name, bytes);
         media("moon.png", picture({40, 30}));
         lesson({"<PI>moon.png", "<DO>" + name});
-        frmLesson *player = play();
+        LessonPlayer *player = play();
         QVERIFY(player);
         QVERIFY2(env->dialogs.shown().isEmpty(), qPrintable(env->dialogs.prompts().join('|')));
         QVERIFY(player->txtBigFact->isVisible());
@@ -291,7 +291,7 @@ private Q_SLOTS:
         media("moon.png", picture({40, 30}));
         media("notes.txt", "Some notes");
         lesson({"<BG>sky.bmp", "<PI>moon.png", "<DO>notes.txt", "<CP>", "<SP>Between", "<CB>"});
-        drive([&](frmLesson &player) {
+        drive([&](LessonPlayer &player) {
             if (!seen.isEmpty() || !merlin("Speak").contains("Between"))
                 return;
             const QPixmap sky = player.Bground->pixmap();
@@ -301,7 +301,7 @@ private Q_SLOTS:
                  << QString::number(player.img->isVisible() || player.frame->isVisible() ||
                                     player.txtBigFact->isVisible());
         });
-        frmLesson *player = play();
+        LessonPlayer *player = play();
         QVERIFY(player);
         QCOMPARE(seen, (QStringList{"1", "1", "#0000ff", "0"}));
         QCOMPARE(player->children().indexOf(player->Bground), 0);
@@ -344,7 +344,7 @@ private Q_SLOTS:
         lesson(rows);
         bool clicked = false;
         int pausedTicks = 0;
-        drive([&](frmLesson &player) {
+        drive([&](LessonPlayer &player) {
             // The user closes the window while Merlin says "Wait".
             if (closedByUser && merlin("Speak").contains("Wait") &&
                 browser->window(closedByUser)->isOpen())
@@ -358,7 +358,7 @@ private Q_SLOTS:
                 player.cmdContinue->click();
             }
         });
-        frmLesson *player = play();
+        LessonPlayer *player = play();
         QVERIFY(player);
         const QStringList whilePaused = {"Continue 1", "Hide 1", "On 0"};
         QCOMPARE(seen, holds ? whilePaused : QStringList());
@@ -379,7 +379,7 @@ private Q_SLOTS:
         media("clip.mpg", "clip");
         lesson({"<WR>example.org", "<VI>clip.mpg", "<PA>", "<SP>On"});
         int ticks = 0;
-        drive([&](frmLesson &player) {
+        drive([&](LessonPlayer &player) {
             if (player.MediaPlayer1->PlayState() == MediaPlayer::mpPlaying && ++ticks == 10) {
                 seen << QString("paused %1, Hide %2")
                             .arg(player.isPaused())
@@ -400,13 +400,13 @@ private Q_SLOTS:
     void continueAfterTheWindowWasClosed()
     {
         lesson({"<WR>http://example.org/", "<PA>", "<SP>On"});
-        drive([&](frmLesson &player) {
+        drive([&](LessonPlayer &player) {
             if (player.isPaused() && player.cmdContinue->isVisible()) {
                 browser->closeByUser(1);
                 player.cmdContinue->click();
             }
         });
-        frmLesson *player = play();
+        LessonPlayer *player = play();
         QVERIFY(player);
         QCOMPARE(merlin("Speak"), QStringList{"On"});
         QVERIFY(env->dialogs.shown().isEmpty());
@@ -417,12 +417,12 @@ private Q_SLOTS:
     void closeDuringAPause()
     {
         lesson({"<WR>http://example.org/", "<PA>", "<SP>Never"});
-        drive([&](frmLesson &player) {
+        drive([&](LessonPlayer &player) {
             if (player.isPaused() && player.cmdContinue->isVisible())
                 player.cmdClose->click();
         });
         QVERIFY(!play());
-        QVERIFY(frmMenu1::isLoaded());
+        QVERIFY(MainMenu::isLoaded());
         QVERIFY(merlin("Speak").isEmpty());
         QVERIFY(env->dialogs.shown().isEmpty());
         QCOMPARE(browser->openCount(), 1);
@@ -454,7 +454,7 @@ private Q_SLOTS:
         QFETCH(QString, typed);
         QFETCH(QString, opened);
         lesson({"<WR>http://example.org/first", "<WR>" + typed, "<PA>", "<SP>On"});
-        drive([&](frmLesson &player) {
+        drive([&](LessonPlayer &player) {
             if (player.isPaused() && player.cmdContinue->isVisible()) {
                 seen << "paused";
                 player.cmdContinue->click();
@@ -514,7 +514,7 @@ private Q_SLOTS:
         }
         env->dialogs.answerMsgBox(answer);
         lesson({row, "<SP>Next row"});
-        frmLesson *player = play();
+        LessonPlayer *player = play();
         QVERIFY(player);
         // The box names the row's file, and says why one that is there cannot be played.
         const QString why = row == "<VI>tune.mid"
@@ -557,7 +557,7 @@ private Q_SLOTS:
         QFETCH(QString, why);
         media(row.mid(4), bytes);
         lesson({row, "<SP>Never"});
-        frmLesson *player = play();
+        LessonPlayer *player = play();
         QVERIFY(player);
         QCOMPARE(env->dialogs.shown().size(), 1);
         const QString prompt = env->dialogs.shown().first().prompt;
@@ -573,7 +573,7 @@ private Q_SLOTS:
         env->media.setMode(FakeMediaEngine::Mode::Manual);
         media("clip.mpg", "clip");
         lesson({"<VI>clip.mpg", "<SP>Over it"});
-        frmLesson *player = play();
+        LessonPlayer *player = play();
         QVERIFY(player);
         QPointer<MediaPlayer> clip = player->MediaPlayer1;
         QCOMPARE(clip->PlayState(), int(MediaPlayer::mpPlaying));

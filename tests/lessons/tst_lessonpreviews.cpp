@@ -9,18 +9,18 @@
 #include "core/Common.h"
 #include "lessons/ActionPreview.h"
 #include "lessons/AnimationTable.h"
+#include "lessons/LessonCreator.h"
+#include "lessons/LessonEditor.h"
+#include "lessons/LessonPlayer.h"
+#include "lessons/LessonRowDialog.h"
 #include "lessons/LessonRowList.h"
+#include "lessons/QuizTypeBox.h"
 #include "lessons/SectionPreview.h"
-#include "lessons/frmAddLesson.h"
-#include "lessons/frmDlg.h"
-#include "lessons/frmEditLesson.h"
-#include "lessons/frmLesson.h"
-#include "lessons/frmQuizType.h"
-#include "menu/frmMenu1.h"
+#include "menu/MainMenu.h"
 #include "platform/files/AppPaths.h"
 #include "platform/ui/GraphicalButton.h"
 #include "platform/ui/Stage.h"
-#include "play/frmChooseList1.h"
+#include "play/ListChooser.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -86,15 +86,15 @@ class tst_lessonpreviews : public ScreenTest
                 out << l.mid(13);
         return out;
     }
-    frmAddLesson &creation()
+    LessonCreator &creation()
     {
-        frmAddLesson &f = frmAddLesson::instance();
+        LessonCreator &f = LessonCreator::instance();
         f.Show();
         return f;
     }
-    frmEditLesson &editing(const QString &name)
+    LessonEditor &editing(const QString &name)
     {
-        frmEditLesson &f = frmEditLesson::instance();
+        LessonEditor &f = LessonEditor::instance();
         f.strList = name;
         f.Show();
         return f;
@@ -117,22 +117,22 @@ class tst_lessonpreviews : public ScreenTest
 
     // Select Quiz with what happens in the two windows it opens: inQuizType runs when
     // "Select Quiz Type" is up, inChooser (if given) when the chooser is up over it.
-    void selectQuiz(GraphicalButton *cmdQuiz, const std::function<void(frmQuizType &)> &inQuizType,
-                    const std::function<void(frmChooseList1 &)> &inChooser = {})
+    void selectQuiz(GraphicalButton *cmdQuiz, const std::function<void(QuizTypeBox &)> &inQuizType,
+                    const std::function<void(ListChooser &)> &inChooser = {})
     {
         bool quizTypeRan = false, chooserRan = !inChooser;
         QTimer::singleShot(0, this, [&] {
-            frmQuizType *q = frmQuizType::loaded();
+            QuizTypeBox *q = QuizTypeBox::loaded();
             QVERIFY(q && q->isModal());
             quizTypeRan = true;
             if (inChooser)
                 QTimer::singleShot(0, this, [&] {
-                    frmChooseList1 *c = frmChooseList1::loaded();
+                    ListChooser *c = ListChooser::loaded();
                     QVERIFY(c && c->isModal());
                     chooserRan = true;
                     inChooser(*c);
                     // A chooser left open (a refused quiz) is cancelled, so the test goes on.
-                    if (frmChooseList1 *still = frmChooseList1::loaded())
+                    if (ListChooser *still = ListChooser::loaded())
                         still->cmdCancel->click();
                 });
             inQuizType(*q);
@@ -140,10 +140,10 @@ class tst_lessonpreviews : public ScreenTest
         cmdQuiz->click();
         QVERIFY(quizTypeRan);
         QVERIFY(chooserRan);
-        QVERIFY(!frmQuizType::isLoaded());
-        QVERIFY(!frmChooseList1::isLoaded());
+        QVERIFY(!QuizTypeBox::isLoaded());
+        QVERIFY(!ListChooser::isLoaded());
     }
-    static void pick(frmChooseList1 &c, const QString &name)
+    static void pick(ListChooser &c, const QString &name)
     {
         const auto found = c.File2->findItems(name, Qt::MatchExactly);
         QCOMPARE(found.size(), 1);
@@ -225,8 +225,8 @@ private Q_SLOTS:
         QFETCH(QString, tag);
         storeLesson("sun", speechRows(2));
         // Both screens loaded: only the caller's label may change.
-        frmAddLesson &add = frmAddLesson::instance();
-        frmEditLesson &ed = frmEditLesson::instance();
+        LessonCreator &add = LessonCreator::instance();
+        LessonEditor &ed = LessonEditor::instance();
         ed.strList = "sun";
         (edit ? static_cast<Form &>(ed) : static_cast<Form &>(add)).Show();
         QLabel *mine = edit ? ed.lblQuiz : add.lblQuiz;
@@ -237,11 +237,11 @@ private Q_SLOTS:
         QString listed, kindSeen, caller;
         selectQuiz(
             edit ? ed.cmdQuiz : add.cmdQuiz,
-            [&](frmQuizType &q) {
+            [&](QuizTypeBox &q) {
                 caller = q.strCallingForm;
                 q.findChild<GraphicalButton *>(button)->click();
             },
-            [&](frmChooseList1 &c) {
+            [&](ListChooser &c) {
                 kindSeen = Common::strGameKind;
                 listed = c.folderPath();
                 pick(c, file);
@@ -261,27 +261,27 @@ private Q_SLOTS:
     // saved lesson.
     void secondPickReplacesAndIsSaved()
     {
-        frmAddLesson &f = creation();
+        LessonCreator &f = creation();
         selectQuiz(
-            f.cmdQuiz, [](frmQuizType &q) { q.cmdMath->click(); },
-            [](frmChooseList1 &c) { pick(c, "Sums"); });
+            f.cmdQuiz, [](QuizTypeBox &q) { q.cmdMath->click(); },
+            [](ListChooser &c) { pick(c, "Sums"); });
         selectQuiz(
-            f.cmdQuiz, [](frmQuizType &q) { q.cmdMultiChoice->click(); },
-            [](frmChooseList1 &c) { pick(c, "Planets"); });
+            f.cmdQuiz, [](QuizTypeBox &q) { q.cmdMultiChoice->click(); },
+            [](ListChooser &c) { pick(c, "Planets"); });
         QCOMPARE(f.lblQuiz->text(), QString("Planets"));
         QCOMPARE(f.lblQuiz->property("Tag").toString(), QString("Quiz"));
         f.txtName->setText("moon");
         f.txtSpeech->setPlainText("Hello");
         f.addButtons.value("cmdAddSpeech")->click();
-        QCOMPARE(f.SaveLesson(), frmAddLesson::SaveResult::Saved);
+        QCOMPARE(f.SaveLesson(), LessonCreator::SaveResult::Saved);
         const LessonFile::Contents c =
             LessonFile::read(LessonFile::lessonFilePath(Common::strDataPath, "moon"));
         QCOMPARE(c.quiz.name, QString("Planets"));
         QCOMPARE(c.quiz.kind, QString("Quiz"));
         // A quiz chosen after saving makes leaving ask again.
         selectQuiz(
-            f.cmdQuiz, [](frmQuizType &q) { q.cmdSpelling->click(); },
-            [](frmChooseList1 &c) { pick(c, "Week1"); });
+            f.cmdQuiz, [](QuizTypeBox &q) { q.cmdSpelling->click(); },
+            [](ListChooser &c) { pick(c, "Week1"); });
         QVERIFY(f.boolDirty);
     }
 
@@ -297,20 +297,20 @@ private Q_SLOTS:
     {
         QFETCH(bool, inChooser);
         storeLesson("sun", speechRows(1));
-        frmEditLesson &f = editing("sun");
+        LessonEditor &f = editing("sun");
         f.lblQuiz->setText("Old");
         f.lblQuiz->setProperty("Tag", "Math");
         f.boolDirty = false;
         Common::strGameKind = "Quiz";
         if (inChooser)
             selectQuiz(
-                f.cmdQuiz, [](frmQuizType &q) { q.cmdMultiChoice->click(); },
-                [](frmChooseList1 &c) {
+                f.cmdQuiz, [](QuizTypeBox &q) { q.cmdMultiChoice->click(); },
+                [](ListChooser &c) {
                     c.File2->item(0)->setSelected(true);
                     c.cmdCancel->click();
                 });
         else
-            selectQuiz(f.cmdQuiz, [](frmQuizType &q) { q.cmdCancel->click(); });
+            selectQuiz(f.cmdQuiz, [](QuizTypeBox &q) { q.cmdCancel->click(); });
         QCOMPARE(f.lblQuiz->text(), QString("Old"));
         QCOMPARE(f.lblQuiz->property("Tag").toString(), QString("Math"));
         QVERIFY(!f.boolDirty);
@@ -320,11 +320,11 @@ private Q_SLOTS:
     // Enter in "Select Quiz Type" chooses Multiple Choice Quiz.
     void enterChoosesMultipleChoice()
     {
-        frmAddLesson &f = creation();
+        LessonCreator &f = creation();
         QString kindSeen;
         selectQuiz(
-            f.cmdQuiz, [](frmQuizType &q) { QTest::keyClick(&q, Qt::Key_Return); },
-            [&](frmChooseList1 &c) {
+            f.cmdQuiz, [](QuizTypeBox &q) { QTest::keyClick(&q, Qt::Key_Return); },
+            [&](ListChooser &c) {
                 kindSeen = Common::strGameKind;
                 c.cmdCancel->click();
             });
@@ -336,13 +336,13 @@ private Q_SLOTS:
     void quizNameTheFileCannotHold()
     {
         makeFiles("QList", {"a~b"});
-        frmAddLesson &f = creation();
+        LessonCreator &f = creation();
         bool stayedOpen = false;
         selectQuiz(
-            f.cmdQuiz, [](frmQuizType &q) { q.cmdMultiChoice->click(); },
-            [&](frmChooseList1 &c) {
+            f.cmdQuiz, [](QuizTypeBox &q) { q.cmdMultiChoice->click(); },
+            [&](ListChooser &c) {
                 pick(c, "a~b");
-                stayedOpen = frmChooseList1::isLoaded();
+                stayedOpen = ListChooser::isLoaded();
             });
         QVERIFY(stayedOpen);
         QCOMPARE(env->dialogs.prompts().size(), 1);
@@ -371,7 +371,7 @@ private Q_SLOTS:
         QFETCH(QRect, button);
         QFETCH(bool, edit);
         QFETCH(QPoint, expected);
-        QCOMPARE(frmQuizType::placeFor(button, QSize(157, 222), QSize(1024, 768), edit, 13),
+        QCOMPARE(QuizTypeBox::placeFor(button, QSize(157, 222), QSize(1024, 768), edit, 13),
                  expected);
     }
     void quizTypeBesideTheButton_data()
@@ -389,10 +389,10 @@ private Q_SLOTS:
         else
             creation();
         GraphicalButton *cmdQuiz =
-            edit ? frmEditLesson::loaded()->cmdQuiz : frmAddLesson::loaded()->cmdQuiz;
+            edit ? LessonEditor::loaded()->cmdQuiz : LessonCreator::loaded()->cmdQuiz;
         QRect window, buttonRect;
         QSize designed;
-        selectQuiz(cmdQuiz, [&](frmQuizType &q) {
+        selectQuiz(cmdQuiz, [&](QuizTypeBox &q) {
             window = q.geometry();
             designed = q.scaler().designedPixels();
             buttonRect = QRect(cmdQuiz->mapTo(&Stage::instance(), QPoint()), cmdQuiz->size());
@@ -417,7 +417,7 @@ private Q_SLOTS:
     void actionPreviewBasics()
     {
         charactersLoaded(false);
-        frmAddLesson &f = creation();
+        LessonCreator &f = creation();
         f.cboAction->setCurrentIndex(-1);
         f.cmdPreviewAction->click();
         QCOMPARE(env->dialogs.prompts(), QStringList{"Please select an action to preview."});
@@ -452,7 +452,7 @@ private Q_SLOTS:
         QFETCH(double, startClock);
         QFETCH(double, elapsed);
         charactersLoaded();
-        frmEditLesson &f = editing("none");
+        LessonEditor &f = editing("none");
         // An earlier preview on this screen left Merlin standing (opening it sent him away).
         Common::character(Common::kMerlin).Show();
         env->dialogs.clear();
@@ -474,7 +474,7 @@ private Q_SLOTS:
     void lostConnectionRebinds()
     {
         charactersLoaded();
-        frmAddLesson &f = creation();
+        LessonCreator &f = creation();
         f.cboAction->setCurrentIndex(kWave);
         for (int round = 0; round < 2; ++round) {
             Common::objAgent = nullptr; // as the chooser leaves it when it closes
@@ -502,12 +502,12 @@ private Q_SLOTS:
     void viewDemoAfterPreview()
     {
         charactersLoaded();
-        frmAddLesson &f = creation();
+        LessonCreator &f = creation();
         f.cboAction->setCurrentIndex(kWave);
         Common::objAgent = nullptr;
         f.cmdPreviewAction->click();
         QCOMPARE(Common::objAgent->parent(), &f);
-        selectQuiz(f.cmdQuiz, [](frmQuizType &q) { q.cmdCancel->click(); });
+        selectQuiz(f.cmdQuiz, [](QuizTypeBox &q) { q.cmdCancel->click(); });
         Common::objAgent = nullptr; // as the chooser leaves it when it closes
         env->agents.clearCalls();
         env->dialogs.clear();
@@ -542,9 +542,9 @@ private Q_SLOTS:
         else
             creation();
         QComboBox *box =
-            edit ? frmEditLesson::loaded()->cboAction : frmAddLesson::loaded()->cboAction;
-        QAbstractButton *preview = edit ? frmEditLesson::loaded()->cmdPreviewAction
-                                        : frmAddLesson::loaded()->cmdPreviewAction;
+            edit ? LessonEditor::loaded()->cboAction : LessonCreator::loaded()->cboAction;
+        QAbstractButton *preview = edit ? LessonEditor::loaded()->cmdPreviewAction
+                                        : LessonCreator::loaded()->cmdPreviewAction;
         Common::objAgent = nullptr;
         env->agents.setMissingFiles({"Merlin.acs"});
         env->dialogs.clear();
@@ -586,9 +586,9 @@ private Q_SLOTS:
         storeLesson("sun", speechRows(1));
         Form *opener = edit ? static_cast<Form *>(&editing("sun")) : &creation();
         if (edit) // its own table, in reverse: the dialog must read it, not the shared one
-            std::reverse(frmEditLesson::loaded()->MerlinActions.begin(),
-                         frmEditLesson::loaded()->MerlinActions.end());
-        frmDlg &dlg = frmDlg::instance();
+            std::reverse(LessonEditor::loaded()->MerlinActions.begin(),
+                         LessonEditor::loaded()->MerlinActions.end());
+        LessonRowDialog &dlg = LessonRowDialog::instance();
         dlg.strCallingForm = edit ? FormNames::kLessonEditing : FormNames::kLessonCreation;
         dlg.fraAction->show();
         dlg.cboAction->setCurrentIndex(0);
@@ -600,8 +600,8 @@ private Q_SLOTS:
         QVERIFY2(merlinCalls().contains("Merlin:Play:" + expected),
                  qPrintable(merlinCalls().join(", ")));
         QCOMPARE(Common::objAgent->parent(), opener);
-        QCOMPARE(frmAddLesson::isLoaded(), !edit);
-        QCOMPARE(frmEditLesson::isLoaded(), edit);
+        QCOMPARE(LessonCreator::isLoaded(), !edit);
+        QCOMPARE(LessonEditor::isLoaded(), edit);
 
         // Its errors show the standard box.
         Common::objAgent = nullptr;
@@ -673,7 +673,7 @@ private Q_SLOTS:
         QFETCH(QStringList, played);
         storeLesson("sun", speechRows(8, "old"));
         charactersLoaded();
-        frmEditLesson &f = editing("sun");
+        LessonEditor &f = editing("sun");
         // The screen's rows differ from the stored ones: the preview plays what it saves.
         f.lvw->setRows(speechRows(8));
         selectRows(f.lvw, selected);
@@ -681,15 +681,15 @@ private Q_SLOTS:
         env->agents.clearCalls();
         f.cmdRun->click();
         QCOMPARE(env->dialogs.prompts(), messages);
-        frmLesson *player = frmLesson::loaded();
+        LessonPlayer *player = LessonPlayer::loaded();
         QVERIFY(player);
         QCOMPARE(Common::strListName, QString("sun"));
         QCOMPARE(Common::strListPath, Common::strDataPath + "\\Lessons\\sun");
         QVERIFY(player->boolPreview);
         QCOMPARE(Stage::instance().front(), player);
-        QTRY_VERIFY(!frmLesson::isLoaded());
+        QTRY_VERIFY(!LessonPlayer::isLoaded());
         QCOMPARE(spoken(), played);
-        QVERIFY(!frmMenu1::isLoaded());
+        QVERIFY(!MainMenu::isLoaded());
         QCOMPARE(Stage::instance().front(), &f);
         QCOMPARE(f.lvw->rowCount(), 8);
         QCOMPARE(f.lvw->selectedRows(), selected);
@@ -702,7 +702,7 @@ private Q_SLOTS:
     void editingPreviewWithoutASection()
     {
         storeLesson("sun", speechRows(3, "old"));
-        frmEditLesson &f = editing("sun");
+        LessonEditor &f = editing("sun");
         f.lvw->setRows(speechRows(3));
         f.lvw->selectRow(0);
         env->dialogs.clear();
@@ -712,7 +712,7 @@ private Q_SLOTS:
                              "the first line you want to preview, holding the shift key down "
                              "and then clicking on the last line you want to preview. Then click "
                              "the Preview Section button again"});
-        QVERIFY(!frmLesson::isLoaded());
+        QVERIFY(!LessonPlayer::isLoaded());
         QCOMPARE(LessonFile::read(f.lessonPath()).rows.at(0).item, QString("r1"));
 
         f.lvw->setRows({});
@@ -720,7 +720,7 @@ private Q_SLOTS:
         f.cmdRun->click();
         QCOMPARE(env->dialogs.prompts(), QStringList{"Please add at least one item to the list."});
         QCOMPARE(LessonFile::read(f.lessonPath()).rows.size(), 3);
-        QVERIFY(!frmLesson::isLoaded());
+        QVERIFY(!LessonPlayer::isLoaded());
     }
 
     // The creation screen: saved under its name and played; when the author keeps the other
@@ -738,7 +738,7 @@ private Q_SLOTS:
         charactersLoaded();
         if (situation == "refused")
             storeLesson("sun", speechRows(5, "theirs"));
-        frmAddLesson &f = creation();
+        LessonCreator &f = creation();
         f.txtName->setText("sun");
         for (const Row &r : speechRows(4))
             f.lvw->insertRow(f.lvw->rowCount() + 1, r.label, r.item);
@@ -755,13 +755,13 @@ private Q_SLOTS:
         env->agents.clearCalls();
         f.cmdRun->click();
         if (situation == "saved") {
-            QVERIFY(frmLesson::isLoaded());
-            QTRY_VERIFY(!frmLesson::isLoaded());
+            QVERIFY(LessonPlayer::isLoaded());
+            QTRY_VERIFY(!LessonPlayer::isLoaded());
             QCOMPARE(spoken(), (QStringList{"r2", "r3"}));
             QVERIFY(env->dialogs.shown().isEmpty());
             QVERIFY(f.txtName->isReadOnly());
         } else {
-            QVERIFY(!frmLesson::isLoaded());
+            QVERIFY(!LessonPlayer::isLoaded());
             QVERIFY(spoken().isEmpty());
             if (situation == "refused") {
                 QCOMPARE(env->dialogs.prompts().size(), 1);

@@ -9,12 +9,12 @@
 #include "core/Common.h"
 #include "core/LessonCipher.h"
 #include "lessons/LessonColumns.h"
+#include "lessons/LessonCreator.h"
+#include "lessons/LessonEditor.h"
 #include "lessons/LessonRowList.h"
-#include "lessons/frmAddLesson.h"
-#include "lessons/frmEditLesson.h"
-#include "lists/frmEdit.h"
-#include "lists/frmList.h"
-#include "menu/frmMenu1.h"
+#include "lists/ListSelectScreen.h"
+#include "lists/MaintenanceHub.h"
+#include "menu/MainMenu.h"
 #include "platform/files/AppPaths.h"
 #include "platform/files/TextFile.h"
 #include "platform/ui/GraphicalButton.h"
@@ -94,15 +94,15 @@ class tst_lessonscreens : public ScreenTest
         return out;
     }
 
-    frmAddLesson &creation()
+    LessonCreator &creation()
     {
-        frmAddLesson &f = frmAddLesson::instance();
+        LessonCreator &f = LessonCreator::instance();
         f.Show();
         return f;
     }
-    frmEditLesson &editing(const QString &name)
+    LessonEditor &editing(const QString &name)
     {
-        frmEditLesson &f = frmEditLesson::instance();
+        LessonEditor &f = LessonEditor::instance();
         f.strList = name;
         f.Show();
         return f;
@@ -123,11 +123,11 @@ private Q_SLOTS:
     void cleanup()
     {
         closeStage([] {
-            frmAddLesson::unloadInstance();
-            frmEditLesson::unloadInstance();
-            frmEdit::unloadInstance();
-            frmList::unloadInstance();
-            frmMenu1::unloadInstance();
+            LessonCreator::unloadInstance();
+            LessonEditor::unloadInstance();
+            ListSelectScreen::unloadInstance();
+            MaintenanceHub::unloadInstance();
+            MainMenu::unloadInstance();
         });
     }
 
@@ -160,7 +160,7 @@ private Q_SLOTS:
         QFETCH(QString, expected);
         storeLesson("planets", {{"Speech", "p", {}}}); // makes the folder "Lplanets"
         storeLesson("Lmoon", {{"Speech", "m", {}}});
-        frmAddLesson &f = creation();
+        LessonCreator &f = creation();
         f.txtName->setText(name);
         if (withRows)
             addSpeech(f, "Hello");
@@ -175,7 +175,7 @@ private Q_SLOTS:
     void saveAndReadBack()
     {
         const QString pic = source("Sun.PNG", "first");
-        frmAddLesson &f = creation();
+        LessonCreator &f = creation();
         f.txtName->setText("sun");
         addSpeech(f, "The sun\r\nis hot");
         addPicture(f, pic);
@@ -184,7 +184,7 @@ private Q_SLOTS:
         f.lblQuiz->setProperty("Tag", "Quiz");
         env->dialogs.clear();
         f.cmdSave->click();
-        QCOMPARE(env->dialogs.prompts(), QStringList{frmAddLesson::savedMessage()});
+        QCOMPARE(env->dialogs.prompts(), QStringList{LessonCreator::savedMessage()});
         QVERIFY(!f.boolDirty);
         QVERIFY(f.txtName->isReadOnly());
         Quiz quiz;
@@ -201,7 +201,7 @@ private Q_SLOTS:
         addPicture(f, pic);
         env->dialogs.clear();
         f.cmdSave->click();
-        QCOMPARE(env->dialogs.prompts(), QStringList{frmAddLesson::savedMessage()});
+        QCOMPARE(env->dialogs.prompts(), QStringList{LessonCreator::savedMessage()});
         QCOMPARE(bytes(mediaFile("sun", "Sun.PNG")), QByteArray("second"));
     }
 
@@ -210,7 +210,7 @@ private Q_SLOTS:
     {
         storeLesson("sun", {{"Speech", "old", {}}});
         const QByteArray before = bytes(lessonFile("sun"));
-        frmAddLesson &f = creation();
+        LessonCreator &f = creation();
         f.txtName->setText("sun");
         addSpeech(f, "new");
         env->dialogs.clear();
@@ -227,7 +227,7 @@ private Q_SLOTS:
         env->dialogs.clear();
         env->dialogs.answerMsgBox(vbYes);
         f.cmdSave->click();
-        QCOMPARE(env->dialogs.prompts().last(), frmAddLesson::savedMessage());
+        QCOMPARE(env->dialogs.prompts().last(), LessonCreator::savedMessage());
         QCOMPARE(texts(readBack("sun")), QStringList{"Speech:new"});
     }
 
@@ -272,7 +272,7 @@ private Q_SLOTS:
         QFETCH(QString, lastPrompt);
         if (setup == "taken" || setup == "broken")
             storeLesson("sun", {{"Speech", "old", {}}});
-        frmAddLesson &f = creation();
+        LessonCreator &f = creation();
         if (setup != "clean") {
             f.txtName->setText(setup == "invalid" ? "" : "sun");
             addSpeech(f, "new");
@@ -288,9 +288,9 @@ private Q_SLOTS:
             env->dialogs.answerMsgBox(a);
         (toMenu ? f.cmdMenu : f.cmdBack)->click();
 
-        QCOMPARE(frmAddLesson::isLoaded(), !left);
+        QCOMPARE(LessonCreator::isLoaded(), !left);
         if (left)
-            QVERIFY(toMenu ? frmMenu1::isLoaded() : frmList::isLoaded());
+            QVERIFY(toMenu ? MainMenu::isLoaded() : MaintenanceHub::isLoaded());
         else
             QVERIFY(f.boolDirty);
         if (stored == "none")
@@ -305,30 +305,30 @@ private Q_SLOTS:
         else
             QCOMPARE(prompts.last(), lastPrompt);
         // Leaving on Yes says nothing more than the question: no saved message.
-        QVERIFY(!prompts.contains(frmAddLesson::savedMessage()));
+        QVERIFY(!prompts.contains(LessonCreator::savedMessage()));
     }
 
     // Each visit starts clean: a lesson left with No is not asked about again.
     void reopeningStartsClean()
     {
-        frmAddLesson &f = creation();
+        LessonCreator &f = creation();
         f.txtName->setText("s");
         env->dialogs.answerMsgBox(vbNo);
         f.cmdBack->click();
         Form::reapUnloaded();
         env->dialogs.clear();
-        frmAddLesson &again = creation();
+        LessonCreator &again = creation();
         QVERIFY(again.txtName->text().isEmpty());
         QCOMPARE(again.lvw->rowCount(), 0);
         again.cmdBack->click();
         QVERIFY(env->dialogs.prompts().isEmpty());
-        QVERIFY(!frmAddLesson::isLoaded());
+        QVERIFY(!LessonCreator::isLoaded());
     }
 
     // After a save, deleting a row or choosing a quiz is not asked about; typing is.
     void dirtyFlag()
     {
-        frmAddLesson &f = creation();
+        LessonCreator &f = creation();
         QVERIFY(!f.boolDirty);
         f.lblQuiz->setText("Planets");
         QVERIFY(!f.boolDirty);
@@ -349,21 +349,21 @@ private Q_SLOTS:
     void guidedArrivalEnds()
     {
         Common::boolLessonDemo = true;
-        frmAddLesson &f = creation();
+        LessonCreator &f = creation();
         QVERIFY(f.boolDemoRunning);
         f.cmdBack->click();
-        QVERIFY(frmAddLesson::isLoaded());
+        QVERIFY(LessonCreator::isLoaded());
         f.cmdDemo->click();
         QVERIFY(!Common::boolLessonDemo);
         QVERIFY(!f.boolDemoRunning);
         f.cmdBack->click();
-        QVERIFY(!frmAddLesson::isLoaded());
+        QVERIFY(!LessonCreator::isLoaded());
     }
 
     // The three demo frames follow the layout but keep their designed size.
     void demoFramesKeepTheirSize()
     {
-        frmAddLesson &f = creation();
+        LessonCreator &f = creation();
         for (const QSize size : {QSize(1024, 768), QSize(1920, 1080), QSize(800, 600)}) {
             f.resize(size);
             QCOMPARE(f.fraFilebox->size(), QSize(561, 345));
@@ -407,14 +407,14 @@ private Q_SLOTS:
     // The hub's Add Lesson opens the creation screen; Back returns to the hub.
     void hubOpensCreation()
     {
-        frmList &hub = frmList::instance();
+        MaintenanceHub &hub = MaintenanceHub::instance();
         hub.Show();
         hub.cmdAddLesson->click();
-        QVERIFY(frmAddLesson::isLoaded());
-        QVERIFY(!frmList::isLoaded());
-        frmAddLesson::loaded()->cmdBack->click();
-        QVERIFY(frmList::isLoaded());
-        QVERIFY(!frmAddLesson::isLoaded());
+        QVERIFY(LessonCreator::isLoaded());
+        QVERIFY(!MaintenanceHub::isLoaded());
+        LessonCreator::loaded()->cmdBack->click();
+        QVERIFY(MaintenanceHub::isLoaded());
+        QVERIFY(!LessonCreator::isLoaded());
     }
 
     // --- Editing screen ----------------------------------------------------------------
@@ -425,15 +425,15 @@ private Q_SLOTS:
     {
         storeLesson("sun", {{"Speech", "a", {}}, {"Pause", "", {}}, {"Speech", "c", {}}},
                     {true, "Math", "Sums"});
-        frmEdit &edit = frmEdit::instance();
+        ListSelectScreen &edit = ListSelectScreen::instance();
         edit.strAction = QStringLiteral("Lesson");
         edit.Show();
         const auto found = edit.File1->findItems("sun", Qt::MatchExactly);
         QCOMPARE(found.size(), 1);
         edit.File1->setCurrentItem(found.first());
         edit.cmdOK->click();
-        QVERIFY(!frmEdit::isLoaded());
-        frmEditLesson *f = frmEditLesson::loaded();
+        QVERIFY(!ListSelectScreen::isLoaded());
+        LessonEditor *f = LessonEditor::loaded();
         QVERIFY(f);
         QCOMPARE(f->strList, QString("sun"));
         QCOMPARE(f->lvw->rowCount(), 3);
@@ -449,9 +449,9 @@ private Q_SLOTS:
 
         env->dialogs.answerMsgBox(vbNo);
         f->cmdBack->click();
-        QVERIFY(!frmEditLesson::isLoaded());
-        QVERIFY(frmEdit::isLoaded());
-        QCOMPARE(frmEdit::loaded()->strAction.toString(), QString("Lesson"));
+        QVERIFY(!LessonEditor::isLoaded());
+        QVERIFY(ListSelectScreen::isLoaded());
+        QCOMPARE(ListSelectScreen::loaded()->strAction.toString(), QString("Lesson"));
         QCOMPARE(texts(readBack("sun")).size(), 3); // No wrote nothing
     }
 
@@ -485,7 +485,7 @@ private Q_SLOTS:
         QFETCH(int, number);
         if (content != "<none>")
             write(lessonFile(name), content);
-        frmEditLesson &f = editing(name);
+        LessonEditor &f = editing(name);
         QCOMPARE(env->dialogs.shown().size(), 1);
         const ScriptedDialogs::Shown box = env->dialogs.shown().first();
         QCOMPARE(box.title, QString("Error Occurred"));
@@ -509,7 +509,7 @@ private Q_SLOTS:
         env->dialogs.clear();
         f.cmdBack->click();
         QVERIFY(env->dialogs.prompts().isEmpty());
-        QVERIFY(!frmEditLesson::isLoaded());
+        QVERIFY(!LessonEditor::isLoaded());
     }
     void yesInTheErrorBoxEnds()
     {
@@ -524,10 +524,10 @@ private Q_SLOTS:
         const QString path = lessonFile("sun");
         const QByteArray plain = "<SP>one~<XX>junk~<PA>~";
         write(path, LessonCipherKey::encrypt(plain));
-        frmEditLesson &f = editing("sun");
+        LessonEditor &f = editing("sun");
         QCOMPARE(texts(f.lvw->rows()), (QStringList{"Speech:one", "Pause:"}));
         QCOMPARE(env->dialogs.prompts().size(), 1);
-        QVERIFY(env->dialogs.prompts().first().endsWith(frmEditLesson::keepsShownRows()));
+        QVERIFY(env->dialogs.prompts().first().endsWith(LessonEditor::keepsShownRows()));
         QVERIFY(env->dialogs.prompts().first().contains("sun"));
         QVERIFY(!f.boolDirty);
     }
@@ -540,7 +540,7 @@ private Q_SLOTS:
         // Stored rows name the folder's copy by its bare name.
         QCOMPARE(texts(readBack("sun")), (QStringList{"Speech:a", "Picture:p.png"}));
         write(mediaFile("sun", "p.png"), "old");
-        frmEditLesson &f = editing("sun");
+        LessonEditor &f = editing("sun");
         addPicture(f, source("p.png", "new"));
         addPicture(f, source("q.png", "fresh"));
         f.lvw->selectRow(1);
@@ -548,7 +548,7 @@ private Q_SLOTS:
         f.cmdDelete->click();
         env->dialogs.clear();
         f.cmdSave->click();
-        QCOMPARE(env->dialogs.prompts(), QStringList{frmEditLesson::savedMessage()});
+        QCOMPARE(env->dialogs.prompts(), QStringList{LessonEditor::savedMessage()});
         QVERIFY(!f.boolDirty);
         QCOMPARE(texts(readBack("sun")),
                  (QStringList{"Picture:p.png", "Picture:p.png", "Picture:q.png"}));
@@ -563,11 +563,11 @@ private Q_SLOTS:
         const QString outside = source("outside.txt", "not part of the lesson");
         QDir().mkpath(mediaFile("sun", ""));
         write(lessonFile("sun"), LessonCipherKey::encrypt(("<SP>a~<DO>" + outside + "~").toUtf8()));
-        frmEditLesson &f = editing("sun");
+        LessonEditor &f = editing("sun");
         addPicture(f, source("q.png", "fresh"));
         env->dialogs.clear();
         f.cmdSave->click();
-        QCOMPARE(env->dialogs.prompts(), QStringList{frmEditLesson::savedMessage()});
+        QCOMPARE(env->dialogs.prompts(), QStringList{LessonEditor::savedMessage()});
         QCOMPARE(texts(readBack("sun")),
                  (QStringList{"Speech:a", "Document:" + outside, "Picture:q.png"}));
         QCOMPARE(QDir(mediaFile("sun", "")).entryList(QDir::Files), QStringList{"q.png"});
@@ -608,7 +608,7 @@ private Q_SLOTS:
         QFETCH(QString, lastPrompt);
         storeLesson("sun", {{"Speech", "a", {}}});
         const QByteArray before = bytes(lessonFile("sun"));
-        frmEditLesson &f = editing("sun");
+        LessonEditor &f = editing("sun");
         if (change == "add") {
             addSpeech(f, "b");
         } else if (change == "emptied") {
@@ -626,9 +626,9 @@ private Q_SLOTS:
             env->dialogs.answerMsgBox(a);
         (toMenu ? f.cmdMenu : f.cmdBack)->click();
 
-        QCOMPARE(frmEditLesson::isLoaded(), !left);
+        QCOMPARE(LessonEditor::isLoaded(), !left);
         if (left)
-            QVERIFY(toMenu ? frmMenu1::isLoaded() : frmEdit::isLoaded());
+            QVERIFY(toMenu ? MainMenu::isLoaded() : ListSelectScreen::isLoaded());
         else
             QVERIFY(f.boolDirty);
         QCOMPARE(texts(readBack("sun")), stored);
@@ -644,7 +644,7 @@ private Q_SLOTS:
         } else {
             QCOMPARE(prompts.last(), lastPrompt);
         }
-        QVERIFY(!prompts.contains(frmEditLesson::savedMessage()));
+        QVERIFY(!prompts.contains(LessonEditor::savedMessage()));
     }
 
     // Save with an empty list refuses and writes nothing.
@@ -652,7 +652,7 @@ private Q_SLOTS:
     {
         storeLesson("sun", {{"Speech", "a", {}}});
         const QByteArray before = bytes(lessonFile("sun"));
-        frmEditLesson &f = editing("sun");
+        LessonEditor &f = editing("sun");
         f.lvw->setRows({});
         env->dialogs.clear();
         f.cmdSave->click();
@@ -664,7 +664,7 @@ private Q_SLOTS:
     // an edit saved there is what the creation screen's next overwrite question is about.
     void throughBothScreens()
     {
-        frmAddLesson &f = creation();
+        LessonCreator &f = creation();
         f.txtName->setText("moon");
         addSpeech(f, "Hello");
         f.cboAction->setCurrentIndex(56);
@@ -677,14 +677,14 @@ private Q_SLOTS:
         f.cmdBack->click();
         Form::reapUnloaded();
 
-        frmEditLesson &e = editing("moon");
+        LessonEditor &e = editing("moon");
         QCOMPARE(texts(e.lvw->rows()), made);
         e.lvw->selectRow(2);
         env->dialogs.answerMsgBox(vbYes);
         e.cmdDelete->click();
         env->dialogs.clear();
         e.cmdSave->click();
-        QCOMPARE(env->dialogs.prompts(), QStringList{frmEditLesson::savedMessage()});
+        QCOMPARE(env->dialogs.prompts(), QStringList{LessonEditor::savedMessage()});
         QCOMPARE(made, (QStringList{"Speech:Hello", "Action:Wave", "Picture:m.jpg"}));
         QCOMPARE(texts(readBack("moon")), (QStringList{made.at(0), made.at(2)}));
         QCOMPARE(bytes(mediaFile("moon", "m.jpg")), QByteArray("moon"));

@@ -10,12 +10,12 @@
 #include "core/LessonCipher.h"
 #include "lists/DirBox.h"
 #include "lists/DriveBox.h"
+#include "lists/ExportScreen.h"
 #include "lists/FileBox.h"
+#include "lists/ImportScreen.h"
 #include "lists/ListKinds.h"
-#include "lists/frmExpList.h"
-#include "lists/frmImpList.h"
-#include "lists/frmList.h"
-#include "menu/frmMenu1.h"
+#include "lists/MaintenanceHub.h"
+#include "menu/MainMenu.h"
 #include "platform/files/AppPaths.h"
 #include "platform/help/HtmlHelp.h"
 #include "platform/ui/GraphicalButton.h"
@@ -144,13 +144,13 @@ class TestListImportExport : public QObject
     {
         const QString sub = kFolders[kWords.indexOf(word)];
         if (import) {
-            frmImpList &f = frmImpList::instance();
+            ImportScreen &f = ImportScreen::instance();
             f.strList = word;
             f.Show();
             return {true,   f.FileList, f.txtName, f.cmdImport,
                     f.Dir1, f.Drive1,   outside(), data(sub)};
         }
-        frmExpList &f = frmExpList::instance();
+        ExportScreen &f = ExportScreen::instance();
         f.strList = word;
         f.Show();
         return {false, f.FileList, f.txtName, f.cmdExport, f.Dir1, f.Drive1, data(sub), outside()};
@@ -178,7 +178,7 @@ private Q_SLOTS:
         QFile::copy(qEnvironmentVariable("QUORBEL_ASSETS") + QStringLiteral("/bBut.bmp"),
                     dir->filePath("bBut.bmp"));
         QDir(dir->path()).mkpath(QStringLiteral("help"));
-        putBytes(dir->filePath("help/") + frmImpList::helpTopic(),
+        putBytes(dir->filePath("help/") + ImportScreen::helpTopic(),
                  "<html><body>Copy</body></html>");
         HelpFiles::setFolder(dir->filePath("help"));
         for (const QString &f : kFolders)
@@ -196,8 +196,8 @@ private Q_SLOTS:
     void cleanup()
     {
         HtmlHelpCloseAll();
-        frmImpList::unloadInstance();
-        frmExpList::unloadInstance();
+        ImportScreen::unloadInstance();
+        ExportScreen::unloadInstance();
         DriveBox::setLocationSource({});
         ListKinds::resetScreens();
         Dialogs::install(nullptr);
@@ -214,15 +214,16 @@ private Q_SLOTS:
     void hubOpensTheScreens()
     {
         ListKinds::exporter()(QStringLiteral("Quiz"));
-        QVERIFY(frmExpList::isLoaded());
-        QCOMPARE(frmExpList::instance().strList, QStringLiteral("Quiz"));
-        QCOMPARE(frmExpList::instance().Caption(), QStringLiteral("Lists"));
-        QCOMPARE(frmExpList::instance().lblHead->text(), QStringLiteral("Select a List to Export"));
+        QVERIFY(ExportScreen::isLoaded());
+        QCOMPARE(ExportScreen::instance().strList, QStringLiteral("Quiz"));
+        QCOMPARE(ExportScreen::instance().Caption(), QStringLiteral("Lists"));
+        QCOMPARE(ExportScreen::instance().lblHead->text(),
+                 QStringLiteral("Select a List to Export"));
         ListKinds::importer()(QStringLiteral("Math"));
-        QVERIFY(frmImpList::isLoaded());
-        QCOMPARE(frmImpList::instance().strList, QStringLiteral("Math"));
-        QCOMPARE(frmImpList::instance().Caption(), QStringLiteral("Import List"));
-        QVERIFY(frmImpList::instance().cmdImport->hasFace());
+        QVERIFY(ImportScreen::isLoaded());
+        QCOMPARE(ImportScreen::instance().strList, QStringLiteral("Math"));
+        QCOMPARE(ImportScreen::instance().Caption(), QStringLiteral("Import List"));
+        QVERIFY(ImportScreen::instance().cmdImport->hasFace());
     }
 
     // The folder box lists the open folder's sub-folders (no hidden ones) under the way up;
@@ -234,7 +235,7 @@ private Q_SLOTS:
         for (const char *f : {"b list", "A list", "c list", ".secret", "back\\slash"})
             putBytes(outside(f), "x");
         putBytes(outside("Alpha/inner"), "x");
-        frmImpList &f = frmImpList::instance();
+        ImportScreen &f = ImportScreen::instance();
         f.strList = "Spell";
         f.Show();
         QCOMPARE(f.Dir1->path(), outside().chopped(1));
@@ -258,7 +259,7 @@ private Q_SLOTS:
     // A location that cannot be read leaves everything where it was.
     void unreadableLocation()
     {
-        frmExpList &f = frmExpList::instance();
+        ExportScreen &f = ExportScreen::instance();
         f.strList = "Spell";
         f.Show();
         putBytes(outside("here"), "x");
@@ -326,9 +327,9 @@ private Q_SLOTS:
         QCOMPARE(fileBytes(s.targetFolder + "/Birds of a feather"), kOdd);
         QCOMPARE(fileBytes(s.sourceFolder + "/Birds"), kOdd);
         // The screen stays; the export screen shows the new file in the target folder.
-        QVERIFY(import ? frmImpList::isLoaded() : frmExpList::isLoaded());
+        QVERIFY(import ? ImportScreen::isLoaded() : ExportScreen::isLoaded());
         if (!import)
-            QVERIFY(frmExpList::instance().File1->names().contains("Birds of a feather"));
+            QVERIFY(ExportScreen::instance().File1->names().contains("Birds of a feather"));
         // The list reaches the kind's own folder only.
         if (import)
             for (const QString &other : kFolders)
@@ -481,7 +482,7 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(dst + "LHot Rocks/link/big"));
         QVERIFY(QFile::exists(src + "LVolcanoes/lava.jpg"));
         if (!import)
-            QVERIFY(frmExpList::instance().File1->names().contains("Hot Rocks"));
+            QVERIFY(ExportScreen::instance().File1->names().contains("Hot Rocks"));
     }
 
     void existingLessonIsRefused_data()
@@ -625,8 +626,8 @@ private Q_SLOTS:
     {
         QFETCH(bool, import);
         auto buttons = [import](const char *name) {
-            QWidget *f = import ? static_cast<QWidget *>(&frmImpList::instance())
-                                : static_cast<QWidget *>(&frmExpList::instance());
+            QWidget *f = import ? static_cast<QWidget *>(&ImportScreen::instance())
+                                : static_cast<QWidget *>(&ExportScreen::instance());
             return f->findChild<QAbstractButton *>(name);
         };
         putBytes(outside("week1"), "x");
@@ -637,18 +638,18 @@ private Q_SLOTS:
         QVERIFY(HelpWindow::current());
         QCOMPARE(HelpWindow::current()->currentTopic(),
                  QStringLiteral("Exporting and Importing Lists.htm"));
-        QVERIFY(import ? frmImpList::isLoaded() : frmExpList::isLoaded());
+        QVERIFY(import ? ImportScreen::isLoaded() : ExportScreen::isLoaded());
         QTest::mouseClick(buttons("cmdback"), Qt::LeftButton);
-        QVERIFY(frmList::isLoaded());
-        QVERIFY(!frmImpList::isLoaded() && !frmExpList::isLoaded());
+        QVERIFY(MaintenanceHub::isLoaded());
+        QVERIFY(!ImportScreen::isLoaded() && !ExportScreen::isLoaded());
         QVERIFY(!HelpWindow::current());
-        frmList::unloadInstance();
+        MaintenanceHub::unloadInstance();
 
         s = open(import, "Spell");
         QVERIFY(s.name->text().isEmpty());
         QTest::mouseClick(buttons("cmdExit"), Qt::LeftButton);
-        QVERIFY(frmMenu1::isLoaded());
-        QVERIFY(!frmImpList::isLoaded() && !frmExpList::isLoaded());
+        QVERIFY(MainMenu::isLoaded());
+        QVERIFY(!ImportScreen::isLoaded() && !ExportScreen::isLoaded());
         QCOMPARE(pointerDialogs.shown().size(), 0);
     }
 };

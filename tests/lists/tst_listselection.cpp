@@ -5,11 +5,11 @@
 #include "support/TestEnv.h"
 
 #include "core/Common.h"
+#include "lists/DeleteListScreen.h"
 #include "lists/ListKinds.h"
-#include "lists/frmDelete.h"
-#include "lists/frmEdit.h"
-#include "lists/frmList.h"
-#include "menu/frmMenu1.h"
+#include "lists/ListSelectScreen.h"
+#include "lists/MaintenanceHub.h"
+#include "menu/MainMenu.h"
 #include "platform/files/AppPaths.h"
 #include "platform/help/HtmlHelp.h"
 #include "platform/ui/GraphicalButton.h"
@@ -67,17 +67,17 @@ class TestListSelection : public QObject
 
     QString data(const QString &name) const { return dir->filePath("data/" + name); }
 
-    frmEdit &showEdit(const QString &word)
+    ListSelectScreen &showEdit(const QString &word)
     {
-        frmEdit &f = frmEdit::instance();
+        ListSelectScreen &f = ListSelectScreen::instance();
         f.strAction = word;
         f.Show();
         return f;
     }
 
-    frmDelete &showDelete(const QString &word)
+    DeleteListScreen &showDelete(const QString &word)
     {
-        frmDelete &f = frmDelete::instance();
+        DeleteListScreen &f = DeleteListScreen::instance();
         f.strList = word;
         f.Show();
         return f;
@@ -101,7 +101,8 @@ private Q_SLOTS:
         QFile::copy(qEnvironmentVariable("QUORBEL_ASSETS") + QStringLiteral("/bBut.bmp"),
                     dir->filePath("bBut.bmp"));
         QDir(dir->path()).mkpath(QStringLiteral("help"));
-        touch(dir->filePath("help/") + frmList::helpTopic(), "<html><body>Lists</body></html>");
+        touch(dir->filePath("help/") + MaintenanceHub::helpTopic(),
+              "<html><body>Lists</body></html>");
         HelpFiles::setFolder(dir->filePath("help"));
         for (const QString &f : kFolders)
             QDir(dir->path()).mkpath("data/" + f);
@@ -142,7 +143,7 @@ private Q_SLOTS:
             for (const QString &n : QStringList{"zebra", "Apple", kWords[k] + " only"})
                 touch(data(kFolders[k] + '/' + n));
         QDir().mkpath(data("Lessons/LApple"));
-        frmEdit &f = showEdit(kWords[kind]);
+        ListSelectScreen &f = showEdit(kWords[kind]);
         QCOMPARE(f.windowTitle(), QStringLiteral("Select a List"));
         QCOMPARE(names(f.File1), (QStringList{"Apple", kWords[kind] + " only", "zebra"}));
         QVERIFY(f.lblmsg->text().isEmpty());
@@ -155,7 +156,7 @@ private Q_SLOTS:
             QTest::mouseClick(f.cmdOK, Qt::LeftButton);
         }
         QCOMPARE(edited, QStringList{kWords[kind] + ":Apple"});
-        QVERIFY(!frmEdit::isLoaded());
+        QVERIFY(!ListSelectScreen::isLoaded());
         QCOMPARE(env->dialogs.shown().size(), 0);
     }
 
@@ -177,12 +178,12 @@ private Q_SLOTS:
         QFETCH(QString, word);
         QFETCH(QString, message);
         touch(data(kFolders[kWords.indexOf(word)] + "/Birds"));
-        frmEdit &f = showEdit(word);
+        ListSelectScreen &f = showEdit(word);
         QTest::mouseClick(f.cmdOK, Qt::LeftButton);
         QCOMPARE(env->dialogs.prompts(), QStringList{message});
         QCOMPARE(boxTitles(), QStringList{"Quorbel"});
         QCOMPARE(edited, QStringList());
-        QVERIFY(frmEdit::isLoaded());
+        QVERIFY(ListSelectScreen::isLoaded());
     }
 
     // A kind with no editor (every kind has one now, so the test takes the quiz editor
@@ -192,10 +193,10 @@ private Q_SLOTS:
         ListKinds::resetScreens();
         ListKinds::setEditor("Quiz", {});
         touch(data("QList/Birds"));
-        frmEdit &f = showEdit("Quiz");
+        ListSelectScreen &f = showEdit("Quiz");
         select(f.File1, "Birds", true);
         QTest::mouseClick(f.cmdOK, Qt::LeftButton);
-        QVERIFY(frmEdit::isLoaded());
+        QVERIFY(ListSelectScreen::isLoaded());
         QCOMPARE(env->dialogs.shown().size(), 0);
     }
 
@@ -209,7 +210,7 @@ private Q_SLOTS:
             touch(data("Lists/" + n));
         touch(data("Lists/..\\Set"));
         touch(dir->filePath("Set"), "Intro\r\n\r\nlocal\r\n");
-        frmEdit &f = showEdit("Spell");
+        ListSelectScreen &f = showEdit("Spell");
         QStringList expected = odd;
         std::sort(expected.begin(), expected.end(), [](const QString &a, const QString &b) {
             const int c = a.compare(b, Qt::CaseInsensitive);
@@ -224,7 +225,7 @@ private Q_SLOTS:
         select(f.File1, "<b>bold & <i>", true);
         QCOMPARE(edited, QStringList{"Spell:<b>bold & <i>"});
 
-        frmDelete &d = showDelete("Spell");
+        DeleteListScreen &d = showDelete("Spell");
         for (const QString &n : odd) {
             env->dialogs.answerMsgBox(vbYes);
             select(d.File1, n);
@@ -268,7 +269,7 @@ private Q_SLOTS:
     void everyActivationListsAfresh()
     {
         touch(data("Lists/one"));
-        frmEdit &f = showEdit("Spell");
+        ListSelectScreen &f = showEdit("Spell");
         QCOMPARE(names(f.File1), QStringList{"one"});
         touch(data("Lists/two"));
         f.activate();
@@ -303,13 +304,13 @@ private Q_SLOTS:
         Common::strClickSound.clear();
         QTest::mouseClick(f->findChild<GraphicalButton *>(button), Qt::LeftButton);
         QVERIFY(Common::strClickSound.isEmpty()); // these screens play no click
-        QCOMPARE(frmList::isLoaded(), goesTo == "hub");
-        QCOMPARE(frmMenu1::isLoaded(), goesTo == "menu");
+        QCOMPARE(MaintenanceHub::isLoaded(), goesTo == "hub");
+        QCOMPARE(MainMenu::isLoaded(), goesTo == "menu");
         const bool stays = goesTo.isEmpty();
-        QCOMPARE(deleting ? frmDelete::isLoaded() : frmEdit::isLoaded(), stays);
+        QCOMPARE(deleting ? DeleteListScreen::isLoaded() : ListSelectScreen::isLoaded(), stays);
         if (stays) {
             QVERIFY(HelpWindow::current());
-            QCOMPARE(HelpWindow::current()->currentTopic(), frmList::helpTopic());
+            QCOMPARE(HelpWindow::current()->currentTopic(), MaintenanceHub::helpTopic());
             f->Unload();
             QVERIFY(!HelpWindow::current());
         }
@@ -337,7 +338,7 @@ private Q_SLOTS:
             QDir().mkpath(data(f + "/LBirds/clips"));
             touch(data(f + "/LBirds/clips/song.wav"));
         }
-        frmDelete &d = showDelete(kWords[kind]);
+        DeleteListScreen &d = showDelete(kWords[kind]);
         QCOMPARE(d.windowTitle(), QStringLiteral("Delete a List"));
         env->dialogs.answerMsgBox(answer);
         select(d.File1, "Birds");
@@ -351,14 +352,14 @@ private Q_SLOTS:
         for (const QString &f : kFolders)
             QCOMPARE(QDir(data(f + "/LBirds")).exists(), !(yes && f == "Lessons" && f == folder));
         QCOMPARE(names(d.File1), yes ? QStringList{"Trees"} : (QStringList{"Birds", "Trees"}));
-        QVERIFY(frmDelete::isLoaded());
+        QVERIFY(DeleteListScreen::isLoaded());
         QCOMPARE(env->dialogs.shown().size(), 1);
     }
 
     void deleteWithNothingSelected()
     {
         touch(data("Lists/Birds"));
-        frmDelete &d = showDelete("Spell");
+        DeleteListScreen &d = showDelete("Spell");
         QTest::mouseClick(d.cmdDel, Qt::LeftButton);
         QCOMPARE(
             env->dialogs.prompts(),
@@ -383,7 +384,7 @@ private Q_SLOTS:
         QVERIFY(QFile::setPermissions(data("Lessons/LBirds/pictures"),
                                       readOnly | QFileDevice::ExeOwner));
         for (const char *word : {"Spell", "Lesson"}) {
-            frmDelete &d = showDelete(QLatin1String(word));
+            DeleteListScreen &d = showDelete(QLatin1String(word));
             env->dialogs.answerMsgBox(vbYes);
             select(d.File1, "Birds");
             QTest::mouseClick(d.cmdDel, Qt::LeftButton);
@@ -411,7 +412,7 @@ private Q_SLOTS:
         touch(data(folder + "/Birds"));
         touch(data(folder + "/Trees"));
         QDir().mkpath(data(folder + "/LBirds"));
-        frmDelete &d = showDelete(word);
+        DeleteListScreen &d = showDelete(word);
         select(d.File1, "Birds");
         QVERIFY(QFile::remove(data(folder + "/Birds")));
         env->dialogs.answerMsgBox(vbYes);
@@ -430,7 +431,7 @@ private Q_SLOTS:
         touch(data("Lessons/Birds"));
         QDir().mkpath(data("Lessons/LBirds"));
         touch(data("Lessons/LBirds/owl.bmp"));
-        frmDelete &d = showDelete("Lesson");
+        DeleteListScreen &d = showDelete("Lesson");
         select(d.File1, "Birds");
         // Something that cannot be deleted as a file takes the lesson's place.
         QVERIFY(QFile::remove(data("Lessons/Birds")));
@@ -440,14 +441,14 @@ private Q_SLOTS:
         QTest::mouseClick(d.cmdDel, Qt::LeftButton);
         QCOMPARE(boxTitles(), (QStringList{"Confirm Delete", kErrorTitle}));
         QVERIFY(QFile::exists(data("Lessons/LBirds/owl.bmp")));
-        QVERIFY(frmDelete::isLoaded());
+        QVERIFY(DeleteListScreen::isLoaded());
     }
 
     // A lesson that never had a folder: the file goes and the box reports the folder.
     void lessonWithoutItsFolder()
     {
         touch(data("Lessons/Birds"));
-        frmDelete &d = showDelete("Lesson");
+        DeleteListScreen &d = showDelete("Lesson");
         select(d.File1, "Birds");
         env->dialogs.answerMsgBox(vbYes);
         env->dialogs.answerMsgBox(vbNo);
@@ -514,7 +515,7 @@ private Q_SLOTS:
     {
         for (int i = 0; i < 3000; ++i)
             touch(data(QStringLiteral("QList/quiz %1").arg(i, 4, 10, QLatin1Char('0'))), "");
-        frmEdit &f = showEdit("Quiz");
+        ListSelectScreen &f = showEdit("Quiz");
         QCOMPARE(f.File1->count(), 3000);
         QCOMPARE(f.File1->item(2999)->text(), QStringLiteral("quiz 2999"));
     }

@@ -8,13 +8,13 @@
 #include "core/Common.h"
 #include "lists/DemoRunner.h"
 #include "lists/DemoScript.h"
-#include "lists/frmList.h"
-#include "lists/frmSpelling1.h"
-#include "menu/frmMenu1.h"
+#include "lists/MaintenanceHub.h"
+#include "lists/SpellingListCreator.h"
+#include "menu/MainMenu.h"
 #include "platform/files/AppPaths.h"
 #include "platform/ui/GraphicalButton.h"
 #include "platform/ui/RuntimeError.h"
-#include "play/frmChooseList1.h"
+#include "play/ListChooser.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -46,16 +46,16 @@ class TestSpellingDemo : public DemoTest
     }
     QStringList listed() const { return QDir(dir->filePath("data/Lists")).entryList(QDir::Files); }
 
-    frmSpelling1 &show()
+    SpellingListCreator &show()
     {
-        frmSpelling1 &f = frmSpelling1::instance();
+        SpellingListCreator &f = SpellingListCreator::instance();
         f.Show();
         return f;
     }
     bool hidden(int index) { return !Common::character(index).Visible(); }
 
     // The screen as the end of a run or Exit Demo leaves it.
-    void verifyIdle(frmSpelling1 &f)
+    void verifyIdle(SpellingListCreator &f)
     {
         QVERIFY(!f.boolDemoRunning);
         QCOMPARE(f.cmdDemo->text(), QString("&View Demo"));
@@ -72,7 +72,7 @@ class TestSpellingDemo : public DemoTest
 
     // Manual engine: every wait but the chosen one gets its requests finished; at the chosen
     // one Exit Demo is clicked, as the user would while Genie talks.
-    void stopAtWait(frmSpelling1 &f, int at)
+    void stopAtWait(SpellingListCreator &f, int at)
     {
         env->agents.setMode(FakeAgentEngine::Mode::Manual);
         onWait = [this, &f, at](int n) {
@@ -88,10 +88,10 @@ private Q_SLOTS:
     void cleanup()
     {
         closeDemoStage([] {
-            frmSpelling1::unloadInstance();
-            frmList::unloadInstance();
-            frmMenu1::unloadInstance();
-            frmChooseList1::unloadInstance();
+            SpellingListCreator::unloadInstance();
+            MaintenanceHub::unloadInstance();
+            MainMenu::unloadInstance();
+            ListChooser::unloadInstance();
         });
     }
 
@@ -101,7 +101,7 @@ private Q_SLOTS:
     // order; then the sample file byte for byte and the screen empty and idle.
     void wholeDemonstration()
     {
-        frmSpelling1 &f = show();
+        SpellingListCreator &f = show();
         f.resize(1024, 768);
         Common::objAgent = nullptr;
         Common::objCharacters = {};
@@ -341,7 +341,7 @@ private Q_SLOTS:
     // happens until that hide has finished.
     void merlinHiddenFirst()
     {
-        frmSpelling1 &f = show();
+        SpellingListCreator &f = show();
         Common::character(Common::kGenie).Show();
         Common::character(Common::kMerlin).Show();
         env->agents.clearCalls();
@@ -379,7 +379,7 @@ private Q_SLOTS:
         QFETCH(QString, lastStep);
         QFETCH(bool, merlinShown);
         QFETCH(QString, sentence);
-        frmSpelling1 &f = show();
+        SpellingListCreator &f = show();
         Common::character(Common::kGenie).Show();
         Common::character(Common::kMerlin).Show();
         f.txtSentence->setPlainText("kept");
@@ -443,7 +443,7 @@ private Q_SLOTS:
         QFile::setPermissions(listPath(name), QFile::ReadOwner | QFile::WriteOwner);
         const QDateTime before = QFileInfo(listPath(name)).lastModified();
         QTest::qWait(20);
-        frmSpelling1 &f = show();
+        SpellingListCreator &f = show();
         f.boolListDirty = false;
         if (stopAt)
             stopAtWait(f, stopAt);
@@ -479,7 +479,7 @@ private Q_SLOTS:
         QFETCH(int, answer);
         QFETCH(bool, starts);
         QFETCH(QString, saved);
-        frmSpelling1 &f = show();
+        SpellingListCreator &f = show();
         f.txtName->setText(name);
         f.txtNew->setText("owl");
         f.Command1->click();
@@ -525,36 +525,36 @@ private Q_SLOTS:
         QFETCH(int, stopAt);
         Common::strGameKind = "Spelling";
         Common::strEditPassword = "owl";
-        frmChooseList1 &chooser = frmChooseList1::instance();
+        ListChooser &chooser = ListChooser::instance();
         if (guided) {
             env->dialogs.answerInput(QString("owl"));
             if (stopAt) {
                 // The screen exists only once the hub opens it.
                 onWait = [this, stopAt](int n) {
-                    frmSpelling1 *f = frmSpelling1::loaded();
+                    SpellingListCreator *f = SpellingListCreator::loaded();
                     if (n == stopAt && f)
                         QTimer::singleShot(0, f->cmdDemo, [f] { f->cmdDemo->click(); });
                 };
             }
             chooser.StartMakeListDemo();
         } else {
-            frmSpelling1 &f = show();
+            SpellingListCreator &f = show();
             if (stopAt)
                 clickAtWait(stopAt, f.cmdDemo);
             f.cmdDemo->click();
         }
         flushCalls();
-        frmSpelling1 *f = frmSpelling1::loaded();
+        SpellingListCreator *f = SpellingListCreator::loaded();
         QVERIFY(f);
         verifyIdle(*f);
-        QCOMPARE(frmChooseList1::isLoaded(), !guided);
+        QCOMPARE(ListChooser::isLoaded(), !guided);
         QVERIFY(!Common::boolSpellDemo);
         QCOMPARE(log.contains("stopped"), stopAt != 0);
         QCOMPARE(QFile::exists(listPath("Week1")), stopAt == 0);
         if (guided) {
             QCOMPARE(env->dialogs.prompts().value(0), QString("Enter Password"));
-            QVERIFY(!frmList::isLoaded());
-            QVERIFY(!frmMenu1::isLoaded());
+            QVERIFY(!MaintenanceHub::isLoaded());
+            QVERIFY(!MainMenu::isLoaded());
             QVERIFY(log.contains("Genie:Speak:Click the Add Spelling List button."));
         }
     }
@@ -572,7 +572,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, noCharacters);
         Common::strGameKind = "Spelling";
-        frmChooseList1::instance();
+        ListChooser::instance();
         Common::boolSpellDemo = true;
         if (noCharacters)
             Common::objCharacters = {};
@@ -581,19 +581,19 @@ private Q_SLOTS:
                 if (n == 21)
                     QVERIFY(QDir(dir->filePath("data/Lists")).removeRecursively());
             };
-        frmSpelling1 &f = show();
+        SpellingListCreator &f = show();
         flushCalls();
         QCOMPARE(log.last(), QString(noCharacters ? "error 91" : "error 76"));
         QVERIFY(f.boolDemoRunning);
         QCOMPARE(f.cmdDemo->text(), QString("&Exit Demo"));
         QVERIFY(!f.txtName->isReadOnly());
         QVERIFY(Common::boolSpellDemo);
-        QVERIFY(frmChooseList1::isLoaded());
+        QVERIFY(ListChooser::isLoaded());
         QVERIFY(!QFile::exists(listPath("Week1")));
 
         // The other commands still wait for Exit Demo.
         f.Command4->click();
-        QVERIFY(frmSpelling1::isLoaded());
+        QVERIFY(SpellingListCreator::isLoaded());
 
         if (noCharacters) {
             // Exit Demo goes through even with the characters gone.
@@ -606,7 +606,7 @@ private Q_SLOTS:
         QCOMPARE(f.cmdDemo->text(), QString("&View Demo"));
         QCOMPARE(f.List1->topLevelItemCount(), 0);
         QVERIFY(!Common::boolSpellDemo);
-        QVERIFY(!frmChooseList1::isLoaded());
+        QVERIFY(!ListChooser::isLoaded());
     }
 
     // Positions are whole pixels, a half going to the even neighbour; one the engine cannot

@@ -4,13 +4,13 @@
 
 #include "support/TestEnv.h"
 
+#include "core/AboutBox.h"
 #include "core/Common.h"
 #include "core/SettingsFile.h"
-#include "core/frmAbout.h"
-#include "core/frmSettings.h"
+#include "core/SettingsScreen.h"
 #include "lists/ListKinds.h"
-#include "lists/frmList.h"
-#include "menu/frmMenu1.h"
+#include "lists/MaintenanceHub.h"
+#include "menu/MainMenu.h"
 #include "platform/files/AppPaths.h"
 #include "platform/help/HtmlHelp.h"
 #include "platform/ui/GraphicalButton.h"
@@ -47,7 +47,7 @@ void writeFile(const QString &path, const QByteArray &bytes)
 }
 
 // Fires the menu's introduction timer now, as its 4 s would.
-void tick(frmMenu1 &menu)
+void tick(MainMenu &menu)
 {
     QVERIFY(QMetaObject::invokeMethod(menu.Timer1, "timeout", Qt::DirectConnection));
 }
@@ -71,9 +71,9 @@ class TestMenu : public QObject
             writeFile(file("Lintro"), *lintro);
     }
 
-    frmMenu1 &showMenu()
+    MainMenu &showMenu()
     {
-        frmMenu1 &menu = frmMenu1::instance();
+        MainMenu &menu = MainMenu::instance();
         menu.Show();
         return menu;
     }
@@ -102,7 +102,7 @@ private Q_SLOTS:
         QDir(dir->path()).mkdir(QStringLiteral("help"));
         writeFile(file("help/Introduction.htm"), "<html><body><p>Welcome</p></body></html>");
         HelpFiles::setFolder(file("help"));
-        frmMenu1::setIntroTrace({});
+        MainMenu::setIntroTrace({});
     }
 
     void cleanup()
@@ -132,11 +132,11 @@ private Q_SLOTS:
         QFile::setPermissions(dir->path(), readOnly);
         const int code = Unprivileged::run([&] {
             Random::script({0.1, 0.9, 0.1});
-            frmMenu1 &menu = showMenu();
+            MainMenu &menu = showMenu();
             if (menu.nextIntro() != QStringLiteral("IntroTwo"))
                 return 90;
             for (int visit = 0; visit < 2; ++visit) {
-                frmMenu1::instance().Unload();
+                MainMenu::instance().Unload();
                 QCoreApplication::processEvents();
                 showMenu();
             }
@@ -192,7 +192,7 @@ private Q_SLOTS:
         setUpFolder(set, lintro == "<missing>" ? nullptr : &lintro);
         Random::script(draws);
 
-        frmMenu1 &menu = showMenu();
+        MainMenu &menu = showMenu();
 
         QVERIFY(Common::boolMenuReady);
         QCOMPARE(Common::boolPlayIntro, !armed.isEmpty());
@@ -223,7 +223,7 @@ private Q_SLOTS:
         setUpFolder("Intro\r\n\r\nlocal\r\n", nullptr);
         Random::script({0.2});
         env->agents.setMissingFiles({"Genie.acs"});
-        frmMenu1 &menu = showMenu();
+        MainMenu &menu = showMenu();
         QCOMPARE(env->dialogs.shown().size(), 1); // the load's box; No goes on
         QVERIFY(!env->programEnded());
         QVERIFY(Common::boolMenuReady);
@@ -244,7 +244,7 @@ private Q_SLOTS:
         QByteArray lintro = "1";
         writeFile(file("Lintro"), lintro);
         env->dialogs.answerMsgBox(vbNo);
-        frmMenu1 &menu = showMenu();
+        MainMenu &menu = showMenu();
         QVERIFY(!env->dialogs.shown().isEmpty());
         QCOMPARE(env->dialogs.shown().first().title, QStringLiteral("Error Occurred"));
         QVERIFY(!Common::boolPlayIntro);
@@ -270,7 +270,7 @@ private Q_SLOTS:
         setUpFolder("Intro\r\n\r\nlocal\r\n", nullptr);
         QDir(dir->path()).mkdir(QStringLiteral("Lintro"));
         Random::script({0.7});
-        frmMenu1 &menu = showMenu();
+        MainMenu &menu = showMenu();
         QCOMPARE(menu.nextIntro(), QStringLiteral("IntroOne"));
         QCOMPARE(env->dialogs.shown().size(), 0);
     }
@@ -282,17 +282,17 @@ private Q_SLOTS:
         const QByteArray lintro = "1";
         setUpFolder("Intro\r\npw\r\nlocal\r\n", &lintro);
         Random::script({0.1});
-        QPointer<frmMenu1> first = &showMenu();
+        QPointer<MainMenu> first = &showMenu();
         QCOMPARE(readFile(file("Lintro")), QByteArray("0"));
         writeFile(file("Set"), "No Intro\r\n\r\nlocal\r\n"); // not read again in this run
 
         for (const QByteArray &expected : {QByteArray("1"), QByteArray("0"), QByteArray("1")}) {
-            frmMenu1::instance().Unload();
-            QTRY_VERIFY(frmMenu1::loaded() == nullptr);
+            MainMenu::instance().Unload();
+            QTRY_VERIFY(MainMenu::loaded() == nullptr);
             QTRY_VERIFY(first.isNull());
             QVERIFY(!Common::objAgent); // let go when the first menu ended
             Random::script({expected == "1" ? 0.9 : 0.1});
-            frmMenu1 &again = showMenu();
+            MainMenu &again = showMenu();
             QVERIFY(&again != first.data() || first.isNull());
             QVERIFY(!again.timerArmed());
             QVERIFY(again.nextIntro().isEmpty());
@@ -323,10 +323,10 @@ private Q_SLOTS:
         QFETCH(QString, lastCall);
         setUpFolder("Intro\r\n\r\nlocal\r\n", &lintro);
         Random::script({lintro == "0" ? 0.9 : 0.1});
-        frmMenu1 &menu = showMenu();
+        MainMenu &menu = showMenu();
         env->agents.clearCalls();
         int nested = 0;
-        frmMenu1::setIntroTrace([&](const QString &line) {
+        MainMenu::setIntroTrace([&](const QString &line) {
             // A second tick while the introduction runs starts nothing.
             if (line.startsWith(QLatin1String("wait first")))
                 QTimer::singleShot(0, [&] {
@@ -347,7 +347,7 @@ private Q_SLOTS:
         QVERIFY(calls.contains(lintro == "0"
                                    ? QStringLiteral("Merlin:MoveTo:500,%1").arg(menu.introY())
                                    : QStringLiteral("Merlin:MoveTo:100,%1").arg(menu.introY())));
-        QVERIFY(frmMenu1::isLoaded());
+        QVERIFY(MainMenu::isLoaded());
     }
 
     void failedFirstSpeechLeavesTheMenuOpen()
@@ -355,13 +355,13 @@ private Q_SLOTS:
         const QByteArray lintro = "1";
         setUpFolder("Intro\r\n\r\nlocal\r\n", &lintro);
         Random::script({0.1});
-        frmMenu1 &menu = showMenu();
+        MainMenu &menu = showMenu();
         env->agents.failAction(QStringLiteral("Speak"), 1);
         tick(menu);
         QCOMPARE(env->dialogs.shown().size(), 1);
         QVERIFY(env->dialogs.shown().first().prompt.startsWith(
             QStringLiteral("An error has occurred. There are two possible causes")));
-        QVERIFY(frmMenu1::isLoaded());
+        QVERIFY(MainMenu::isLoaded());
         QVERIFY(menu.isVisible());
         QVERIFY(!menu.timerArmed());
     }
@@ -394,7 +394,7 @@ private Q_SLOTS:
         QFETCH(bool, opens);
         startedRun();
         Common::strEditPassword = stored;
-        frmMenu1 &menu = showMenu();
+        MainMenu &menu = showMenu();
         env->dialogs.answerInput(answers ? std::optional<QString>(typed) : std::nullopt);
 
         QTest::mouseClick(menu.cmdCreate, Qt::LeftButton);
@@ -413,8 +413,8 @@ private Q_SLOTS:
             QVERIFY(env->dialogs.shown().first().hidden); // nobody sees it typed
             QCOMPARE(env->dialogs.shown().first().title, QStringLiteral("Quorbel"));
         }
-        QCOMPARE(frmMenu1::isLoaded(), !opens);
-        QCOMPARE(frmList::isLoaded(), opens);
+        QCOMPARE(MainMenu::isLoaded(), !opens);
+        QCOMPARE(MaintenanceHub::isLoaded(), opens);
     }
 
     // A refused or cancelled password stops the running introduction, and its stop block
@@ -425,12 +425,12 @@ private Q_SLOTS:
         const QByteArray lintro = "0";
         setUpFolder("Intro\r\nOwl7\r\nlocal\r\n", &lintro);
         Random::script({0.9});
-        frmMenu1 &menu = showMenu();
+        MainMenu &menu = showMenu();
         env->agents.clearCalls();
         env->dialogs.answerInput(std::nullopt);
         QStringList trace;
         bool clicked = false;
-        frmMenu1::setIntroTrace([&](const QString &line) {
+        MainMenu::setIntroTrace([&](const QString &line) {
             trace << line;
             if (!clicked && line.startsWith(QLatin1String("wait interruptible"))) {
                 clicked = true;
@@ -442,7 +442,7 @@ private Q_SLOTS:
         QCOMPARE(trace.last(), QStringLiteral("introduction stopped"));
         QCOMPARE(env->agents.callLines().last(),
                  QStringLiteral("Peedy:StopAll:Move,Speak,Play,Get"));
-        QVERIFY(frmMenu1::isLoaded());
+        QVERIFY(MainMenu::isLoaded());
         QVERIFY(menu.isVisible());
         QCOMPARE(Stage::instance().front(), &menu);
     }
@@ -452,7 +452,7 @@ private Q_SLOTS:
         const QByteArray lintro = "0";
         setUpFolder("Intro\r\nOwl7\r\nlocal\r\n", &lintro);
         Random::script({0.9});
-        frmMenu1 &menu = showMenu();
+        MainMenu &menu = showMenu();
         env->agents.clearCalls();
         env->dialogs.answerInput(QStringLiteral("nope"));
         QTest::mouseClick(menu.cmdCreate, Qt::LeftButton);
@@ -497,7 +497,7 @@ private Q_SLOTS:
             ListKinds::setCreator(k, [&created, k] { created << k; });
         Common::strGameKind = QStringList{"Spelling", "Quiz", "Math", "Lesson"}.at(demo);
 
-        frmMenu1 &menu = frmMenu1::instance();
+        MainMenu &menu = MainMenu::instance();
         menu.Show();
 
         const QRect create = menu.cmdCreate->geometry();
@@ -523,7 +523,7 @@ private Q_SLOTS:
             QCOMPARE(env->agents.callLines(), expected);
             QVERIFY(Common::objRequest && Common::objRequest->isFinished());
         }
-        QCOMPARE(frmMenu1::isLoaded(), !goesOn);
+        QCOMPARE(MainMenu::isLoaded(), !goesOn);
         QCOMPARE(created, goesOn ? QStringList{kinds[demo]} : QStringList());
         // The activation did nothing else: no pick, no timer.
         QCOMPARE(readFile(file("Lintro")), QByteArray("1"));
@@ -534,7 +534,7 @@ private Q_SLOTS:
     {
         startedRun();
         Common::strEditPassword = QStringLiteral("Owl7");
-        frmMenu1 &menu = showMenu();
+        MainMenu &menu = showMenu();
         Common::boolQuizDemo = true;
         for (QPushButton *b :
              {static_cast<QPushButton *>(menu.cmdCreate), static_cast<QPushButton *>(menu.cmdHelp),
@@ -572,7 +572,7 @@ private Q_SLOTS:
         Common::strEditPassword = stored;
         if (charactersGone)
             Common::objCharacters = {};
-        frmMenu1 &menu = showMenu();
+        MainMenu &menu = showMenu();
         if (!stored.isEmpty())
             env->dialogs.answerInput(typed);
         QTest::mouseClick(menu.cmdSettings, Qt::LeftButton);
@@ -582,8 +582,8 @@ private Q_SLOTS:
                 env->agents.callLines(),
                 (QStringList{"Merlin:StopAll:", "Genie:StopAll:", "Peedy:StopAll:",
                              "Merlin:Play:Pleased", "Merlin:Hide:", "Genie:Hide:", "Peedy:Hide:"}));
-        QCOMPARE(frmSettings::isLoaded(), opens);
-        QCOMPARE(frmMenu1::isLoaded(), !opens);
+        QCOMPARE(SettingsScreen::isLoaded(), opens);
+        QCOMPARE(MainMenu::isLoaded(), !opens);
         for (const auto &box : env->dialogs.shown())
             QVERIFY(box.title != QStringLiteral("Error Occurred"));
     }
@@ -606,10 +606,10 @@ private Q_SLOTS:
         QFETCH(QString, waitKind);
         setUpFolder("Intro\r\n\r\nlocal\r\n", &lintro);
         Random::script({lintro == "0" ? 0.9 : 0.1});
-        frmMenu1 &menu = showMenu();
+        MainMenu &menu = showMenu();
         env->agents.clearCalls();
         qsizetype callsBefore = -1;
-        frmMenu1::setIntroTrace([&](const QString &line) {
+        MainMenu::setIntroTrace([&](const QString &line) {
             if (callsBefore < 0 && line.startsWith(waitKind))
                 QTimer::singleShot(0, [&] {
                     callsBefore = env->agents.callLines().size();
@@ -624,8 +624,8 @@ private Q_SLOTS:
                      "Merlin:Hide:", "Genie:Hide:", "Peedy:Hide:"}));
         QTest::qWait(20);
         QCOMPARE(env->agents.callLines().size(), callsBefore + 7);
-        QVERIFY(frmSettings::isLoaded());
-        QVERIFY(!frmMenu1::isLoaded());
+        QVERIFY(SettingsScreen::isLoaded());
+        QVERIFY(!MainMenu::isLoaded());
         QCOMPARE(env->dialogs.shown().size(), 0);
     }
 
@@ -642,14 +642,14 @@ private Q_SLOTS:
         QFETCH(int, demo);
         QFETCH(bool, opens);
         startedRun();
-        frmMenu1 &menu = showMenu();
+        MainMenu &menu = showMenu();
         bool *flags[] = {&Common::boolSpellDemo, &Common::boolQuizDemo, &Common::boolMathDemo,
                          &Common::boolLessonDemo};
         if (demo >= 0)
             *flags[demo] = true;
         QTest::mouseClick(menu.cmdAbout, Qt::LeftButton);
-        QCOMPARE(frmAbout::isLoaded(), opens);
-        QVERIFY(frmMenu1::isLoaded());
+        QCOMPARE(AboutBox::isLoaded(), opens);
+        QVERIFY(MainMenu::isLoaded());
         QVERIFY(!menu.stopIntro()); // an introduction goes on behind the about box
         if (demo >= 0)
             *flags[demo] = false;
@@ -658,7 +658,7 @@ private Q_SLOTS:
     void helpOpensTheIntroductionAndLeavingClosesIt()
     {
         startedRun();
-        frmMenu1 &menu = showMenu();
+        MainMenu &menu = showMenu();
         QTest::mouseClick(menu.cmdHelp, Qt::LeftButton);
         QVERIFY(HelpWindow::current());
         QCOMPARE(HelpWindow::current()->currentTopic(), QStringLiteral("Introduction.htm"));
@@ -670,7 +670,7 @@ private Q_SLOTS:
     void quitClosesHelpAndEndsTheProgram()
     {
         startedRun();
-        frmMenu1 &menu = showMenu();
+        MainMenu &menu = showMenu();
         QTest::mouseClick(menu.cmdHelp, Qt::LeftButton);
         QVERIFY(HelpWindow::current());
         QTest::mouseClick(menu.Command1, Qt::LeftButton);
@@ -690,7 +690,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, warning);
         startedRun();
-        frmMenu1 &menu = frmMenu1::instance();
+        MainMenu &menu = MainMenu::instance();
         menu.strWarning = warning;
         menu.Show();
         QCOMPARE(menu.lblWarning->isVisible(), !warning.isEmpty());
@@ -747,7 +747,7 @@ private Q_SLOTS:
         Common::strPhone = phone;
         Common::strPhoneForeColor = fore;
         Common::strPhoneBackColor = back;
-        frmMenu1 &menu = showMenu();
+        MainMenu &menu = showMenu();
 
         QCOMPARE(menu.imgLogo->isVisible(), !logo.isNull());
         if (!logo.isNull())
@@ -788,7 +788,7 @@ private Q_SLOTS:
         Common::strPhone = phone;
         Common::strPhoneForeColor = "0";
         Common::strPhoneBackColor = "8438015";
-        frmMenu1 &menu = showMenu();
+        MainMenu &menu = showMenu();
         menu.resize(screen);
         QLabel *label = menu.lblPhone;
         QVERIFY(label->isVisible());
@@ -820,10 +820,10 @@ private Q_SLOTS:
     {
         QFETCH(QSize, screen);
         startedRun();
-        frmMenu1 &menu = showMenu();
+        MainMenu &menu = showMenu();
         menu.resize(screen);
-        const double sx = screen.width() / double(frmMenu1::designedSize().width() / 15);
-        const double sy = screen.height() / double(frmMenu1::designedSize().height() / 15);
+        const double sx = screen.width() / double(MainMenu::designedSize().width() / 15);
+        const double sy = screen.height() / double(MainMenu::designedSize().height() / 15);
         const QList<GraphicalButton *> buttons = {menu.cmdPlay,   menu.Command3,  menu.cmdMath,
                                                   menu.cmdLesson, menu.cmdCreate, menu.cmdSettings,
                                                   menu.cmdHelp,   menu.cmdAbout,  menu.Command1};

@@ -12,8 +12,8 @@
 #include "platform/ui/Random.h"
 #include "platform/ui/Stage.h"
 #include "play/Blackboard.h"
+#include "play/GameScreen.h"
 #include "play/MathGameRound.h"
-#include "play/frmSpell1.h"
 
 #include <QDir>
 #include <QFile>
@@ -83,21 +83,21 @@ class TestMathRound : public RoundTest
 
     void list(const QByteArray &bytes) { putList("MathList", "Sums", bytes); }
 
-    static MathGameRound &round(frmSpell1 &f) { return *static_cast<MathGameRound *>(f.round()); }
+    static MathGameRound &round(GameScreen &f) { return *static_cast<MathGameRound *>(f.round()); }
 
-    static void go(frmSpell1 &f)
+    static void go(GameScreen &f)
     {
         QVERIFY(f.cmdGo->isEnabled());
         f.cmdGo->click();
         QTest::qWait(5);
     }
 
-    static bool questionButtons(const frmSpell1 &f)
+    static bool questionButtons(const GameScreen &f)
     {
         return f.cmdGo->isEnabled() && f.cmdPass->isEnabled() && f.cmdReplay->isEnabled();
     }
 
-    static QStringList boardCaptions(const frmSpell1 &f)
+    static QStringList boardCaptions(const GameScreen &f)
     {
         QStringList out;
         for (const BoardElement &e : f.fraBoard->elements())
@@ -124,7 +124,7 @@ private Q_SLOTS:
         // Lines that cannot be split or whose answer the game cannot read are left out.
         list(kFiveSixes + "3+3_6\r\n" + "1|0_1 over 0@one over nought\r\n" + kEightHalves);
         Random::script({0.0});
-        frmSpell1 &f = play();
+        GameScreen &f = play();
         QCOMPARE(f.leftOutLines(), (QList<int>{2, 3}));
         QCOMPARE(f.turns().intTotalQuestions, 2);
         QVERIFY(f.lvwAnswer->isHidden());
@@ -188,7 +188,7 @@ private Q_SLOTS:
         QFETCH(QString, said);
         players({"Ann"});
         list(line);
-        frmSpell1 &f = play();
+        GameScreen &f = play();
         QLineEdit *const all[] = {f.txtAnswer, f.txtAnswerWhole, f.txtAnswerNumerator,
                                   f.txtAnswerDenom};
         const QString letters = QStringLiteral("DWNE");
@@ -221,7 +221,7 @@ private Q_SLOTS:
     {
         players({"Ann"});
         list(kQuarters);
-        frmSpell1 &f = play();
+        GameScreen &f = play();
         QCOMPARE(f.defaultButton(), static_cast<QAbstractButton *>(f.cmdGo));
         QSignalSpy go(f.cmdGo, &QAbstractButton::clicked);
         QSignalSpy replay(f.cmdReplay, &QAbstractButton::clicked);
@@ -243,13 +243,13 @@ private Q_SLOTS:
     {
         players({"Ann"});
         list("1+3|4_1 and 3 over 4@one plus three over four\r\n");
-        frmSpell1 &f = play();
+        GameScreen &f = play();
         f.resize(800, 600);
         QLineEdit *const boxes[] = {f.txtAnswerWhole, f.txtAnswerNumerator, f.txtAnswerDenom};
         for (QLineEdit *box : boxes) {
             QVERIFY(box->isVisible());
-            QVERIFY2(box->width() >= frmSpell1::kMinAnswerBox.width() &&
-                         box->height() >= frmSpell1::kMinAnswerBox.height(),
+            QVERIFY2(box->width() >= GameScreen::kMinAnswerBox.width() &&
+                         box->height() >= GameScreen::kMinAnswerBox.height(),
                      qPrintable(QStringLiteral("%1x%2").arg(box->width()).arg(box->height())));
             QVERIFY(box->width() >= QFontMetrics(box->font()).horizontalAdvance("88") + 8);
             for (QLineEdit *other : boxes)
@@ -281,7 +281,7 @@ private Q_SLOTS:
         list(kFiveSixes + kEightHalves);
         // Item, then the reward's congratulation set and praise, then the next item.
         Random::script({0.0, 0.0, 0.0, 0.9});
-        frmSpell1 &f = play();
+        GameScreen &f = play();
         f.txtAnswer->setText(" 31 ");
         int from = mark();
         go(f);
@@ -328,7 +328,7 @@ private Q_SLOTS:
         players({"Ann", "Bob", "Cy"});
         list(kFiveSixes + kQuarters + kNegative);
         Random::script({0.0, 0.4, 0.7, /*end variant 1*/ 0.0});
-        frmSpell1 &f = play();
+        GameScreen &f = play();
         const QStringList answers[] = {{"31"}, {"3", "5"}, {"8"}};
         QStringList calls;
         for (const QStringList &a : answers) {
@@ -380,7 +380,7 @@ private Q_SLOTS:
         players({"Ann"});
         list(kFiveSixes + kEightHalves);
         Random::script({0.0, 0.9});
-        frmSpell1 &f = play();
+        GameScreen &f = play();
         QList<bool> buttonsWhileGiving;
         const int from = mark();
         {
@@ -440,7 +440,7 @@ private Q_SLOTS:
         players({"Ann"});
         list(kFiveSixes + kEightHalves);
         Random::script({0.0, 0.0, 0.0, 0.9});
-        frmSpell1 &f = play();
+        GameScreen &f = play();
         env->clock.setAutoAdvance(false);
         env->clock.setSecondsSinceMidnight(start);
         f.txtAnswer->setText("30");

@@ -11,8 +11,8 @@
 #include "platform/ui/Random.h"
 #include "platform/ui/Stage.h"
 #include "play/GameScores.h"
+#include "play/GameScreen.h"
 #include "play/QuizGameRound.h"
-#include "play/frmSpell1.h"
 
 #include <QApplication>
 #include <QDir>
@@ -85,7 +85,7 @@ public:
     }
     ~Sim() override { m_agents.setMode(FakeAgentEngine::Mode::AutoComplete); }
 
-    void watch(frmSpell1 *screen) { m_screen = screen; }
+    void watch(GameScreen *screen) { m_screen = screen; }
 
     struct Question
     {
@@ -170,7 +170,7 @@ private:
     QHash<const Request *, qint64> m_endAt;
     QList<RequestPtr> m_held;
     qint64 m_timerDue = -1;
-    QPointer<frmSpell1> m_screen;
+    QPointer<GameScreen> m_screen;
     QTimer m_tick;
 };
 
@@ -182,10 +182,10 @@ class TestQuizRound : public RoundTest
 
     void list(const QByteArray &bytes) { putList("QList", "Capitals", bytes); }
 
-    static QuizGameRound &round(frmSpell1 &f) { return *static_cast<QuizGameRound *>(f.round()); }
+    static QuizGameRound &round(GameScreen &f) { return *static_cast<QuizGameRound *>(f.round()); }
 
     // Chooses answer row k (1 to 4) as a click would, and presses GO.
-    static void choose(frmSpell1 &f, int k)
+    static void choose(GameScreen &f, int k)
     {
         f.lvwAnswer->show();
         f.lvwAnswer->setCurrentRow(k - 1);
@@ -214,7 +214,7 @@ private Q_SLOTS:
         players({"Ann", "Bob"});
         list(kFrance + "\r\n" + kPlanet + "\r\n");
         Random::script({0.0});
-        frmSpell1 &f = play();
+        GameScreen &f = play();
         QCOMPARE(f.round() != nullptr, true);
         QCOMPARE(
             callsFrom(mark() - 2),
@@ -262,7 +262,7 @@ private Q_SLOTS:
         players({"Ann", "Bob"});
         list(kFrance + "\r\n" + kPlanet + "\r\n");
         Random::script({0.0, 0.0, 2.0 / 18 + 0.001, 0.9});
-        frmSpell1 &g = play();
+        GameScreen &g = play();
         said.replaceInStrings(QStringLiteral("<praise 3>"), Common::strPraise[3]);
         const int from = mark();
         choose(g, row);
@@ -328,8 +328,8 @@ private Q_SLOTS:
         clock.setWall(50000.0);
         Clock::install(&clock);
         Sim sim(clock, env->agents, {firstMs, secondMs});
-        sim.watch(&frmSpell1::instance());
-        frmSpell1 &f = play(); // the entrance and greeting take no time here
+        sim.watch(&GameScreen::instance());
+        GameScreen &f = play(); // the entrance and greeting take no time here
         QCOMPARE(sim.questions.size(), 1);
         QCOMPARE(sim.timerInterval, QuizGameRound::kFirstQuestionMs);
         QCOMPARE(sim.timerStartedAt, sim.questions[0].spokenAt);
@@ -360,7 +360,7 @@ private Q_SLOTS:
         players({"Ann", "Bob"});
         list(kFrance + "\r\n" + kPlanet + "\r\n");
         Random::script({0.0});
-        frmSpell1 &f = play();
+        GameScreen &f = play();
         const int from = mark();
         f.cmdReplay->click();
         f.cmdReplay->click();
@@ -380,7 +380,7 @@ private Q_SLOTS:
         players({"Ann", "Bob"});
         list(kFrance + "\r\n" + kPlanet + "\r\n");
         Random::script({0.0, 0.0, 0.5, 0.9});
-        frmSpell1 &f = play();
+        GameScreen &f = play();
         QVERIFY(f.lvwAnswer->selectedItems().isEmpty());
         const int from = mark();
         f.cmdGo->click();
@@ -401,7 +401,7 @@ private Q_SLOTS:
     {
         players({"Ann"});
         list("Which one is right?_<b>bold</b>_\\Pau=9000\\_&amp;_x_2_\r\n");
-        frmSpell1 &f = play();
+        GameScreen &f = play();
         QCOMPARE(f.lvwAnswer->item(0)->text(), QStringLiteral("<b>bold</b>"));
         QCOMPARE(f.lvwAnswer->item(1)->text(), QStringLiteral("\\Pau=9000\\"));
         QCOMPARE(f.lvwAnswer->item(2)->text(), QStringLiteral("&amp;"));
@@ -419,7 +419,7 @@ private Q_SLOTS:
         const QByteArray longAnswer =
             QByteArray("A small icy world far beyond Neptune ").repeated(5).trimmed();
         list("Which one?_Mars_" + longAnswer + "_Venus_Earth_2_\r\n");
-        frmSpell1 &f = play();
+        GameScreen &f = play();
         f.lvwAnswer->show();
         QApplication::processEvents();
         QCOMPARE(f.lvwAnswer->item(1)->text(), QString::fromLatin1(longAnswer));
@@ -457,7 +457,7 @@ private Q_SLOTS:
         // Rnd: line 0; set 1 and the first phrase; line 1 (after one asked draw); set 1 and
         // the second phrase.
         Random::script({0.0, 0.0, phrase(first), 0.0, 0.5, 0.0, phrase(drawn)});
-        frmSpell1 &f = play();
+        GameScreen &f = play();
         choose(f, 2);
         QCOMPARE(f.lastPraise(), first);
         const int from = mark();
@@ -486,7 +486,7 @@ private Q_SLOTS:
         list(kFrance + "\r\n" + kPlanet + "\r\n" + kOcean + "\r\n" + kFrance + "\r\n");
         // Rnd: line 0; Ann wrong; line 1 (after one asked draw); Bob right: set 1, phrase 4.
         Random::script({0.0, 0.0, 0.3, 0.0, 3.0 / 18 + 0.001, 0.6});
-        frmSpell1 &f = play();
+        GameScreen &f = play();
         choose(f, 1);
         const int from = mark();
         choose(f, 2);
@@ -523,7 +523,7 @@ private Q_SLOTS:
             draws << 0.0 << 0.5;     // set 1, phrase 10
         draws << 0.0 << 0.9 << 0.99; // line 1 after one asked draw; end variant 6
         Random::script(draws);
-        frmSpell1 &f = play();
+        GameScreen &f = play();
         choose(f, annAnswers);
         const int from = mark();
         choose(f, 1);
@@ -568,7 +568,7 @@ private Q_SLOTS:
         QFETCH(bool, tooShort);
         players(names);
         list(bytes);
-        frmSpell1 &f = play();
+        GameScreen &f = play();
         // (a list too short sends the players back: the screen is gone once events run)
         QCOMPARE(f.leftOutLines(), leftOut);
         if (!tooShort)

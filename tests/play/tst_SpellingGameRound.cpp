@@ -12,8 +12,8 @@
 #include "platform/ui/GraphicalButton.h"
 #include "platform/ui/Random.h"
 #include "platform/ui/Stage.h"
+#include "play/GameScreen.h"
 #include "play/SpellingGameRound.h"
-#include "play/frmSpell1.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -106,12 +106,12 @@ class TestSpellingRound : public RoundTest
 
     void list(const QByteArray &bytes) { putList("Lists", "week one", bytes); }
 
-    static SpellingGameRound &round(frmSpell1 &f)
+    static SpellingGameRound &round(GameScreen &f)
     {
         return *static_cast<SpellingGameRound *>(f.round());
     }
 
-    static void answer(frmSpell1 &f, const QString &text)
+    static void answer(GameScreen &f, const QString &text)
     {
         f.txtAnswer->setText(text);
         QVERIFY(f.cmdGo->isEnabled());
@@ -127,7 +127,7 @@ class TestSpellingRound : public RoundTest
     }
 
     // GO, Pass, Hint and Replay, as "GPHR" with "-" for each one disabled.
-    static QString buttons(const frmSpell1 &f)
+    static QString buttons(const GameScreen &f)
     {
         QString out;
         const GraphicalButton *const all[] = {f.cmdGo, f.cmdPass, f.cmdHint, f.cmdReplay};
@@ -159,7 +159,7 @@ private Q_SLOTS:
         players({"Ann"});
         list("cat_kat_The cat sat.\r\n");
         Random::script({0.0});
-        frmSpell1 &f = play();
+        GameScreen &f = play();
         QVERIFY(endsWith(env->agents.callLines(), asked("Merlin", "ann", "kat? The cat sat.")));
         QVERIFY(f.txtAnswer->isVisible());
         QVERIFY(f.txtAnswer->text().isEmpty());
@@ -187,7 +187,7 @@ private Q_SLOTS:
         Stage::instance().resize(screen);
         players({"Ann"});
         list("elephant\r\n");
-        frmSpell1 &f = play();
+        GameScreen &f = play();
         answer(f, "elefant");
         QCOMPARE(f.lblHint->text(), QStringLiteral("Hint: ele**ant"));
         QVERIFY(f.lblHint->isVisible());
@@ -210,7 +210,7 @@ private Q_SLOTS:
         list("cat_kat_The cat sat.\r\n");
         // The draw; the reward's congratulation set and praise (twice); the end variant.
         Random::script({0.0, 0.0, 0.0, 0.0, 0.9, /*end*/ 0.1});
-        frmSpell1 &f = play();
+        GameScreen &f = play();
         const QString spoken = "kat? The cat sat.";
         const struct
         {
@@ -273,7 +273,7 @@ private Q_SLOTS:
         list("cat\r\ndog\r\nsun\r\n");
         // Draws of sun, cat, dog, each followed by the reward's two draws.
         Random::script({0.9, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.5});
-        frmSpell1 &f = play();
+        GameScreen &f = play();
         for (const char *word : {"sun", "cat", "dog"}) {
             QCOMPARE(round(f).currentWord(), QString::fromLatin1(word));
             answer(f, "x");
@@ -319,7 +319,7 @@ private Q_SLOTS:
         players({"Ann", "Bob"});
         list("cat\r\ndog\r\n");
         Random::script({0.0, 0.9, /*end*/ 0.1});
-        frmSpell1 &f = play();
+        GameScreen &f = play();
         QVERIFY(f.cmdHint->isHidden());
         int from = mark();
         answer(f, "cta");
@@ -359,7 +359,7 @@ private Q_SLOTS:
         players({"Ann"});
         list("cat_kat\r\n");
         Random::script({0.0});
-        frmSpell1 &f = play();
+        GameScreen &f = play();
         const int from = mark();
         for (int i = 0; i < 4; ++i)
             press(f.cmdHint);
@@ -392,7 +392,7 @@ private Q_SLOTS:
         players({"Ann"});
         list("cat\r\n");
         Random::script({0.0, /*end*/ 0.1});
-        frmSpell1 &f = play();
+        GameScreen &f = play();
         answer(f, "x"); // missed: the hint is shown, and the word kept for review
         QVERIFY(!f.lblHint->text().isEmpty());
         QStringList seen;
@@ -434,7 +434,7 @@ private Q_SLOTS:
         players({"Ann"});
         list("cat\r\ndog\r\n");
         Random::script({0.0, 0.9});
-        frmSpell1 &f = play();
+        GameScreen &f = play();
         answer(f, "kat");
         press(f.cmdPass);
         QCOMPARE(round(f).currentWord(), QStringLiteral("dog"));
@@ -496,7 +496,7 @@ private Q_SLOTS:
         players({"Ann"});
         list(line);
         Random::script({0.0, 0.0, 0.0, /*end*/ 0.1});
-        frmSpell1 &f = play();
+        GameScreen &f = play();
         QVERIFY(endsWith(env->agents.callLines(), asked("Merlin", "ann", spoken)));
         QCOMPARE(round(f).currentWord(), word);
         answer(f, typed);
@@ -520,7 +520,7 @@ private Q_SLOTS:
         const QByteArray word(200, 'a');
         list(word + "b\r\n" + "cat\r\n");
         Random::script({0.0, 0.9, /*end*/ 0.1});
-        frmSpell1 &f = play();
+        GameScreen &f = play();
         QCOMPARE(round(f).currentWord().size(), 201);
         answer(f, QString(word));
         const QString letters = SpellingRoundLetters(QString(word) + "b");
@@ -534,7 +534,7 @@ private Q_SLOTS:
         list(word + "b\r\n");
         cleanupScreen();
         Random::script({0.0});
-        frmSpell1 &g = play();
+        GameScreen &g = play();
         answer(g, QString(word));
         QCOMPARE(g.lblHint->text(), "Hint: " + QString(word) + "*");
         for (int i = 0; i < 202; ++i)
@@ -549,7 +549,7 @@ private Q_SLOTS:
         players({"Ann"});
         list("cat\r\n");
         Random::script({0.0});
-        frmSpell1 &f = play();
+        GameScreen &f = play();
         QGuiApplication::clipboard()->setText(QStringLiteral("ca\nt\r\n"));
         f.txtAnswer->paste();
         QCOMPARE(f.txtAnswer->text(), QStringLiteral("cat"));
@@ -563,7 +563,7 @@ private Q_SLOTS:
         players({"Ann"});
         list("cat\r\n");
         Random::script({0.0});
-        frmSpell1 &f = play();
+        GameScreen &f = play();
         answer(f, "x");
         press(f.cmdPass);
         press(f.cmdPass); // the review round's cat, passed: the end
@@ -595,8 +595,8 @@ private:
 
     void cleanupScreen()
     {
-        if (frmSpell1::isLoaded())
-            frmSpell1::instance().Unload();
+        if (GameScreen::isLoaded())
+            GameScreen::instance().Unload();
         QTest::qWait(5);
     }
 };

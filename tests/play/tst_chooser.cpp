@@ -7,19 +7,19 @@
 #include "support/TestEnv.h"
 
 #include "core/Common.h"
-#include "lessons/frmAddLesson.h"
-#include "lessons/frmEditLesson.h"
-#include "lessons/frmLesson.h"
-#include "menu/frmMenu1.h"
+#include "lessons/LessonCreator.h"
+#include "lessons/LessonEditor.h"
+#include "lessons/LessonPlayer.h"
+#include "menu/MainMenu.h"
 #include "platform/files/AppPaths.h"
 #include "platform/help/HtmlHelp.h"
 #include "platform/registry/Registry.h"
 #include "platform/ui/GraphicalButton.h"
 #include "platform/ui/Stage.h"
 #include "play/ChooserKind.h"
-#include "play/frmChooseList1.h"
-#include "play/frmPlayerNames1.h"
-#include "play/frmSpell1.h"
+#include "play/GameScreen.h"
+#include "play/ListChooser.h"
+#include "play/PlayerNamesScreen.h"
 
 #include <QDir>
 #include <QFile>
@@ -117,10 +117,10 @@ class TestChooser : public QObject
         RegCloseKey(h);
     }
 
-    frmChooseList1 &open(const QString &kind)
+    ListChooser &open(const QString &kind)
     {
         Common::strGameKind = kind;
-        frmChooseList1 &c = frmChooseList1::instance();
+        ListChooser &c = ListChooser::instance();
         c.Show();
         return c;
     }
@@ -155,8 +155,8 @@ private Q_SLOTS:
 
     void cleanup()
     {
-        frmAddLesson::unloadInstance();
-        frmEditLesson::unloadInstance();
+        LessonCreator::unloadInstance();
+        LessonEditor::unloadInstance();
         HtmlHelpCloseAll();
         env.reset();
         QTest::qWait(1);
@@ -221,7 +221,7 @@ private Q_SLOTS:
         const QByteArray storeBefore = bytesOf(Registry::storePath());
 
         env->dialogs.answerMsgBox(vbNo); // a sample offer plays the sample
-        frmChooseList1 &c = open(kind);
+        ListChooser &c = open(kind);
         QCOMPARE(introduced(), runs);
         QCOMPARE(c.fileNames(), files);
         if (record == "<no key>") {
@@ -233,12 +233,12 @@ private Q_SLOTS:
             open(kind);
             QCOMPARE(introduced(), runs);
         } else if (!k.record.isEmpty()) {
-            QCOMPARE(frmChooseList1::GetMachineValue(kKey, k.record),
+            QCOMPARE(ListChooser::GetMachineValue(kKey, k.record),
                      record.isEmpty() || record != "Y" ? QStringLiteral("Y") : record);
         }
         if (!runs) { // no introduction: the buttons are there at once
             // The screen open now (a second visit made a new one).
-            frmChooseList1 &now = frmChooseList1::instance();
+            ListChooser &now = ListChooser::instance();
             QVERIFY(now.cmdNext->isEnabled());
             QCOMPARE(now.cmdDemo->isVisible(), kind == "Spelling" || kind == "Quiz");
             QVERIFY(env->dialogs.prompts().isEmpty());
@@ -256,22 +256,22 @@ private Q_SLOTS:
         connect(&pump, &QTimer::timeout, this, [&] {
             // Look once Genie has been asked to speak, whatever the timer's pace.
             if (seen.isEmpty() && genieCalls().contains("Genie:Speak:Hi there.")) {
-                seen = frmChooseList1::GetMachineValue(kKey, "SpellingDemoPlayed");
+                seen = ListChooser::GetMachineValue(kKey, "SpellingDemoPlayed");
                 callsThen = genieCalls();
                 // While Genie speaks, the buttons are off and a double click does nothing.
-                frmChooseList1 &c = *frmChooseList1::loaded();
+                ListChooser &c = *ListChooser::loaded();
                 QVERIFY(!c.cmdNext->isEnabled());
                 QVERIFY(!c.cmdBack->isEnabled());
                 c.File2->item(0)->setSelected(true);
                 QCOMPARE(c.lblmsg->text(),
                          QStringLiteral("You have selected week one. Click Next to continue."));
                 emit c.File2->itemDoubleClicked(c.File2->item(0));
-                QVERIFY(frmChooseList1::isLoaded());
+                QVERIFY(ListChooser::isLoaded());
             }
             env->agents.finishAll();
         });
         pump.start(5);
-        frmChooseList1 &c = open("Spelling");
+        ListChooser &c = open("Spelling");
         pump.stop();
         QCOMPARE(seen, QStringLiteral("Y"));
         QCOMPARE(callsThen.last(), QStringLiteral("Genie:Speak:Hi there."));
@@ -334,10 +334,10 @@ private Q_SLOTS:
         makeFiles(ChooserKind::of(kind).folder, files);
         makeKey("", "");
         env->dialogs.answerMsgBox(vbNo);
-        GameRound::setFactory([](const QString &, frmSpell1 &s) -> std::unique_ptr<GameRound> {
+        GameRound::setFactory([](const QString &, GameScreen &s) -> std::unique_ptr<GameRound> {
             return std::make_unique<SilentRound>(s);
         });
-        frmChooseList1 &c = open(kind);
+        ListChooser &c = open(kind);
         GameRound::setFactory({});
         const QPoint at = c.listPointOnStage();
         QStringList expected{"Genie:Show:", "Genie:Speak:Hi there.",
@@ -360,18 +360,18 @@ private Q_SLOTS:
         QCOMPARE(env->dialogs.shown()[0].title,
                  QStringLiteral("Light my way to this new and fascinating knowledge"));
         QCOMPARE(env->dialogs.shown()[0].style & 7, int(vbYesNo));
-        QVERIFY(!frmChooseList1::isLoaded());
+        QVERIFY(!ListChooser::isLoaded());
         QCOMPARE(Common::strListName, files.first());
         QCOMPARE(Common::strListPath,
                  dir->path() + "\\" + ChooserKind::of(kind).folder + "\\" + files.first());
         QVERIFY(!anyDemo());
         // The sample math quiz or the sample lesson is played at once.
-        QCOMPARE(frmSpell1::isLoaded(), kind == "Math");
-        QCOMPARE(frmLesson::isLoaded(), kind == "Lesson");
+        QCOMPARE(GameScreen::isLoaded(), kind == "Math");
+        QCOMPARE(LessonPlayer::isLoaded(), kind == "Lesson");
         if (kind == "Math")
-            frmSpell1::instance().Unload();
+            GameScreen::instance().Unload();
         else
-            frmLesson::instance().Unload();
+            LessonPlayer::instance().Unload();
     }
 
     void speechFailureGoesToTheMenu()
@@ -388,8 +388,8 @@ private Q_SLOTS:
                                 "sound components the game needs are missing"));
         QVERIFY(text.contains("then start the game again.2. If the above does not work"));
         QVERIFY(!text.contains("\r\n\r\n"));
-        QVERIFY(!frmChooseList1::isLoaded());
-        QVERIFY(frmMenu1::isLoaded());
+        QVERIFY(!ListChooser::isLoaded());
+        QVERIFY(MainMenu::isLoaded());
         QVERIFY(!genieCalls().join('\n').contains("GestureAt"));
         // The record was written first, so the next visit is quiet.
         env->dialogs.clear();
@@ -424,10 +424,10 @@ private Q_SLOTS:
         bool chooserVisibleAtMenu = true;
         QTimer watch;
         connect(&watch, &QTimer::timeout, this, [&] {
-            if (frmMenu1::isLoaded() && !flagAtMenu && *demoFlags[flag]) {
+            if (MainMenu::isLoaded() && !flagAtMenu && *demoFlags[flag]) {
                 flagAtMenu = true;
                 chooserVisibleAtMenu =
-                    frmChooseList1::isLoaded() && frmChooseList1::loaded()->isVisible();
+                    ListChooser::isLoaded() && ListChooser::loaded()->isVisible();
             }
         });
         watch.start(1);
@@ -444,7 +444,7 @@ private Q_SLOTS:
         // hidden chooser is left behind.
         QTest::qWait(20);
         QVERIFY(!anyDemo());
-        QVERIFY(!frmChooseList1::isLoaded());
+        QVERIFY(!ListChooser::isLoaded());
         QVERIFY(Stage::instance().front());
     }
 
@@ -453,7 +453,7 @@ private Q_SLOTS:
         makeFiles("Lists", {"week one"});
         makeKey("Y", "Y");
         Common::boolMenuReady = true;
-        frmChooseList1 &c = open("Spelling");
+        ListChooser &c = open("Spelling");
         QVERIFY(!introduced());
         QVERIFY(!Common::objCharacters[Common::kGenie]);
         QVERIFY(c.cmdDemo->isVisible() && c.cmdDemo->isEnabled());
@@ -464,7 +464,7 @@ private Q_SLOTS:
         QVERIFY(env->dialogs.prompts().isEmpty()); // no error 91
         QTest::qWait(20);
         QVERIFY(!anyDemo());
-        QVERIFY(!frmChooseList1::isLoaded());
+        QVERIFY(!ListChooser::isLoaded());
     }
 
     void gesturePointIsOnTheStage_data()
@@ -479,7 +479,7 @@ private Q_SLOTS:
         makeFiles("MathList", {"Sample Math Quiz"});
         // The stage is up at that size before the chooser activates on it.
         Common::intNumPlayers = 1;
-        frmPlayerNames1::instance().Show();
+        PlayerNamesScreen::instance().Show();
         Stage::instance().setGeometry(QRect(QPoint(0, 0), screen));
         QCOMPARE(Stage::instance().size(), screen);
         env->dialogs.answerMsgBox(vbNo);
@@ -539,23 +539,23 @@ private Q_SLOTS:
         makeFiles(folder, {"a", "b"});
         makeKey("Y", "Y");
         // Both lesson screens are loaded; the kind names the one that takes the quiz.
-        frmAddLesson::instance().lblQuiz->setText("none");
-        frmEditLesson::instance().lblQuiz->setText("none");
-        frmChooseList1 &c = open(kind);
+        LessonCreator::instance().lblQuiz->setText("none");
+        LessonEditor::instance().lblQuiz->setText("none");
+        ListChooser &c = open(kind);
         c.cmdNext->click();
         QCOMPARE(env->dialogs.prompts(), QStringList{message});
-        QVERIFY(frmChooseList1::isLoaded());
+        QVERIFY(ListChooser::isLoaded());
 
         c.File2->item(1)->setSelected(true);
         QCOMPARE(c.lblmsg->text(), selected);
         c.cmdNext->click();
-        QVERIFY(!frmChooseList1::isLoaded());
+        QVERIFY(!ListChooser::isLoaded());
         QCOMPARE(Common::strListName, QStringLiteral("b"));
         QCOMPARE(Common::strListPath, dir->path() + "\\" + folder + "\\b");
         const bool picker = ChooserKind::isPicker(kind);
         const bool edit = kind.startsWith("Edit Lesson");
-        QLabel *taker = edit ? frmEditLesson::loaded()->lblQuiz : frmAddLesson::loaded()->lblQuiz;
-        QLabel *other = edit ? frmAddLesson::loaded()->lblQuiz : frmEditLesson::loaded()->lblQuiz;
+        QLabel *taker = edit ? LessonEditor::loaded()->lblQuiz : LessonCreator::loaded()->lblQuiz;
+        QLabel *other = edit ? LessonCreator::loaded()->lblQuiz : LessonEditor::loaded()->lblQuiz;
         QCOMPARE(taker->text(), picker ? QStringLiteral("b") : QStringLiteral("none"));
         QCOMPARE(other->text(), QStringLiteral("none"));
         if (picker)
@@ -596,7 +596,7 @@ private Q_SLOTS:
         QFETCH(QString, next);
         makeKey("Y", "Y");
         makeFiles(ChooserKind::of(kind).folder, {"a", "b"});
-        frmChooseList1 &c = open(kind);
+        ListChooser &c = open(kind);
         QCOMPARE(c.Caption(), QStringLiteral("Choose a List"));
         QCOMPARE(c.Label1->text(), heading);
         QCOMPARE(c.cmdNext->text(), next);
@@ -614,12 +614,12 @@ private Q_SLOTS:
             QCOMPARE(c.scaler().designedRect(c.cmdMenu).left(), 4440);
         }
         if (picker) { // Cancel: back to the editor with nothing chosen
-            QLabel *quiz = kind.startsWith("Edit Lesson") ? frmEditLesson::instance().lblQuiz
-                                                          : frmAddLesson::instance().lblQuiz;
+            QLabel *quiz = kind.startsWith("Edit Lesson") ? LessonEditor::instance().lblQuiz
+                                                          : LessonCreator::instance().lblQuiz;
             quiz->setText("none");
             c.File2->item(0)->setSelected(true);
             c.cmdCancel->click();
-            QVERIFY(!frmChooseList1::isLoaded());
+            QVERIFY(!ListChooser::isLoaded());
             QCOMPARE(quiz->text(), QStringLiteral("none"));
         }
     }
@@ -629,12 +629,12 @@ private Q_SLOTS:
     {
         makeKey("Y", "Y");
         makeFiles(ChooserKind::of("Lesson").folder, {"a", "b"});
-        frmChooseList1 &c = open("Lesson");
+        ListChooser &c = open("Lesson");
         env->browser.clearCalls();
         QTest::mouseClick(c.Label2, Qt::LeftButton);
         QCOMPARE(env->browser.callLines(),
                  (QStringList{"New:1", "Visible:1:true",
-                              "Navigate:1:" + frmChooseList1::lessonDownloadAddress()}));
+                              "Navigate:1:" + ListChooser::lessonDownloadAddress()}));
         QVERIFY(env->dialogs.shown().isEmpty());
     }
 
@@ -642,7 +642,7 @@ private Q_SLOTS:
     {
         makeKey("Y", "Y");
         makeFiles("Lists", {"a"});
-        frmChooseList1 &c = open("Spelling");
+        ListChooser &c = open("Spelling");
         c.resize(1920, 1080);
         // Only their Left follows the screen; the list scales fully.
         QCOMPARE(c.cmdNext->geometry(), QRect(qRound(6000 / 15.0 * 2.4), 416, 81, 33));
@@ -656,7 +656,7 @@ private Q_SLOTS:
     {
         makeKey("", "");
         env->dialogs.answerMsgBox(vbNo); // the error box: go on
-        frmChooseList1 &c = open("Spelling");
+        ListChooser &c = open("Spelling");
         QCOMPARE(env->dialogs.shown().size(), 1);
         QCOMPARE(env->dialogs.shown()[0].title, QStringLiteral("Error Occurred"));
         QVERIFY(env->dialogs.shown()[0].prompt.contains("76"));
@@ -695,7 +695,7 @@ private Q_SLOTS:
         QFETCH(QStringList, listed);
         makeKey("Y", "Y");
         makeFiles("Lists", names);
-        frmChooseList1 &c = open("Spelling");
+        ListChooser &c = open("Spelling");
         QCOMPARE(c.fileNames(), listed);
         c.File2->item(0)->setSelected(true);
         QCOMPARE(c.lblmsg->textFormat(), Qt::PlainText);
@@ -709,7 +709,7 @@ private Q_SLOTS:
         for (int i = 0; i < 10000; ++i)
             names << QStringLiteral("list %1").arg(i, 5, 10, QLatin1Char('0'));
         makeFiles("Lists", names);
-        frmChooseList1 &c = open("Spelling");
+        ListChooser &c = open("Spelling");
         QCOMPARE(c.File2->count(), 10000);
         QCOMPARE(c.fileNames().last(), QStringLiteral("list 09999"));
     }
@@ -724,7 +724,7 @@ private Q_SLOTS:
         f.close();
         for (int visit = 0; visit < 2; ++visit) {
             env->agents.clearCalls();
-            frmChooseList1 &c = open("Spelling");
+            ListChooser &c = open("Spelling");
             QVERIFY(introduced());
             c.Unload();
             QTest::qWait(1);
@@ -735,19 +735,19 @@ private Q_SLOTS:
 
     void machineValues()
     {
-        QCOMPARE(frmChooseList1::GetMachineValue(kKey, "SpellingDemoPlayed"), QString());
-        frmChooseList1::SetMachineValue(kKey, "SpellingDemoPlayed", "Y", REG_SZ);
-        QCOMPARE(frmChooseList1::GetMachineValue(kKey, "SpellingDemoPlayed"), QString()); // no key
+        QCOMPARE(ListChooser::GetMachineValue(kKey, "SpellingDemoPlayed"), QString());
+        ListChooser::SetMachineValue(kKey, "SpellingDemoPlayed", "Y", REG_SZ);
+        QCOMPARE(ListChooser::GetMachineValue(kKey, "SpellingDemoPlayed"), QString()); // no key
         makeKey("", "");
-        frmChooseList1::SetMachineValue(kKey, "SpellingDemoPlayed", "Y", REG_SZ);
-        QCOMPARE(frmChooseList1::GetMachineValue(kKey, "SpellingDemoPlayed"), QStringLiteral("Y"));
-        frmChooseList1::SetMachineValue(kKey, "Count", -42, REG_DWORD);
-        QCOMPARE(frmChooseList1::GetMachineValue(kKey, "Count"), QStringLiteral("-42"));
+        ListChooser::SetMachineValue(kKey, "SpellingDemoPlayed", "Y", REG_SZ);
+        QCOMPARE(ListChooser::GetMachineValue(kKey, "SpellingDemoPlayed"), QStringLiteral("Y"));
+        ListChooser::SetMachineValue(kKey, "Count", -42, REG_DWORD);
+        QCOMPARE(ListChooser::GetMachineValue(kKey, "Count"), QStringLiteral("-42"));
         // A number that is not one: the error box, nothing written.
-        frmChooseList1::SetMachineValue(kKey, "Count", "many", REG_DWORD);
+        ListChooser::SetMachineValue(kKey, "Count", "many", REG_DWORD);
         QCOMPARE(env->dialogs.shown().size(), 1);
         QCOMPARE(env->dialogs.shown()[0].title, QStringLiteral("Error Occurred"));
-        QCOMPARE(frmChooseList1::GetMachineValue(kKey, "Count"), QStringLiteral("-42"));
+        QCOMPARE(ListChooser::GetMachineValue(kKey, "Count"), QStringLiteral("-42"));
     }
 
     void backMenuAndHelp()
@@ -755,18 +755,18 @@ private Q_SLOTS:
         makeKey("Y", "Y");
         makeFiles("Lists", {"a"});
         Common::intNumPlayers = 2;
-        frmChooseList1 &c = open("Spelling");
+        ListChooser &c = open("Spelling");
         c.cmdHelp->click();
         QVERIFY(HelpWindow::current());
         QCOMPARE(HelpWindow::current()->currentTopic(), QStringLiteral("Playing the Game.htm"));
         c.cmdBack->click();
         QVERIFY(!HelpWindow::current());
-        QVERIFY(frmPlayerNames1::isLoaded());
-        QVERIFY(!frmChooseList1::isLoaded());
-        frmPlayerNames1::unloadInstance();
+        QVERIFY(PlayerNamesScreen::isLoaded());
+        QVERIFY(!ListChooser::isLoaded());
+        PlayerNamesScreen::unloadInstance();
         open("Spelling").cmdMenu->click();
-        QVERIFY(frmMenu1::isLoaded());
-        QVERIFY(!frmChooseList1::isLoaded());
+        QVERIFY(MainMenu::isLoaded());
+        QVERIFY(!ListChooser::isLoaded());
     }
 };
 

@@ -5,18 +5,18 @@
 #include "support/TestEnv.h"
 
 #include "core/Common.h"
-#include "menu/frmMenu1.h"
+#include "menu/MainMenu.h"
 #include "platform/files/AppPaths.h"
 #include "platform/help/HtmlHelp.h"
 #include "platform/registry/Registry.h"
 #include "platform/ui/GraphicalButton.h"
 #include "platform/ui/Stage.h"
 #include "play/GameRound.h"
+#include "play/GameScreen.h"
+#include "play/ListChooser.h"
 #include "play/PlayableKinds.h"
-#include "play/frmChooseList1.h"
-#include "play/frmNumPlayers1.h"
-#include "play/frmPlayerNames1.h"
-#include "play/frmSpell1.h"
+#include "play/PlayerCountScreen.h"
+#include "play/PlayerNamesScreen.h"
 
 #include <QDir>
 #include <QFile>
@@ -49,10 +49,10 @@ class TestPlayers : public QObject
     std::unique_ptr<TestEnv> env;
     std::unique_ptr<QTemporaryDir> dir;
 
-    frmPlayerNames1 &namesFor(int players)
+    PlayerNamesScreen &namesFor(int players)
     {
         Common::intNumPlayers = static_cast<qint16>(players);
-        frmPlayerNames1 &names = frmPlayerNames1::instance();
+        PlayerNamesScreen &names = PlayerNamesScreen::instance();
         names.Show();
         return names;
     }
@@ -112,14 +112,14 @@ private Q_SLOTS:
     void everyOpeningSelectsOneAndNextTakesTheNumber()
     {
         QFETCH(int, choice);
-        frmNumPlayers1 &first = frmNumPlayers1::instance();
+        PlayerCountScreen &first = PlayerCountScreen::instance();
         first.Show();
         first.opt[4]->click();
         first.cmdBack->click(); // back to the menu: the choice is forgotten
-        QVERIFY(frmMenu1::isLoaded());
-        QVERIFY(!frmNumPlayers1::isLoaded());
+        QVERIFY(MainMenu::isLoaded());
+        QVERIFY(!PlayerCountScreen::isLoaded());
 
-        frmNumPlayers1 &again = frmNumPlayers1::instance();
+        PlayerCountScreen &again = PlayerCountScreen::instance();
         again.Show();
         QVERIFY(again.opt[0]->isChecked());
         QCOMPARE(again.Caption(), QStringLiteral("Number of Players"));
@@ -127,8 +127,8 @@ private Q_SLOTS:
         again.opt[choice - 1]->click();
         again.cmdNext->click();
         QCOMPARE(Common::intNumPlayers, choice);
-        QVERIFY(!frmNumPlayers1::isLoaded());
-        QVERIFY(frmPlayerNames1::isLoaded());
+        QVERIFY(!PlayerCountScreen::isLoaded());
+        QVERIFY(PlayerNamesScreen::isLoaded());
     }
 
     void rowsFollowTheNumberOfPlayers_data()
@@ -146,7 +146,7 @@ private Q_SLOTS:
     {
         QFETCH(int, players);
         QFETCH(QStringList, captions);
-        frmPlayerNames1 &names = namesFor(players);
+        PlayerNamesScreen &names = namesFor(players);
         QCOMPARE(names.Caption(), QStringLiteral("Players"));
         QStringList shown;
         for (int i = 0; i < 5; ++i) {
@@ -188,15 +188,15 @@ private Q_SLOTS:
         QFETCH(QString, message);
         Common::strGameKind = QStringLiteral("Spelling");
         Common::strPlayers = {{"old", "9", "9", "9"}};
-        frmPlayerNames1 &names = namesFor(players);
+        PlayerNamesScreen &names = namesFor(players);
         for (int i = 0; i < players; ++i)
             names.txtPlayer[i]->setText(typed[i]);
         names.cmdNext->click();
         if (!message.isEmpty()) {
             QCOMPARE(env->dialogs.prompts(), QStringList{message});
             QCOMPARE(env->dialogs.shown().first().style, int(vbOKOnly));
-            QVERIFY(frmPlayerNames1::isLoaded());
-            QVERIFY(!frmChooseList1::isLoaded());
+            QVERIFY(PlayerNamesScreen::isLoaded());
+            QVERIFY(!ListChooser::isLoaded());
             QCOMPARE(Common::strPlayers.size(), 1); // nothing was built
             return;
         }
@@ -237,18 +237,18 @@ private Q_SLOTS:
         // Only the road is looked at here: the game screen opens with a round that asks
         // nothing.
         bool gameOpened = false;
-        GameRound::setFactory([&](const QString &, frmSpell1 &s) -> std::unique_ptr<GameRound> {
+        GameRound::setFactory([&](const QString &, GameScreen &s) -> std::unique_ptr<GameRound> {
             gameOpened = true;
             return std::make_unique<SilentRound>(s);
         });
-        frmPlayerNames1 &names = namesFor(2);
+        PlayerNamesScreen &names = namesFor(2);
         names.txtPlayer[0]->setText("Ann");
         names.txtPlayer[1]->setText("Bob");
         names.cmdNext->click();
         QCOMPARE(gameOpened, !chooser);
         QCOMPARE(Common::strGameKind, after);
-        QCOMPARE(frmChooseList1::isLoaded(), chooser);
-        QVERIFY(!frmPlayerNames1::isLoaded());
+        QCOMPARE(ListChooser::isLoaded(), chooser);
+        QVERIFY(!PlayerNamesScreen::isLoaded());
         if (!chooser) { // the lesson chose the list
             QCOMPARE(Common::strListPath, QStringLiteral("C:\\data\\Lists\\week one"));
             QCOMPARE(Common::strListName, QStringLiteral("week one"));
@@ -258,27 +258,27 @@ private Q_SLOTS:
 
     void backAndMenuLeadBackWithEmptyNames()
     {
-        frmPlayerNames1 &names = namesFor(2);
+        PlayerNamesScreen &names = namesFor(2);
         names.txtPlayer[0]->setText("Ann");
         names.cmdBack->click();
-        QVERIFY(frmNumPlayers1::isLoaded());
-        QVERIFY(!frmPlayerNames1::isLoaded());
-        frmNumPlayers1::instance().opt[1]->click();
-        frmNumPlayers1::instance().cmdNext->click();
-        QVERIFY(frmPlayerNames1::instance().txtPlayer[0]->text().isEmpty());
-        frmPlayerNames1::instance().cmdMenu->click();
-        QVERIFY(frmMenu1::isLoaded());
-        QVERIFY(!frmPlayerNames1::isLoaded());
+        QVERIFY(PlayerCountScreen::isLoaded());
+        QVERIFY(!PlayerNamesScreen::isLoaded());
+        PlayerCountScreen::instance().opt[1]->click();
+        PlayerCountScreen::instance().cmdNext->click();
+        QVERIFY(PlayerNamesScreen::instance().txtPlayer[0]->text().isEmpty());
+        PlayerNamesScreen::instance().cmdMenu->click();
+        QVERIFY(MainMenu::isLoaded());
+        QVERIFY(!PlayerNamesScreen::isLoaded());
     }
 
     void enterIsNext()
     {
-        frmNumPlayers1 &count = frmNumPlayers1::instance();
+        PlayerCountScreen &count = PlayerCountScreen::instance();
         count.Show();
         count.opt[2]->click();
         QTest::keyClick(count.opt[2], Qt::Key_Return);
         QCOMPARE(Common::intNumPlayers, 3);
-        frmPlayerNames1 &names = frmPlayerNames1::instance();
+        PlayerNamesScreen &names = PlayerNamesScreen::instance();
         QVERIFY(names.isVisible());
         QTest::keyClick(names.txtPlayer[0], Qt::Key_Return);
         QCOMPARE(env->dialogs.prompts().size(), 1); // the name check ran
@@ -286,16 +286,16 @@ private Q_SLOTS:
 
     void helpOpensItsTopicAndLeavingClosesIt()
     {
-        frmNumPlayers1 &count = frmNumPlayers1::instance();
+        PlayerCountScreen &count = PlayerCountScreen::instance();
         count.Show();
         count.cmdHelp->click();
         QVERIFY(HelpWindow::current());
         QCOMPARE(HelpWindow::current()->currentTopic(), QStringLiteral("Playing the Game.htm"));
         count.cmdNext->click();
         QVERIFY(!HelpWindow::current());
-        frmPlayerNames1::instance().cmdHelp->click();
+        PlayerNamesScreen::instance().cmdHelp->click();
         QVERIFY(HelpWindow::current());
-        frmPlayerNames1::instance().cmdBack->click();
+        PlayerNamesScreen::instance().cmdBack->click();
         QVERIFY(!HelpWindow::current());
     }
 
@@ -314,13 +314,13 @@ private Q_SLOTS:
         QFETCH(int, button);
         QFETCH(QString, kind);
         Common::boolMenuReady = true;
-        frmMenu1 &menu = frmMenu1::instance();
+        MainMenu &menu = MainMenu::instance();
         menu.Show();
         QAbstractButton *buttons[] = {menu.cmdPlay, menu.Command3, menu.cmdMath, menu.cmdLesson};
         buttons[button]->click();
         const bool leads = PlayableKinds::kindPlayable(kind);
-        QCOMPARE(frmMenu1::isLoaded(), !leads);
-        QCOMPARE(kind == "Lesson" ? frmChooseList1::isLoaded() : frmNumPlayers1::isLoaded(), leads);
+        QCOMPARE(MainMenu::isLoaded(), !leads);
+        QCOMPARE(kind == "Lesson" ? ListChooser::isLoaded() : PlayerCountScreen::isLoaded(), leads);
         QCOMPARE(Common::strGameKind, leads ? kind : QString());
     }
 
@@ -334,7 +334,7 @@ private Q_SLOTS:
     void layoutIsReadableOnEveryScreen()
     {
         QFETCH(QSize, screen);
-        frmPlayerNames1 &names = namesFor(5);
+        PlayerNamesScreen &names = namesFor(5);
         names.resize(screen); // as the stage does on a screen of that size
         QList<QWidget *> controls;
         for (int i = 0; i < 5; ++i)
@@ -355,7 +355,7 @@ private Q_SLOTS:
         }
 
         Common::intNumPlayers = 5;
-        frmNumPlayers1 &count = frmNumPlayers1::instance();
+        PlayerCountScreen &count = PlayerCountScreen::instance();
         count.Show();
         count.resize(screen);
         QList<QWidget *> all{count.Label1, count.cmdNext, count.cmdBack, count.cmdHelp};

@@ -9,9 +9,9 @@
 #include "lists/DemoRunner.h"
 #include "platform/files/AppPaths.h"
 #include "platform/ui/GraphicalButton.h"
-#include "play/frmChooseList1.h"
+#include "play/ListChooser.h"
 #include "quizzes/MathKeypad.h"
-#include "quizzes/frmMath.h"
+#include "quizzes/MathQuizCreator.h"
 
 #include <QDir>
 #include <QFile>
@@ -39,14 +39,14 @@ class TestMathDemo : public DemoTest
     {
         return QDir(dir->filePath("data/MathList")).entryList(QDir::Files);
     }
-    frmMath &show()
+    MathQuizCreator &show()
     {
-        frmMath &f = frmMath::instance();
+        MathQuizCreator &f = MathQuizCreator::instance();
         f.Show();
         f.resize(1024, 768);
         return f;
     }
-    void verifyIdle(frmMath &f)
+    void verifyIdle(MathQuizCreator &f)
     {
         QVERIFY(!f.boolDemoRunning);
         QVERIFY(f.cmdExitDemo->isHidden());
@@ -65,8 +65,8 @@ private Q_SLOTS:
     void cleanup()
     {
         closeDemoStage([] {
-            frmMath::unloadInstance();
-            frmChooseList1::unloadInstance();
+            MathQuizCreator::unloadInstance();
+            ListChooser::unloadInstance();
         });
     }
 
@@ -75,7 +75,7 @@ private Q_SLOTS:
     // with their answers and words worked out, and the keypad is off while it plays.
     void wholeDemonstration()
     {
-        frmMath &f = show();
+        MathQuizCreator &f = show();
         bool keypadOff = false;
         onWait = [&](int n) {
             if (n == 1)
@@ -312,7 +312,7 @@ private Q_SLOTS:
     void exitDemoRunsOn()
     {
         QFETCH(int, at);
-        frmMath &f = show();
+        MathQuizCreator &f = show();
         env->agents.setMode(FakeAgentEngine::Mode::Manual);
         bool restoredAtOnce = false;
         onWait = [&](int n) {
@@ -364,7 +364,7 @@ private Q_SLOTS:
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(bytes);
         file.close();
-        frmMath &f = show();
+        MathQuizCreator &f = show();
         if (stop)
             clickAtWait(14, f.cmdExitDemo);
         f.cmdDemo->click();
@@ -379,25 +379,25 @@ private Q_SLOTS:
     void guidedArrival()
     {
         Common::strGameKind = "Math";
-        frmChooseList1::instance();
+        ListChooser::instance();
         Common::boolMathDemo = true;
-        frmMath &f = show();
+        MathQuizCreator &f = show();
         QCOMPARE(read("Quiz1"), kSample);
-        QVERIFY(!frmChooseList1::isLoaded());
+        QVERIFY(!ListChooser::isLoaded());
         QVERIFY(!Common::boolMathDemo);
         verifyIdle(f);
 
-        frmChooseList1::instance();
+        ListChooser::instance();
         f.cmdDemo->click();
-        QVERIFY(frmChooseList1::isLoaded());
+        QVERIFY(ListChooser::isLoaded());
     }
     void errorThenExitDemo()
     {
         Common::strGameKind = "Math";
-        frmChooseList1::instance();
+        ListChooser::instance();
         Common::boolMathDemo = true;
         Common::objCharacters = {};
-        frmMath &f = show();
+        MathQuizCreator &f = show();
         flushCalls();
         QCOMPARE(log.last(), QString("error 91"));
         QVERIFY(f.boolDemoRunning);
@@ -405,12 +405,12 @@ private Q_SLOTS:
         QVERIFY(f.Frame2->isEnabled());
         QVERIFY(!f.txtQuest->isReadOnly());
         f.cmdMenu->click();
-        QVERIFY(frmMath::isLoaded());
+        QVERIFY(MathQuizCreator::isLoaded());
         f.cmdExitDemo->click();
         QVERIFY(!f.boolDemoRunning);
         QVERIFY(f.cmdExitDemo->isHidden());
         QVERIFY(!Common::boolMathDemo);
-        QVERIFY(!frmChooseList1::isLoaded());
+        QVERIFY(!ListChooser::isLoaded());
     }
 };
 

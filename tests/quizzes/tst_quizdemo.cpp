@@ -9,8 +9,8 @@
 #include "lists/DemoRunner.h"
 #include "platform/files/AppPaths.h"
 #include "platform/ui/GraphicalButton.h"
-#include "play/frmChooseList1.h"
-#include "quizzes/frmQuiz1.h"
+#include "play/ListChooser.h"
+#include "quizzes/QuizCreator.h"
 
 #include <QDir>
 #include <QFile>
@@ -37,14 +37,14 @@ class TestQuizDemo : public DemoTest
     QString quizPath(const QString &name) const { return dir->filePath("data/QList/" + name); }
     QByteArray read(const QString &name) const { return TestFiles::fileBytes(quizPath(name)); }
     QStringList listed() const { return QDir(dir->filePath("data/QList")).entryList(QDir::Files); }
-    frmQuiz1 &show()
+    QuizCreator &show()
     {
-        frmQuiz1 &f = frmQuiz1::instance();
+        QuizCreator &f = QuizCreator::instance();
         f.Show();
         f.resize(1024, 768);
         return f;
     }
-    void verifyIdle(frmQuiz1 &f)
+    void verifyIdle(QuizCreator &f)
     {
         QVERIFY(!f.boolDemoRunning);
         QVERIFY(f.cmdExitDemo->isHidden());
@@ -65,8 +65,8 @@ private Q_SLOTS:
     void cleanup()
     {
         closeDemoStage([] {
-            frmQuiz1::unloadInstance();
-            frmChooseList1::unloadInstance();
+            QuizCreator::unloadInstance();
+            ListChooser::unloadInstance();
         });
     }
 
@@ -75,7 +75,7 @@ private Q_SLOTS:
     // while it plays.
     void wholeDemonstration()
     {
-        frmQuiz1 &f = show();
+        QuizCreator &f = show();
         bool locked = false;
         onWait = [&](int n) {
             if (n == 1)
@@ -267,7 +267,7 @@ private Q_SLOTS:
     void exitDemo()
     {
         QFETCH(int, at);
-        frmQuiz1 &f = show();
+        QuizCreator &f = show();
         env->agents.setMode(FakeAgentEngine::Mode::Manual);
         bool restoredAtOnce = false;
         onWait = [&](int n) {
@@ -323,7 +323,7 @@ private Q_SLOTS:
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(bytes);
         file.close();
-        frmQuiz1 &f = show();
+        QuizCreator &f = show();
         if (stop)
             clickAtWait(14, f.cmdExitDemo);
         f.cmdDemo->click();
@@ -345,7 +345,7 @@ private Q_SLOTS:
     {
         QFETCH(int, answer);
         QFETCH(bool, starts);
-        frmQuiz1 &f = show();
+        QuizCreator &f = show();
         f.txtName->setText("mine");
         f.txtQuest->setPlainText("Two and two?");
         f.txtAnsw[0]->setText("3");
@@ -376,37 +376,37 @@ private Q_SLOTS:
     void guidedArrival()
     {
         Common::strGameKind = "Quiz";
-        frmChooseList1::instance();
+        ListChooser::instance();
         Common::boolQuizDemo = true;
-        frmQuiz1 &f = show();
+        QuizCreator &f = show();
         QCOMPARE(read("Quiz1"), kSample);
-        QVERIFY(!frmChooseList1::isLoaded());
+        QVERIFY(!ListChooser::isLoaded());
         QVERIFY(!Common::boolQuizDemo);
         verifyIdle(f);
 
-        frmChooseList1::instance();
+        ListChooser::instance();
         f.cmdDemo->click();
-        QVERIFY(frmChooseList1::isLoaded());
+        QVERIFY(ListChooser::isLoaded());
     }
     void errorThenExitDemo()
     {
         Common::strGameKind = "Quiz";
-        frmChooseList1::instance();
+        ListChooser::instance();
         Common::boolQuizDemo = true;
         Common::objCharacters = {};
-        frmQuiz1 &f = show();
+        QuizCreator &f = show();
         flushCalls();
         QCOMPARE(log.last(), QString("error 91"));
         QVERIFY(f.boolDemoRunning);
         QVERIFY(f.cmdExitDemo->isVisible());
         QVERIFY(!f.txtQuest->isReadOnly());
         f.Command2->click();
-        QVERIFY(frmQuiz1::isLoaded());
+        QVERIFY(QuizCreator::isLoaded());
         f.cmdExitDemo->click();
         QVERIFY(!f.boolDemoRunning);
         QVERIFY(f.cmdExitDemo->isHidden());
         QVERIFY(!Common::boolQuizDemo);
-        QVERIFY(!frmChooseList1::isLoaded());
+        QVERIFY(!ListChooser::isLoaded());
     }
 };
 

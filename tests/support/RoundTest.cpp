@@ -6,7 +6,7 @@
 #include "platform/files/AppPaths.h"
 #include "platform/help/HtmlHelp.h"
 #include "platform/ui/Stage.h"
-#include "play/frmSpell1.h"
+#include "play/GameScreen.h"
 
 #include <QDir>
 #include <QTest>
@@ -60,9 +60,9 @@ void RoundTest::putList(const QString &folder, const QString &name, const QByteA
     TestFiles::putBytes(Common::strListPath, bytes);
 }
 
-frmSpell1 &RoundTest::play()
+GameScreen &RoundTest::play()
 {
-    frmSpell1 &f = frmSpell1::instance();
+    GameScreen &f = GameScreen::instance();
     f.Show();
     return f;
 }

@@ -15,7 +15,7 @@
 #include <QTemporaryDir>
 #include <memory>
 
-class frmSpell1;
+class GameScreen;
 
 class RoundTest : public QObject
 {
@@ -33,7 +33,7 @@ protected:
     // Writes the list played as folder/name in the program folder.
     void putList(const QString &folder, const QString &name, const QByteArray &bytes);
     // The game screen, shown.
-    frmSpell1 &play();
+    GameScreen &play();
     // How many calls the engine has had; the calls since such a mark.
     int mark() const;
     QStringList callsFrom(int from) const;

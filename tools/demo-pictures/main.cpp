@@ -6,7 +6,7 @@
 //   demoCutPaste.png   71 x 40    the row list's pop-up menu with Cut and Paste
 // Run it offscreen: QT_QPA_PLATFORM=offscreen quorbel-demo-pictures assets
 
-#include "lessons/frmDlg.h"
+#include "lessons/LessonRowDialog.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -81,7 +81,7 @@ int main(int argc, char **argv)
     ok = save(&box, QSize(561, 345), out.filePath(QStringLiteral("demoFilebox.png"))) && ok;
 
     // The row dialog as it edits the first speech of the demonstration.
-    frmDlg dialog;
+    LessonRowDialog dialog;
     dialog.fraAction->hide();
     dialog.fraWeb->hide();
     dialog.fraSpeechOrFact->show();

@@ -11,7 +11,7 @@
 #include "platform/media/MediaPlayer.h"
 #include "platform/ui/Stage.h"
 #include "play/GameRound.h"
-#include "play/frmSpell1.h"
+#include "play/GameScreen.h"
 
 #include <QApplication>
 #include <QDir>
@@ -82,7 +82,7 @@ int main(int argc, char **argv)
     for (int i = 0; i < 5; ++i)
         Common::strPlayers.append({names[i], scores[i], QStringLiteral("6"), QStringLiteral("0")});
     GameRound::setFactory(
-        [](const QString &, frmSpell1 &s) { return std::make_unique<StillRound>(s); });
+        [](const QString &, GameScreen &s) { return std::make_unique<StillRound>(s); });
 
     int result = 1;
     auto shoot = [&] {
@@ -95,7 +95,7 @@ int main(int argc, char **argv)
     // Time enough for the entrance and the greeting, and for the fireworks to be under way.
     QTimer::singleShot(fireworks ? 90000 : 40000, &app, shoot);
     QTimer::singleShot(0, &app, [&] {
-        frmSpell1 &f = frmSpell1::instance();
+        GameScreen &f = GameScreen::instance();
         f.Show(); // the entrance and greeting run here
         f.ShowScores();
         if (fireworks) {

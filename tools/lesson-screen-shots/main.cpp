@@ -7,11 +7,11 @@
 //   xvfb-run -a -s "-screen 0 1024x768x24" quorbel-lesson-screen-shots editing plain e.png
 
 #include "core/Common.h"
+#include "lessons/LessonCreator.h"
+#include "lessons/LessonEditor.h"
 #include "lessons/LessonFile.h"
+#include "lessons/LessonRowDialog.h"
 #include "lessons/LessonRowList.h"
-#include "lessons/frmAddLesson.h"
-#include "lessons/frmDlg.h"
-#include "lessons/frmEditLesson.h"
 #include "platform/agent/FakeAgent.h"
 #include "platform/files/AppPaths.h"
 #include "platform/ui/Stage.h"
@@ -68,13 +68,13 @@ int main(int argc, char **argv)
         LessonFile::save(LessonFile::lessonFilePath(data.path(), QStringLiteral("Planets")), rows,
                          {true, QStringLiteral("Quiz"), QStringLiteral("Our Solar System")},
                          LessonFile::CopyPolicy::Replace);
-        frmEditLesson &f = frmEditLesson::instance();
+        LessonEditor &f = LessonEditor::instance();
         f.strList = QStringLiteral("Planets");
         f.Show();
         lvw = f.lvw;
         f.txtSpeech->setPlainText(QStringLiteral("Jupiter is the largest planet."));
     } else {
-        frmAddLesson &f = frmAddLesson::instance();
+        LessonCreator &f = LessonCreator::instance();
         f.Show();
         f.txtName->setText(QStringLiteral("Planets"));
         f.txtSpeech->setPlainText(QStringLiteral("Jupiter is the largest planet."));

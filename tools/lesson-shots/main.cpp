@@ -13,7 +13,7 @@
 
 #include "core/Common.h"
 #include "lessons/LessonFile.h"
-#include "lessons/frmLesson.h"
+#include "lessons/LessonPlayer.h"
 #include "platform/agent/AgentEngine.h"
 #include "platform/files/AppPaths.h"
 #include "platform/ui/Stage.h"
@@ -230,7 +230,7 @@ int main(int argc, char **argv)
     int result = 1;
     if (shot->continueAtMs > 0) {
         QTimer::singleShot(shot->continueAtMs, &app, [] {
-            frmLesson &player = frmLesson::instance();
+            LessonPlayer &player = LessonPlayer::instance();
             if (player.cmdContinue->isVisible())
                 player.cmdContinue->click();
         });
@@ -245,7 +245,7 @@ int main(int argc, char **argv)
             std::_Exit(later.save(second) && result == 0 ? 0 : 1);
         });
     });
-    QTimer::singleShot(0, &app, [] { frmLesson::instance().Show(); });
+    QTimer::singleShot(0, &app, [] { LessonPlayer::instance().Show(); });
     app.exec();
     return result;
 }

@@ -6,11 +6,11 @@
 //   xvfb-run -a -s "-screen 0 1024x768x24" quorbel-list-shots hub hub.png
 
 #include "core/Common.h"
-#include "lists/frmDelete.h"
-#include "lists/frmEdit.h"
-#include "lists/frmEditSpell.h"
-#include "lists/frmList.h"
-#include "lists/frmSpelling1.h"
+#include "lists/DeleteListScreen.h"
+#include "lists/ListSelectScreen.h"
+#include "lists/MaintenanceHub.h"
+#include "lists/SpellingListCreator.h"
+#include "lists/SpellingListEditor.h"
 #include "platform/agent/FakeAgent.h"
 #include "platform/files/AppPaths.h"
 #include "platform/ui/GraphicalButton.h"
@@ -54,19 +54,19 @@ int main(int argc, char **argv)
     Common::strDataPath = data.path();
 
     if (screen == QLatin1String("hub")) {
-        frmList::instance().Show();
+        MaintenanceHub::instance().Show();
     } else if (screen == QLatin1String("edit")) {
-        frmEdit &f = frmEdit::instance();
+        ListSelectScreen &f = ListSelectScreen::instance();
         f.strAction = QStringLiteral("Spell");
         f.Show();
         f.File1->setCurrentRow(4);
     } else if (screen == QLatin1String("delete")) {
-        frmDelete &f = frmDelete::instance();
+        DeleteListScreen &f = DeleteListScreen::instance();
         f.strList = QStringLiteral("Spell");
         f.Show();
         f.File1->setCurrentRow(1);
     } else if (screen == QLatin1String("creator")) {
-        frmSpelling1 &f = frmSpelling1::instance();
+        SpellingListCreator &f = SpellingListCreator::instance();
         f.Show();
         f.txtName->setText(QStringLiteral("week1"));
         const char *const words[][3] = {{"cat", "", "The cat sat on the mat."},
@@ -86,7 +86,7 @@ int main(int argc, char **argv)
         list.write("cat__The cat sat on the mat.\r\nthough_thoh_\r\n"
                    "New York__We flew to New York.\r\nyacht_yot_The yacht sailed away.\r\n");
         list.close();
-        frmEditSpell &f = frmEditSpell::instance();
+        SpellingListEditor &f = SpellingListEditor::instance();
         f.strList = QStringLiteral("week1");
         f.Show();
         f.List->setCurrentItem(f.List->topLevelItem(1));

@@ -9,14 +9,14 @@
 // To add a shot, add a row to shots(): a name, how long to let it play, and what to show.
 
 #include "core/Common.h"
-#include "menu/frmMenu1.h"
+#include "menu/MainMenu.h"
 #include "platform/agent/AgentEngine.h"
 #include "platform/files/AppPaths.h"
 #include "platform/registry/Registry.h"
 #include "platform/ui/Stage.h"
-#include "play/frmChooseList1.h"
-#include "play/frmNumPlayers1.h"
-#include "play/frmPlayerNames1.h"
+#include "play/ListChooser.h"
+#include "play/PlayerCountScreen.h"
+#include "play/PlayerNamesScreen.h"
 
 #include <QApplication>
 #include <QDir>
@@ -70,7 +70,7 @@ QList<Shot> shots()
         {QStringLiteral("numplayers"), 1500,
          [](const QString &) {
              Common::strGameKind = QStringLiteral("Spelling");
-             frmNumPlayers1 &f = frmNumPlayers1::instance();
+             PlayerCountScreen &f = PlayerCountScreen::instance();
              f.Show();
              f.opt[2]->setChecked(true);
          }},
@@ -78,7 +78,7 @@ QList<Shot> shots()
          [](const QString &) {
              Common::strGameKind = QStringLiteral("Spelling");
              Common::intNumPlayers = 5;
-             frmPlayerNames1 &f = frmPlayerNames1::instance();
+             PlayerNamesScreen &f = PlayerNamesScreen::instance();
              f.Show();
              const QStringList names{"Amelia", "Ben", "Chloe", "Dev"};
              for (int i = 0; i < names.size(); ++i)
@@ -87,31 +87,31 @@ QList<Shot> shots()
         {QStringLiteral("names-one"), 1500,
          [](const QString &) {
              Common::intNumPlayers = 1;
-             frmPlayerNames1::instance().Show();
+             PlayerNamesScreen::instance().Show();
          }},
         // Genie has said hello and points at the list while he explains.
         {QStringLiteral("chooser-first-visit"), 4500,
          [](const QString &folder) {
              makeLists(folder, QStringLiteral("Lists"), kSpellingLists);
              Common::strGameKind = QStringLiteral("Spelling");
-             frmChooseList1::instance().Show();
+             ListChooser::instance().Show();
          }},
         {QStringLiteral("chooser-lesson"), 1500,
          [](const QString &folder) {
              makeLists(folder, QStringLiteral("Lessons"),
                        {"Sample Lesson", "The water cycle", "Planets of the solar system"});
              Common::strGameKind = QStringLiteral("Lesson");
-             frmChooseList1 &f = frmChooseList1::instance();
+             ListChooser &f = ListChooser::instance();
              f.Show();
              f.File2->item(1)->setSelected(true);
          }},
         {QStringLiteral("chooser-picker"), 1500,
          [](const QString &folder) {
              makeLists(folder, QStringLiteral("QList"), {"capital cities", "Sample quiz"});
-             frmMenu1::instance().Show();
+             MainMenu::instance().Show();
              Common::strGameKind = QStringLiteral("Edit Lesson - Quiz");
              QTimer::singleShot(0, [] {
-                 frmChooseList1 &f = frmChooseList1::instance();
+                 ListChooser &f = ListChooser::instance();
                  f.Show(vbModal);
              });
          }},

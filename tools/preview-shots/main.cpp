@@ -8,16 +8,16 @@
 //   xvfb-run -a -s "-screen 0 1024x768x24" quorbel-preview-shots docs
 
 #include "core/Common.h"
+#include "lessons/LessonCreator.h"
+#include "lessons/LessonEditor.h"
+#include "lessons/LessonPlayer.h"
 #include "lessons/LessonRowList.h"
-#include "lessons/frmAddLesson.h"
-#include "lessons/frmEditLesson.h"
-#include "lessons/frmLesson.h"
-#include "lessons/frmQuizType.h"
+#include "lessons/QuizTypeBox.h"
 #include "platform/agent/AgentEngine.h"
 #include "platform/files/AppPaths.h"
 #include "platform/ui/GraphicalButton.h"
 #include "platform/ui/Stage.h"
-#include "play/frmChooseList1.h"
+#include "play/ListChooser.h"
 
 #include <QApplication>
 #include <QDir>
@@ -89,7 +89,7 @@ void copyTree(const QString &from, const QString &to)
 void selectQuiz(GraphicalButton *cmdQuiz, const QString &picture, bool math)
 {
     QTimer::singleShot(0, [=] {
-        frmQuizType *q = frmQuizType::loaded();
+        QuizTypeBox *q = QuizTypeBox::loaded();
         check(q != nullptr, QStringLiteral("Select Quiz Type is open"));
         if (!q)
             return;
@@ -102,7 +102,7 @@ void selectQuiz(GraphicalButton *cmdQuiz, const QString &picture, bool math)
             shot(picture);
         pause(400);
         QTimer::singleShot(0, [] {
-            frmChooseList1 *c = frmChooseList1::loaded();
+            ListChooser *c = ListChooser::loaded();
             check(c != nullptr && c->File2->count() > 0,
                   QStringLiteral("the chooser lists quizzes"));
             if (!c)
@@ -120,7 +120,7 @@ void selectQuiz(GraphicalButton *cmdQuiz, const QString &picture, bool math)
 void run(const QString &out)
 {
     // The creation screen.
-    frmAddLesson &add = frmAddLesson::instance();
+    LessonCreator &add = LessonCreator::instance();
     add.Show();
     add.txtName->setText(QStringLiteral("Planets"));
     pause(500);
@@ -133,7 +133,7 @@ void run(const QString &out)
     add.Unload();
 
     // The editing screen with the sample lesson.
-    frmEditLesson &ed = frmEditLesson::instance();
+    LessonEditor &ed = LessonEditor::instance();
     ed.strList = QStringLiteral("Sample Lesson");
     ed.Show();
     pause(500);
@@ -152,15 +152,15 @@ void run(const QString &out)
     // The player plays inside its own waits: the picture is taken from within them, while
     // Merlin presents the section over the screen.
     QTimer::singleShot(1500, [out] {
-        check(frmLesson::isLoaded() && frmLesson::loaded()->isVisible(),
+        check(LessonPlayer::isLoaded() && LessonPlayer::loaded()->isVisible(),
               QStringLiteral("the player plays over the screen"));
         const QPixmap p = QGuiApplication::primaryScreen()->grabWindow(0);
         check(p.save(out + QStringLiteral("/lesson-preview.png")),
               QStringLiteral("picture of the preview"));
     });
     ed.cmdRun->click();
-    check(frmLesson::isLoaded(), QStringLiteral("the player opens"));
-    const bool closed = waitFor([] { return !frmLesson::isLoaded(); }, 120000);
+    check(LessonPlayer::isLoaded(), QStringLiteral("the player opens"));
+    const bool closed = waitFor([] { return !LessonPlayer::isLoaded(); }, 120000);
     check(closed, QStringLiteral("the player closes itself after the section, %1 ms after Preview")
                       .arg(clock.elapsed()));
     pause(500);

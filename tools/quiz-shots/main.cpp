@@ -8,7 +8,7 @@
 #include "platform/agent/AgentEngine.h"
 #include "platform/files/AppPaths.h"
 #include "platform/ui/Stage.h"
-#include "play/frmSpell1.h"
+#include "play/GameScreen.h"
 
 #include <QApplication>
 #include <QDir>
@@ -66,7 +66,7 @@ int main(int argc, char **argv)
     };
     QTimer::singleShot(90000, &app, shoot); // never more than this
     QTimer::singleShot(0, &app, [&] {
-        frmSpell1 &f = frmSpell1::instance();
+        GameScreen &f = GameScreen::instance();
         auto *poll = new QTimer(&app);
         QObject::connect(poll, &QTimer::timeout, &app, [&f, poll, &shoot] {
             if (!f.lvwAnswer->isVisible())

@@ -7,8 +7,8 @@
 //   xvfb-run -a -s "-screen 0 1024x768x24" quorbel-row-list-shots dialog-text dlg.png
 
 #include "lessons/AnimationTable.h"
+#include "lessons/LessonRowDialog.h"
 #include "lessons/LessonRowList.h"
-#include "lessons/frmDlg.h"
 #include "platform/agent/FakeAgent.h"
 #include "platform/files/AppPaths.h"
 #include "platform/ui/Form.h"
@@ -101,7 +101,7 @@ int main(int argc, char **argv)
         });
     } else if (view.startsWith(QLatin1String("dialog"))) {
         QTimer::singleShot(300, &app, [view] {
-            frmDlg &dlg = frmDlg::instance();
+            LessonRowDialog &dlg = LessonRowDialog::instance();
             if (view == QLatin1String("dialog-text")) {
                 dlg.fraSpeechOrFact->setVisible(true);
                 dlg.optSpokenFact->setChecked(true);

@@ -4,10 +4,10 @@
 // picture of the whole screen once it has been drawn. Run it under Xvfb for a fixed size:
 //   xvfb-run -a -s "-screen 0 1024x768x24" quorbel-settings-shots about about.png
 
+#include "core/AboutBox.h"
 #include "core/Common.h"
+#include "core/SettingsScreen.h"
 #include "core/SystemInfoWindow.h"
-#include "core/frmAbout.h"
-#include "core/frmSettings.h"
 #include "platform/agent/FakeAgent.h"
 #include "platform/files/AppPaths.h"
 #include "platform/ui/Stage.h"
@@ -43,7 +43,7 @@ int main(int argc, char **argv)
     Common::strDataPath = program;
 
     if (screen == QLatin1String("settings") || screen == QLatin1String("settings-network")) {
-        frmSettings &f = frmSettings::instance();
+        SettingsScreen &f = SettingsScreen::instance();
         f.Show();
         if (screen == QLatin1String("settings-network")) {
             f.optNetwork->click();
@@ -51,7 +51,7 @@ int main(int argc, char **argv)
             f.cmdTest->click();
         }
     } else if (screen == QLatin1String("about") || screen == QLatin1String("sysinfo")) {
-        frmAbout::instance().Show(vbModeless);
+        AboutBox::instance().Show(vbModeless);
         if (screen == QLatin1String("sysinfo"))
             SystemInfoWindow::open();
     } else {

@@ -1,0 +1,92 @@
+#pragma once
+
+// "Edit Lesson": the author changes a stored lesson's rows and its closing quiz. The list
+// screen names the lesson in strList; the screen reads it into its row list when it first
+// shows and writes it back to the same lesson file on Save and when leaving with Yes.
+
+#include "lessons/LessonFile.h"
+#include "platform/ui/Form.h"
+
+#include <QHash>
+#include <QStringList>
+
+class GraphicalButton;
+class LessonRowList;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+
+class LessonEditor : public SingleForm<LessonEditor>
+{
+    Q_OBJECT
+public:
+    bool usesCharacters() const override;
+    LessonEditor();
+    ~LessonEditor() override;
+
+    static QSize designedSize() { return QSize(12120, 9150); }
+
+    // The lesson's bare file name in the data folder's "Lessons".
+    QString strList;
+    bool boolDirty = false;
+    // The animation names, in the order of cboAction's entries.
+    QStringList MerlinActions;
+
+    QLabel *Image1;
+    QLabel *Picture1; // "Add a Row"
+    QLabel *Picture2; // "Preview Section"
+    QLabel *Picture3; // "Edit a Row"
+    QLabel *Picture4; // "Delete a Row"
+    QPlainTextEdit *txtSpeech;
+    QComboBox *cboAction;
+    QLineEdit *txtWeb;
+    LessonRowList *lvw;
+    QLabel *Label11;
+    QLabel *lblQuiz; // the closing quiz's name; its kind in the "Tag" property
+    QHash<QString, GraphicalButton *> addButtons;
+    GraphicalButton *cmdPreviewAction;
+    GraphicalButton *cmdDelete;
+    GraphicalButton *cmdRun;
+    GraphicalButton *cmdQuiz;
+    GraphicalButton *cmdHelp;
+    GraphicalButton *cmdMenu;
+    GraphicalButton *cmdBack;
+    GraphicalButton *cmdSave;
+
+    LessonFile::Quiz quiz() const;
+    QString lessonPath() const;
+
+    // The lesson file into the row list and lblQuiz; a lesson that cannot be read is
+    // reported in one box and leaves the list empty.
+    void ReadLesson();
+    // True when the list holds a row; otherwise "Please add at least one item to the list."
+    bool CheckLessonNotEmpty();
+    // Writes the rows back to the lesson file. Throws the writer's error; the stored lesson
+    // is then as it was.
+    void SaveEditedLesson();
+
+    void Form_Load() override;
+    void Form_Activate() override;
+    void Form_Unload(int &cancel) override;
+    void Form_Terminate() override;
+
+    static QString savedMessage() { return QStringLiteral("Your changes have been saved."); }
+    // Added to the message about a damaged lesson.
+    static QString keepsShownRows()
+    {
+        return QStringLiteral(" Saving it keeps only the rows shown.");
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void setColumnWidths();
+    // SaveEditedLesson with the screen's error box: true when the lesson was written.
+    bool trySave();
+    void cmdSave_Click();
+    void leave(bool toMenu);
+
+    bool m_read = false;
+};
