@@ -27,48 +27,88 @@ public:
 QPointer<PlayingSound> g_playing;
 bool g_soundShutdownRegistered = false;
 
-// The sound's samples as one channel of 16-bit values, and its rate.
-bool readWave(const QString &path, QVector<qint16> *samples, int *rate)
+// Where a PCM WAV file keeps its sound, found by walking its chunks once; valid only for
+// plain PCM with the sample sizes the player converts: 8, 16 or 32 bits.
+struct WaveLayout
 {
-    if (!Sound::isPlayableWave(path))
-        return false;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray all = f.readAll();
-    int channels = 0, bits = 0;
+    int channels = 0;
+    int rate = 0;
+    int bits = 0;
+    qsizetype dataPos = -1;
+    qsizetype dataBytes = 0;
+    bool valid() const { return dataPos >= 0 && dataBytes > 0; }
+};
+
+WaveLayout layoutOf(const QByteArray &all)
+{
+    WaveLayout w;
+    if (all.size() < 44 || !all.startsWith("RIFF") || all.mid(8, 4) != "WAVE")
+        return w;
+    bool haveFormat = false;
     qsizetype pos = 12;
-    while (pos + 8 <= all.size()) {
+    // A malformed size ends the walk, so this cannot loop.
+    for (int chunks = 0; chunks < 64 && pos + 8 <= all.size(); ++chunks) {
         const QByteArray id = all.mid(pos, 4);
         const quint32 size = qFromLittleEndian<quint32>(all.constData() + pos + 4);
         const qsizetype body = pos + 8;
-        if (id == "fmt " && body + 16 <= all.size()) {
-            channels = qFromLittleEndian<quint16>(all.constData() + body + 2);
-            *rate = int(qFromLittleEndian<quint32>(all.constData() + body + 4));
-            bits = qFromLittleEndian<quint16>(all.constData() + body + 14);
-        } else if (id == "data" && channels > 0) {
-            const int bytes = bits / 8;
-            const qsizetype frames =
-                qMin<qsizetype>(size, all.size() - body) / (qsizetype(bytes) * channels);
-            samples->resize(frames);
-            const char *d = all.constData() + body;
-            for (qsizetype i = 0; i < frames; ++i) {
-                double sum = 0;
-                for (int c = 0; c < channels; ++c, d += bytes) {
-                    if (bits == 8)
-                        sum += (quint8(*d) - 128) * 256.0;
-                    else if (bits == 16)
-                        sum += qFromLittleEndian<qint16>(d);
-                    else
-                        sum += qFromLittleEndian<qint32>(d) / 65536.0;
-                }
-                (*samples)[i] = qint16(qBound(-32768.0, sum / channels, 32767.0));
+        if (id == "fmt ") {
+            if (size < 16 || body + 16 > all.size())
+                return w;
+            const char *fmt = all.constData() + body;
+            const quint16 format = qFromLittleEndian<quint16>(fmt);
+            w.channels = qFromLittleEndian<quint16>(fmt + 2);
+            const quint32 rate = qFromLittleEndian<quint32>(fmt + 4);
+            w.bits = qFromLittleEndian<quint16>(fmt + 14);
+            if (format != 1 || (w.bits != 8 && w.bits != 16 && w.bits != 32) ||
+                w.channels == 0 || w.channels > 8 || rate == 0 || rate > 384000)
+                return w;
+            w.rate = int(rate);
+            haveFormat = true;
+        } else if (id == "data") {
+            if (haveFormat && size > 0) {
+                w.dataPos = body;
+                w.dataBytes = qMin<qsizetype>(size, all.size() - body);
             }
-            return frames > 0;
+            return w;
         }
         pos = body + qsizetype(size) + (size & 1);
     }
-    return false;
+    return w;
+}
+
+QByteArray readSmallFile(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly) || f.size() > Sound::kMaxWaveBytes)
+        return {};
+    return f.readAll();
+}
+
+// The sound's samples as one channel of 16-bit values, and its rate.
+bool readWave(const QString &path, QVector<qint16> *samples, int *rate)
+{
+    const QByteArray all = readSmallFile(path);
+    const WaveLayout w = layoutOf(all);
+    if (!w.valid())
+        return false;
+    const int bytes = w.bits / 8;
+    const qsizetype frames = w.dataBytes / (qsizetype(bytes) * w.channels);
+    samples->resize(frames);
+    const char *d = all.constData() + w.dataPos;
+    for (qsizetype i = 0; i < frames; ++i) {
+        double sum = 0;
+        for (int c = 0; c < w.channels; ++c, d += bytes) {
+            if (w.bits == 8)
+                sum += (quint8(*d) - 128) * 256.0;
+            else if (w.bits == 16)
+                sum += qFromLittleEndian<qint16>(d);
+            else
+                sum += qFromLittleEndian<qint32>(d) / 65536.0;
+        }
+        (*samples)[i] = qint16(qBound(-32768.0, sum / w.channels, 32767.0));
+    }
+    *rate = w.rate;
+    return frames > 0;
 }
 
 } // namespace
@@ -77,47 +117,7 @@ namespace Sound {
 
 bool isPlayableWave(const QString &path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    const qint64 size = f.size();
-    if (size < 44 || size > kMaxWaveBytes)
-        return false;
-    const QByteArray head = f.read(12);
-    if (head.size() != 12 || !head.startsWith("RIFF") || head.mid(8, 4) != "WAVE")
-        return false;
-    bool haveFormat = false;
-    qint64 pos = 12;
-    // Walk the chunks; a malformed size ends the walk, so this cannot loop.
-    for (int chunks = 0; chunks < 64 && pos + 8 <= size; ++chunks) {
-        if (!f.seek(pos))
-            return false;
-        const QByteArray header = f.read(8);
-        if (header.size() != 8)
-            return false;
-        const quint32 chunkSize = qFromLittleEndian<quint32>(header.constData() + 4);
-        const QByteArray id = header.left(4);
-        if (id == "fmt ") {
-            if (chunkSize < 16)
-                return false;
-            const QByteArray fmt = f.read(16);
-            if (fmt.size() != 16)
-                return false;
-            const quint16 format = qFromLittleEndian<quint16>(fmt.constData());
-            const quint16 channels = qFromLittleEndian<quint16>(fmt.constData() + 2);
-            const quint32 rate = qFromLittleEndian<quint32>(fmt.constData() + 4);
-            const quint16 bits = qFromLittleEndian<quint16>(fmt.constData() + 14);
-            // Plain PCM with the sample sizes the audio output takes: 8, 16 or 32 bits.
-            if (format != 1 || (bits != 8 && bits != 16 && bits != 32) || channels == 0 ||
-                channels > 8 || rate == 0 || rate > 384000)
-                return false;
-            haveFormat = true;
-        } else if (id == "data") {
-            return haveFormat && chunkSize > 0;
-        }
-        pos += 8 + qint64(chunkSize) + (chunkSize & 1);
-    }
-    return false;
+    return layoutOf(readSmallFile(path)).valid();
 }
 
 } // namespace Sound
