@@ -87,16 +87,21 @@ inner() {
   sleep 1.5
   shot_anyway lesson-facts
 
-  # The clip: the planets go round the Sun in the right half; two pictures a second apart
-  # differ there.
+  # The clip: the planets go round the Sun in the right half; two pictures half a second apart
+  # differ there. The clip's pipeline opens when its row plays, which a busy computer can
+  # stretch to some seconds, so the first moving pair is waited for.
   wait_for "the clip over the Sun's picture" 60 clip_shown
+  local moved=0 tries
   convert x:root -crop 496x150+512+20 +repage "$work/clip-a.png" 2>/dev/null
-  sleep 1
+  for ((tries = 0; tries < 60; tries++)); do
+    sleep 0.5
+    convert x:root -crop 496x150+512+20 +repage "$work/clip-b.png" 2>/dev/null
+    moved=$(compare -metric AE -fuzz 8% "$work/clip-a.png" "$work/clip-b.png" null: 2>&1)
+    [ "${moved%%.*}" -gt 50 ] 2>/dev/null && break
+    mv "$work/clip-b.png" "$work/clip-a.png"
+  done
+  [ "${moved%%.*}" -gt 50 ] 2>/dev/null || fail "the clip does not move ($moved pixels changed in 30 s)"
   shot_anyway lesson-clip
-  convert x:root -crop 496x150+512+20 +repage "$work/clip-b.png" 2>/dev/null
-  local moved
-  moved=$(compare -metric AE -fuzz 8% "$work/clip-a.png" "$work/clip-b.png" null: 2>&1)
-  [ "${moved%%.*}" -gt 50 ] 2>/dev/null || fail "the clip does not move ($moved pixels changed)"
 
   # The fact summary after the pictures, clip and documents.
   wait_for "fact summary" 150 summary_shown
