@@ -1,18 +1,19 @@
+// The lesson player: its controls, the play of a lesson row by row under its error boxes, and
+// the rows that speak and show text (speech, actions, facts, references, the fact summary and
+// the closing quiz). The media rows (clip, picture, background, document, web page and pause)
+// are in LessonPlayerMedia.cpp.
+
 #include "LessonPlayer.h"
+#include "LessonPlayerText.h"
 
 #include "core/CharacterPlace.h"
 #include "core/Common.h"
 #include "core/TextUtil.h"
 #include "lessons/LessonFile.h"
-#include "lessons/LessonLayout.h"
-#include "lessons/LessonPicture.h"
 #include "menu/MainMenu.h"
 #include "platform/browser/BrowserWindow.h"
-#include "platform/browser/WebAddress.h"
-#include "platform/files/FileErrors.h"
 #include "platform/files/PathResolver.h"
 #include "platform/media/MediaPlayer.h"
-#include "platform/richtext/DocumentFile.h"
 #include "platform/ui/Clock.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EndProgram.h"
@@ -28,7 +29,7 @@
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
+using LessonPlayerText::kCrLf;
 
 // Windows colour numbers are &H00bbggrr.
 QColor winColor(quint32 bgr)
@@ -629,214 +630,6 @@ LessonPlayer::Outcome LessonPlayer::quizRow(const QString &row)
     PlayerCountScreen::instance().Show();
     Unload();
     return Outcome::Stop;
-}
-
-QSizeF LessonPlayer::formTwips() const
-{
-    return QSizeF(width() * FormScaler::kTwipsPerPixel, height() * FormScaler::kTwipsPerPixel);
-}
-
-void LessonPlayer::placeNow(QWidget *control, const QRectF &twips)
-{
-    // A place computed from the form's current size is kept as it is (in pixels).
-    scaler().add(control, twips.toRect(), FormScaler::Rule::Fixed);
-}
-
-void LessonPlayer::placeClipBox()
-{
-    const QSizeF form = formTwips();
-    m_clipBox = LessonLayout::clipBox(form);
-    const QRect now = MediaPlayer1->geometry();
-    const double k = FormScaler::kTwipsPerPixel;
-    placeNow(MediaPlayer1,
-             QRectF(LessonLayout::clipLeft(form), now.y() * k, now.width() * k, now.height() * k));
-}
-
-QString LessonPlayer::mediaPath(const QString &payload) const
-{
-    // Media rows name a file in the lesson folder, never a path that leads elsewhere, and a
-    // symbolic link (the file's or the lesson folder's) is never followed: it may lead out of
-    // the program's folders. Either is a missing file.
-    if (!PathResolver::isBareFileName(payload))
-        FileErrors::raise(FileErrors::FileNotFound, payload);
-    const QString path = strLessonFolder + payload;
-    if (PathResolver::isLink(path) || PathResolver::isLink(strLessonFolder))
-        FileErrors::raise(FileErrors::FileNotFound, path);
-    return path;
-}
-
-QString LessonPlayer::cannotPlayLine(int number, const QString &description)
-{
-    // A clip that is there but cannot be played says why, so an author knows what to change.
-    if (number != MediaPlayer::kCannotPlay)
-        return {};
-    const QString reason = MediaPlayer::cannotPlayReason(description);
-    return reason.isEmpty() ? QString() : kCrLf + QStringLiteral("It cannot be played: ") + reason;
-}
-
-QString LessonPlayer::missingFileLine(const QString &row)
-{
-    // The box names the row's file, so an author knows which one to put back.
-    static const QStringList media = {QStringLiteral("<PI>"), QStringLiteral("<BG>"),
-                                      QStringLiteral("<DO>"), QStringLiteral("<VI>")};
-    if (!media.contains(row.left(4)) || row.size() <= 4)
-        return {};
-    return kCrLf + kCrLf + QStringLiteral("The file: \"%1\"").arg(row.mid(4));
-}
-
-void LessonPlayer::clipRow(const QString &payload)
-{
-    MediaPlayer1->setFileName(mediaPath(payload));
-    const LessonLayout::ClipSize size =
-        LessonLayout::clipSize(MediaPlayer1->sourceSize(), m_clipBox);
-    const QRectF now = scaler().designedRect(MediaPlayer1).toRectF();
-    if (size.visible) {
-        placeNow(MediaPlayer1, QRectF(now.x(), now.y(), size.width, size.height));
-        MediaPlayer1->show();
-    } else {
-        // Sound only: nothing to see.
-        placeNow(MediaPlayer1, QRectF(now.x(), now.y(), now.width(), 0));
-        MediaPlayer1->hide();
-    }
-    MediaPlayer1->Play();
-}
-
-void LessonPlayer::pictureRow(const QString &payload)
-{
-    txtBigFact->hide();
-    // The clip's surface stands in front of the picture: a finished clip must not hide it.
-    MediaPlayer1->hide();
-    const QSizeF form = formTwips();
-    const double k = FormScaler::kTwipsPerPixel;
-    LessonLayout::PicturePlace place;
-    const QImage picture = LessonPicture::read(mediaPath(payload), [&](QSize natural) {
-        place = LessonLayout::placePicture(QSizeF(natural) * k, form);
-        return place.shown ? (place.picture.size() / k).toSize() : natural;
-    });
-    img->setPixmap(QPixmap::fromImage(picture));
-    // An empty picture shows nothing.
-    if (picture.isNull() || !place.shown) {
-        img->hide();
-        frame->hide();
-        return;
-    }
-    placeNow(img, place.picture);
-    placeNow(frame, place.frame);
-    frame->show();
-    img->show();
-}
-
-void LessonPlayer::backgroundRow(const QString &payload)
-{
-    // Stretched over its whole area: decoded at the size it is shown at.
-    const QSize area = Bground->size();
-    const QImage picture = LessonPicture::read(
-        mediaPath(payload), [area](QSize natural) { return area.isEmpty() ? natural : area; });
-    Bground->setPixmap(QPixmap::fromImage(picture));
-    Bground->show();
-}
-
-void LessonPlayer::clearPictureRow()
-{
-    img->hide();
-    frame->hide();
-    MediaPlayer1->hide();
-    // What is selected in the pane goes; the rest of its text stays.
-    QTextCursor cursor = txtBigFact->textCursor();
-    if (cursor.hasSelection()) {
-        cursor.removeSelectedText();
-        txtBigFact->setTextCursor(cursor);
-    }
-    // The pane's type is 12 points from here on.
-    QFont font = txtBigFact->font();
-    font.setPointSizeF(12);
-    txtBigFact->setFont(font);
-    scaler().add(txtBigFact, scaler().designedRect(txtBigFact));
-    txtBigFact->hide();
-}
-
-void LessonPlayer::documentRow(const QString &payload)
-{
-    img->hide();
-    frame->hide();
-    MediaPlayer1->hide();
-    // Rich text or plain text, as the file's content says.
-    DocumentFile::load(mediaPath(payload), *txtBigFact->document());
-    m_bigFactText = txtBigFact->toPlainText();
-    m_bigFactText.replace(QLatin1Char('\n'), kCrLf);
-    QPalette p = txtBigFact->palette();
-    p.setColor(QPalette::Base, Qt::white);
-    txtBigFact->setPalette(p);
-    txtBigFact->show();
-}
-
-void LessonPlayer::webRow(const QString &payload)
-{
-    // Only web pages open: an address of any other kind is named in a box and the lesson
-    // goes on, with no window for a pause to wait on.
-    const QUrl address = WebAddress::forBrowsing(payload);
-    if (address.isEmpty()) {
-        objBrowser.reset();
-        Dialogs::instance().MsgBox(WebAddress::refusalText(payload), vbOKOnly);
-        return;
-    }
-    // Every web row opens a window of its own; an earlier one stays open.
-    objBrowser = BrowserWindow::create();
-    objBrowser->setVisible(true);
-    objBrowser->Navigate(address);
-}
-
-LessonPlayer::Outcome LessonPlayer::pauseRow()
-{
-    // The lesson holds only while the last web row's window is open and visible.
-    if (!objBrowser)
-        return Outcome::Next;
-    try {
-        objBrowser->ReadyState();
-        if (!objBrowser->Visible())
-            return Outcome::Next;
-    } catch (const RuntimeError &) {
-        return Outcome::Next; // the user has closed it
-    }
-    merlin().Hide();
-    cmdContinue->show();
-    boolContinue = false;
-    m_paused = true;
-    Waits::WaitFor([this] { return boolContinue || !going(); }, this);
-    m_paused = false;
-    if (!going())
-        return Outcome::Stop;
-    return waitOrFail(merlin().Show());
-}
-
-void LessonPlayer::cmdContinue_Click()
-{
-    constexpr int kDisconnected = static_cast<int>(0x80010108u);
-    // Stop the page, then close its window. A window the user has already closed ends the
-    // pause all the same.
-    const std::function<void()> steps[] = {[this] { objBrowser->Stop(); },
-                                           [this] { objBrowser->Quit(); }};
-    if (objBrowser) {
-        for (const auto &step : steps) {
-            try {
-                step();
-            } catch (const RuntimeError &e) {
-                if (e.number() == BrowserWindow::kServerUnavailable)
-                    break;
-                if (e.number() == kDisconnected)
-                    continue;
-                Dialogs::instance().MsgBox(
-                    QStringLiteral("An error has occurred. Please go to ") +
-                        Dialogs::supportPage() +
-                        QStringLiteral(" and look for help on error number ") +
-                        QString::number(e.number()) + QStringLiteral(" : ") + e.description(),
-                    vbOKOnly);
-                return; // the pause goes on; Continue stays for another try
-            }
-        }
-    }
-    boolContinue = true;
-    cmdContinue->hide();
 }
 
 void LessonPlayer::cmdClose_Click()
