@@ -66,7 +66,7 @@ import sys
 asked, shown, opened = [], [], []
 for line in open(sys.argv[1], errors="replace"):
     p = line.split()
-    if len(p) == 3 and p[0] == "quorbel-trace":
+    if len(p) >= 3 and p[0] == "quorbel-trace":
         {"quiz-question-asked": asked, "quiz-answers-shown": shown,
          "quiz-question-open": opened}.get(p[1], []).append(float(p[2]))
 for i in range(min(len(asked), 4)):

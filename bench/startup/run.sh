@@ -22,12 +22,15 @@ measure() {
   rss=$(awk '/VmRSS/ {print $2}' /proc/$pid/status 2>/dev/null || echo 0)
   kill $pid 2>/dev/null || true
   wait $pid 2>/dev/null || true
-  local splash handover stage
+  local splash handover stage main_at splash_cpu
+  main_at=$(awk '$2 == "main" {print $3}' "$log")
   splash=$(awk '/splash-drawn/ {print $3}' "$log")
+  splash_cpu=$(awk '/splash-drawn/ {print $5}' "$log")
+  splash_cpu=${splash_cpu:-0}
   handover=$(awk '/handover/ {print $3}' "$log")
   stage=$(awk '/stage-drawn/ {print $3}' "$log")
   rm -f "$log"
-  python3 -c "print(f'{($splash-$t0)*1000:.1f} {($stage-$handover)*1000:.1f} {$rss/1024:.1f}')"
+  python3 -c "print(f'{($splash-$t0)*1000:.1f} {($main_at-$t0)*1000:.1f} {$splash_cpu:.1f} {($stage-$handover)*1000:.1f} {$rss/1024:.1f}')"
 }
 if [ "${STARTUP_INNER:-}" = 1 ]; then
   for _ in $(seq 1 "$runs"); do measure; done
@@ -35,7 +38,10 @@ if [ "${STARTUP_INNER:-}" = 1 ]; then
 fi
 
 results=$(STARTUP_INNER=1 xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$program_dir" "$runs")
-echo "run  start->splash(ms)  handover->stage(ms)  RSS(MB)"
+# start->main: the part of start->splash before main(), mostly the loading of libraries.
+# splash CPU: processor time the process used until the splash was drawn, which on a busy
+# machine says more than the wall clock (that also counts waiting for a core).
+echo "run  start->splash(ms)  start->main(ms)  splash CPU(ms)  handover->stage(ms)  RSS(MB)"
 echo "$results" | nl
 median=$(echo "$results" | python3 -c "
 import sys, statistics
@@ -43,6 +49,10 @@ rows=[list(map(float,l.split())) for l in sys.stdin if l.strip()]
 cols=list(zip(*rows))
 print(*[f'{statistics.median(c):.1f}' for c in cols])")
 echo "median $median"
+echo "$results" | python3 -c "
+import sys
+rows=[list(map(float,l.split())) for l in sys.stdin if l.strip()]
+print('range', *[f'{min(c):.1f}-{max(c):.1f}' for c in zip(*rows)])"
 # For the table of bench/run-all.sh.
 if [ -n "${BENCH_FIGURES:-}" ]; then
   echo "start_to_splash_ms $(echo "$median" | awk '{print $1}')" >>"$BENCH_FIGURES"

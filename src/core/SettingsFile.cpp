@@ -1,6 +1,7 @@
 #include "SettingsFile.h"
 
 #include "core/NetworkFolder.h"
+#include "core/PasswordKey.h"
 #include "platform/files/FileErrors.h"
 #include "platform/files/PathResolver.h"
 #include "platform/files/TextFile.h"
@@ -11,7 +12,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QPasswordDigestor>
 #include <QRandomGenerator>
 
 namespace {
@@ -153,8 +153,7 @@ bool parseHash(const QString &stored, ParsedHash *out)
 
 QByteArray deriveKey(const QString &plain, const QByteArray &salt, int iterations, int keyBytes)
 {
-    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, plain.toUtf8(), salt,
-                                              iterations, quint64(keyBytes));
+    return PasswordKey(plain.toUtf8(), salt, iterations, keyBytes);
 }
 
 } // namespace

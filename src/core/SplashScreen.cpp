@@ -6,6 +6,7 @@
 #include "platform/files/AppPaths.h"
 #include "platform/files/PathResolver.h"
 #include "platform/files/TextFile.h"
+#include "platform/speech/Synthesizer.h"
 #include "platform/ui/Clock.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EndProgram.h"
@@ -342,6 +343,14 @@ void SplashScreen::paintEvent(QPaintEvent *event)
     SingleForm::paintEvent(event);
     if (!m_painted) {
         m_painted = true;
-        traceStartup("splash-drawn");
+        // Marked once the picture has been handed to the display, which happens after this
+        // paint returns. Then, while the splash pauses, the speech libraries are read in.
+        QMetaObject::invokeMethod(
+            this,
+            [] {
+                traceStartup("splash-drawn");
+                Synthesizer::loadInBackground();
+            },
+            Qt::QueuedConnection);
     }
 }

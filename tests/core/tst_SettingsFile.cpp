@@ -1,3 +1,4 @@
+#include "core/PasswordKey.h"
 #include "core/SettingsFile.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EndProgram.h"
@@ -192,12 +193,16 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("number");
         QTest::addColumn<QString>("says");
-        QTest::newRow("missing") << QByteArray("<missing>") << "53" << "is missing";
-        QTest::newRow("folder") << QByteArray("<folder>") << "75" << "is a folder";
-        QTest::newRow("empty") << QByteArray() << "62" << "ends before line 1";
-        QTest::newRow("one line") << QByteArray("Intro\r\n") << "62" << "ends before line 2";
-        QTest::newRow("huge line")
-            << QByteArray(kMaxSetLineBytes + 10, 'x') << "75" << "line 1 is too long";
+        QTest::newRow("missing") << QByteArray("<missing>") << "53"
+                                 << "is missing";
+        QTest::newRow("folder") << QByteArray("<folder>") << "75"
+                                << "is a folder";
+        QTest::newRow("empty") << QByteArray() << "62"
+                               << "ends before line 1";
+        QTest::newRow("one line") << QByteArray("Intro\r\n") << "62"
+                                  << "ends before line 2";
+        QTest::newRow("huge line") << QByteArray(kMaxSetLineBytes + 10, 'x') << "75"
+                                   << "line 1 is too long";
     }
     void errorBoxesNameTheFile()
     {
@@ -308,6 +313,40 @@ private Q_SLOTS:
         QCOMPARE(fileBytes(setFile()), QByteArray("Intro\r\n\r\nlocal\r\n"));
         QCOMPARE(saved->dataPath, program());
         QCOMPARE(saved->editPassword, QString());
+    }
+
+    // Published PBKDF2-HMAC-SHA-256 results (RFC 7914's, and others made with a second
+    // implementation): a stored password from any earlier run must still match.
+    void passwordKeyMatchesPublishedResults_data()
+    {
+        QTest::addColumn<QByteArray>("password");
+        QTest::addColumn<QByteArray>("salt");
+        QTest::addColumn<int>("iterations");
+        QTest::addColumn<int>("keyBytes");
+        QTest::addColumn<QByteArray>("key");
+        QTest::newRow("one round, two blocks")
+            << QByteArray("passwd") << QByteArray("salt") << 1 << 64
+            << QByteArray("55ac046e56e3089fec1691c22544b605f94185216dde0465e68b9d57c20dacbc"
+                          "49ca9cccf179b645991664b39d77ef317c71b845b1e30bd509112041d3a19783");
+        QTest::newRow("many rounds")
+            << QByteArray("password") << QByteArray("salt") << 4096 << 32
+            << QByteArray("c5e478d59288c841aa530db6845c4c8d962893a001ce4e11a4963873aa98134a");
+        QTest::newRow("zero bytes inside, key shorter than a block")
+            << QByteArray("pass\0word", 9) << QByteArray("sa\0lt", 5) << 4096 << 16
+            << QByteArray("89b69d0516f829893c696226650a8687");
+        QTest::newRow("empty password, part of a second block")
+            << QByteArray() << QByteArray("salt") << 2 << 40
+            << QByteArray("62384466264daadc4144018c6bd864648272b34da8980d31521ffcce92ae003b"
+                          "bf34cc19ec05e240");
+    }
+    void passwordKeyMatchesPublishedResults()
+    {
+        QFETCH(QByteArray, password);
+        QFETCH(QByteArray, salt);
+        QFETCH(int, iterations);
+        QFETCH(int, keyBytes);
+        QFETCH(QByteArray, key);
+        QCOMPARE(PasswordKey(password, salt, iterations, keyBytes).toHex(), key);
     }
 
     void fourAsterisksKeepTheStoredPassword()

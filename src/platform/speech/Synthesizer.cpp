@@ -9,14 +9,7 @@
 #include <mutex>
 #include <thread>
 
-#include <flite/flite.h>
-
-extern "C" {
-cst_voice *register_cmu_us_awb(const char *voxdir);
-cst_voice *register_cmu_us_rms(const char *voxdir);
-cst_voice *register_cmu_us_slt(const char *voxdir);
-cst_voice *register_cmu_us_kal(const char *voxdir);
-}
+#include "FliteLibrary.h"
 
 namespace {
 
@@ -26,21 +19,32 @@ std::mutex &fliteMutex()
     return *m;
 }
 
-// Called with fliteMutex held.
-cst_voice *voiceNamed(const QString &name)
+// Called with fliteMutex held, and only with the library loaded.
+cst_voice *voiceNamed(const FliteLibrary &flite, const QString &name)
 {
     // Never destroyed: the worker may be speaking while the program exits.
     static QHash<QString, cst_voice *> *voices = nullptr;
     if (!voices) {
-        flite_init();
+        flite.flite_init();
         voices = new QHash<QString, cst_voice *>;
-        voices->insert(QStringLiteral("awb"), register_cmu_us_awb(nullptr));
-        voices->insert(QStringLiteral("rms"), register_cmu_us_rms(nullptr));
-        voices->insert(QStringLiteral("slt"), register_cmu_us_slt(nullptr));
-        voices->insert(QStringLiteral("kal"), register_cmu_us_kal(nullptr));
+        auto add = [](const QString &voice, cst_voice *(*registerVoice)(const char *)) {
+            if (registerVoice)
+                voices->insert(voice, registerVoice(nullptr));
+        };
+        add(QStringLiteral("awb"), flite.register_awb);
+        add(QStringLiteral("rms"), flite.register_rms);
+        add(QStringLiteral("slt"), flite.register_slt);
+        add(QStringLiteral("kal"), flite.register_kal);
     }
-    cst_voice *v = voices->value(name.toLower());
-    return v ? v : voices->value(QStringLiteral("awb"));
+    if (cst_voice *v = voices->value(name.toLower()))
+        return v;
+    if (cst_voice *v = voices->value(QStringLiteral("awb")))
+        return v;
+    // A voice whose library is missing speaks with any voice there is.
+    for (cst_voice *v : std::as_const(*voices))
+        if (v)
+            return v;
+    return nullptr;
 }
 
 constexpr double LeadIn = 0.04;  // seconds of silence kept before the first word
@@ -148,6 +152,11 @@ void Synthesizer::setBackend(Backend backend)
     shared->backend = std::move(backend);
 }
 
+void Synthesizer::loadInBackground()
+{
+    std::thread([] { FliteLibrary::get(); }).detach();
+}
+
 void Synthesizer::cancel(quint64 id)
 {
     std::lock_guard lock(m_shared->mutex);
@@ -176,18 +185,22 @@ SynthResult Synthesizer::synthesizeNow(const QString &text, const SynthVoice &vo
     if (!anything)
         return result;
 
+    const FliteLibrary *library = FliteLibrary::get();
+    if (!library)
+        return result;
+    const FliteLibrary &f = *library;
     std::lock_guard lock(fliteMutex());
-    cst_voice *v = voiceNamed(voice.name);
+    cst_voice *v = voiceNamed(f, voice.name);
     if (!v)
         return result;
-    feat_set_float(v->features, "f0_shift", float(qBound(0.5, voice.pitch, 2.0)));
-    feat_set_float(v->features, "duration_stretch", float(qBound(0.4, voice.stretch, 3.0)));
-    cst_utterance *u = flite_synth_text(latin.constData(), v);
+    f.feat_set_float(v->features, "f0_shift", float(qBound(0.5, voice.pitch, 2.0)));
+    f.feat_set_float(v->features, "duration_stretch", float(qBound(0.4, voice.stretch, 3.0)));
+    cst_utterance *u = f.flite_synth_text(latin.constData(), v);
     if (!u)
         return result;
-    cst_wave *w = utt_wave(u);
+    cst_wave *w = f.utt_wave(u);
     if (!w || w->num_samples <= 0 || w->num_channels < 1) {
-        delete_utterance(u);
+        f.delete_utterance(u);
         return result;
     }
     result.sampleRate = w->sample_rate;
@@ -195,17 +208,18 @@ SynthResult Synthesizer::synthesizeNow(const QString &text, const SynthVoice &vo
     const int frames = w->num_samples;
 
     // Tokens, each from the start of its first word to the end of its last.
-    for (cst_item *t = relation_head(utt_relation(u, "Token")); t; t = item_next(t)) {
+    for (cst_item *t = f.relation_head(f.utt_relation(u, "Token")); t; t = f.item_next(t)) {
         SpokenToken token;
-        token.text = QString::fromLatin1(item_name(t));
+        token.text = QString::fromLatin1(f.item_feat_string(t, "name"));
         bool any = false;
-        for (cst_item *word = item_daughter(t); word; word = item_next(word)) {
-            cst_item *first = path_to_item(word, "R:SylStructure.daughter1.daughter1.R:Segment");
-            cst_item *last = path_to_item(word, "R:SylStructure.daughtern.daughtern.R:Segment");
+        for (cst_item *word = f.item_daughter(t); word; word = f.item_next(word)) {
+            cst_item *first = f.path_to_item(word, "R:SylStructure.daughter1.daughter1.R:Segment");
+            cst_item *last = f.path_to_item(word, "R:SylStructure.daughtern.daughtern.R:Segment");
             if (!first || !last)
                 continue;
-            const double start = item_prev(first) ? item_feat_float(item_prev(first), "end") : 0.0;
-            const double end = item_feat_float(last, "end");
+            const double start =
+                f.item_prev(first) ? f.item_feat_float(f.item_prev(first), "end") : 0.0;
+            const double end = f.item_feat_float(last, "end");
             if (!any) {
                 token.start = start;
                 any = true;
@@ -231,7 +245,7 @@ SynthResult Synthesizer::synthesizeNow(const QString &text, const SynthVoice &vo
         t.start = qMax(0.0, t.start - trimStart);
         t.end = qMax(t.start, t.end - trimStart);
     }
-    delete_utterance(u);
+    f.delete_utterance(u);
     result.ok = true;
     return result;
 }
