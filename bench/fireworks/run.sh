@@ -8,9 +8,11 @@
 #     (the fanfare and the clip) to the clip's end;
 #   - at the menu after the game, settled the same way.
 # Each as resident memory (Rss), private memory (Private_Clean + Private_Dirty) and Pss.
-# The game is played twice, one game with no fireworks first (one word passed), so that
+# The game is played twice, one game with no fireworks first (every word passed), so that
 # "before" is the menu with the characters already loaded and the only difference the second
-# game leaves is what the fireworks leave: their clip's pipeline, its threads and its heap.
+# game leaves is what the fireworks leave: their clip's pipeline, its threads, its heap and
+# the media libraries it brought in. The menu at start, before any game, is shown as well.
+# FIREWORKS_DUMP=folder keeps /proc/<pid>/smaps and the threads' names at each settled menu.
 # The characters play at five times their pace (QUORBEL_TIME_SCALE=0.2): their art and voices
 # are loaded all the same, only their waits are shorter.
 # Goals (DESIGN.md): under 180 MB during the clip; back at the menu within 10 MB of before.
@@ -40,8 +42,6 @@ memory() {
 settled() {
   wait_screen menu 1
   sleep 6
-  # FIREWORKS_DUMP=folder: the process's mappings and threads at each settled menu, to see
-  # what is held.
   if [ -n "${FIREWORKS_DUMP:-}" ]; then
     local n=$(ls "$FIREWORKS_DUMP" 2>/dev/null | grep -c smaps)
     cat "/proc/$pid/smaps" >"$FIREWORKS_DUMP/smaps-$n"

@@ -49,7 +49,7 @@ if [ "${1:-}" = "--inside" ]; then
 fi
 
 program_dir=$(cd "${1:-build/program}" && pwd)
-window=${2:-20}
+window=${2:-10}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp -r "$program_dir" "$work/program"

@@ -81,7 +81,7 @@ PY
 fi
 
 program_dir=$(cd "${1:-build/program}" && pwd)
-window=${2:-20}
+window=${2:-10}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp -a "$program_dir" "$work/program"
