@@ -7,7 +7,9 @@
 #   - the peak while the fireworks play, looked at every 100 ms from the last right answer
 #     (the fanfare and the clip) to the clip's end;
 #   - at the menu after the game, settled the same way.
-# Each as resident memory (Rss), private memory (Private_Clean + Private_Dirty) and Pss.
+# Each as resident memory (Rss), private memory (Private_Clean + Private_Dirty) and Pss; the
+# table takes the resident memory, as the last two count a library's pages as shared while
+# another program maps it too (make bench plays other programs beside this one).
 # The game is played twice, one game with no fireworks first (every word passed), so that
 # "before" is the menu with the characters already loaded and the only difference the second
 # game leaves is what the fireworks leave: their clip's pipeline, its threads, its heap and
