@@ -29,7 +29,9 @@ fi
 # that need a real window (bench_browser) get one.
 runner=()
 if [ -z "${DISPLAY:-}" ]; then
-  runner=(xvfb-run -a -s "-screen 0 1024x768x24")
+  # Each on a display of its own that Xvfb numbers itself, so those playing side by side never
+  # meet on one.
+  runner=("$here/../scripts/virtual-display" 1024x768x24)
 fi
 # Scripts whose figures are the program's own memory and its own processor time, and whose
 # length is the characters' own pace (an introduction of three minutes, a game to its

@@ -34,7 +34,7 @@ if [ "${STARTUP_INNER:-}" = 1 ]; then
   exit 0
 fi
 
-results=$(STARTUP_INNER=1 xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$program_dir" "$runs")
+results=$(STARTUP_INNER=1 "$(dirname "$0")/../../scripts/virtual-display" 1024x768x24 bash "$0" "$program_dir" "$runs")
 echo "run  start->splash(ms)  handover->stage(ms)  RSS(MB)"
 echo "$results" | nl
 median=$(echo "$results" | python3 -c "
