@@ -35,12 +35,12 @@ if [ -z "${DISPLAY:-}" ]; then
 fi
 # Scripts whose figures are the program's own memory and its own processor time, and whose
 # length is the characters' own pace (an introduction of three minutes, a game to its
-# fireworks): they play on displays of their own beside the Google Benchmark programs that
-# are paced the same way (bench_demo, bench_lessondemo, bench_lessonmedia: their figures
-# too are their own processor time and memory), and are collected before the programs whose
-# figures are times (Speak to the first word, GO to the praise) run. Nothing runs beside the
-# start-up, Replay and Speak timings.
-beside=(menu fireworks)
+# fireworks, Genie's introduction of the math sample): they play on displays of their own
+# beside the Google Benchmark programs that are paced the same way (bench_demo,
+# bench_lessondemo, bench_lessonmedia: their figures too are their own processor time and
+# memory), and are collected before the programs whose figures are times (Speak to the first
+# word, GO to the praise) run. Nothing runs beside the start-up, Replay and Speak timings.
+beside=(menu fireworks math)
 beside_from=bench_demo
 beside_until=bench_lessonpreviews
 # bench/agent/run.sh measures the three idle characters as bench/menu does, over three
