@@ -5,6 +5,8 @@
 # it has ended, the process's user and system time (/proc/<pid>/stat) over a window of
 # seconds. Goal (DESIGN.md): under 0.5% of a core. Each run is one line; the median last.
 # Usage: bench/agent/run.sh [program folder] [window seconds] [runs]
+# AGENT_RUNS: the runs when none is given (default 3; `make bench` takes one, as bench/menu
+# measures the same idle in its own run).
 set -euo pipefail
 
 if [ "${1:-}" = "--inside" ]; then
@@ -48,10 +50,10 @@ fi
 
 program_dir=$(cd "${1:-build/program}" && pwd)
 window=${2:-20}
-runs=${3:-3}
+runs=${3:-${AGENT_RUNS:-3}}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 # A copy of the program folder, so that its own Set and Lintro are left alone.
 cp -r "$program_dir" "$work/program"
 printf 'Intro\r\n\r\nlocal\r\n' >"$work/program/Set"
-xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" --inside "$work/program" "$window" "$runs"
+"$(dirname "$0")/../../scripts/virtual-display" 1024x768x24 bash "$0" --inside "$work/program" "$window" "$runs"

@@ -2,6 +2,7 @@
 // web server loaded in the browser program, and a 20-page rich text document loaded into a
 // text pane.
 
+#include "BenchSupport.h"
 #include "platform/browser/BrowserWindow.h"
 #include "platform/richtext/RtfReader.h"
 
@@ -159,6 +160,8 @@ BENCHMARK(show20PageRtf)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
+    // The browser program is built into the program folder, not beside this benchmark.
+    BenchSupport::setDefaultEnv("QUORBEL_PROGRAM_DIR", QUORBEL_PROGRAM_DIR);
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -56,10 +56,13 @@ rows = [
     ("... during a two-player spelling game", MB, "<= 130 MB", lambda v: v <= 130,
      [("bench/play bench_spelling, one player, offscreen",
        counter("bench_spelling", "BM_MemoryInGame", "rss_mb"))], None),
-    ("... back at the menu after a game with fireworks", MB, "within 10 MB of before", None, [],
-     "no benchmark plays a game to its fireworks and back to the menu yet"),
-    ("... during the fireworks", MB, "<= 180 MB", None, [],
-     "no benchmark plays a game to its fireworks yet"),
+    # Against the menu after a game with no fireworks, so that only what the clip leaves is
+    # counted (the characters are loaded in both).
+    ("... back at the menu after a game with fireworks, more than before", MB,
+     "<= 10 MB more", lambda v: v <= 10,
+     [("bench/fireworks, resident", figure("fireworks_menu_after_rss_delta_mb"))], None),
+    ("... during the fireworks", MB, "<= 180 MB", lambda v: v <= 180,
+     [("bench/fireworks, peak", figure("fireworks_rss_peak_mb"))], None),
     ("... during a lesson clip", MB, "<= 180 MB", lambda v: v <= 180,
      [("bench/lessonmedia, peak", counter("bench_lessonmedia", "BM_ClipUnderSpeech",
                                           "rss_peak_mb"))], None),

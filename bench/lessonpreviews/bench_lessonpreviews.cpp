@@ -107,16 +107,20 @@ void BM_ActionPreviewToPlay(benchmark::State &state)
 {
     setUp();
     LessonCreator &f = LessonCreator::instance();
+    // The characters leave the stage when this screen comes to the front: the first preview
+    // shows Merlin before he plays. One preview before the timed ones, so that each of them
+    // is the same click: Wave played by a Merlin on show.
     f.Show();
     f.cboAction->setCurrentIndex(56);
+    f.cmdPreviewAction->click();
     for (auto _ : state) {
         FakeAgentEngine::instance().clearCalls();
         QElapsedTimer t;
         t.start();
         f.cmdPreviewAction->click();
         const double ms = t.nsecsElapsed() / 1e6;
-        if (FakeAgentEngine::instance().callLines().value(0) != QLatin1String("Merlin:Play:Wave"))
-            state.SkipWithError("Merlin did not play Wave");
+        if (FakeAgentEngine::instance().callLines() != QStringList{"Merlin:Play:Wave"})
+            state.SkipWithError("Merlin did not play Wave, and that alone");
         state.SetIterationTime(ms / 1000.0);
     }
 }

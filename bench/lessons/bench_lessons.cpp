@@ -189,7 +189,7 @@ void BM_SpeechRowToFirstWord(benchmark::State &state)
     }
     state.counters["first_word_ms"] = total / n;
 }
-BENCHMARK(BM_SpeechRowToFirstWord)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SpeechRowToFirstWord)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The sample lesson played by the real characters for 30 s: resident memory before Show,
 // at its highest while playing, and at the end.

@@ -11,6 +11,8 @@
 #include "lists/ListKinds.h"
 #include "platform/agent/FakeAgent.h"
 #include "platform/files/AppPaths.h"
+#include "platform/ui/FileDialogs.h"
+#include "platform/ui/GraphicalButton.h"
 #include "platform/ui/Stage.h"
 
 #include <QApplication>
@@ -103,9 +105,15 @@ void BM_EditLessonSave20Pictures(benchmark::State &state)
         pictures.append(path);
     }
     LessonEditor &f = openBigLesson();
-    // Rows picked on the screen hold the picture's full path, which names the file to copy.
-    for (int i = 0; i < 20; ++i)
-        f.lvw->insertRow(f.lvw->rowCount() + 1, QStringLiteral("Picture"), pictures.at(i));
+    // Pictures picked with Add Picture: only a file chosen on the screen is copied into the
+    // lesson's folder (a path read from the lesson file names nothing to copy).
+    static ScriptedFileDialogs files;
+    FileDialogs::install(&files);
+    for (int i = 0; i < 20; ++i) {
+        files.answer(pictures.at(i));
+        f.addButtons.value(QStringLiteral("cmdAddPicture"))->click();
+    }
+    FileDialogs::install(nullptr);
     const QString folder = LessonFile::lessonFolderPath(Common::strDataPath, QStringLiteral("big"))
                                .replace(QLatin1Char('\\'), QLatin1Char('/'));
     for (auto _ : state) {

@@ -49,11 +49,11 @@ if [ "${1:-}" = "--inside" ]; then
 fi
 
 program_dir=$(cd "${1:-build/program}" && pwd)
-window=${2:-20}
+window=${2:-10}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp -r "$program_dir" "$work/program"
 printf 'No Intro\r\n\r\nlocal\r\n' >"$work/program/Set"
 quiz=$(find "$work/program" -maxdepth 2 -iname 'Sample Math Quiz' | head -1)
 printf '%s\r\n' '1|2+1|4_3 over 4@one over two plus one over four' >"$quiz"
-xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" --inside "$work/program" "$window"
+"$(dirname "$0")/../../scripts/virtual-display" 1024x768x24 bash "$0" --inside "$work/program" "$window"

@@ -25,7 +25,7 @@ cp -r "$program_dir" "$work/program"
 printf 'No Intro\r\n\r\nlocal\r\n' >"$work/program/Set"
 values=()
 for _ in $(seq 1 "$runs"); do
-  values+=("$(xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" --inside "$work/program")")
+  values+=("$("$(dirname "$0")/../../scripts/virtual-display" 1024x768x24 bash "$0" --inside "$work/program")")
 done
 median=$(printf '%s\n' "${values[@]}" | python3 -c "
 import sys, statistics

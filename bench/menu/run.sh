@@ -4,7 +4,8 @@
 # blink). Read from /proc/<pid>/stat over a window of seconds, under Xvfb, once for each
 # introduction. Resident memory is read at the end of each run.
 # Usage: bench/menu/run.sh [program folder] [window seconds]
-# IDLE_AFTER: seconds from the start by which the introduction has ended (default 240).
+# The idle window begins 5 s after the introduction says it has ended.
+# IDLE_AFTER: seconds from the start by which the introduction has surely ended (default 240).
 # MENU_INTROS: which introductions to measure (default "one two"; each takes IDLE_AFTER + the
 # window).
 set -euo pipefail
@@ -16,14 +17,22 @@ if [ "${1:-}" = "--inside" ]; then
     local name=$1 recorded=$2
     # The menu picks the introduction other than the one recorded: 0 gives one, 1 gives two.
     printf '%s' "$recorded" >"$program/Lintro"
-    QT_QPA_PLATFORM=xcb "$program/quorbel" >/dev/null 2>&1 &
+    local log=$program/../menu-$name.log
+    QUORBEL_STARTUP_TRACE=1 QT_QPA_PLATFORM=xcb "$program/quorbel" >/dev/null 2>"$log" &
     local pid=$!
     ticks() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
     # The splash's 2 s, then the menu's 4 s timer: by 10 s the introduction is playing.
     sleep 10
-    local a b c d rss hz
+    local a b c d rss hz i
     a=$(ticks); sleep "$window"; b=$(ticks)
-    sleep $((idle_after - 10 - window))
+    # The idle window begins 5 s after the introduction has ended (the characters step clear
+    # of the buttons), at the latest IDLE_AFTER seconds from the start.
+    for ((i = 0; i < (idle_after - 10 - window) * 4; i++)); do
+      grep -q 'quorbel-trace intro-over' "$log" && break
+      kill -0 "$pid" 2>/dev/null || break
+      sleep 0.25
+    done
+    grep -q 'quorbel-trace intro-over' "$log" && sleep 5
     c=$(ticks); sleep "$window"; d=$(ticks)
     rss=$(awk '/VmRSS/ {print $2}' "/proc/$pid/status")
     kill "$pid" 2>/dev/null || true
@@ -52,4 +61,4 @@ cp -r "$program_dir" "$work/program"
 printf 'Intro\r\n\r\nlocal\r\n' >"$work/program/Set"
 
 echo "introduction  playing(%core)  idle after(%core)  RSS(MB)"
-xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" --inside "$work/program" "$window" "$idle_after" "$intros"
+"$(dirname "$0")/../../scripts/virtual-display" 1024x768x24 bash "$0" --inside "$work/program" "$window" "$idle_after" "$intros"

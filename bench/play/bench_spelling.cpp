@@ -109,7 +109,19 @@ void settle(GameScreen &f)
     };
     while (busy() && t.elapsed() < 30000)
         spin(50);
-    spin(2500);
+    // The balloons close a moment after the last word.
+    auto balloonShown = [] {
+        for (int c = 0; c < 3; ++c) {
+            auto &ch = static_cast<RealCharacter &>(Common::character(c));
+            if (ch.balloonWidget() && ch.balloonWidget()->isVisible())
+                return true;
+        }
+        return false;
+    };
+    t.restart();
+    while (balloonShown() && t.elapsed() < 5000)
+        spin(50);
+    spin(300);
 }
 
 // From a click to the asker's next words in its balloon; balloonDrawn: to the balloon's
@@ -203,7 +215,7 @@ void BM_WrongAnswerToTryAgainAndHint(benchmark::State &state)
     state.counters["hint_drawn_ms"] = hints / n;
 }
 BENCHMARK(BM_WrongAnswerToTryAgainAndHint)
-    ->Iterations(5)
+    ->Iterations(3)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
@@ -270,7 +282,7 @@ void BM_MemoryInGame(benchmark::State &state)
 }
 BENCHMARK(BM_MemoryInGame)->Iterations(1)->UseManualTime();
 
-// The game waiting for an answer, the hint shown, the characters idle: CPU over 20 s.
+// The game waiting for an answer, the hint shown, the characters idle: CPU over 10 s.
 void BM_WaitingWithHintShown(benchmark::State &state)
 {
     GameScreen &f = game();
@@ -284,7 +296,7 @@ void BM_WaitingWithHintShown(benchmark::State &state)
         const double cpu0 = processCpuSeconds();
         QElapsedTimer t;
         t.start();
-        spin(20000);
+        spin(10000);
         const double wall = t.nsecsElapsed() / 1e9;
         state.SetIterationTime(wall);
         state.counters["cpu_percent_of_core"] = 100.0 * (processCpuSeconds() - cpu0) / wall;

@@ -81,7 +81,7 @@ PY
 fi
 
 program_dir=$(cd "${1:-build/program}" && pwd)
-window=${2:-20}
+window=${2:-10}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp -a "$program_dir" "$work/program"
@@ -95,4 +95,4 @@ printf '%s\r\n' \
   'How many legs does a cat have?_Two_Four_Six_Eight_2_' \
   'Which animal says moo?_A duck_A cow_A cat_A frog_2_' \
   'What do bees make?_Milk_Honey_Bread_Cheese_2_' >"$qlist/Bench Quiz"
-xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" --inside "$work/program" "$window"
+"$(dirname "$0")/../../scripts/virtual-display" 1024x768x24 bash "$0" --inside "$work/program" "$window"

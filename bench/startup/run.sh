@@ -37,7 +37,7 @@ if [ "${STARTUP_INNER:-}" = 1 ]; then
   exit 0
 fi
 
-results=$(STARTUP_INNER=1 xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$program_dir" "$runs")
+results=$(STARTUP_INNER=1 "$(dirname "$0")/../../scripts/virtual-display" 1024x768x24 bash "$0" "$program_dir" "$runs")
 # start->main: the part of start->splash before main(), mostly the loading of libraries.
 # splash CPU: processor time the process used until the splash was drawn, which on a busy
 # machine says more than the wall clock (that also counts waiting for a core).
