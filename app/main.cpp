@@ -3,6 +3,7 @@
 #include "core/SplashScreen.h"
 #include "platform/agent/AgentEngine.h"
 #include "platform/browser/BrowserHelper.h"
+#include "platform/media/RealMediaPlayer.h"
 #include "platform/ui/Stage.h"
 #include "platform/ui/StartupTrace.h"
 
@@ -53,9 +54,7 @@ bool displayCanDraw()
 int main(int argc, char **argv)
 {
     traceStartup("main");
-    // Qt's GStreamer media backend works without an audio device; keep a user's own choice.
-    if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
-        qputenv("QT_MEDIA_BACKEND", "gstreamer");
+    RealMediaPlayer::configureBackend();
     // The game draws everything in software; without this Qt Multimedia makes an OpenGL
     // context for every clip, loading the GL driver (the software one's LLVM compiler alone is
     // 44 MiB). The browser program, which draws pages with OpenGL where the machine has it,

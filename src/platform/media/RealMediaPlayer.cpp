@@ -107,6 +107,19 @@ struct RealMediaPlayer::FrameHolder
     QImage still;      // the last one seen, kept while no pipeline is open
 };
 
+void RealMediaPlayer::configureBackend()
+{
+    if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
+        qputenv("QT_MEDIA_BACKEND", "gstreamer");
+    // Just above the primary rank GStreamer gives its ffmpeg video decoders; MPEG audio
+    // (the clips' sound, MP2 and MP3 files) by mpg123, which otherwise ties with ffmpeg.
+    QByteArray ranks = "mpeg2dec:257,mpg123audiodec:257";
+    const QByteArray own = qgetenv("GST_PLUGIN_FEATURE_RANK");
+    if (!own.isEmpty())
+        ranks += ',' + own;
+    qputenv("GST_PLUGIN_FEATURE_RANK", ranks);
+}
+
 RealMediaPlayer::RealMediaPlayer(QWidget *parent)
     : MediaPlayer(parent)
     , m_frame(new FrameHolder)

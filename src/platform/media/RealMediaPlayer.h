@@ -21,6 +21,15 @@ public:
     explicit RealMediaPlayer(QWidget *parent);
     ~RealMediaPlayer() override;
 
+    // How clips are decoded, set once before anything of Qt Multimedia is used (GStreamer
+    // reads it when it starts): Qt's GStreamer backend, which needs no audio device, and
+    // MPEG-1 and MPEG-2 video and MPEG audio (the fireworks, many lesson clips) decoded by the
+    // small libmpeg2 and mpg123 decoders rather than the ffmpeg ones GStreamer may pick. The ffmpeg libraries hold
+    // some 50 MB once loaded, and a library once loaded stays for the rest of the run; clips
+    // of other kinds still use them. A user's own settings are kept: their ranks come after
+    // ours, so they win.
+    static void configureBackend();
+
 protected:
     LoadResult load(const QString &path) override;
     void unload() override;

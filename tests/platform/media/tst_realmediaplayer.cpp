@@ -3,11 +3,13 @@
 // short.mpg is a 0.6 s, 64 x 48 blue picture with a tone (MPEG-1 video, MP2 sound).
 
 #include "platform/media/MediaPlayer.h"
+#include "platform/media/RealMediaPlayer.h"
 #include "platform/ui/EndProgram.h"
 #include "support/TestFiles.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QSignalSpy>
@@ -44,6 +46,25 @@ private Q_SLOTS:
         screen->resize(320, 240);
     }
     void cleanup() { screen.reset(); }
+
+    // First, before any other kind of file has been opened in this process: an MPEG-1 clip
+    // (the fireworks' kind) is played without loading the ffmpeg libraries, which would then
+    // stay loaded for the rest of the run.
+    void mpegClipsNeedNoFfmpeg()
+    {
+        MediaPlayer *player = newPlayer();
+        QSignalSpy finished(player, &MediaPlayer::finished);
+        player->setFileName(shortClip());
+        screen->show();
+        player->show();
+        player->Play();
+        QVERIFY(finished.wait(10000));
+        QFile maps(QStringLiteral("/proc/self/maps"));
+        QVERIFY(maps.open(QIODevice::ReadOnly));
+        const QByteArray mapped = maps.readAll();
+        QVERIFY2(!mapped.contains("libavcodec"), "the clip was decoded by ffmpeg");
+        QVERIFY2(mapped.contains("libmpeg2"), "the clip was not decoded by libmpeg2");
+    }
 
     void filesThatCannotBePlayed_data()
     {
@@ -184,8 +205,7 @@ private Q_SLOTS:
 int main(int argc, char **argv)
 {
     // As the program does: the GStreamer backend, which needs no audio device.
-    if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
-        qputenv("QT_MEDIA_BACKEND", "gstreamer");
+    RealMediaPlayer::configureBackend();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
