@@ -15,8 +15,9 @@ namespace {
 constexpr double BlendMs = 140;          // a new animation eases in from the pose before it
 constexpr double AutoReturnMs = 2200;    // a gesture held with nothing to do goes back to rest
 constexpr double BalloonLingerMs = 1400; // the balloon stays a moment after the last word
-constexpr int BreathSteps = 12; // breathing in steps, so idle frames repeat
+constexpr int BreathSteps = 12;          // breathing in steps, so idle frames repeat
 constexpr double BreathCycleMs = BreathSteps * AgentTicker::BeatMs; // 3.6 s
+constexpr double BlinkStepMs = 45;                                  // each picture of a blink
 constexpr double GlideSpeed = 520; // pixels a second for a move at the default speed
 
 const char *const IdleChoices[] = {"Idle1_1", "Idle1_2", "Idle1_3",
@@ -707,10 +708,14 @@ void RealCharacter::applyOverlays(Pose &pose, double engineMs)
     // Blinking, when the eyes are open and nothing else is moving them.
     if (calm && m_data->lidsPart >= 0 && pose[m_data->lidsPart].state == m_data->lidsOpenState &&
         !m_data->blinkStates.isEmpty()) {
-        if (m_blinkMs < 0 && AgentTicker::instance().engineNowMs() >= m_nextBlinkMs - 0.5)
+        // The blink's own time runs from its start: its first frame is shown for a whole
+        // step however long the ticker slept before it.
+        if (m_blinkMs >= 0)
+            m_blinkMs += engineMs;
+        else if (AgentTicker::instance().engineNowMs() >= m_nextBlinkMs - 0.5)
             m_blinkMs = 0;
         if (m_blinkMs >= 0) {
-            const int step = int(m_blinkMs / 45.0);
+            const int step = int(m_blinkMs / BlinkStepMs);
             if (step < m_data->blinkStates.size()) {
                 pose[m_data->lidsPart].state = m_data->blinkStates.at(step);
             } else {
@@ -721,9 +726,9 @@ void RealCharacter::applyOverlays(Pose &pose, double engineMs)
                                     : blinkOnBeat(2200 + m_random.bounded(4200));
             }
         }
+    } else if (m_blinkMs >= 0) {
+        m_blinkMs += engineMs; // its time runs out while something else moves the eyes
     }
-    if (m_blinkMs >= 0)
-        m_blinkMs += engineMs;
 
     // The mouth follows the sound.
     if (speaking && m_data->mouthPart >= 0 && !m_data->mouthSpeakStates.isEmpty()) {
@@ -774,14 +779,51 @@ double RealCharacter::breathNow()
 {
     // The steps keep the engine's shared beat: the steps of all the characters on the stage
     // fall in the same tick, and the layer is repainted once for all of them.
-    const double stepMs = AgentTicker::BeatMs;
-    const qint64 step =
-        qint64(std::floor(AgentTicker::instance().engineNowMs() / stepMs)) + m_breathOffset;
+    return breathAt(
+        qint64(std::floor(AgentTicker::instance().engineNowMs() / AgentTicker::BeatMs)));
+}
+
+double RealCharacter::breathAt(qint64 beat)
+{
+    const qint64 step = beat + m_breathOffset;
     const double b = std::sin(double(step % BreathSteps) / BreathSteps * 2 * M_PI);
     // In levels of about a pixel of the drawing: a step that would move it by less is not
     // worth a new frame.
     const int levels = breathLevels();
     return std::round(b * levels) / levels;
+}
+
+double RealCharacter::nextIdleChangeMs()
+{
+    const double now = AgentTicker::instance().engineNowMs();
+    const double beatMs = AgentTicker::BeatMs;
+    const auto onBeat = [beatMs](double at) { return std::ceil(at / beatMs) * beatMs; };
+    // The next beat on which the breath moves (it holds a beat or two at its top and bottom).
+    const qint64 beat = qint64(std::floor(now / beatMs));
+    const double level = breathAt(beat);
+    double due = now + BreathCycleMs;
+    for (qint64 k = 1; k <= BreathSteps; ++k)
+        if (breathAt(beat + k) != level) {
+            due = double(beat + k) * beatMs;
+            break;
+        }
+    if (m_blinkMs >= 0) {
+        // The next step of the blink that shows other lids, or its end.
+        const auto &states = m_data->blinkStates;
+        int step = int(m_blinkMs / BlinkStepMs);
+        const int shown = step;
+        while (step + 1 < states.size() && states.at(step + 1) == states.at(shown))
+            ++step;
+        due = qMin(due, now + (step + 1) * BlinkStepMs - m_blinkMs);
+    } else if (m_nextBlinkMs >= now) {
+        due = qMin(due, m_nextBlinkMs);
+    }
+    // A little idle animation, or the way back from a held gesture, starts on a beat too.
+    if (!m_held)
+        due = qMin(due, onBeat(now + m_nextIdleAnimMs - m_idleMs));
+    else if (m_held->autoReturn && m_held->ret.present)
+        due = qMin(due, onBeat(now + AutoReturnMs - m_idleMs));
+    return qMax(0.0, due - now);
 }
 
 int RealCharacter::breathLevels()
@@ -797,7 +839,7 @@ int RealCharacter::breathLevels()
     return m_breathLevels;
 }
 
-int RealCharacter::tick(double engineMs)
+AgentTicker::Next RealCharacter::tick(double engineMs)
 {
     m_clockMs += engineMs;
     if (m_balloonHideMs > 0) {
@@ -814,7 +856,7 @@ int RealCharacter::tick(double engineMs)
             Pose base;
             advanceJob(engineMs, base);
         }
-        return m_ticking ? AgentTicker::Busy : AgentTicker::Done;
+        return {m_ticking ? AgentTicker::Busy : AgentTicker::Done};
     }
     Pose base;
     if (m_running && !m_segments.isEmpty())
@@ -823,7 +865,7 @@ int RealCharacter::tick(double engineMs)
         advanceIdle(engineMs, base);
     if (!m_shown) {
         m_ticking = false;
-        return AgentTicker::Done;
+        return {AgentTicker::Done};
     }
     if (base.size() != m_data->parts.size())
         base = m_data->restPose();
@@ -837,19 +879,15 @@ int RealCharacter::tick(double engineMs)
     if (m_balloon && m_balloon->isVisible())
         updateBalloon();
     m_ticking = true;
-    // Only breathing (and waiting for the next blink) can do with the slow beat.
-    const bool calm =
-        !m_running && m_idleSegments.isEmpty() && m_blendLeftMs <= 0 && m_blinkMs < 0 &&
-        m_balloonHideMs <= 0 && (!m_held || !m_held->hold.present) &&
-        m_nextBlinkMs - 0.5 >=
-            (std::floor(AgentTicker::instance().engineNowMs() / AgentTicker::BeatMs) + 1) *
-                AgentTicker::BeatMs;
+    // Only breathing and blinking can sleep until their next change.
+    const bool calm = !m_running && m_idleSegments.isEmpty() && m_blendLeftMs <= 0 &&
+                      m_balloonHideMs <= 0 && (!m_held || !m_held->hold.present);
     if (calm)
-        return AgentTicker::Calm;
+        return {AgentTicker::Calm, nextIdleChangeMs()};
     // An idle animation of its own, nothing asked of it, no blink or balloon going on.
     const bool lively = !m_running && !m_idleSegments.isEmpty() && m_blinkMs < 0 &&
                         m_balloonHideMs <= 0 && (!m_balloon || !m_balloon->isVisible());
-    return lively ? AgentTicker::Lively : AgentTicker::Busy;
+    return {lively ? AgentTicker::Lively : AgentTicker::Busy};
 }
 
 void RealCharacter::wakeTicker()
@@ -859,7 +897,7 @@ void RealCharacter::wakeTicker()
     m_ticking = true;
     QPointer<RealCharacter> self(this);
     AgentTicker::instance().add(this, [self](double ms) {
-        return self ? AgentTicker::Need(self->tick(ms)) : AgentTicker::Done;
+        return self ? self->tick(ms) : AgentTicker::Next{AgentTicker::Done};
     });
 }
 
