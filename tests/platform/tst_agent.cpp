@@ -26,6 +26,7 @@
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -102,6 +103,7 @@ private Q_SLOTS:
     void changedPixelsBoxTheDifference_data();
     void changedPixelsBoxTheDifference();
     void idleCharactersRepaintOnlyWhatChanged();
+    void aCalmCharacterSleepsUntilItsPictureChanges();
     void aBalloonPlacedWhereItIsIsNotRepainted();
     void commandsMenuRaisesCommand();
     void propertySheetChangesSettings();
@@ -1099,6 +1101,52 @@ void TestAgent::idleCharactersRepaintOnlyWhatChanged()
         AgentTicker::instance().advance(tickMs * AgentEngine::timeScale());
     QCoreApplication::processEvents();
     QCOMPARE(layer->masksSet(), masks + 1);
+}
+
+// A character that only breathes and blinks is woken only when its picture changes: the
+// engine sleeps until the next step of the breath or of a blink, and a blink that starts
+// after a long sleep still shows each of its pictures for a step of its own.
+void TestAgent::aCalmCharacterSleepsUntilItsPictureChanges()
+{
+    AgentTicker &ticker = AgentTicker::instance();
+    struct Restore
+    {
+        ~Restore()
+        {
+            AgentEngine::setTimeScale(TestTimeScale);
+            AgentTicker::instance().setManualClock(false);
+        }
+    } restore;
+    AgentEngine::setTimeScale(1.0); // real time, moved on by hand
+    ticker.setManualClock(true);
+    RealCharacter *c = load();
+    QVERIFY(finish(c->Show(true)));
+    ticker.advance(AgentTicker::IntervalMs);
+
+    QImage shown = c->frame();
+    QList<int> sleeps;
+    int unchanged = 0;
+    // Eight seconds: blinks (the first comes within four) but no idle animation yet.
+    for (int elapsed = 0; elapsed < 8000;) {
+        const int sleep = ticker.plannedMs();
+        QVERIFY(sleep > 0);
+        ticker.advance(sleep);
+        elapsed += sleep;
+        QVERIFY(c->animationOnScreen().isEmpty());
+        if (c->frame() == shown)
+            ++unchanged;
+        shown = c->frame();
+        sleeps << sleep;
+    }
+    QCOMPARE(unchanged, 0);
+    // It slept through the beats on which its breath holds.
+    QVERIFY2(*std::max_element(sleeps.cbegin(), sleeps.cend()) > AgentTicker::BeatMs,
+             qPrintable(QString::number(sleeps.size())));
+    // A blink: its half-closed, closed and half-closed lids, then open again, a step apart.
+    bool blinked = false;
+    for (int i = 0; i + 2 < sleeps.size() && !blinked; ++i)
+        blinked = sleeps[i] < 100 && sleeps[i + 1] < 100 && sleeps[i + 2] < 100;
+    QVERIFY(blinked);
 }
 
 // A talking character places its balloon again on every frame: only a balloon that moves or

@@ -173,7 +173,7 @@ AgentTicker &AgentTicker::instance()
 AgentTicker::AgentTicker()
 {
     m_timer.setTimerType(Qt::PreciseTimer);
-    m_timer.setInterval(IntervalMs);
+    m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &AgentTicker::tick);
 }
 
@@ -185,12 +185,17 @@ void AgentTicker::add(QObject *owner, Client client)
 
 void AgentTicker::wake()
 {
-    if (m_manual)
+    if (m_manual) {
+        m_plannedMs = m_plannedMs < 0 ? IntervalMs : qMin(m_plannedMs, IntervalMs);
         return;
+    }
     if (!m_timer.isActive()) {
         m_last = monotonic().elapsed();
+        m_plannedMs = IntervalMs;
         m_timer.start(IntervalMs);
-    } else if (m_timer.interval() != IntervalMs) {
+    } else if (m_timer.remainingTime() > IntervalMs) {
+        // Asleep until an idle change: what was asked for now starts on the next frame.
+        m_plannedMs = int(monotonic().elapsed() - m_last) + IntervalMs;
         m_timer.start(IntervalMs);
     }
 }
@@ -216,47 +221,57 @@ void AgentTicker::tick()
 {
     const qint64 now = monotonic().elapsed();
     // A long stall (a modal box, a slow machine) must not make everything jump: a tick
-    // moves time on by at most a little more than a calm beat.
-    const double realMs = double(qBound(qint64(0), now - m_last, qint64(BeatMs + 100)));
+    // moves time on by at most a little more than the ticker meant to sleep.
+    const double realMs =
+        double(qBound(qint64(0), now - m_last, qint64(qMax(m_plannedMs, IntervalMs) + 100)));
     m_last = now;
     run(realMs);
 }
 
 void AgentTicker::run(double realMs)
 {
+    const qint64 started = m_manual ? 0 : monotonic().elapsed();
     const double engineMs = realMs / AgentEngine::timeScale();
     m_engineMs += engineMs;
     const auto clients = m_clients;
     QList<Entry> keep;
-    int need = Done;
+    // Real ms until the next tick: the soonest any client wants one.
+    int sleepMs = -1;
+    const auto want = [&sleepMs](int ms) { sleepMs = sleepMs < 0 ? ms : qMin(sleepMs, ms); };
     for (const Entry &e : clients) {
         if (!e.owner)
             continue;
-        const Need n = e.client(engineMs);
-        if (n != Done)
-            keep.append(e);
-        need = qMax(need, int(n));
+        const Next n = e.client(engineMs);
+        switch (n.need) {
+        case Done:
+            continue;
+        case Busy:
+            want(IntervalMs);
+            break;
+        case Lively:
+            want(LivelyIntervalMs);
+            break;
+        case Calm:
+            // Just past the change, so that it has happened when the client looks.
+            want(int(std::ceil(qMax(0.0, n.inMs) * AgentEngine::timeScale())) + 1);
+            break;
+        }
+        keep.append(e);
     }
     // Clients added during the tick are in m_clients but not in the copy.
     for (int i = int(clients.size()); i < m_clients.size(); ++i) {
         keep.append(m_clients.at(i));
-        need = Busy;
+        want(IntervalMs);
     }
     m_clients = keep;
+    m_plannedMs = m_clients.isEmpty() ? -1 : qMax(1, sleepMs);
     if (m_manual)
         return;
     if (m_clients.isEmpty()) {
         m_timer.stop();
         return;
     }
-    if (need == Busy || need == Lively) {
-        const int interval = need == Busy ? IntervalMs : LivelyIntervalMs;
-        if (m_timer.interval() != interval)
-            m_timer.start(interval);
-        return;
-    }
-    // Calm: just past the next beat of the engine's clock.
-    const double toBeat = BeatMs - std::fmod(m_engineMs, double(BeatMs));
-    m_timer.start(qBound(1, int(std::ceil(toBeat * AgentEngine::timeScale())) + 1,
-                         int(std::ceil(BeatMs * AgentEngine::timeScale())) + 1));
+    // The frames keep their pace whatever this tick took.
+    const int spent = int(monotonic().elapsed() - started);
+    m_timer.start(qMax(1, m_plannedMs - spent));
 }

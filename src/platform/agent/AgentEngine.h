@@ -56,26 +56,30 @@ void rememberPosition(const QString &fileKey, QPoint pos);
 } // namespace AgentEngine
 
 // Moves every animating character on, about 30 times a second, and sleeps when nothing
-// needs it.
+// needs it: between the changes of idle characters it sleeps until the next one is due.
 class AgentTicker : public QObject
 {
     Q_OBJECT
 public:
     static AgentTicker &instance();
     static constexpr int IntervalMs = 33;
-    // When every client only breathes, the ticker wakes only on the breathing beat (this
-    // many ms of engine time), when a breath may change a frame: it saves waking up for
-    // frames that would not change.
+    // Idle characters breathe on a shared beat of this many ms of engine time: their frames
+    // change only on a beat, so a character that only breathes is woken only then.
     static constexpr int BeatMs = 300;
 
     // An idle animation (a glance about, a stretch) plays on every other frame: its slow
     // movements look the same, for half the frames drawn.
     static constexpr int LivelyIntervalMs = 2 * IntervalMs;
 
-    // What a client wants after a tick: nothing more, the calm beat, the idle animations'
-    // pace or every frame.
+    // What a client wants after a tick: nothing more, to sleep until its next change
+    // (Calm), the idle animations' pace or every frame.
     enum Need { Done = 0, Calm = 1, Lively = 2, Busy = 3 };
-    using Client = std::function<Need(double engineMs)>;
+    struct Next
+    {
+        Need need = Done;
+        double inMs = 0; // Calm: engine ms from now until the client's next change
+    };
+    using Client = std::function<Next(double engineMs)>;
     void add(QObject *owner, Client client);
     void wake();
 
@@ -89,6 +93,9 @@ public:
     void setManualClock(bool on);
     bool manualClock() const { return m_manual; }
     void advance(double realMs);
+    // The real ms the ticker sleeps after its last tick before the next one; -1 when nothing
+    // needs it.
+    int plannedMs() const { return m_plannedMs; }
 
 Q_SIGNALS:
     void settingsChanged();
@@ -106,6 +113,7 @@ private:
     QList<Entry> m_clients;
     QTimer m_timer;
     qint64 m_last = 0;
+    int m_plannedMs = IntervalMs; // real ms the timer was last set for
     double m_engineMs = 0;
     bool m_manual = false;
 };

@@ -7,6 +7,7 @@
 // commands menu.
 
 #include "Agent.h"
+#include "AgentEngine.h"
 #include "CharacterData.h"
 #include "CharacterRenderer.h"
 
@@ -118,7 +119,7 @@ private:
     // A Stop that covers the animation whose end is held (its looping tail included) ends
     // it: its return plays, or the character eases back to rest.
     void releaseHold();
-    int tick(double engineMs); // an AgentTicker::Need
+    AgentTicker::Next tick(double engineMs);
     void wakeTicker();
     void advanceJob(double engineMs, Pose &base);
     void advanceIdle(double engineMs, Pose &base);
@@ -129,6 +130,10 @@ private:
     void applyOverlays(Pose &pose, double engineMs);
     void addBreath(Pose &pose, double amount) const;
     double breathNow();
+    double breathAt(qint64 beat); // the breath's level on a beat of the shared clock
+    // Engine ms until an idle character's frame next changes (breath, blink) or its next
+    // idle piece is due: a calm character is not woken before.
+    double nextIdleChangeMs();
     static double blinkOnBeat(double fromNowMs);
     int breathLevels();
     void present(const Pose &pose);
