@@ -70,18 +70,8 @@ play() {
   local set_up=$(($(count spelling-game-set-up) + 1))
   enter_players alt+s Ann Bob
   wait_screen chooser 2
-  # The first list, and Next every two seconds until the game is set up (Next works once a
-  # character's introduction has finished).
+  start_spelling 120 "game #$set_up was not set up within 120 s" "$set_up"
   local i
-  for ((i = 0; i < 60; i++)); do
-    marked spelling-game-set-up $set_up && break
-    alive || fail "the program ended in the chooser"
-    watch
-    click 705 63
-    keys alt+n
-    sleep 2
-  done
-  marked spelling-game-set-up $set_up || fail "game #$set_up was not set up within 120 s"
   for ((i = 0; i < 6; i++)); do
     poll_every 0.1 "question #$asked or the end of the list" 120 \
       eval "marked spelling-question-open $asked || marked spelling-list-finished $finished"

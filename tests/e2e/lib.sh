@@ -378,20 +378,21 @@ answer_quiz() {
   keys alt+g
 }
 
-# start_spelling SECONDS MESSAGE: in the spelling list chooser, clicks the first list and
-# Next every two seconds until the game is set up (Next works only once a character's
-# introduction has finished); fails with the message when it is not within that time.
+# start_spelling SECONDS MESSAGE [GAME]: in the spelling list chooser, clicks the first list
+# and Next every two seconds until the game is set up (Next works only once a character's
+# introduction has finished); fails with the message when it is not within that time. GAME
+# is which game of the run this is (1 unless said).
 start_spelling() {
-  local i
+  local i game=${3:-1}
   for ((i = 0; i < $1 / 2; i++)); do
-    marked spelling-game-set-up 1 && return 0
+    marked spelling-game-set-up "$game" && return 0
     alive || fail "the program ended in the chooser"
     watch
     click 705 63
     keys alt+n
     sleep 2
   done
-  marked spelling-game-set-up 1 || fail "$2"
+  marked spelling-game-set-up "$game" || fail "$2"
 }
 
 # --- The end ---
