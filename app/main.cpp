@@ -3,7 +3,6 @@
 #include "core/SplashScreen.h"
 #include "platform/agent/AgentEngine.h"
 #include "platform/browser/BrowserHelper.h"
-#include "platform/media/RealMediaPlayer.h"
 #include "platform/ui/Stage.h"
 #include "platform/ui/StartupTrace.h"
 
@@ -54,10 +53,8 @@ bool displayCanDraw()
 int main(int argc, char **argv)
 {
     traceStartup("main");
-    RealMediaPlayer::configureBackend();
-    // The game draws everything in software; without this Qt Multimedia makes an OpenGL
-    // context for every clip, loading the GL driver (the software one's LLVM compiler alone is
-    // 44 MiB). The browser program, which draws pages with OpenGL where the machine has it,
+    // The game draws everything in software and needs no OpenGL: this keeps Qt from loading
+    // its OpenGL support on the X display. The browser program, which draws pages with OpenGL where the machine has it,
     // starts without the setting. A user's own choice is kept.
     if (qEnvironmentVariableIsEmpty("QT_XCB_GL_INTEGRATION")) {
         qputenv("QT_XCB_GL_INTEGRATION", "none");

@@ -25,8 +25,8 @@
 //   refused <id>                                a navigate it would not open
 //   closed <id>                                 the window has gone, whoever closed it
 
-#include <QByteArray>
-#include <QByteArrayList>
+#include "platform/HelperLines.h"
+
 #include <QString>
 
 namespace BrowserProtocol {
@@ -37,31 +37,7 @@ inline QString programName()
     return QStringLiteral("quorbel-browser");
 }
 
-// A line from its words (a line end in the last one becomes a blank).
-inline QByteArray line(const QByteArrayList &words)
-{
-    QByteArray out = words.join(' ');
-    out.replace('\n', ' ');
-    out.replace('\r', ' ');
-    out.append('\n');
-    return out;
-}
-
-// A received line (without its line end) split into its first `count` words, the last of
-// them holding the rest of the line.
-inline QByteArrayList words(const QByteArray &received, int count)
-{
-    QByteArrayList out;
-    qsizetype from = 0;
-    while (from <= received.size() && out.size() < count - 1) {
-        const qsizetype blank = received.indexOf(' ', from);
-        if (blank < 0)
-            break;
-        out.append(received.mid(from, blank - from));
-        from = blank + 1;
-    }
-    out.append(received.mid(from));
-    return out;
-}
+using HelperLines::line;
+using HelperLines::words;
 
 } // namespace BrowserProtocol

@@ -1,456 +1,341 @@
 #include "RealMediaPlayer.h"
 
-#include "AiffToWave.h"
-
+#include "MediaProtocol.h"
+#include "platform/HelperLines.h"
 #include "platform/ui/Waits.h"
 
-#include <QAudioOutput>
 #include <QCoreApplication>
-#include <QDateTime>
-#include <QFile>
+#include <QDir>
 #include <QFileInfo>
-#include <QHash>
-#include <QImage>
-#include <QMediaMetaData>
-#include <QMediaPlayer>
 #include <QPainter>
-#include <QSaveFile>
-#include <QTemporaryDir>
+#include <QProcess>
 #include <QTimer>
-#include <QUrl>
-#include <QVideoFrame>
-#include <QVideoSink>
-
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
+#include <cstdio>
 
 namespace {
 
-// The decoder's own words for the common failures say little to a teacher; these say what is
-// wrong with the file.
-QString inWords(const QString &decoderText)
-{
-    static const struct
-    {
-        const char *said;
-        const char *meant;
-    } known[] = {
-        {"missing a plug-in",
-         "this kind of clip or sound cannot be played here: the computer has no decoder for it"},
-        {"Could not determine type of stream", "it is not a clip or sound this program can read"},
-        {"Internal data stream error", "the file is damaged, or is not what its name says"},
-        {"appears to be a text file", "it holds text, not a clip or sound"},
-        {"Stream contains no data", "the file is empty"},
-    };
-    for (const auto &k : known)
-        if (decoderText.contains(QLatin1String(k.said), Qt::CaseInsensitive))
-            return QString::fromLatin1(k.meant);
-    return decoderText.isEmpty() ? QStringLiteral("not a media file this computer can play")
-                                 : decoderText;
-}
+// The clip program answers an open within its own time limits (a first try, a second on a
+// fresh pipeline, a wait for the first picture); this is that, and room to start.
+constexpr int kAnswerMs = 3 * MediaPlayer::kLoadTimeoutMs + 5000;
 
-// The C library keeps the heap a pipeline freed for the next allocation; the decoders'
-// buffers run to tens of megabytes that the rest of the program never asks for again.
-// Once the pipeline's threads have ended, the free pages go back to the system.
-void giveMemoryBack()
+QByteArray number(double value)
 {
-#ifdef __GLIBC__
-    QTimer::singleShot(500, [] { malloc_trim(0); });
-#endif
+    return QByteArray::number(value, 'g', 6);
 }
-
-// An AIFF sound is played from a WAV copy of it (see AiffToWave.h), made once a run in a
-// folder of the program's own that goes at the end. Anything that cannot be copied so (a
-// compressed sound, a damaged file, a full disk) is played from the file itself.
-QString playableCopy(const QString &path)
-{
-    constexpr qint64 kMaxAiffBytes = 256ll * 1024 * 1024;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || !AiffToWave::isAiff(file.peek(12)) ||
-        file.size() > kMaxAiffBytes)
-        return path;
-    const QFileInfo info(path);
-    const QString key = path + QLatin1Char('|') + QString::number(info.size()) +
-                        QLatin1Char('|') +
-                        QString::number(info.lastModified().toMSecsSinceEpoch());
-    static auto *const copies = new QHash<QString, QString>;
-    if (const auto found = copies->constFind(key);
-        found != copies->constEnd() && QFileInfo::exists(*found))
-        return *found;
-    static QTemporaryDir *const folder = [] {
-        auto *dir = new QTemporaryDir;
-        qAddPostRoutine([] { delete folder; });
-        return dir;
-    }();
-    if (!folder->isValid())
-        return path;
-    const QByteArray wave = AiffToWave::convert(file.readAll());
-    if (wave.isEmpty())
-        return path;
-    const QString copy = folder->filePath(QStringLiteral("sound-%1.wav").arg(copies->size()));
-    QSaveFile out(copy);
-    if (!out.open(QIODevice::WriteOnly) || out.write(wave) != wave.size() || !out.commit())
-        return path;
-    copies->insert(key, copy);
-    return copy;
-}
-
-constexpr int kWatchMs = 1000;
-constexpr int kStuckMs = 5000;
 
 } // namespace
 
-struct RealMediaPlayer::FrameHolder
-{
-    QVideoFrame frame; // the playing clip's picture
-    QImage still;      // the last one seen, kept while no pipeline is open
-};
-
-void RealMediaPlayer::configureBackend()
-{
-    if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
-        qputenv("QT_MEDIA_BACKEND", "gstreamer");
-    // Just above the primary rank GStreamer gives its ffmpeg video decoders; MPEG audio
-    // (the clips' sound, MP2 and MP3 files) by mpg123, which otherwise ties with ffmpeg.
-    QByteArray ranks = "mpeg2dec:257,mpg123audiodec:257";
-    const QByteArray own = qgetenv("GST_PLUGIN_FEATURE_RANK");
-    if (!own.isEmpty())
-        ranks += ',' + own;
-    qputenv("GST_PLUGIN_FEATURE_RANK", ranks);
-}
-
 RealMediaPlayer::RealMediaPlayer(QWidget *parent)
     : MediaPlayer(parent)
-    , m_frame(new FrameHolder)
+    , m_keep(new QTimer(this))
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    m_keep->setSingleShot(true);
+    connect(m_keep, &QTimer::timeout, this, [this] {
+        if (!m_running)
+            letProgramGo();
+    });
 }
 
 RealMediaPlayer::~RealMediaPlayer()
 {
-    // The pipeline goes first, while the frame it may still hand over has a place to land.
-    teardown();
-    delete m_frame;
+    letProgramGo();
 }
 
-void RealMediaPlayer::teardown()
+QString RealMediaPlayer::program()
 {
-    if (!m_player)
-        return;
-    m_player->disconnect(this);
-    m_sink->disconnect(this);
-    m_player->stop();
-    m_player->setSource(QUrl());
-    delete m_player;
-    delete m_audio;
-    delete m_sink;
-    m_player = nullptr;
-    m_audio = nullptr;
-    m_sink = nullptr;
+    const QString name = MediaProtocol::programName();
+    const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath(name);
+    if (QFileInfo(beside).isExecutable())
+        return beside;
+    const QString programDir = qEnvironmentVariable("QUORBEL_PROGRAM_DIR");
+    if (!programDir.isEmpty()) {
+        const QString there = QDir(programDir).filePath(name);
+        if (QFileInfo(there).isExecutable())
+            return there;
+    }
+    return beside;
 }
 
-// The backend is made on the first load: a screen that only holds a player (hidden, never
-// played) costs no media pipeline.
-void RealMediaPlayer::ensureBackend()
+qint64 RealMediaPlayer::programProcessId() const
 {
-    if (m_player)
-        return;
-    m_player = new QMediaPlayer(this);
-    m_audio = new QAudioOutput(this);
-    m_sink = new QVideoSink(this);
-    m_player->setAudioOutput(m_audio);
-    m_player->setVideoSink(m_sink);
-    connect(m_sink, &QVideoSink::videoFrameChanged, this, &RealMediaPlayer::onFrame);
-    connect(m_player, &QMediaPlayer::errorOccurred, this,
-            [this](QMediaPlayer::Error error, const QString &text) {
-                if (error == QMediaPlayer::NoError)
-                    return;
-                m_lastError = text.isEmpty() ? QStringLiteral("the decoder failed") : text;
-                // A failure while playing ends the clip, so that nobody waits on it for ever.
-                endedByItself();
-            });
-    connect(m_player, &QMediaPlayer::mediaStatusChanged, this,
-            [this](QMediaPlayer::MediaStatus status) {
-                if (status == QMediaPlayer::EndOfMedia) {
-                    m_atEnd = true;
-                    endedByItself();
-                }
-            });
-    connect(m_player, &QMediaPlayer::playbackStateChanged, this,
-            [this](QMediaPlayer::PlaybackState state) {
-                if (m_prerolling)
-                    return;
-                switch (state) {
-                case QMediaPlayer::PlayingState:
-                    setState(mpPlaying);
-                    break;
-                case QMediaPlayer::PausedState:
-                    setState(mpPaused);
-                    break;
-                case QMediaPlayer::StoppedState:
-                    // Not asked for by Stop(): the clip ended (the backend may say so
-                    // before or after its end-of-media status).
-                    endedByItself();
-                    break;
-                }
-            });
+    return m_process && m_process->state() != QProcess::NotRunning ? m_process->processId() : 0;
 }
 
-// A clip gets a pipeline of its own for each play from the start: one that was opened when
-// the file was set and then waited, paused, until the clip was wanted (the fireworks wait a
-// whole game) plays its picture but drops its sound as late, by as long as it waited. And
-// a pipeline that is not playing holds tens of megabytes and a dozen threads for nothing.
-void RealMediaPlayer::releasePipeline()
+bool RealMediaPlayer::startProgram(QString *why)
 {
-    if (!m_player)
-        return;
-    // The picture on show stays on the surface until the next play brings new ones.
-    if (m_frame->frame.isValid())
-        m_frame->still = m_frame->frame.toImage();
-    m_frame->frame = QVideoFrame();
-    teardown();
-    giveMemoryBack();
+    m_keep->stop();
+    if (m_process && m_process->state() != QProcess::NotRunning)
+        return true;
+    auto *process = new QProcess(this);
+    // Its messages (and the decoders') go where the game's own go.
+    process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    connect(process, &QProcess::readyReadStandardOutput, this, [this, process] {
+        if (process == m_process)
+            readOutput();
+    });
+    connect(process, &QProcess::finished, this, [this, process] { programGone(process); });
+    connect(process, &QProcess::errorOccurred, this, [this, process](QProcess::ProcessError e) {
+        if (e == QProcess::FailedToStart)
+            programGone(process);
+    });
+    m_process = process;
+    m_buffer.clear();
+    m_frameBytes = -1;
+    process->start(program(), QStringList());
+    if (!process->waitForStarted(10000)) {
+        *why = QStringLiteral("the clip player (%1) could not be started: %2")
+                   .arg(program(), process->errorString());
+        std::fprintf(stderr, "quorbel: %s\n", qPrintable(*why));
+        programGone(process);
+        return false;
+    }
+    return true;
 }
 
-// Opens a pipeline on the file and waits until it has said what the file is (or failed).
-// False when it said nothing within the time.
-bool RealMediaPlayer::openForLoad(const QString &path, int timeoutMs, bool *ending)
+void RealMediaPlayer::send(const QByteArrayList &words)
 {
-    teardown();
-    ensureBackend();
-    m_lastError.clear();
-    m_atEnd = false;
-    m_frame->frame = QVideoFrame();
-
-    bool timedOut = false;
-    QTimer timer;
-    timer.setSingleShot(true);
-    connect(&timer, &QTimer::timeout, this, [&timedOut] { timedOut = true; });
-    timer.start(timeoutMs);
-
-    m_player->setSource(QUrl::fromLocalFile(path));
-    auto settled = [this] {
-        const auto status = m_player->mediaStatus();
-        return status == QMediaPlayer::LoadedMedia || status == QMediaPlayer::BufferedMedia ||
-               status == QMediaPlayer::InvalidMedia || status == QMediaPlayer::EndOfMedia ||
-               !m_lastError.isEmpty();
-    };
-    *ending = !Waits::WaitFor([&] { return settled() || timedOut; });
-    return !*ending && settled();
+    if (m_process && m_process->state() != QProcess::NotRunning)
+        m_process->write(HelperLines::line(words));
 }
 
 MediaPlayer::LoadResult RealMediaPlayer::load(const QString &path)
 {
     m_path.clear();
-    m_frame->still = QImage();
-    // A file that gets no answer at all is tried once more on a fresh pipeline: a busy
-    // computer now and then leaves a decoder's output unconnected, and the pipeline waits
-    // for ever. A file the decoders cannot read fails at once, either way.
-    const QString playable = playableCopy(path);
-    bool ending = false;
-    bool settled = openForLoad(playable, kLoadTimeoutMs / 2, &ending);
-    if (!settled && !ending)
-        settled = openForLoad(playable, kLoadTimeoutMs, &ending);
-    if (ending)
-        return {false, {}, QStringLiteral("the program is ending")};
-    if (!settled)
-        return {false, {}, QStringLiteral("the file did not open in time")};
+    m_picture = QImage();
+    QString why;
+    if (!startProgram(&why))
+        return {false, {}, why};
+    const QByteArray serial = QByteArray::number(++m_serial);
+    m_answered = false;
+    m_answer = {};
+    send({"open", serial, MediaProtocol::encodePath(path)});
+
     bool timedOut = false;
     QTimer timer;
     timer.setSingleShot(true);
     connect(&timer, &QTimer::timeout, this, [&timedOut] { timedOut = true; });
-    timer.start(kLoadTimeoutMs);
-    if (m_player->mediaStatus() == QMediaPlayer::InvalidMedia || !m_lastError.isEmpty())
-        return {false, {}, inWords(m_lastError.isEmpty() ? m_player->errorString() : m_lastError)};
-    if (!m_player->hasVideo() && !m_player->hasAudio())
-        return {false, {}, QStringLiteral("it holds neither pictures nor sound")};
-
-    QSize size;
-    if (m_player->hasVideo()) {
-        const auto tracks = m_player->videoTracks();
-        if (!tracks.isEmpty())
-            size = tracks.first().value(QMediaMetaData::Resolution).toSize();
-        if (size.isEmpty()) {
-            // The backend tells the picture size only with a frame: pausing decodes the
-            // first one (the surface shows it until the clip plays).
-            m_prerolling = true;
-            m_player->pause();
-            const bool ok = Waits::WaitFor([&] {
-                return m_frame->frame.isValid() || timedOut || !m_lastError.isEmpty() ||
-                       m_player->mediaStatus() == QMediaPlayer::InvalidMedia;
-            });
-            m_player->stop();
-            m_prerolling = false;
-            if (!ok)
-                return {false, {}, QStringLiteral("the program is ending")};
-            if (!m_lastError.isEmpty())
-                return {false, {}, inWords(m_lastError)};
-            size = m_frame->frame.size();
+    timer.start(kAnswerMs);
+    const QPointer<QProcess> process = m_process;
+    const bool waited =
+        Waits::WaitFor([&] { return m_answered || timedOut || !process || process != m_process; });
+    if (!waited)
+        return {false, {}, QStringLiteral("the program is ending")};
+    if (!m_answered) {
+        if (timedOut) {
+            letProgramGo();
+            return {false, {}, QStringLiteral("the file did not open in time")};
         }
+        return {false, {}, QStringLiteral("the clip player stopped while it opened the file")};
     }
-    m_path = playable;
-    releasePipeline();
-    return {true, size.isEmpty() ? QSize(0, 0) : size, {}};
+    keepProgramAWhile();
+    if (m_answer.ok)
+        m_path = path;
+    return m_answer;
 }
 
 void RealMediaPlayer::unload()
 {
-    if (!m_player)
-        return;
-    // A new file gets a new pipeline: nothing of the last one (an error it reports late,
-    // its end, its state) can reach the next clip. It goes here and now, never overlapping
-    // the next one; no signal of it is being handled (its ends reach the screens queued).
+    // A new file starts from nothing: nothing of the last clip (a late end, its state, its
+    // pictures) can reach the next one.
+    ++m_serial;
     m_running = false;
-    m_atEnd = false;
-    m_prerolling = false;
     m_path.clear();
-    teardown();
-    m_frame->frame = QVideoFrame();
-    m_frame->still = QImage();
+    m_picture = QImage();
+    letProgramGo();
     update();
-}
-
-void RealMediaPlayer::endedByItself()
-{
-    if (!m_running)
-        return;
-    m_running = false;
-    // Queued: a screen's handler of finished() may give a new file, which replaces the
-    // objects whose signal is being handled here.
-    const int serial = ++m_playSerial;
-    QMetaObject::invokeMethod(
-        this,
-        [this, serial] {
-            if (serial != m_playSerial)
-                return;
-            releasePipeline();
-            reachedEnd();
-        },
-        Qt::QueuedConnection);
-}
-
-void RealMediaPlayer::openForPlay()
-{
-    teardown();
-    ensureBackend();
-    m_audio->setVolume(static_cast<float>(m_gain));
-    m_atEnd = false;
-    m_player->setSource(QUrl::fromLocalFile(m_path));
 }
 
 void RealMediaPlayer::startPlayback()
 {
     if (m_path.isEmpty())
         return;
-    if (!m_player) {
-        openForPlay();
-    } else if (m_atEnd) {
-        m_atEnd = false;
-        m_player->setPosition(0);
+    // The state is the player's word, as soon as it is asked: the clip program follows.
+    setState(mpPlaying);
+    if (m_running) {
+        // Paused: it goes on from where it stands.
+        send({"resume", QByteArray::number(m_serial)});
+        return;
     }
-    ++m_playSerial;
+    QString why;
+    const QByteArray serial = QByteArray::number(++m_serial);
     m_running = true;
-    m_reopened = false;
-    m_watchPosition = -1;
-    m_stillTicks = 0;
-    m_framesSince = false;
-    if (!m_watch) {
-        m_watch = new QTimer(this);
-        m_watch->setInterval(kWatchMs);
-        connect(m_watch, &QTimer::timeout, this, &RealMediaPlayer::watchProgress);
-    }
-    m_watch->start();
-    m_player->play();
-}
-
-// While a clip plays, its position or its pictures move on. One that shows neither for a
-// few seconds is stuck: it is opened again from its start, once; then it ends with an error,
-// so that nobody waits on it for ever.
-void RealMediaPlayer::watchProgress()
-{
-    if (!m_running || !m_player) {
-        m_watch->stop();
+    if (!startProgram(&why)) {
+        endedByItself(why);
         return;
     }
-    if (m_player->playbackState() != QMediaPlayer::PlayingState) {
-        m_stillTicks = 0;
-        return;
-    }
-    const qint64 position = m_player->position();
-    if (position != m_watchPosition || m_framesSince) {
-        m_watchPosition = position;
-        m_framesSince = false;
-        m_stillTicks = 0;
-        return;
-    }
-    if (++m_stillTicks * kWatchMs < kStuckMs)
-        return;
-    m_stillTicks = 0;
-    m_watchPosition = -1;
-    if (!m_reopened) {
-        m_reopened = true;
-        openForPlay();
-        m_player->play();
-        return;
-    }
-    m_lastError = QStringLiteral("the clip stopped and did not go on");
-    endedByItself();
+    send({"play", serial, number(m_gain), MediaProtocol::encodePath(m_path)});
 }
 
 void RealMediaPlayer::pausePlayback()
 {
-    if (!m_player)
+    if (!m_running)
         return;
-    m_player->pause();
+    send({"pause", QByteArray::number(m_serial)});
+    setState(mpPaused);
 }
 
 void RealMediaPlayer::stopPlayback()
 {
-    ++m_playSerial;
+    const QByteArray serial = QByteArray::number(++m_serial);
+    if (!m_running)
+        return;
     m_running = false;
-    m_atEnd = false;
-    if (m_watch)
-        m_watch->stop();
-    releasePipeline();
+    send({"stop", serial});
+    keepProgramAWhile();
 }
 
 void RealMediaPlayer::applyGain(double gain)
 {
     m_gain = gain;
-    if (m_audio)
-        m_audio->setVolume(static_cast<float>(gain));
+    send({"gain", number(gain)});
 }
 
-void RealMediaPlayer::onFrame(const QVideoFrame &frame)
+void RealMediaPlayer::endedByItself(const QString &reason)
 {
-    m_frame->frame = frame;
-    m_framesSince = true;
-    if (isVisible())
-        update();
+    if (!m_running)
+        return;
+    m_running = false;
+    if (!reason.isEmpty())
+        std::fprintf(stderr, "quorbel: the clip %s ended: %s\n", qPrintable(m_path),
+                     qPrintable(reason));
+    keepProgramAWhile();
+    // Queued: a screen's handler of finished() may give a new file, which replaces what is
+    // being handled here.
+    const int serial = m_serial;
+    QMetaObject::invokeMethod(
+        this,
+        [this, serial] {
+            if (serial == m_serial)
+                reachedEnd();
+        },
+        Qt::QueuedConnection);
+}
+
+void RealMediaPlayer::readOutput()
+{
+    m_buffer.append(m_process->readAllStandardOutput());
+    for (;;) {
+        if (m_frameBytes >= 0) {
+            if (m_buffer.size() < m_frameBytes)
+                return;
+            QImage picture(m_frameWidth, m_frameHeight, QImage::Format_RGB32);
+            for (int y = 0; y < m_frameHeight; ++y)
+                memcpy(picture.scanLine(y), m_buffer.constData() + qsizetype(y) * m_frameBytesPerLine,
+                       size_t(m_frameWidth) * 4);
+            m_buffer.remove(0, m_frameBytes);
+            m_frameBytes = -1;
+            if (m_running) {
+                m_picture = picture;
+                if (isVisible())
+                    update();
+            }
+            send({"next"});
+            continue;
+        }
+        const qsizetype end = m_buffer.indexOf('\n');
+        if (end < 0)
+            return;
+        const QByteArray line = m_buffer.left(end);
+        m_buffer.remove(0, end + 1);
+        handle(line);
+        if (!m_process)
+            return;
+    }
+}
+
+void RealMediaPlayer::handle(const QByteArray &line)
+{
+    const QByteArrayList w = HelperLines::words(line, 5);
+    const QByteArray &what = w.at(0);
+    if (what == "frame") {
+        const qint64 width = w.value(1).toLongLong();
+        const qint64 height = w.value(2).toLongLong();
+        const qint64 perLine = w.value(3).toLongLong();
+        const qint64 bytes = w.value(4).toLongLong();
+        if (width <= 0 || height <= 0 || perLine < width * 4 || bytes != perLine * height ||
+            bytes > MediaProtocol::kMaxFrameBytes) {
+            // Not what the clip program sends: nothing after it can be trusted.
+            std::fprintf(stderr, "quorbel: the clip player sent a damaged picture\n");
+            m_process->kill();
+            programGone(m_process);
+            return;
+        }
+        m_frameWidth = int(width);
+        m_frameHeight = int(height);
+        m_frameBytesPerLine = int(perLine);
+        m_frameBytes = bytes;
+        return;
+    }
+    if (w.size() < 2 || w.at(1).toInt() != m_serial)
+        return; // about an earlier request
+    if (what == "opened" || what == "failed") {
+        const QByteArrayList a = HelperLines::words(line, 4);
+        m_answered = true;
+        if (what == "opened")
+            m_answer = {true, QSize(a.value(2).toInt(), a.value(3).toInt()), {}};
+        else
+            m_answer = {false, {}, QString::fromUtf8(HelperLines::words(line, 3).value(2))};
+    } else if (what == "ended") {
+        endedByItself(QString::fromUtf8(HelperLines::words(line, 3).value(2)));
+    }
+}
+
+void RealMediaPlayer::programGone(QProcess *process)
+{
+    if (!process)
+        return;
+    process->deleteLater();
+    if (process != m_process)
+        return;
+    m_process = nullptr;
+    m_buffer.clear();
+    m_frameBytes = -1;
+    endedByItself(QStringLiteral("the clip player stopped"));
+}
+
+// The clip program's input ends and it leaves, giving back all it held. A player that opens
+// or plays again starts a new one.
+void RealMediaPlayer::letProgramGo()
+{
+    m_keep->stop();
+    if (!m_process)
+        return;
+    QProcess *process = m_process;
+    m_process = nullptr;
+    m_buffer.clear();
+    m_frameBytes = -1;
+    process->disconnect(this);
+    if (process->state() == QProcess::NotRunning) {
+        process->deleteLater();
+        return;
+    }
+    // It leaves by itself once its input has ended, even when the player has gone.
+    process->setParent(nullptr);
+    connect(process, &QProcess::finished, process, &QObject::deleteLater);
+    process->closeWriteChannel();
+    QTimer::singleShot(5000, process, [process] {
+        if (process->state() != QProcess::NotRunning)
+            process->kill();
+    });
+}
+
+void RealMediaPlayer::keepProgramAWhile()
+{
+    if (m_process)
+        m_keep->start(kKeepMs);
 }
 
 void RealMediaPlayer::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::black);
-    QVideoFrame &frame = m_frame->frame;
-    if (!frame.isValid() || frame.size().isEmpty()) {
-        const QImage &still = m_frame->still;
-        if (!still.isNull()) {
-            const QSize fitted = still.size().scaled(size(), Qt::KeepAspectRatio);
-            painter.drawImage(
-                QRect(QPoint((width() - fitted.width()) / 2, (height() - fitted.height()) / 2),
-                      fitted),
-                still);
-        }
+    if (m_picture.isNull())
         return;
-    }
     // Keep the clip's proportions, centred; the rest stays black.
-    QSize fitted = frame.size().scaled(size(), Qt::KeepAspectRatio);
-    const QRect target(QPoint((width() - fitted.width()) / 2, (height() - fitted.height()) / 2),
-                       fitted);
-    QVideoFrame::PaintOptions options;
-    options.backgroundColor = Qt::black;
-    frame.paint(&painter, target, options);
+    const QSize fitted = m_picture.size().scaled(size(), Qt::KeepAspectRatio);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(
+        QRect(QPoint((width() - fitted.width()) / 2, (height() - fitted.height()) / 2), fitted),
+        m_picture);
 }

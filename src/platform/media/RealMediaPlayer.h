@@ -1,18 +1,24 @@
 #pragma once
 
-// The player screens get outside the tests: Qt Multimedia (its GStreamer backend, which the
-// program selects at start-up) decodes the clip; its frames are painted on this widget, so
-// that the characters' layer stays in front of the picture.
+// The player screens get outside the tests. The clip is decoded by the clip program
+// (quorbel-media, beside the game; the lines they exchange are in MediaProtocol.h), which the
+// player starts when it opens or plays a clip and lets go a moment after the clip has ended:
+// GStreamer and its decoders never load into the game, and what they held goes back to the
+// system with that program. Its sound goes straight to the sound server; its pictures come
+// back here and are painted on this widget, so that the characters' layer stays in front of
+// the picture.
+//
+// When the clip program cannot be started, or ends while it is wanted, the file cannot be
+// played (kCannotPlay, with the reason), or the playing clip ends.
 
 #include "MediaPlayer.h"
 
+#include <QByteArray>
+#include <QImage>
 #include <QPointer>
 
-class QAudioOutput;
+class QProcess;
 class QTimer;
-class QMediaPlayer;
-class QVideoSink;
-class QVideoFrame;
 
 class RealMediaPlayer : public MediaPlayer
 {
@@ -21,14 +27,14 @@ public:
     explicit RealMediaPlayer(QWidget *parent);
     ~RealMediaPlayer() override;
 
-    // How clips are decoded, set once before anything of Qt Multimedia is used (GStreamer
-    // reads it when it starts): Qt's GStreamer backend, which needs no audio device, and
-    // MPEG-1 and MPEG-2 video and MPEG audio (the fireworks, many lesson clips) decoded by the
-    // small libmpeg2 and mpg123 decoders rather than the ffmpeg ones GStreamer may pick. The ffmpeg libraries hold
-    // some 50 MB once loaded, and a library once loaded stays for the rest of the run; clips
-    // of other kinds still use them. A user's own settings are kept: their ranks come after
-    // ours, so they win.
-    static void configureBackend();
+    // Where the clip program is: beside the game, or (test programs, which are built
+    // elsewhere) in the folder QUORBEL_PROGRAM_DIR names.
+    static QString program();
+    // The clip program's process id while it runs (0 when it does not), for the tests.
+    qint64 programProcessId() const;
+    // How long the clip program is kept after a clip was opened or ended, in case it is
+    // played (again) at once.
+    static constexpr int kKeepMs = 3000;
 
 protected:
     LoadResult load(const QString &path) override;
@@ -40,32 +46,28 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    void ensureBackend();
-    void teardown();
-    void releasePipeline();
-    void onFrame(const QVideoFrame &frame);
-    void endedByItself();
-    bool openForLoad(const QString &path, int timeoutMs, bool *timedOut);
-    void openForPlay();
-    void watchProgress();
+    bool startProgram(QString *why);
+    void send(const QByteArrayList &words);
+    void readOutput();
+    void handle(const QByteArray &line);
+    void programGone(QProcess *process);
+    void letProgramGo();
+    void keepProgramAWhile();
+    void endedByItself(const QString &reason);
 
-    QMediaPlayer *m_player = nullptr;
-    QAudioOutput *m_audio = nullptr;
-    QVideoSink *m_sink = nullptr;
-    struct FrameHolder;
-    FrameHolder *m_frame = nullptr;
-    bool m_atEnd = false;
-    bool m_prerolling = false;
+    QPointer<QProcess> m_process;
+    QTimer *m_keep = nullptr;
+    QByteArray m_buffer;
+    qint64 m_frameBytes = -1; // a picture's bytes still to come (-1: a line is next)
+    int m_frameWidth = 0;
+    int m_frameHeight = 0;
+    int m_frameBytesPerLine = 0;
+    QImage m_picture; // the clip's picture on show; kept after its end until a new clip
+    int m_serial = 0; // of the latest request; answers to older ones are passed over
+    // The answer to an open.
+    bool m_answered = false;
+    LoadResult m_answer;
     bool m_running = false; // between Play() and the end or Stop()
-    int m_playSerial = 0;   // an end reported for an earlier Play() is dropped
-    QString m_lastError;
-    QString m_path; // the loaded clip, opened again for each play from the start
+    QString m_path;         // the loaded clip, played from the start by each Play()
     double m_gain = 1.0;
-    // A pipeline that stalls before its first sound or picture (the decoder's output left
-    // unconnected, seen on a busy computer) is opened once more, then given up.
-    QTimer *m_watch = nullptr;
-    qint64 m_watchPosition = -1;
-    int m_stillTicks = 0;
-    bool m_framesSince = false;
-    bool m_reopened = false;
 };

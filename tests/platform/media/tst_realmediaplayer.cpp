@@ -1,5 +1,6 @@
-// The real player on the media backend the program uses, with no audio device: opening
-// files (missing, not a clip, our own clips), playing a short clip to its end, stopping.
+// The real player and its clip program, as the game uses them, with no audio device: opening
+// files (missing, not a clip, our own clips), playing a short clip to its end, stopping, and
+// the clip program that decodes them.
 // short.mpg is a 0.6 s, 64 x 48 blue picture with a tone (MPEG-1 video, MP2 sound).
 
 #include "platform/media/MediaPlayer.h"
@@ -16,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
+#include <csignal>
 #include <memory>
 
 class tst_RealMediaPlayer : public QObject
@@ -47,23 +49,77 @@ private Q_SLOTS:
     }
     void cleanup() { screen.reset(); }
 
-    // First, before any other kind of file has been opened in this process: an MPEG-1 clip
-    // (the fireworks' kind) is played without loading the ffmpeg libraries, which would then
-    // stay loaded for the rest of the run.
-    void mpegClipsNeedNoFfmpeg()
+    // The clip is decoded in the clip program, never in the game: there an MPEG-1 clip (the
+    // fireworks' kind) is decoded by libmpeg2, not by the ffmpeg libraries; the game itself
+    // loads no GStreamer at all. Once the clip has ended, the clip program ends a moment
+    // later, giving back everything it held.
+    void clipsAreDecodedInTheClipProgram()
     {
-        MediaPlayer *player = newPlayer();
+        auto *player = static_cast<RealMediaPlayer *>(newPlayer());
         QSignalSpy finished(player, &MediaPlayer::finished);
         player->setFileName(shortClip());
         screen->show();
         player->show();
         player->Play();
+        const qint64 pid = player->programProcessId();
+        QVERIFY(pid > 0);
         QVERIFY(finished.wait(10000));
-        QFile maps(QStringLiteral("/proc/self/maps"));
+        QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
         QVERIFY(maps.open(QIODevice::ReadOnly));
         const QByteArray mapped = maps.readAll();
         QVERIFY2(!mapped.contains("libavcodec"), "the clip was decoded by ffmpeg");
         QVERIFY2(mapped.contains("libmpeg2"), "the clip was not decoded by libmpeg2");
+        QFile own(QStringLiteral("/proc/self/maps"));
+        QVERIFY(own.open(QIODevice::ReadOnly));
+        const QByteArray ownMapped = own.readAll();
+        QVERIFY2(!ownMapped.contains("libgst"), "GStreamer was loaded into the game");
+        QVERIFY2(!ownMapped.contains("gstreamermediaplugin"), "the media backend was loaded");
+        QTRY_COMPARE_WITH_TIMEOUT(player->programProcessId(), qint64(0),
+                                  RealMediaPlayer::kKeepMs + 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(QStringLiteral("/proc/%1").arg(pid)), 10000);
+        // It plays again, on a new clip program.
+        player->Play();
+        QVERIFY(finished.wait(10000));
+        QCOMPARE(finished.count(), 2);
+    }
+
+    // A clip program that dies while its clip plays ends the clip: nobody waits for ever.
+    void aClipProgramThatDiesEndsItsClip()
+    {
+        const QString assets = qEnvironmentVariable("QUORBEL_ASSETS");
+        auto *player = static_cast<RealMediaPlayer *>(newPlayer());
+        QSignalSpy finished(player, &MediaPlayer::finished);
+        player->setFileName(assets + QStringLiteral("/fireworks.mpg"));
+        player->Play();
+        QTRY_COMPARE_WITH_TIMEOUT(player->PlayState(), int(MediaPlayer::mpPlaying), 5000);
+        QVERIFY(::kill(pid_t(player->programProcessId()), SIGKILL) == 0);
+        QVERIFY(finished.wait(5000));
+        QCOMPARE(player->PlayState(), int(MediaPlayer::mpStopped));
+        // The next play starts a new one.
+        player->setFileName(shortClip());
+        player->Play();
+        QVERIFY(finished.wait(10000));
+    }
+
+    // Without its clip program the player cannot play, and says why.
+    void noClipProgram()
+    {
+        QTemporaryDir empty;
+        const QByteArray was = qgetenv("QUORBEL_PROGRAM_DIR");
+        qputenv("QUORBEL_PROGRAM_DIR", empty.path().toLocal8Bit());
+        MediaPlayer *player = newPlayer();
+        QString description;
+        int error = 0;
+        try {
+            player->setFileName(shortClip());
+        } catch (const RuntimeError &e) {
+            error = e.number();
+            description = e.description();
+        }
+        qputenv("QUORBEL_PROGRAM_DIR", was);
+        QCOMPARE(error, MediaPlayer::kCannotPlay);
+        QVERIFY2(description.contains(QLatin1String("quorbel-media")), qPrintable(description));
+        QVERIFY(!player->isLoaded());
     }
 
     void filesThatCannotBePlayed_data()
@@ -204,8 +260,6 @@ private Q_SLOTS:
 
 int main(int argc, char **argv)
 {
-    // As the program does: the GStreamer backend, which needs no audio device.
-    RealMediaPlayer::configureBackend();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

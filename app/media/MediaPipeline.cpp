@@ -1,0 +1,382 @@
+#include "MediaPipeline.h"
+
+#include "platform/media/AiffToWave.h"
+
+#include <QAudioOutput>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QMediaMetaData>
+#include <QMediaPlayer>
+#include <QSaveFile>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QUrl>
+#include <QVideoFrame>
+#include <QVideoSink>
+
+namespace {
+
+// The decoder's own words for the common failures say little to a teacher; these say what is
+// wrong with the file.
+QString inWords(const QString &decoderText)
+{
+    static const struct
+    {
+        const char *said;
+        const char *meant;
+    } known[] = {
+        {"missing a plug-in",
+         "this kind of clip or sound cannot be played here: the computer has no decoder for it"},
+        {"Could not determine type of stream", "it is not a clip or sound this program can read"},
+        {"Internal data stream error", "the file is damaged, or is not what its name says"},
+        {"appears to be a text file", "it holds text, not a clip or sound"},
+        {"Stream contains no data", "the file is empty"},
+    };
+    for (const auto &k : known)
+        if (decoderText.contains(QLatin1String(k.said), Qt::CaseInsensitive))
+            return QString::fromLatin1(k.meant);
+    return decoderText.isEmpty() ? QStringLiteral("not a media file this computer can play")
+                                 : decoderText;
+}
+
+// An AIFF sound is played from a WAV copy of it (see AiffToWave.h), made once in a folder of
+// the program's own that goes at its end. Anything that cannot be copied so (a compressed
+// sound, a damaged file, a full disk) is played from the file itself.
+QString playableCopy(const QString &path)
+{
+    constexpr qint64 kMaxAiffBytes = 256ll * 1024 * 1024;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || !AiffToWave::isAiff(file.peek(12)) ||
+        file.size() > kMaxAiffBytes)
+        return path;
+    const QFileInfo info(path);
+    const QString key = path + QLatin1Char('|') + QString::number(info.size()) +
+                        QLatin1Char('|') +
+                        QString::number(info.lastModified().toMSecsSinceEpoch());
+    static auto *const copies = new QHash<QString, QString>;
+    if (const auto found = copies->constFind(key);
+        found != copies->constEnd() && QFileInfo::exists(*found))
+        return *found;
+    static QTemporaryDir *const folder = [] {
+        auto *dir = new QTemporaryDir;
+        qAddPostRoutine([] { delete folder; });
+        return dir;
+    }();
+    if (!folder->isValid())
+        return path;
+    const QByteArray wave = AiffToWave::convert(file.readAll());
+    if (wave.isEmpty())
+        return path;
+    const QString copy = folder->filePath(QStringLiteral("sound-%1.wav").arg(copies->size()));
+    QSaveFile out(copy);
+    if (!out.open(QIODevice::WriteOnly) || out.write(wave) != wave.size() || !out.commit())
+        return path;
+    copies->insert(key, copy);
+    return copy;
+}
+
+// Runs events until `done` or `timeoutMs` has passed; false on the time-out.
+template <typename Done>
+bool waitUntil(Done done, int timeoutMs)
+{
+    bool timedOut = false;
+    QTimer timer;
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, [&timedOut] { timedOut = true; });
+    timer.start(timeoutMs);
+    while (!done() && !timedOut)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    return done();
+}
+
+constexpr int kLoadTimeoutMs = 10000;
+constexpr int kWatchMs = 1000;
+constexpr int kStuckMs = 5000;
+
+} // namespace
+
+struct MediaPipeline::FrameHolder
+{
+    QVideoFrame frame;
+};
+
+void MediaPipeline::configureBackend()
+{
+    if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
+        qputenv("QT_MEDIA_BACKEND", "gstreamer");
+    // Just above the primary rank GStreamer gives its ffmpeg video decoders; MPEG audio
+    // (the clips' sound, MP2 and MP3 files) by mpg123, which otherwise ties with ffmpeg.
+    QByteArray ranks = "mpeg2dec:257,mpg123audiodec:257";
+    const QByteArray own = qgetenv("GST_PLUGIN_FEATURE_RANK");
+    if (!own.isEmpty())
+        ranks += ',' + own;
+    qputenv("GST_PLUGIN_FEATURE_RANK", ranks);
+}
+
+MediaPipeline::MediaPipeline()
+    : m_frame(new FrameHolder)
+{
+}
+
+MediaPipeline::~MediaPipeline()
+{
+    teardown();
+    delete m_frame;
+}
+
+void MediaPipeline::teardown()
+{
+    if (!m_player)
+        return;
+    m_player->disconnect(this);
+    m_sink->disconnect(this);
+    m_player->stop();
+    m_player->setSource(QUrl());
+    delete m_player;
+    delete m_audio;
+    delete m_sink;
+    m_player = nullptr;
+    m_audio = nullptr;
+    m_sink = nullptr;
+}
+
+void MediaPipeline::ensureBackend()
+{
+    if (m_player)
+        return;
+    m_player = new QMediaPlayer(this);
+    m_audio = new QAudioOutput(this);
+    m_sink = new QVideoSink(this);
+    m_player->setAudioOutput(m_audio);
+    m_player->setVideoSink(m_sink);
+    connect(m_sink, &QVideoSink::videoFrameChanged, this, &MediaPipeline::onFrame);
+    connect(m_player, &QMediaPlayer::errorOccurred, this,
+            [this](QMediaPlayer::Error error, const QString &text) {
+                if (error == QMediaPlayer::NoError)
+                    return;
+                m_lastError = text.isEmpty() ? QStringLiteral("the decoder failed") : text;
+                // A failure while playing ends the clip, so that nobody waits on it for ever.
+                endedByItself();
+            });
+    connect(m_player, &QMediaPlayer::mediaStatusChanged, this,
+            [this](QMediaPlayer::MediaStatus status) {
+                if (status == QMediaPlayer::EndOfMedia) {
+                    m_atEnd = true;
+                    endedByItself();
+                }
+            });
+    connect(m_player, &QMediaPlayer::playbackStateChanged, this,
+            [this](QMediaPlayer::PlaybackState state) {
+                // Stopped while playing, not asked for: the clip ended (the backend may say
+                // so before or after its end-of-media status).
+                if (!m_prerolling && state == QMediaPlayer::StoppedState)
+                    endedByItself();
+            });
+}
+
+// Opens a pipeline on the file and waits until it has said what the file is (or failed).
+// False when it said nothing within the time.
+bool MediaPipeline::openForLoad(const QString &path, int timeoutMs, bool *ending)
+{
+    teardown();
+    ensureBackend();
+    m_lastError.clear();
+    m_atEnd = false;
+    m_frame->frame = QVideoFrame();
+    m_player->setSource(QUrl::fromLocalFile(path));
+    auto settled = [this] {
+        const auto status = m_player->mediaStatus();
+        return status == QMediaPlayer::LoadedMedia || status == QMediaPlayer::BufferedMedia ||
+               status == QMediaPlayer::InvalidMedia || status == QMediaPlayer::EndOfMedia ||
+               !m_lastError.isEmpty();
+    };
+    *ending = false;
+    return waitUntil(settled, timeoutMs);
+}
+
+MediaPipeline::Opened MediaPipeline::open(const QString &path)
+{
+    stop();
+    // A file that gets no answer at all is tried once more on a fresh pipeline: a busy
+    // computer now and then leaves a decoder's output unconnected, and the pipeline waits
+    // for ever. A file the decoders cannot read fails at once, either way.
+    const QString playable = playableCopy(path);
+    bool ending = false;
+    bool settled = openForLoad(playable, kLoadTimeoutMs / 2, &ending);
+    if (!settled)
+        settled = openForLoad(playable, kLoadTimeoutMs, &ending);
+    auto closed = [this](Opened result) {
+        teardown();
+        m_frame->frame = QVideoFrame();
+        return result;
+    };
+    if (!settled)
+        return closed({false, {}, QStringLiteral("the file did not open in time")});
+    if (m_player->mediaStatus() == QMediaPlayer::InvalidMedia || !m_lastError.isEmpty())
+        return closed(
+            {false, {}, inWords(m_lastError.isEmpty() ? m_player->errorString() : m_lastError)});
+    if (!m_player->hasVideo() && !m_player->hasAudio())
+        return closed({false, {}, QStringLiteral("it holds neither pictures nor sound")});
+
+    QSize size;
+    if (m_player->hasVideo()) {
+        const auto tracks = m_player->videoTracks();
+        if (!tracks.isEmpty())
+            size = tracks.first().value(QMediaMetaData::Resolution).toSize();
+        if (size.isEmpty()) {
+            // The backend tells the picture size only with a frame: pausing decodes the
+            // first one.
+            m_prerolling = true;
+            m_player->pause();
+            waitUntil(
+                [&] {
+                    return m_frame->frame.isValid() || !m_lastError.isEmpty() ||
+                           m_player->mediaStatus() == QMediaPlayer::InvalidMedia;
+                },
+                kLoadTimeoutMs);
+            m_player->stop();
+            m_prerolling = false;
+            if (!m_lastError.isEmpty())
+                return closed({false, {}, inWords(m_lastError)});
+            size = m_frame->frame.size();
+        }
+    }
+    m_path = playable;
+    return closed({true, size.isEmpty() ? QSize(0, 0) : size, {}});
+}
+
+void MediaPipeline::endedByItself()
+{
+    if (!m_running)
+        return;
+    m_running = false;
+    if (m_watch)
+        m_watch->stop();
+    // Queued: the objects whose signal is being handled here go with the pipeline.
+    const int serial = ++m_playSerial;
+    QMetaObject::invokeMethod(
+        this,
+        [this, serial] {
+            if (serial != m_playSerial)
+                return;
+            const QString reason = m_atEnd ? QString() : m_lastError;
+            teardown();
+            Q_EMIT ended(reason);
+        },
+        Qt::QueuedConnection);
+}
+
+void MediaPipeline::openForPlay()
+{
+    teardown();
+    ensureBackend();
+    m_audio->setVolume(static_cast<float>(m_gain));
+    m_atEnd = false;
+    m_lastError.clear();
+    m_player->setSource(QUrl::fromLocalFile(m_path));
+}
+
+void MediaPipeline::play(const QString &path, double gain)
+{
+    stop();
+    m_path = playableCopy(path);
+    m_gain = gain;
+    openForPlay();
+    ++m_playSerial;
+    m_running = true;
+    m_reopened = false;
+    m_watchPosition = -1;
+    m_stillTicks = 0;
+    m_framesSince = false;
+    if (!m_watch) {
+        m_watch = new QTimer(this);
+        m_watch->setInterval(kWatchMs);
+        connect(m_watch, &QTimer::timeout, this, &MediaPipeline::watchProgress);
+    }
+    m_watch->start();
+    m_player->play();
+}
+
+// While a clip plays, its position or its pictures move on. One that shows neither for a
+// few seconds is stuck: it is opened again from its start, once; then it ends with an error,
+// so that nobody waits on it for ever.
+void MediaPipeline::watchProgress()
+{
+    if (!m_running || !m_player) {
+        m_watch->stop();
+        return;
+    }
+    if (m_player->playbackState() != QMediaPlayer::PlayingState) {
+        m_stillTicks = 0;
+        return;
+    }
+    const qint64 position = m_player->position();
+    if (position != m_watchPosition || m_framesSince) {
+        m_watchPosition = position;
+        m_framesSince = false;
+        m_stillTicks = 0;
+        return;
+    }
+    if (++m_stillTicks * kWatchMs < kStuckMs)
+        return;
+    m_stillTicks = 0;
+    m_watchPosition = -1;
+    if (!m_reopened) {
+        m_reopened = true;
+        openForPlay();
+        m_player->play();
+        return;
+    }
+    m_lastError = QStringLiteral("the clip stopped and did not go on");
+    endedByItself();
+}
+
+void MediaPipeline::pause()
+{
+    if (m_player && m_running)
+        m_player->pause();
+}
+
+void MediaPipeline::resume()
+{
+    if (m_player && m_running)
+        m_player->play();
+}
+
+void MediaPipeline::stop()
+{
+    ++m_playSerial;
+    m_running = false;
+    m_atEnd = false;
+    if (m_watch)
+        m_watch->stop();
+    teardown();
+}
+
+void MediaPipeline::setGain(double gain)
+{
+    m_gain = gain;
+    if (m_audio)
+        m_audio->setVolume(static_cast<float>(gain));
+}
+
+void MediaPipeline::onFrame(const QVideoFrame &frame)
+{
+    m_frame->frame = frame;
+    m_framesSince = true;
+    if (m_running && frame.isValid())
+        Q_EMIT newFrame();
+}
+
+QImage MediaPipeline::picture() const
+{
+    if (!m_frame->frame.isValid())
+        return {};
+    QImage image = m_frame->frame.toImage();
+    if (image.format() != QImage::Format_RGB32)
+        image = image.convertToFormat(QImage::Format_RGB32);
+    return image;
+}

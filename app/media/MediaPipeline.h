@@ -1,0 +1,87 @@
+#pragma once
+
+// One clip in the clip program: Qt Multimedia (its GStreamer backend) opens and decodes it.
+// A file is opened once to see what it is (open()), then closed; each play from the start
+// gets a pipeline of its own, closed again at the clip's end or at stop(), so the program
+// holds no decoder while nothing plays.
+
+#include <QImage>
+#include <QObject>
+#include <QSize>
+#include <QString>
+
+class QAudioOutput;
+class QMediaPlayer;
+class QTimer;
+class QVideoFrame;
+class QVideoSink;
+
+class MediaPipeline : public QObject
+{
+    Q_OBJECT
+public:
+    // How clips are decoded, set once before anything of Qt Multimedia is used (GStreamer
+    // reads it when it starts): Qt's GStreamer backend, which needs no audio device, and
+    // MPEG-1 and MPEG-2 video and MPEG audio (the fireworks, many lesson clips) decoded by the
+    // small libmpeg2 and mpg123 decoders rather than the ffmpeg ones GStreamer may pick.
+    // A user's own settings are kept: their ranks come after ours, so they win.
+    static void configureBackend();
+
+    struct Opened
+    {
+        bool ok = false;
+        QSize size;     // 0 x 0: sound only
+        QString reason; // why not, in words
+    };
+    // Opens the file, waits (events running) until the decoders have said what it is, and
+    // closes it again.
+    Opened open(const QString &path);
+
+    // Plays the file from its start on a new pipeline.
+    void play(const QString &path, double gain);
+    void pause();
+    void resume();
+    // Stops and closes the pipeline. Emits nothing.
+    void stop();
+    void setGain(double gain);
+
+    MediaPipeline();
+    ~MediaPipeline() override;
+
+    // The clip's latest picture in 32-bit RGB (null when there is none).
+    QImage picture() const;
+
+Q_SIGNALS:
+    void newFrame(); // a new picture came
+    // The clip ended by itself; a reason when it failed.
+    void ended(const QString &reason);
+
+private:
+    void ensureBackend();
+    void teardown();
+    bool openForLoad(const QString &path, int timeoutMs, bool *timedOut);
+    void openForPlay();
+    void endedByItself();
+    void watchProgress();
+    void onFrame(const QVideoFrame &frame);
+
+    QMediaPlayer *m_player = nullptr;
+    QAudioOutput *m_audio = nullptr;
+    QVideoSink *m_sink = nullptr;
+    bool m_atEnd = false;
+    bool m_prerolling = false;
+    bool m_running = false; // between play() and the end or stop()
+    int m_playSerial = 0;   // an end reported for an earlier play() is dropped
+    struct FrameHolder;
+    FrameHolder *m_frame = nullptr;
+    QString m_lastError;
+    QString m_path;
+    double m_gain = 1.0;
+    // A pipeline that stalls before its first sound or picture (the decoder's output left
+    // unconnected, seen on a busy computer) is opened once more, then given up.
+    QTimer *m_watch = nullptr;
+    qint64 m_watchPosition = -1;
+    int m_stillTicks = 0;
+    bool m_framesSince = false;
+    bool m_reopened = false;
+};
