@@ -5,7 +5,8 @@
 # a computer with a sound card has. Read from /proc/<pid>/smaps_rollup:
 #   - at the menu before the game, settled (the median of a few looks);
 #   - the peak while the fireworks play, looked at every 100 ms from the last right answer
-#     (the fanfare and the clip) to the clip's end;
+#     (the fanfare and the clip) to the clip's end: the game and its clip program
+#     (quorbel-media, which decodes the clip) added up, and the game alone;
 #   - at the menu after the game, settled the same way.
 # Each as resident memory (Rss), private memory (Private_Clean + Private_Dirty) and Pss; the
 # table takes the resident memory, as the last two count a library's pages as shared while
@@ -26,7 +27,7 @@ fail_prefix="FIREWORKS BENCH FAIL"
 failure_shot=""
 size=1024x768x24 # the list's first name is clicked where it is at this size
 
-# "rss private pss" in kB, from one look at the process.
+# "rss private pss" in kB, from one look at the process ($1, the game by default).
 memory() {
   local key value unit rss=0 private=0 pss=0
   while read -r key value unit; do
@@ -35,7 +36,19 @@ memory() {
       Pss:) pss=$value ;;
       Private_Clean: | Private_Dirty:) private=$((private + value)) ;;
     esac
-  done <"/proc/$pid/smaps_rollup"
+  done <"/proc/${1:-$pid}/smaps_rollup"
+  echo "$rss $private $pss"
+}
+
+# The same for the game and the clip programs it runs (quorbel-media), added up: what the
+# clip costs the computer, wherever it is decoded.
+memory_with_clips() {
+  local rss private pss r p s child
+  read -r rss private pss < <(memory)
+  for child in $(pgrep -P "$pid" -x quorbel-media); do
+    read -r r p s < <(memory "$child" 2>/dev/null) || continue
+    rss=$((rss + r)) private=$((private + p)) pss=$((pss + s))
+  done
   echo "$rss $private $pss"
 }
 
@@ -108,34 +121,39 @@ inner() {
   # answer (the fanfare, then the clip) until the clip has ended.
   local last_right=$(($(count spelling-right) + 2))
   (
-    max_rss=0 max_private=0 max_pss=0 looks=0
+    max_rss=0 max_private=0 max_pss=0 looks=0 game_rss=0 game_private=0 game_pss=0
     until marked fireworks-over 1; do
       alive || break
       if marked spelling-right $last_right; then
-        read -r rss private pss < <(memory)
+        read -r rss private pss < <(memory_with_clips)
         ((rss > max_rss)) && max_rss=$rss
         ((private > max_private)) && max_private=$private
         ((pss > max_pss)) && max_pss=$pss
+        read -r rss private pss < <(memory)
+        ((rss > game_rss)) && game_rss=$rss
+        ((private > game_private)) && game_private=$private
+        ((pss > game_pss)) && game_pss=$pss
         looks=$((looks + 1))
       fi
       sleep 0.1
     done
-    echo "$max_rss $max_private $max_pss $looks" >"$work/peak"
+    echo "$max_rss $max_private $max_pss $looks $game_rss $game_private $game_pss" >"$work/peak"
   ) &
   local sampler=$!
   play right
   wait "$sampler"
   marked fireworks-playing 1 || fail "the fireworks never played"
   marked fireworks-over 1 || fail "the fireworks never ended"
-  local peak_rss peak_private peak_pss looks
-  read -r peak_rss peak_private peak_pss looks <"$work/peak"
+  local peak_rss peak_private peak_pss looks game_rss game_private game_pss
+  read -r peak_rss peak_private peak_pss looks game_rss game_private game_pss <"$work/peak"
   echo "the peak from $looks looks"
   sleep 0.5
   keys alt+m
   local after
   after=$(settled)
+  pgrep -P "$pid" -x quorbel-media >/dev/null && fail "a clip program still runs at the menu"
   stop_program
-  echo "$before $peak_rss $peak_private $peak_pss $after $fresh" >"$work/figures"
+  echo "$before $peak_rss $peak_private $peak_pss $after $fresh $game_rss $game_private $game_pss" >"$work/figures"
 }
 run_inner_on_display
 
@@ -155,14 +173,15 @@ import os, sys
 v = [int(x) / 1024 for x in open(sys.argv[1]).read().split()]
 names = ("Rss", "private", "Pss")
 rows = [("menu before the game (characters loaded)", v[0:3]),
-        ("peak during the fireworks", v[3:6]),
+        ("peak during the fireworks, with the clip program", v[3:6]),
+        ("peak during the fireworks, the game alone", v[12:15]),
         ("menu after the game with fireworks", v[6:9]),
         ("menu at start, before any game", v[9:12])]
-print(f"{'':<42} {'Rss MiB':>9} {'private':>9} {'Pss':>9}")
+print(f"{'':<50} {'Rss MiB':>9} {'private':>9} {'Pss':>9}")
 for name, r in rows:
-    print(f"{name:<42} {r[0]:9.1f} {r[1]:9.1f} {r[2]:9.1f}")
+    print(f"{name:<50} {r[0]:9.1f} {r[1]:9.1f} {r[2]:9.1f}")
 d = [v[6 + i] - v[i] for i in range(3)]
-print(f"{'after - before':<42} {d[0]:+9.1f} {d[1]:+9.1f} {d[2]:+9.1f}")
+print(f"{'after - before':<50} {d[0]:+9.1f} {d[1]:+9.1f} {d[2]:+9.1f}")
 out = os.environ.get("BENCH_FIGURES")
 if out:
     with open(out, "a") as f:
