@@ -371,11 +371,16 @@ void MediaPipeline::onFrame(const QVideoFrame &frame)
         Q_EMIT newFrame();
 }
 
-QImage MediaPipeline::picture() const
+QVideoFrame MediaPipeline::frame() const
 {
-    if (!m_frame->frame.isValid())
+    return m_frame->frame;
+}
+
+QImage MediaPipeline::toPicture(const QVideoFrame &frame)
+{
+    if (!frame.isValid())
         return {};
-    QImage image = m_frame->frame.toImage();
+    QImage image = frame.toImage();
     if (image.format() != QImage::Format_RGB32)
         image = image.convertToFormat(QImage::Format_RGB32);
     return image;

@@ -7,13 +7,13 @@
 
 #include <QImage>
 #include <QObject>
+#include <QVideoFrame>
 #include <QSize>
 #include <QString>
 
 class QAudioOutput;
 class QMediaPlayer;
 class QTimer;
-class QVideoFrame;
 class QVideoSink;
 
 class MediaPipeline : public QObject
@@ -48,8 +48,10 @@ public:
     MediaPipeline();
     ~MediaPipeline() override;
 
-    // The clip's latest picture in 32-bit RGB (null when there is none).
-    QImage picture() const;
+    // The clip's latest picture, as decoded (not valid when there is none).
+    QVideoFrame frame() const;
+    // A picture in 32-bit RGB; may be called on any thread.
+    static QImage toPicture(const QVideoFrame &frame);
 
 Q_SIGNALS:
     void newFrame(); // a new picture came

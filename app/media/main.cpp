@@ -12,11 +12,125 @@
 #include <QImage>
 #include <QSocketNotifier>
 #include <cerrno>
+#include <condition_variable>
 #include <csignal>
+#include <deque>
+#include <mutex>
+#include <thread>
 #include <sys/prctl.h>
 #include <unistd.h>
 
 namespace {
+
+// Everything the program says goes out through this writer, on a thread of its own: GStreamer
+// hands its pictures to the main thread and waits for it, and a pipeline whose pictures are
+// not taken in time fails. So the main thread never waits for the game, nor turns a picture
+// into RGB; the writer does both. Of the pictures, only the newest is kept: one is sent, then
+// none until the game says it has taken it.
+class Output
+{
+public:
+    Output()
+        : m_thread([this] { run(); })
+    {
+    }
+    ~Output()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_closing = true;
+        }
+        m_wake.notify_all();
+        m_thread.join();
+    }
+    void line(const QByteArrayList &words)
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_lines.push_back(HelperLines::line(words));
+        }
+        m_wake.notify_all();
+    }
+    void picture(const QVideoFrame &frame)
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_frame = frame;
+        }
+        m_wake.notify_all();
+    }
+    // The game has taken the last picture (or a new clip starts): the next may go.
+    void gameReady()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_ready = true;
+        }
+        m_wake.notify_all();
+    }
+
+private:
+    void run()
+    {
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            m_wake.wait(lock, [this] {
+                return m_closing || !m_lines.empty() || (m_ready && m_frame.isValid());
+            });
+            if (m_closing)
+                return;
+            if (!m_lines.empty()) {
+                const QByteArray out = m_lines.front();
+                m_lines.pop_front();
+                lock.unlock();
+                write(out);
+                lock.lock();
+                continue;
+            }
+            const QVideoFrame frame = m_frame;
+            m_frame = QVideoFrame();
+            m_ready = false;
+            lock.unlock();
+            const QImage picture = MediaPipeline::toPicture(frame);
+            if (picture.isNull()) {
+                lock.lock();
+                m_ready = true;
+                continue;
+            }
+            const qsizetype bytes = picture.sizeInBytes();
+            write(HelperLines::line({"frame", QByteArray::number(picture.width()),
+                                     QByteArray::number(picture.height()),
+                                     QByteArray::number(picture.bytesPerLine()),
+                                     QByteArray::number(bytes)}));
+            write(QByteArray::fromRawData(reinterpret_cast<const char *>(picture.constBits()),
+                                          bytes));
+            lock.lock();
+        }
+    }
+    void write(const QByteArray &bytes)
+    {
+        qsizetype done = 0;
+        while (!m_gone && done < bytes.size()) {
+            const ssize_t n = ::write(STDOUT_FILENO, bytes.constData() + done,
+                                      size_t(bytes.size() - done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                m_gone = true; // the game has gone; the end of our input follows
+            else
+                done += n;
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::deque<QByteArray> m_lines;
+    QVideoFrame m_frame;
+    bool m_ready = true;
+    bool m_closing = false;
+    bool m_gone = false; // only the writer's thread reads and writes it
+    std::thread m_thread;
+};
 
 class MediaHost
 {
@@ -25,48 +139,14 @@ public:
         : m_input(STDIN_FILENO, QSocketNotifier::Read)
     {
         QObject::connect(&m_input, &QSocketNotifier::activated, [this] { readInput(); });
-        QObject::connect(&m_pipeline, &MediaPipeline::newFrame, [this] {
-            m_framePending = true;
-            sendFrame();
-        });
+        QObject::connect(&m_pipeline, &MediaPipeline::newFrame,
+                         [this] { m_output.picture(m_pipeline.frame()); });
         QObject::connect(&m_pipeline, &MediaPipeline::ended, [this](const QString &reason) {
-            send({"ended", m_serial, reason.toUtf8()});
+            m_output.line({"ended", m_serial, reason.toUtf8()});
         });
     }
 
 private:
-    void write(const QByteArray &bytes)
-    {
-        qsizetype done = 0;
-        while (done < bytes.size()) {
-            const ssize_t n = ::write(STDOUT_FILENO, bytes.constData() + done,
-                                      size_t(bytes.size() - done));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                return; // the game has gone; the end of our input follows
-            done += n;
-        }
-    }
-    void send(const QByteArrayList &words) { write(HelperLines::line(words)); }
-
-    // The newest picture, once the game has taken the last one.
-    void sendFrame()
-    {
-        if (!m_framePending || !m_gameReady)
-            return;
-        const QImage picture = m_pipeline.picture();
-        m_framePending = false;
-        if (picture.isNull())
-            return;
-        m_gameReady = false;
-        const qsizetype bytes = picture.sizeInBytes();
-        send({"frame", QByteArray::number(picture.width()), QByteArray::number(picture.height()),
-              QByteArray::number(picture.bytesPerLine()), QByteArray::number(bytes)});
-        write(QByteArray::fromRawData(reinterpret_cast<const char *>(picture.constBits()),
-                                      bytes));
-    }
-
     void readInput()
     {
         char chunk[4096];
@@ -100,8 +180,7 @@ private:
         const QByteArrayList w = HelperLines::words(line, 4);
         const QByteArray &what = w.at(0);
         if (what == "next") {
-            m_gameReady = true;
-            sendFrame();
+            m_output.gameReady();
         } else if (what == "gain" && w.size() >= 2) {
             m_pipeline.setGain(w.at(1).toDouble());
         } else if (w.size() < 2) {
@@ -112,13 +191,13 @@ private:
             const MediaPipeline::Opened opened =
                 m_pipeline.open(MediaProtocol::decodePath(a.value(2)));
             if (opened.ok)
-                send({"opened", a.at(1), QByteArray::number(opened.size.width()),
+                m_output.line({"opened", a.at(1), QByteArray::number(opened.size.width()),
                       QByteArray::number(opened.size.height())});
             else
-                send({"failed", a.at(1), opened.reason.toUtf8()});
+                m_output.line({"failed", a.at(1), opened.reason.toUtf8()});
         } else if (what == "play" && w.size() >= 4) {
             m_serial = w.at(1);
-            m_gameReady = true;
+            m_output.gameReady();
             m_pipeline.play(MediaProtocol::decodePath(w.at(3)), w.at(2).toDouble());
         } else if (what == "pause") {
             m_pipeline.pause();
@@ -129,13 +208,12 @@ private:
         }
     }
 
+    Output m_output;
     QSocketNotifier m_input;
     MediaPipeline m_pipeline;
     QByteArray m_buffer;
     QByteArray m_serial = "0";
     bool m_busy = false;
-    bool m_framePending = false;
-    bool m_gameReady = true;
 };
 
 } // namespace

@@ -36,6 +36,34 @@ namespace {
 
 QTemporaryDir *g_dir = nullptr;
 
+// Resident memory of the clip programs (quorbel-media) this process runs: the clip is decoded
+// there, so what it costs is counted with this process's own.
+double clipProgramsMb()
+{
+    double mb = 0;
+    const QString self = QString::number(QCoreApplication::applicationPid());
+    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
+    for (const QString &entry : entries) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray line = stat.readAll();
+        const qsizetype close = line.lastIndexOf(')');
+        if (close < 0 || !line.contains("(quorbel-media)"))
+            continue;
+        const QList<QByteArray> fields = line.mid(close + 2).split(' ');
+        if (fields.size() < 2 || fields.at(1) != self.toLatin1())
+            continue;
+        QFile status(QStringLiteral("/proc/%1/status").arg(entry));
+        if (!status.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray &l : status.readAll().split('\n'))
+            if (l.startsWith("VmRSS:"))
+                mb += l.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    }
+    return mb;
+}
+
 using BenchSupport::driveUntil;
 using BenchSupport::processCpuSeconds;
 using BenchSupport::residentMb;
@@ -74,23 +102,38 @@ void BM_ClipUnderSpeech(benchmark::State &state)
         const double before = residentMb();
         LessonPlayer &player = LessonPlayer::instance();
         player.Show();
-        // From the moment the clip plays.
-        driveUntil([&] { return player.MediaPlayer1->PlayState() == MediaPlayer::mpPlaying; });
-        const double cpu0 = processCpuSeconds();
+        // From the moment the clip plays, for 8 s. The lesson plays inside its own waits, and
+        // a wait of ours returns only once they are over: everything is measured in the tick,
+        // which runs inside them.
+        double cpu0 = 0, wall = 0, cpu = 0, peak = 0, peakWithClip = 0;
+        bool playingAtEnd = false;
         QElapsedTimer t;
-        t.start();
-        double peak = residentMb();
+        int looks = 0;
         driveUntil([&] {
-            peak = qMax(peak, residentMb());
-            return t.elapsed() >= 8000;
-        });
-        const double wall = t.nsecsElapsed() / 1e9;
-        state.counters["cpu_share_of_core"] = (processCpuSeconds() - cpu0) / wall;
+            const bool playing = player.MediaPlayer1->PlayState() == MediaPlayer::mpPlaying;
+            if (!t.isValid()) {
+                if (!playing)
+                    return false;
+                t.start();
+                cpu0 = processCpuSeconds();
+            }
+            const double own = residentMb();
+            peak = qMax(peak, own);
+            if (looks++ % 50 == 0) // its /proc walk is slower than a look at our own
+                peakWithClip = qMax(peakWithClip, own + clipProgramsMb());
+            if (t.elapsed() < 8000)
+                return false;
+            wall = t.nsecsElapsed() / 1e9;
+            cpu = processCpuSeconds() - cpu0;
+            playingAtEnd = playing;
+            return true;
+        }, 120000);
+        state.counters["cpu_share_of_core"] = wall > 0 ? cpu / wall : -1;
         state.counters["rss_before_mb"] = before;
         state.counters["rss_peak_mb"] = peak;
-        state.counters["clip_playing_at_end"] =
-            player.MediaPlayer1->PlayState() == MediaPlayer::mpPlaying ? 1 : 0;
-        state.SetIterationTime(wall);
+        state.counters["rss_peak_with_clip_program_mb"] = peakWithClip;
+        state.counters["clip_playing_at_end"] = playingAtEnd ? 1 : 0;
+        state.SetIterationTime(wall > 0 ? wall : 1);
         BenchSupport::closeLessonPlayer();
     }
 }
@@ -162,7 +205,8 @@ BENCHMARK(BM_ShowLargePicture)->Iterations(5)->UseManualTime()->Unit(benchmark::
 
 int main(int argc, char **argv)
 {
-    BenchSupport::setDefaultEnv("QT_MEDIA_BACKEND", "gstreamer");
+    // Its clips play in the clip program of the build's program folder.
+    BenchSupport::setDefaultEnv("QUORBEL_PROGRAM_DIR", QUORBEL_PROGRAM_DIR);
     BenchSupport::setDefaultEnv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     BenchSupport::runBenchmarks(argc, argv);
