@@ -2,11 +2,10 @@
 
 #include "BrowserProtocol.h"
 #include "RealBrowserWindow.h"
+#include "platform/HelperProgram.h"
 #include "platform/ui/EndProgram.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStringList>
@@ -53,17 +52,7 @@ void BrowserHelper::setIdleTime(int milliseconds)
 
 QString BrowserHelper::program()
 {
-    const QString name = BrowserProtocol::programName();
-    const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath(name);
-    if (QFileInfo(beside).isExecutable())
-        return beside;
-    const QString programDir = qEnvironmentVariable("QUORBEL_PROGRAM_DIR");
-    if (!programDir.isEmpty()) {
-        const QString there = QDir(programDir).filePath(name);
-        if (QFileInfo(there).isExecutable())
-            return there;
-    }
-    return beside;
+    return HelperProgram::path(BrowserProtocol::programName());
 }
 
 bool BrowserHelper::running() const

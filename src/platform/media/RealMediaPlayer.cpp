@@ -2,15 +2,18 @@
 
 #include "MediaProtocol.h"
 #include "platform/HelperLines.h"
+#include "platform/HelperProgram.h"
 #include "platform/ui/Waits.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <QPainter>
 #include <QProcess>
 #include <QTimer>
 #include <cstdio>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -21,6 +24,16 @@ constexpr int kAnswerMs = 3 * MediaPlayer::kLoadTimeoutMs + 5000;
 QByteArray number(double value)
 {
     return QByteArray::number(value, 'g', 6);
+}
+
+// The pictures of a clip pass through buffers of a megabyte or more each, which the C library
+// keeps for the next allocation once they are freed; nothing else in the game asks for
+// blocks that size again. Once the clip is over, the free pages go back to the system.
+void giveMemoryBack()
+{
+#ifdef __GLIBC__
+    QTimer::singleShot(500, [] { malloc_trim(0); });
+#endif
 }
 
 } // namespace
@@ -44,17 +57,7 @@ RealMediaPlayer::~RealMediaPlayer()
 
 QString RealMediaPlayer::program()
 {
-    const QString name = MediaProtocol::programName();
-    const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath(name);
-    if (QFileInfo(beside).isExecutable())
-        return beside;
-    const QString programDir = qEnvironmentVariable("QUORBEL_PROGRAM_DIR");
-    if (!programDir.isEmpty()) {
-        const QString there = QDir(programDir).filePath(name);
-        if (QFileInfo(there).isExecutable())
-            return there;
-    }
-    return beside;
+    return HelperProgram::path(MediaProtocol::programName());
 }
 
 qint64 RealMediaPlayer::programProcessId() const
@@ -289,8 +292,9 @@ void RealMediaPlayer::programGone(QProcess *process)
     if (process != m_process)
         return;
     m_process = nullptr;
-    m_buffer.clear();
+    m_buffer = QByteArray();
     m_frameBytes = -1;
+    giveMemoryBack();
     endedByItself(QStringLiteral("the clip player stopped"));
 }
 
@@ -303,8 +307,9 @@ void RealMediaPlayer::letProgramGo()
         return;
     QProcess *process = m_process;
     m_process = nullptr;
-    m_buffer.clear();
+    m_buffer = QByteArray();
     m_frameBytes = -1;
+    giveMemoryBack();
     process->disconnect(this);
     if (process->state() == QProcess::NotRunning) {
         process->deleteLater();
