@@ -3,6 +3,7 @@
 #include "core/SplashScreen.h"
 #include "platform/agent/AgentEngine.h"
 #include "platform/browser/BrowserHelper.h"
+#include "platform/display/FontWarmUp.h"
 #include "platform/media/RealMediaPlayer.h"
 #include "platform/ui/Stage.h"
 #include "platform/ui/StartupTrace.h"
@@ -54,6 +55,7 @@ bool displayCanDraw()
 int main(int argc, char **argv)
 {
     traceStartup("main");
+    warmUpFonts();
     RealMediaPlayer::configureBackend();
     // The game draws everything in software; without this Qt Multimedia makes an OpenGL
     // context for every clip, loading the GL driver (the software one's LLVM compiler alone is
