@@ -3,6 +3,7 @@
 #include "core/SplashScreen.h"
 #include "platform/agent/AgentEngine.h"
 #include "platform/browser/BrowserHelper.h"
+#include "platform/display/FontWarmUp.h"
 #include "platform/ui/Stage.h"
 #include "platform/ui/StartupTrace.h"
 
@@ -53,9 +54,10 @@ bool displayCanDraw()
 int main(int argc, char **argv)
 {
     traceStartup("main");
+    warmUpFonts();
     // The game draws everything in software and needs no OpenGL: this keeps Qt from loading
-    // its OpenGL support on the X display. The browser program, which draws pages with OpenGL where the machine has it,
-    // starts without the setting. A user's own choice is kept.
+    // its OpenGL support on the X display. The browser program, which draws pages with OpenGL
+    // where the machine has it, starts without the setting. A user's own choice is kept.
     if (qEnvironmentVariableIsEmpty("QT_XCB_GL_INTEGRATION")) {
         qputenv("QT_XCB_GL_INTEGRATION", "none");
         BrowserHelper::leaveOutOfEnvironment(QStringLiteral("QT_XCB_GL_INTEGRATION"));

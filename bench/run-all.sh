@@ -14,6 +14,9 @@ export BENCH_FIGURES=$results/figures
 : >"$BENCH_FIGURES"
 # The menu's figures from its first introduction only: each takes three minutes or more.
 export MENU_INTROS=${MENU_INTROS:-one}
+# The benchmark programs are built outside the program folder: this is where they find the
+# sound module (and the browser), as the game finds them beside itself.
+export QUORBEL_PROGRAM_DIR=${QUORBEL_PROGRAM_DIR:-$(cd "$build" && pwd)/program}
 failed=()
 
 # Benchmarks of many minutes are left to be run by hand unless BENCH_LONG=1: the lesson

@@ -15,7 +15,6 @@
 #include "platform/ui/Waits.h"
 
 #include <QFile>
-#include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
@@ -67,6 +66,31 @@ QPixmap designedLogo()
     return pm;
 }
 
+// The light rounded border just inside the window's edge. Painted by hand: a style sheet
+// would bring Qt's style-sheet machinery into the start-up for one line.
+class RoundedBorder : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(QColor(0xc0, 0xc0, 0xff), 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 5, 5);
+    }
+};
+
+void setTextColour(QLabel *label, const QColor &colour)
+{
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::WindowText, colour);
+    label->setPalette(pal);
+}
+
 } // namespace
 
 SplashScreen::SplashScreen()
@@ -78,11 +102,7 @@ SplashScreen::SplashScreen()
     pal.setColor(QPalette::WindowText, Qt::white);
     setPalette(pal);
 
-    m_frame = new QFrame(this);
-    m_frame->setFrameShape(QFrame::Box);
-    m_frame->setFrameShadow(QFrame::Sunken);
-    m_frame->setStyleSheet(
-        QStringLiteral("QFrame { border: 2px solid #c0c0ff; border-radius: 6px; }"));
+    m_frame = new RoundedBorder(this);
     place(m_frame, 120, 120, 7215, 6240, false);
 
     lblProductName = new QLabel(this);
@@ -93,7 +113,7 @@ SplashScreen::SplashScreen()
     title.setPointSizeF(21.75);
     title.setBold(true);
     lblProductName->setFont(title);
-    lblProductName->setStyleSheet(QStringLiteral("color: #ffff00; background: transparent;"));
+    setTextColour(lblProductName, QColor(0xff, 0xff, 0x00));
     place(lblProductName, 360, 480, 6735, 1215, false);
 
     imgLogo = new PictureBox(this); // a width from the branding file never squeezes the logo
@@ -102,18 +122,17 @@ SplashScreen::SplashScreen()
 
     Image1 = new QLabel(this);
     Image1->setScaledContents(true);
-    Image1->setStyleSheet(QStringLiteral("background: transparent;"));
     place(Image1, 360, 3960, 6735, 1095, false);
 
     m_rights = new QLabel(QStringLiteral("Copyright \u00A9 Tavrick. All rights reserved."), this);
     m_rights->setAlignment(Qt::AlignCenter);
-    m_rights->setStyleSheet(QStringLiteral("color: #e0e0ff; background: transparent;"));
+    setTextColour(m_rights, QColor(0xe0, 0xe0, 0xff));
     place(m_rights, 360, 5280, 6735, 300, false);
 
     m_maker =
         new QLabel(QStringLiteral("Made by Tavrick for young learners and their teachers"), this);
     m_maker->setAlignment(Qt::AlignCenter);
-    m_maker->setStyleSheet(QStringLiteral("color: #e0e0ff; background: transparent;"));
+    setTextColour(m_maker, QColor(0xe0, 0xe0, 0xff));
     place(m_maker, 360, 5640, 6735, 300, false);
 }
 

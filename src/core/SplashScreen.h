@@ -11,7 +11,6 @@
 #include <memory>
 
 class QLabel;
-class QFrame;
 class PictureBox;
 class ScreenInfo;
 
@@ -74,7 +73,7 @@ private:
     std::unique_ptr<ScreenInfo> m_screenInfo;
     int m_currentMode = 0;
     QString m_modeText;
-    QFrame *m_frame = nullptr;
+    QWidget *m_frame = nullptr; // the light rounded border inside the window
     QLabel *Image1 = nullptr;
     QLabel *m_rights = nullptr;
     QLabel *m_maker = nullptr;

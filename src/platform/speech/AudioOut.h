@@ -2,6 +2,8 @@
 
 // The speech's way to the loudspeaker: a QAudioSink fed from memory, in whatever format the
 // device wants. open() is false when there is no device, and the caller keeps time itself.
+// The sink and Qt Multimedia live in the sound module (SoundModule.h), opened on first use;
+// without the module there is no device.
 //
 // The sinks come from a pool that keeps every one for the whole run: the sound server may
 // still answer for a stream a moment after it was closed (a drain it was asked for when the
@@ -9,12 +11,11 @@
 // thread. A sink freed at stop() would be written to after it was gone; one that rests in
 // the pool is only told again that it is idle. A closed sink holds no stream of the server.
 
-#include <QByteArray>
-#include <QElapsedTimer>
 #include <QVector>
+#include <QtGlobal>
+#include <memory>
 
-class QAudioSink;
-class QIODevice;
+class SoundStream;
 
 class AudioOut
 {
@@ -25,7 +26,7 @@ public:
     // Sound comes in as mono 16-bit samples at this rate.
     bool open(int sampleRate, double volume);
     void setVolume(double volume);
-    bool isOpen() const { return m_sink != nullptr; }
+    bool isOpen() const;
 
     // Adds sound to the end of what will be played.
     void append(const QVector<qint16> &samples);
@@ -41,23 +42,12 @@ public:
     void stop();
 
     static bool hasDevice();
+    // The default output's name; empty when there is none.
+    static QString deviceName();
     // Sinks made so far and sinks in use now, for the tests of the pool.
     static int sinksMade();
     static int sinksInUse();
 
 private:
-    QAudioSink *m_sink = nullptr; // lent by the pool until stop()
-    QIODevice *m_io = nullptr;
-    QByteArray m_bytes; // everything appended, in the device's format
-    qint64 m_written = 0;
-    int m_inRate = 16000;
-    int m_outRate = 16000;
-    int m_channels = 1;
-    int m_bytesPerFrame = 2;
-    int m_sampleFormat = 0;
-    double m_resamplePhase = 0.0;
-    qint16 m_lastSample = 0;
-    bool m_failed = false;
-    qint64 m_lastFree = -1;     // the device's free space when it was last seen to move
-    QElapsedTimer m_stillSince; // since then
+    std::unique_ptr<SoundStream> m_stream; // made by the module at the first open()
 };

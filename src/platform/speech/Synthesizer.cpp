@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "FliteLibrary.h"
+#include "SoundModule.h"
 
 namespace {
 
@@ -154,7 +155,11 @@ void Synthesizer::setBackend(Backend backend)
 
 void Synthesizer::loadInBackground()
 {
-    std::thread([] { FliteLibrary::get(); }).detach();
+    // The sound module too, so that the first word or click does not wait for the loader.
+    std::thread([] {
+        FliteLibrary::get();
+        SoundModule::get();
+    }).detach();
 }
 
 void Synthesizer::cancel(quint64 id)

@@ -52,8 +52,9 @@ public:
     using Backend = std::function<SynthResult(const QString &text, const SynthVoice &voice)>;
     static void setBackend(Backend backend);
 
-    // Opens the speech libraries on a thread of their own, so that they are ready by the
-    // time the first character speaks; the start-up screen asks for it once it is drawn.
+    // Opens the speech libraries and the sound module (SoundModule.h) on a thread of their
+    // own, so that they are ready by the time the first character speaks; the start-up
+    // screen asks for it once it is drawn.
     static void loadInBackground();
 
     // Synthesises on the calling thread (flite calls are serialised). Silence before the

@@ -1,13 +1,12 @@
 #include "SystemInfo.h"
 
 #include "platform/display/DisplayLayer.h"
+#include "platform/speech/AudioOut.h"
 #include "platform/speech/Synthesizer.h"
 
-#include <QAudioDevice>
 #include <QDir>
 #include <QFile>
 #include <QLibraryInfo>
-#include <QMediaDevices>
 #include <QStorageInfo>
 #include <QSysInfo>
 #include <QThread>
@@ -45,14 +44,10 @@ QString folderText(const QString &folder)
 
 QString audioOutputText()
 {
-    // Qt's ffmpeg media backend crashes when there is no sound device; the program uses the
-    // GStreamer one, and so must this look at the devices when it is the first.
-    if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
-        qputenv("QT_MEDIA_BACKEND", "gstreamer");
-    const QAudioDevice device = QMediaDevices::defaultAudioOutput();
-    if (device.isNull())
+    const QString name = AudioOut::deviceName();
+    if (name.isEmpty())
         return QStringLiteral("No sound output found (speech runs silently, balloons still show)");
-    return device.description();
+    return name;
 }
 
 } // namespace
