@@ -179,7 +179,7 @@ void MediaPipeline::ensureBackend()
 
 // Opens a pipeline on the file and waits until it has said what the file is (or failed).
 // False when it said nothing within the time.
-bool MediaPipeline::openForLoad(const QString &path, int timeoutMs, bool *ending)
+bool MediaPipeline::openForLoad(const QString &path, int timeoutMs)
 {
     teardown();
     ensureBackend();
@@ -193,7 +193,6 @@ bool MediaPipeline::openForLoad(const QString &path, int timeoutMs, bool *ending
                status == QMediaPlayer::InvalidMedia || status == QMediaPlayer::EndOfMedia ||
                !m_lastError.isEmpty();
     };
-    *ending = false;
     return waitUntil(settled, timeoutMs);
 }
 
@@ -204,10 +203,9 @@ MediaPipeline::Opened MediaPipeline::open(const QString &path)
     // computer now and then leaves a decoder's output unconnected, and the pipeline waits
     // for ever. A file the decoders cannot read fails at once, either way.
     const QString playable = playableCopy(path);
-    bool ending = false;
-    bool settled = openForLoad(playable, kLoadTimeoutMs / 2, &ending);
+    bool settled = openForLoad(playable, kLoadTimeoutMs / 2);
     if (!settled)
-        settled = openForLoad(playable, kLoadTimeoutMs, &ending);
+        settled = openForLoad(playable, kLoadTimeoutMs);
     auto closed = [this](Opened result) {
         teardown();
         m_frame->frame = QVideoFrame();

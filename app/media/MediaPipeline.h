@@ -61,7 +61,7 @@ Q_SIGNALS:
 private:
     void ensureBackend();
     void teardown();
-    bool openForLoad(const QString &path, int timeoutMs, bool *timedOut);
+    bool openForLoad(const QString &path, int timeoutMs);
     void openForPlay();
     void endedByItself();
     void watchProgress();

@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
+#include <cstdio>
 
 QString HelperProgram::path(const QString &name)
 {
@@ -16,4 +18,27 @@ QString HelperProgram::path(const QString &name)
             return there;
     }
     return beside;
+}
+
+QProcess *HelperProgram::start(const QString &name, QObject *owner,
+                               const QProcessEnvironment &environment,
+                               const std::function<void(QProcess *)> &onOutput,
+                               const std::function<void(QProcess *)> &onGone, QString *why)
+{
+    auto *process = new QProcess(owner);
+    process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process->setProcessEnvironment(environment);
+    const QString program = path(name);
+    process->start(program, QStringList());
+    if (!process->waitForStarted(10000)) {
+        *why = QStringLiteral("%1 could not be started: %2").arg(program, process->errorString());
+        std::fprintf(stderr, "quorbel: %s\n", qPrintable(*why));
+        delete process;
+        return nullptr;
+    }
+    // Connected once it runs: from here on, however it ends (a crash too), finished() says so.
+    QObject::connect(process, &QProcess::readyReadStandardOutput, owner,
+                     [process, onOutput] { onOutput(process); });
+    QObject::connect(process, &QProcess::finished, owner, [process, onGone] { onGone(process); });
+    return process;
 }

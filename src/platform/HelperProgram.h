@@ -1,11 +1,24 @@
 #pragma once
 
+#include <QProcessEnvironment>
 #include <QString>
+#include <functional>
+
+class QObject;
+class QProcess;
 
 namespace HelperProgram {
 
 // Where one of the game's helper programs (the browser, the clip player) is: beside the game,
 // or (test programs, which are built elsewhere) in the folder QUORBEL_PROGRAM_DIR names.
 QString path(const QString &name);
+
+// Starts helper program `name` as a child of owner, in `environment`, its messages going where
+// the game's own go, and waits until it runs. Then onOutput runs whenever it writes, and
+// onGone once when it has ended or failed. Null when it could not be started: why says so
+// (and so does standard error).
+QProcess *start(const QString &name, QObject *owner, const QProcessEnvironment &environment,
+                const std::function<void(QProcess *)> &onOutput,
+                const std::function<void(QProcess *)> &onGone, QString *why);
 
 } // namespace HelperProgram

@@ -9,7 +9,6 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStringList>
-#include <cstdio>
 
 namespace {
 BrowserHelper *g_browserHelper = nullptr;
@@ -50,11 +49,6 @@ void BrowserHelper::setIdleTime(int milliseconds)
     g_idleTime = milliseconds;
 }
 
-QString BrowserHelper::program()
-{
-    return HelperProgram::path(BrowserProtocol::programName());
-}
-
 bool BrowserHelper::running() const
 {
     return m_process && m_process->state() != QProcess::NotRunning;
@@ -73,33 +67,22 @@ bool BrowserHelper::start()
         m_shutdownRegistered = true;
         Program::addShutdownStep([] { BrowserHelper::instance().shutdown(); });
     }
-    auto *process = new QProcess(this);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const QString &name : g_leftOut)
+        environment.remove(name);
     // Its messages (and the web engine's) go where the game's own go.
-    process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    connect(process, &QProcess::readyReadStandardOutput, this, [this, process] {
-        if (process == m_process)
-            readOutput();
-    });
-    connect(process, &QProcess::finished, this, [this, process] { processGone(process); });
-    connect(process, &QProcess::errorOccurred, this, [this, process](QProcess::ProcessError e) {
-        if (e == QProcess::FailedToStart)
-            processGone(process);
-    });
-    if (!g_leftOut.isEmpty()) {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        for (const QString &name : g_leftOut)
-            environment.remove(name);
-        process->setProcessEnvironment(environment);
-    }
+    QString why;
+    QProcess *process = HelperProgram::start(
+        BrowserProtocol::programName(), this, environment,
+        [this](QProcess *from) {
+            if (from == m_process)
+                readOutput();
+        },
+        [this](QProcess *from) { processGone(from); }, &why);
+    if (!process)
+        return false;
     m_process = process;
     m_buffer.clear();
-    process->start(program(), QStringList());
-    if (!process->waitForStarted(10000)) {
-        std::fprintf(stderr, "quorbel: the browser could not be started (%s: %s)\n",
-                     qPrintable(program()), qPrintable(process->errorString()));
-        processGone(process);
-        return false;
-    }
     return true;
 }
 

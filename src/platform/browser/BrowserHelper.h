@@ -26,10 +26,6 @@ class BrowserHelper : public QObject
 public:
     static BrowserHelper &instance();
 
-    // Where the browser program is: beside the game, or (test programs, which are built
-    // elsewhere) in the folder QUORBEL_PROGRAM_DIR names.
-    static QString program();
-
     // A new window number for the window, whose place on the screen is `place` and which
     // stays in front of the X window `owner` (0: none). Starts the program when it is not
     // running.

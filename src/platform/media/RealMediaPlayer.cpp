@@ -55,11 +55,6 @@ RealMediaPlayer::~RealMediaPlayer()
     letProgramGo();
 }
 
-QString RealMediaPlayer::program()
-{
-    return HelperProgram::path(MediaProtocol::programName());
-}
-
 qint64 RealMediaPlayer::programProcessId() const
 {
     return m_process && m_process->state() != QProcess::NotRunning ? m_process->processId() : 0;
@@ -70,29 +65,19 @@ bool RealMediaPlayer::startProgram(QString *why)
     m_keep->stop();
     if (m_process && m_process->state() != QProcess::NotRunning)
         return true;
-    auto *process = new QProcess(this);
     // Its messages (and the decoders') go where the game's own go.
-    process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    connect(process, &QProcess::readyReadStandardOutput, this, [this, process] {
-        if (process == m_process)
-            readOutput();
-    });
-    connect(process, &QProcess::finished, this, [this, process] { programGone(process); });
-    connect(process, &QProcess::errorOccurred, this, [this, process](QProcess::ProcessError e) {
-        if (e == QProcess::FailedToStart)
-            programGone(process);
-    });
+    QProcess *process = HelperProgram::start(
+        MediaProtocol::programName(), this, QProcessEnvironment::systemEnvironment(),
+        [this](QProcess *from) {
+            if (from == m_process)
+                readOutput();
+        },
+        [this](QProcess *from) { programGone(from); }, why);
+    if (!process)
+        return false;
     m_process = process;
     m_buffer.clear();
     m_frameBytes = -1;
-    process->start(program(), QStringList());
-    if (!process->waitForStarted(10000)) {
-        *why = QStringLiteral("the clip player (%1) could not be started: %2")
-                   .arg(program(), process->errorString());
-        std::fprintf(stderr, "quorbel: %s\n", qPrintable(*why));
-        programGone(process);
-        return false;
-    }
     return true;
 }
 

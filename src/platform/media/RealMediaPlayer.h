@@ -27,9 +27,6 @@ public:
     explicit RealMediaPlayer(QWidget *parent);
     ~RealMediaPlayer() override;
 
-    // Where the clip program is: beside the game, or (test programs, which are built
-    // elsewhere) in the folder QUORBEL_PROGRAM_DIR names.
-    static QString program();
     // The clip program's process id while it runs (0 when it does not), for the tests.
     qint64 programProcessId() const;
     // How long the clip program is kept after a clip was opened or ended, in case it is
