@@ -18,7 +18,8 @@ run: build
 
 # Three tests a core: most of the test time is real-window runs that wait on the characters.
 test: build
-	cd $(BUILD) && ctest --output-on-failure -j $$(( $(JOBS) * 3 )) --timeout 600
+	cd $(BUILD) && ctest --output-on-failure -j $$(( $(JOBS) * 3 )) --timeout 600 || \
+	  { bash $(CURDIR)/scripts/failed-tests-output $(abspath $(BUILD)); exit 8; }
 
 bench: build
 	cmake --build $(BUILD) -j $(JOBS) --target benchmarks

@@ -31,7 +31,7 @@ inner() {
   # Main menu: Add or Edit List; the hub: the lesson row's Add.
   open_hub
   click 216 356
-  sleep 1.5
+  wait_screen editing 1.5
   no_error_box
 
   # Create a Lesson: the name, two spoken rows and a fact, then the picture.
@@ -72,11 +72,11 @@ inner() {
   wait_screen hub 1.5
   no_box "back from the creator"
   click 392 356
-  sleep 1.5
+  wait_screen list_select 1.5
   click 100 75
   sleep 0.3
   keys alt+n
-  sleep 1.5
+  wait_screen editing 1.5
   no_error_box
   no_box "the editor opened"
 
@@ -98,7 +98,7 @@ inner() {
   wait_screen menu 1.5
   no_box "leaving the editor"
   keys alt+l
-  sleep 2
+  wait_screen chooser 2
   no_error_box
   shot_anyway lesson-chooser
   click "$chooser_x" "$chooser_y"

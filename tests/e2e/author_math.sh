@@ -37,7 +37,7 @@ inner() {
   # Main menu: Add or Edit List; the hub: the math row's Add.
   open_hub
   click 216 284
-  sleep 1.5
+  wait_screen editing 1.5
   no_error_box
 
   # Create a Test: the name, then 1|2+1|4 on the keypad alone and Add to Quiz.
@@ -79,11 +79,11 @@ inner() {
   wait_screen hub 1.5
   no_box "back from the creator"
   click 392 284
-  sleep 1.5
+  wait_screen list_select 1.5
   click 100 75
   sleep 0.3
   keys alt+n
-  sleep 1.5
+  wait_screen editing 1.5
   no_error_box
   no_box "the editor opened"
 

@@ -25,7 +25,7 @@ inner() {
   # Main menu: Add or Edit List; the hub: the quiz row's Add.
   open_hub
   click 216 212
-  sleep 1.5
+  wait_screen editing 1.5
   no_error_box
 
   # Create a Quiz: the name, then three questions, Tab from box to box in step order.
@@ -56,11 +56,11 @@ inner() {
   wait_screen hub 1.5
   no_box "back from the creator"
   click 392 212
-  sleep 1.5
+  wait_screen list_select 1.5
   click 100 75
   sleep 0.3
   keys alt+n
-  sleep 1.5
+  wait_screen editing 1.5
   no_error_box
   no_box "the editor opened"
 

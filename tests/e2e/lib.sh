@@ -332,8 +332,12 @@ players_shown() { [ "$(pixel 230 582)" = "255,225,161" ]; } # Back's face, not o
 names_shown() { [ "$(pixel 600 118)" = "255,255,192" ]; }   # the first name's box
 chooser_shown() { [ "$(pixel 700 300)" = "0,0,0" ]; }       # the list of lists
 hub_shown() { [ "$(pixel 216 212)" = "255,236,194" ]; }     # Add Quiz's face
+editing_shown() { [ "$(pixel 500 650)" = "255,255,255" ]; }  # a creator's or editor's rows
+# The list selection: its white list of lists on the navy screen.
+list_select_shown() { [ "$(pixels 140 400 500 650)" = "255,255,255 0,0,128" ]; }
 
-# wait_screen NAME SECONDS: until the named screen (menu, players, names, chooser, hub) is
+# wait_screen NAME SECONDS: until the named screen (menu, players, names, chooser, hub,
+# editing, list_select) is
 # on show and has had a moment to take the keyboard. On a screen of another size, where the
 # controls sit elsewhere, it is given the fixed time instead.
 wait_screen() {
