@@ -3,6 +3,7 @@
 #include "core/SplashScreen.h"
 #include "platform/agent/AgentEngine.h"
 #include "platform/browser/BrowserHelper.h"
+#include "platform/display/EarlySplash.h"
 #include "platform/display/FontWarmUp.h"
 #include "platform/ui/Stage.h"
 #include "platform/ui/StartupTrace.h"
@@ -54,6 +55,7 @@ bool displayCanDraw()
 int main(int argc, char **argv)
 {
     traceStartup("main");
+    EarlySplash::adoptPipe();
     warmUpFonts();
     // The game draws everything in software and needs no OpenGL: this keeps Qt from loading
     // its OpenGL support on the X display. The browser program, which draws pages with OpenGL

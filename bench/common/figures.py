@@ -48,6 +48,10 @@ MS = "ms"
 rows = [
     ("process start -> splash drawn", MS, "<= 100 ms", lambda v: v <= 100,
      [("bench/startup, median", figure("start_to_splash_ms"))], None),
+    # The splash is first on screen as the starter's early picture of it; the game's own
+    # window takes its place a little later. No goal of its own.
+    ("... the game's own splash window drawn", MS, "", None,
+     [("bench/startup, median", figure("start_to_window_ms"))], None),
     ("resident memory at the menu, 10 s after start, no character", MB, "<= 70 MB",
      lambda v: v <= 70, [("bench/memory", figure("menu_rss_mb"))], None),
     ("... with the three characters after the introduction", MB, "<= 100 MB",

@@ -22,15 +22,19 @@ measure() {
   rss=$(awk '/VmRSS/ {print $2}' /proc/$pid/status 2>/dev/null || echo 0)
   kill $pid 2>/dev/null || true
   wait $pid 2>/dev/null || true
-  local splash handover stage main_at splash_cpu
+  local splash window handover stage main_at splash_cpu
   main_at=$(awk '$2 == "main" {print $3}' "$log")
-  splash=$(awk '/splash-drawn/ {print $3}' "$log")
-  splash_cpu=$(awk '/splash-drawn/ {print $5}' "$log")
+  # The splash is on screen when the starter's early picture of it is, or else when the
+  # game's own window is drawn.
+  window=$(awk '$2 == "splash-drawn" {print $3}' "$log")
+  splash=$(awk '$2 == "early-splash-drawn" {print $3}' "$log")
+  splash=${splash:-$window}
+  splash_cpu=$(awk '$2 == "splash-drawn" {print $5}' "$log")
   splash_cpu=${splash_cpu:-0}
-  handover=$(awk '/handover/ {print $3}' "$log")
-  stage=$(awk '/stage-drawn/ {print $3}' "$log")
+  handover=$(awk '$2 == "handover" {print $3}' "$log")
+  stage=$(awk '$2 == "stage-drawn" {print $3}' "$log")
   rm -f "$log"
-  python3 -c "print(f'{($splash-$t0)*1000:.1f} {($main_at-$t0)*1000:.1f} {$splash_cpu:.1f} {($stage-$handover)*1000:.1f} {$rss/1024:.1f}')"
+  python3 -c "print(f'{($splash-$t0)*1000:.1f} {($window-$t0)*1000:.1f} {($main_at-$t0)*1000:.1f} {$splash_cpu:.1f} {($stage-$handover)*1000:.1f} {$rss/1024:.1f}')"
 }
 if [ "${STARTUP_INNER:-}" = 1 ]; then
   for _ in $(seq 1 "$runs"); do measure; done
@@ -38,10 +42,14 @@ if [ "${STARTUP_INNER:-}" = 1 ]; then
 fi
 
 results=$(STARTUP_INNER=1 "$(dirname "$0")/../../scripts/virtual-display" 1024x768x24 bash "$0" "$program_dir" "$runs")
-# start->main: the part of start->splash before main(), mostly the loading of libraries.
-# splash CPU: processor time the process used until the splash was drawn, which on a busy
+# start->splash: until the splash is on screen, as the starter's early picture of it where the
+# picture kept from an earlier start fits (the first run keeps it), or as the game's window.
+# start->window: until the game's own splash window is drawn.
+# start->main: the part of start->window before the game's main(), mostly the loading of
+# libraries.
+# window CPU: processor time the game used until its splash window was drawn, which on a busy
 # machine says more than the wall clock (that also counts waiting for a core).
-echo "run  start->splash(ms)  start->main(ms)  splash CPU(ms)  handover->stage(ms)  RSS(MB)"
+echo "run  start->splash(ms)  start->window(ms)  start->main(ms)  window CPU(ms)  handover->stage(ms)  RSS(MB)"
 echo "$results" | nl
 median=$(echo "$results" | python3 -c "
 import sys, statistics
@@ -56,4 +64,5 @@ print('range', *[f'{min(c):.1f}-{max(c):.1f}' for c in zip(*rows)])"
 # For the table of bench/run-all.sh.
 if [ -n "${BENCH_FIGURES:-}" ]; then
   echo "start_to_splash_ms $(echo "$median" | awk '{print $1}')" >>"$BENCH_FIGURES"
+  echo "start_to_window_ms $(echo "$median" | awk '{print $2}')" >>"$BENCH_FIGURES"
 fi

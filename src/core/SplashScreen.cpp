@@ -3,6 +3,7 @@
 #include "core/Common.h"
 #include "core/ScreenInfo.h"
 #include "menu/MainMenu.h"
+#include "platform/display/EarlySplash.h"
 #include "platform/files/AppPaths.h"
 #include "platform/files/PathResolver.h"
 #include "platform/files/TextFile.h"
@@ -20,13 +21,19 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
+#include <QTimer>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
 // Reads at most this much of the branding file: six short lines never need more, and a
 // huge or binary file must not hold up the start.
 constexpr qint64 kBrandingReadLimit = 64 * 1024;
+
+// How long the early picture of the splash stays over this window once it is drawn: long
+// enough for the display to have shown this one, short enough that nobody could tell.
+constexpr int kEarlyPictureOverlapMs = 100;
 
 // A whole number from a line that must hold a decimal number (blanks around it allowed,
 // a fraction rounded half to even). False when the line is no number.
@@ -366,10 +373,52 @@ void SplashScreen::paintEvent(QPaintEvent *event)
         // paint returns. Then, while the splash pauses, the speech libraries are read in.
         QMetaObject::invokeMethod(
             this,
-            [] {
+            [this] {
                 traceStartup("splash-drawn");
                 Synthesizer::loadInBackground();
+                // A moment later, when the window is surely on screen, the early picture of
+                // the splash (if the starter shows one) goes, and this window's picture is
+                // kept for the next start.
+                QTimer::singleShot(kEarlyPictureOverlapMs, this, [this] {
+                    keepPictureForNextStart();
+                    EarlySplash::release();
+                });
             },
             Qt::QueuedConnection);
     }
+}
+
+void SplashScreen::keepPictureForNextStart()
+{
+    // Only an X display can show the early picture; only a window on show has one to keep.
+    const std::string path = EarlySplash::cachePath();
+    if (path.empty() || !isVisible() || QGuiApplication::platformName() != QLatin1String("xcb"))
+        return;
+    QScreen *display = screen();
+    if (!display)
+        return;
+    const qreal ratio = devicePixelRatioF();
+    const QImage image = grab().toImage().convertToFormat(QImage::Format_RGB32);
+    if (image.isNull() || image.bytesPerLine() != image.width() * 4)
+        return;
+    EarlySplash::Picture picture;
+    picture.key = EarlySplash::key(AppPaths::programFolder().toStdString());
+    const QRect desktop = display->virtualGeometry();
+    picture.screenWidth = qRound(desktop.width() * ratio);
+    picture.screenHeight = qRound(desktop.height() * ratio);
+    picture.x = qRound(x() * ratio);
+    picture.y = qRound(y() * ratio);
+    picture.width = image.width();
+    picture.height = image.height();
+
+    // The same picture at the same place is not written again.
+    EarlySplash::Picture kept;
+    const std::size_t bytes = std::size_t(image.sizeInBytes());
+    if (EarlySplash::read(path, kept) && kept.key == picture.key &&
+        kept.screenWidth == picture.screenWidth && kept.screenHeight == picture.screenHeight &&
+        kept.x == picture.x && kept.y == picture.y && kept.width == picture.width &&
+        kept.height == picture.height && kept.pixels.size() == bytes &&
+        std::memcmp(kept.pixels.data(), image.constBits(), bytes) == 0)
+        return;
+    EarlySplash::save(path, picture, image.constBits(), std::size_t(image.bytesPerLine()));
 }

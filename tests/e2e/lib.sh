@@ -96,11 +96,15 @@ run_inner_on_display() {
 # --- The program on the display ---
 
 # Starts the program from the copy with its trace on; the arguments are more settings for its
-# environment (QUORBEL_TIME_SCALE=0.2, HOME=...). Its output goes to $log ($work/run.log
+# environment (QUORBEL_TIME_SCALE=0.2, HOME=...); $! is the game's process, as the starter
+# becomes the game. Its output goes to $log ($work/run.log
 # unless the script chose another).
 start_program() {
   log=${log:-$work/run.log}
-  env QUORBEL_STARTUP_TRACE=1 QT_QPA_PLATFORM=xcb "$@" "$work/program/quorbel" >"$log" 2>&1 &
+  # The picture of the splash that the starter shows at the next start is kept in the run's
+  # own folder, so each run starts as on a computer where the game never ran.
+  env QUORBEL_STARTUP_TRACE=1 QT_QPA_PLATFORM=xcb XDG_CACHE_HOME="$work/cache" "$@" \
+    "$work/program/quorbel" >"$log" 2>&1 &
   pid=$!
 }
 

@@ -19,7 +19,7 @@ template <typename F> bool find(void *handle, const char *name, F &out)
     return out != nullptr;
 }
 
-const FliteLibrary *load()
+const FliteLibrary *loadFlite()
 {
     // Each voice library brings flite and its English lexicon with it.
     void *awb = openLibrary("libflite_cmu_us_awb.so.1");
@@ -61,6 +61,6 @@ const FliteLibrary *load()
 
 const FliteLibrary *FliteLibrary::get()
 {
-    static const FliteLibrary *library = load();
+    static const FliteLibrary *library = loadFlite();
     return library;
 }

@@ -1,0 +1,223 @@
+#include "EarlySplash.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace EarlySplash {
+
+namespace {
+
+constexpr const char *kMagic = "quorbel-splash 1";
+int g_pipe = -1;
+
+// Size and modification time of a file, or "none".
+std::string fileStamp(const std::string &path)
+{
+    struct stat st{};
+    if (path.empty() || ::stat(path.c_str(), &st) != 0)
+        return "none";
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "%lld:%lld.%09ld", static_cast<long long>(st.st_size),
+                  static_cast<long long>(st.st_mtim.tv_sec), st.st_mtim.tv_nsec);
+    return buf;
+}
+
+// The folder's file of that name in any letter case (the first one listed when there are
+// several), as the game finds its program-folder files.
+std::string findInFolder(const std::string &folder, const char *name)
+{
+    const std::string exact = folder + '/' + name;
+    if (::access(exact.c_str(), F_OK) == 0)
+        return exact;
+    std::string found;
+    if (DIR *dir = ::opendir(folder.c_str())) {
+        while (const dirent *entry = ::readdir(dir)) {
+            if (::strcasecmp(entry->d_name, name) == 0) {
+                found = folder + '/' + entry->d_name;
+                break;
+            }
+        }
+        ::closedir(dir);
+    }
+    return found;
+}
+
+// What a setting of the environment holds, with anything but printable ASCII made '?', so
+// the key stays one line.
+std::string setting(const char *name)
+{
+    const char *value = std::getenv(name);
+    std::string out = name;
+    out += '=';
+    if (!value)
+        return out + "(unset)";
+    for (const char *c = value; *c; ++c)
+        out += (*c >= 0x20 && *c < 0x7f) ? *c : '?';
+    return out;
+}
+
+bool readAll(int fd, char *to, std::size_t size)
+{
+    while (size > 0) {
+        const ssize_t n = ::read(fd, to, size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        to += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+bool writeAll(int fd, const void *from, std::size_t size)
+{
+    const char *p = static_cast<const char *>(from);
+    while (size > 0) {
+        const ssize_t n = ::write(fd, p, size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        p += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Reads one line of at most `limit` characters (without its newline).
+bool readLine(int fd, std::string &line, std::size_t limit)
+{
+    line.clear();
+    char c = 0;
+    while (line.size() <= limit) {
+        if (!readAll(fd, &c, 1))
+            return false;
+        if (c == '\n')
+            return true;
+        line += c;
+    }
+    return false;
+}
+
+} // namespace
+
+std::string cachePath()
+{
+    const char *cache = std::getenv("XDG_CACHE_HOME");
+    if (cache && cache[0] == '/')
+        return std::string(cache) + "/quorbel/splash";
+    const char *home = std::getenv("HOME");
+    if (home && home[0] == '/')
+        return std::string(home) + "/.cache/quorbel/splash";
+    return {};
+}
+
+std::string key(const std::string &programFolder)
+{
+    std::string k = "game=" + fileStamp(programFolder + '/' + kGameName);
+    k += " details=" + fileStamp(findInFolder(programFolder, "Details.txt"));
+    k += " logo=" + fileStamp(findInFolder(programFolder, "cdlogo.bmp"));
+    for (const char *name : {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS",
+                             "QT_ENABLE_HIGHDPI_SCALING", "QT_SCALE_FACTOR_ROUNDING_POLICY",
+                             "QT_FONT_DPI", "QT_USE_PHYSICAL_DPI"})
+        k += ' ' + setting(name);
+    return k;
+}
+
+bool read(const std::string &path, Picture &picture)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    std::string line;
+    bool ok = readLine(fd, line, 64) && line == kMagic && readLine(fd, picture.key, 4096) &&
+              readLine(fd, line, 128);
+    if (ok) {
+        char rest = 0;
+        ok = std::sscanf(line.c_str(), "%d %d %d %d %d %d%c", &picture.screenWidth,
+                         &picture.screenHeight, &picture.x, &picture.y, &picture.width,
+                         &picture.height, &rest) == 6 &&
+             picture.width > 0 && picture.height > 0 && picture.width <= kMaxSide &&
+             picture.height <= kMaxSide && picture.screenWidth > 0 && picture.screenHeight > 0;
+    }
+    if (ok) {
+        picture.pixels.resize(static_cast<std::size_t>(picture.width) * picture.height * 4);
+        char extra = 0;
+        ok = readAll(fd, picture.pixels.data(), picture.pixels.size()) &&
+             ::read(fd, &extra, 1) == 0; // nothing after the pixels
+    }
+    ::close(fd);
+    if (!ok)
+        picture.pixels.clear();
+    return ok;
+}
+
+bool save(const std::string &path, const Picture &header, const std::uint8_t *rows,
+          std::size_t stride)
+{
+    if (path.empty() || header.width <= 0 || header.height <= 0 || header.width > kMaxSide ||
+        header.height > kMaxSide || header.key.find('\n') != std::string::npos)
+        return false;
+    // The folders on the way, made as needed.
+    for (std::size_t slash = path.find('/', 1); slash != std::string::npos;
+         slash = path.find('/', slash + 1)) {
+        const std::string folder = path.substr(0, slash);
+        if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+            return false;
+    }
+    std::string temp = path + ".XXXXXX";
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0)
+        return false;
+    char geometry[128];
+    std::snprintf(geometry, sizeof geometry, "%d %d %d %d %d %d\n", header.screenWidth,
+                  header.screenHeight, header.x, header.y, header.width, header.height);
+    const std::string head = std::string(kMagic) + '\n' + header.key + '\n' + geometry;
+    bool ok = writeAll(fd, head.data(), head.size());
+    for (int row = 0; ok && row < header.height; ++row)
+        ok = writeAll(fd, rows + row * stride, static_cast<std::size_t>(header.width) * 4);
+    ok = ::close(fd) == 0 && ok;
+    if (ok && ::rename(temp.c_str(), path.c_str()) == 0)
+        return true;
+    ::unlink(temp.c_str());
+    return false;
+}
+
+void adoptPipe()
+{
+    const char *value = std::getenv(kPipeVariable);
+    if (!value)
+        return;
+    char *end = nullptr;
+    const long fd = std::strtol(value, &end, 10);
+    struct stat st{};
+    if (end != value && *end == '\0' && fd > 2 && fd < 65536 && ::fstat(int(fd), &st) == 0 &&
+        S_ISFIFO(st.st_mode)) {
+        g_pipe = int(fd);
+        ::fcntl(g_pipe, F_SETFD, FD_CLOEXEC);
+    }
+    ::unsetenv(kPipeVariable);
+}
+
+bool pipeAdopted()
+{
+    return g_pipe >= 0;
+}
+
+void release()
+{
+    if (g_pipe < 0)
+        return;
+    ::close(g_pipe);
+    g_pipe = -1;
+}
+
+} // namespace EarlySplash
