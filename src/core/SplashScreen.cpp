@@ -359,6 +359,7 @@ void SplashScreen::FinishStartUp()
     if (!Waits::WaitUntil(start + 2.0, this))
         return;
     traceStartup("handover");
+    EarlySplash::release(); // never over the menu, whatever became of this window's paint
     MainMenu::instance().Show();
     Waits::DoEvents();
     Unload();
