@@ -7,6 +7,7 @@
 // game keeps the process and its number, its standard streams and its arguments.
 
 #include "platform/display/EarlySplash.h"
+#include "platform/ui/StartupTrace.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -39,20 +40,6 @@ std::string programFolder()
     std::string path(buf);
     const std::size_t slash = path.rfind('/');
     return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
-}
-
-void trace(const char *mark)
-{
-    static const bool on = std::getenv("QUORBEL_STARTUP_TRACE") != nullptr;
-    if (!on)
-        return;
-    timespec ts{};
-    clock_gettime(CLOCK_REALTIME, &ts);
-    timespec cpu{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
-    std::fprintf(stderr, "quorbel-trace %s %lld.%09ld cpu %.1f\n", mark,
-                 static_cast<long long>(ts.tv_sec), ts.tv_nsec,
-                 cpu.tv_sec * 1000.0 + cpu.tv_nsec / 1e6);
 }
 
 // Whether the game will draw on an X display, where the picture can go. Another platform
@@ -155,7 +142,7 @@ void showPicture(int pipeEnd)
     xcb_map_window(c, window);
     // One answer from the server: everything above has been done, the picture is on screen.
     free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
-    trace("early-splash-drawn");
+    traceStartup("early-splash-drawn");
     // The standard streams are the game's: a test or a terminal waiting for them to close
     // must not wait for this process.
     const int null = ::open("/dev/null", O_RDWR);

@@ -74,12 +74,7 @@ inner() {
   # drawn, and takes it away once the window is up.
   log=$work/run2.log
   start_program
-  for ((i = 0; i < 100; i++)); do
-    marked splash-drawn 1 && break
-    alive || fail "the second start ended before the splash was drawn"
-    sleep 0.1
-  done
-  marked splash-drawn 1 || fail "no splash within 10 s at the second start"
+  wait_mark splash-drawn 1 10
   marked early-splash-drawn 1 || fail "the second start showed no early picture of the splash"
   local early window
   early=$(awk '$2 == "early-splash-drawn" {print $3}' "$log")

@@ -1,12 +1,12 @@
 #include "StartupTrace.h"
 
-#include <QtGlobal>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 
 void traceStartup(const char *mark)
 {
-    static const bool on = qEnvironmentVariableIsSet("QUORBEL_STARTUP_TRACE");
+    static const bool on = std::getenv("QUORBEL_STARTUP_TRACE") != nullptr;
     if (!on)
         return;
     timespec ts{};

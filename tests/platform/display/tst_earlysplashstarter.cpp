@@ -77,12 +77,13 @@ class TestEarlySplashStarter : public QObject
         return false;
     }
 
-    void keepPicture(const std::string &key)
+    // Keeps the test's picture with that key, for a screen of that size.
+    void keepPicture(const std::string &key, int screenWidth = 1024, int screenHeight = 768)
     {
         EarlySplash::Picture p;
         p.key = key;
-        p.screenWidth = 1024;
-        p.screenHeight = 768;
+        p.screenWidth = screenWidth;
+        p.screenHeight = screenHeight;
         p.x = m_at.x();
         p.y = m_at.y();
         p.width = m_picture.width();
@@ -195,16 +196,7 @@ private Q_SLOTS:
         if (what == QLatin1String("key")) {
             keepPicture(key + " another");
         } else if (what == QLatin1String("screen")) {
-            EarlySplash::Picture p;
-            p.key = key;
-            p.screenWidth = 1920;
-            p.screenHeight = 1080;
-            p.x = m_at.x();
-            p.y = m_at.y();
-            p.width = m_picture.width();
-            p.height = m_picture.height();
-            QVERIFY(EarlySplash::save(m_cache.toStdString(), p, m_picture.constBits(),
-                                      std::size_t(m_picture.bytesPerLine())));
+            keepPicture(key, 1920, 1080);
         } else if (what == QLatin1String("display")) {
             keepPicture(key);
         }
