@@ -106,7 +106,9 @@ void showPicture(int pipeEnd)
     const xcb_screen_t *screen = it.rem ? it.data : nullptr;
     if (!screen || !layoutMatches(setup, screen) ||
         screen->width_in_pixels != picture.screenWidth ||
-        screen->height_in_pixels != picture.screenHeight || released(pipeEnd, 0)) {
+        screen->height_in_pixels != picture.screenHeight || picture.x < -picture.width ||
+        picture.y < -picture.height || picture.x >= picture.screenWidth ||
+        picture.y >= picture.screenHeight || released(pipeEnd, 0)) {
         xcb_disconnect(c);
         return;
     }
@@ -160,7 +162,8 @@ void showPicture(int pipeEnd)
     for (;;) {
         timespec now{};
         clock_gettime(CLOCK_MONOTONIC, &now);
-        const long spent = (now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1000000;
+        const long spent =
+            (now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1000000;
         if (spent >= kLongestShowMs)
             break;
         pollfd p[2] = {{pipeEnd, POLLIN, 0}, {xfd, POLLIN, 0}};
@@ -178,36 +181,49 @@ void showPicture(int pipeEnd)
     xcb_disconnect(c); // the window and its picture go with the connection
 }
 
+// Splits off the process that shows the picture, and hands the game its end of the pipe
+// through the environment.
+void splitOffPicture(const int fds[2])
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        // Split off twice, so that the picture's process belongs to nobody and the game never
+        // has to wait for it.
+        ::close(fds[1]);
+        if (::fork() != 0)
+            ::_exit(0);
+        showPicture(fds[0]);
+        ::_exit(0);
+    }
+    ::close(fds[0]);
+    if (child < 0) {
+        ::close(fds[1]);
+        return;
+    }
+    while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    char number[16];
+    std::snprintf(number, sizeof number, "%d", fds[1]);
+    ::setenv(EarlySplash::kPipeVariable, number, 1);
+}
+
 } // namespace
 
-int main(int argc, char **argv)
+int main(int, char **argv)
 {
-    (void)argc;
-    const std::string folder = programFolder();
-    const std::string game = folder + '/' + EarlySplash::kGameName;
-
+    const std::string game = programFolder() + '/' + EarlySplash::kGameName;
     const std::string cache = EarlySplash::cachePath();
-    struct stat st{};
+    struct stat st
+    {
+    };
     int fds[2] = {-1, -1};
     if (onX() && !cache.empty() && ::stat(cache.c_str(), &st) == 0 && ::pipe(fds) == 0) {
-        const pid_t child = ::fork();
-        if (child == 0) {
-            // Split off twice, so that the picture's process belongs to nobody and the game
-            // never has to wait for it.
-            ::close(fds[1]);
-            if (::fork() != 0)
-                ::_exit(0);
-            showPicture(fds[0]);
-            ::_exit(0);
-        }
-        ::close(fds[0]);
-        if (child > 0) {
-            while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
-            }
-            char number[16];
-            std::snprintf(number, sizeof number, "%d", fds[1]);
-            ::setenv(EarlySplash::kPipeVariable, number, 1);
+        if (fds[0] > 2 && fds[1] > 2) {
+            splitOffPicture(fds);
         } else {
+            // Started with a standard stream closed: the pipe took its number, which the game
+            // does not take for a pipe's. No early picture then.
+            ::close(fds[0]);
             ::close(fds[1]);
         }
     }

@@ -20,7 +20,9 @@ int g_pipe = -1;
 // Size and modification time of a file, or "none".
 std::string fileStamp(const std::string &path)
 {
-    struct stat st{};
+    struct stat st
+    {
+    };
     if (path.empty() || ::stat(path.c_str(), &st) != 0)
         return "none";
     char buf[96];
@@ -125,9 +127,9 @@ std::string key(const std::string &programFolder)
     std::string k = "game=" + fileStamp(programFolder + '/' + kGameName);
     k += " details=" + fileStamp(findInFolder(programFolder, "Details.txt"));
     k += " logo=" + fileStamp(findInFolder(programFolder, "cdlogo.bmp"));
-    for (const char *name : {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS",
-                             "QT_ENABLE_HIGHDPI_SCALING", "QT_SCALE_FACTOR_ROUNDING_POLICY",
-                             "QT_FONT_DPI", "QT_USE_PHYSICAL_DPI"})
+    for (const char *name :
+         {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_ENABLE_HIGHDPI_SCALING",
+          "QT_SCALE_FACTOR_ROUNDING_POLICY", "QT_FONT_DPI", "QT_USE_PHYSICAL_DPI"})
         k += ' ' + setting(name);
     return k;
 }
@@ -198,7 +200,9 @@ void adoptPipe()
         return;
     char *end = nullptr;
     const long fd = std::strtol(value, &end, 10);
-    struct stat st{};
+    struct stat st
+    {
+    };
     if (end != value && *end == '\0' && fd > 2 && fd < 65536 && ::fstat(int(fd), &st) == 0 &&
         S_ISFIFO(st.st_mode)) {
         g_pipe = int(fd);

@@ -87,7 +87,8 @@ private Q_SLOTS:
         QTest::newRow("pixels cut short") << head + pixels.left(7);
         QTest::newRow("more after the pixels") << head + pixels + "x";
         QTest::newRow("no size") << "quorbel-splash 1\nkey\n1024 768 0 0\n" + pixels;
-        QTest::newRow("words in the size") << "quorbel-splash 1\nkey\n1024 768 0 0 2 one\n" + pixels;
+        QTest::newRow("words in the size")
+            << "quorbel-splash 1\nkey\n1024 768 0 0 2 one\n" + pixels;
         QTest::newRow("no width") << "quorbel-splash 1\nkey\n1024 768 0 0 0 1\n" + pixels;
         QTest::newRow("negative") << "quorbel-splash 1\nkey\n1024 768 0 0 -2 -1\n" + pixels;
         QTest::newRow("huge") << "quorbel-splash 1\nkey\n1024 768 0 0 100000 100000\n" + pixels;
@@ -123,8 +124,8 @@ private Q_SLOTS:
         QFile blocker(dir.filePath("file"));
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
-        QVERIFY(!EarlySplash::save(dir.filePath("file/splash").toStdString(), picture(2, 2), data,
-                                   8));
+        QVERIFY(
+            !EarlySplash::save(dir.filePath("file/splash").toStdString(), picture(2, 2), data, 8));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("file")});
     }
 

@@ -93,8 +93,10 @@ class TestEarlySplashStarter : public QObject
     }
 
     // Starts the starter of the test's folder; `mode` tells the stand-in what to do with the
-    // pipe: keep it, or close it at once as the game does once its own splash is up.
-    void start(QProcess &starter, const QString &mode, bool withDisplay = true)
+    // pipe: keep it, or close it at once as the game does once its own splash is up. `how`
+    // may take the X display away ("display") or start it with its standard input and output
+    // closed ("streams").
+    void start(QProcess &starter, const QString &mode, const QString &how = QString())
     {
         QFile::remove(m_told);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -102,10 +104,15 @@ class TestEarlySplashStarter : public QObject
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         env.insert(QStringLiteral("STAND_IN_TELLS"), m_told);
         env.insert(QStringLiteral("STAND_IN_MODE"), mode);
-        if (!withDisplay)
+        if (how == QLatin1String("display"))
             env.remove(QStringLiteral("DISPLAY"));
         starter.setProcessEnvironment(env);
-        starter.start(m_folder + QStringLiteral("/quorbel"), {});
+        const QString program = m_folder + QStringLiteral("/quorbel");
+        if (how == QLatin1String("streams"))
+            starter.start(QStringLiteral("sh"),
+                          {QStringLiteral("-c"), QStringLiteral("exec \"$0\" <&- >&-"), program});
+        else
+            starter.start(program, {});
         QVERIFY(starter.waitForStarted());
     }
 
@@ -148,10 +155,7 @@ private Q_SLOTS:
                 m_picture.setPixel(x, y, qRgb(40 + x, 200 - y, (x * y) % 256));
     }
 
-    void init()
-    {
-        QFile::remove(m_cache);
-    }
+    void init() { QFile::remove(m_cache); }
 
     // The picture is on screen, exactly, while the game runs in the starter's own process; it
     // goes when the game closes the pipe, and when the game dies.
@@ -188,6 +192,8 @@ private Q_SLOTS:
         QTest::newRow("no picture kept") << QStringLiteral("none");
         QTest::newRow("another screen size") << QStringLiteral("screen");
         QTest::newRow("no X display") << QStringLiteral("display");
+        // The pipe would take the numbers of the closed streams, which the game leaves alone.
+        QTest::newRow("standard streams closed") << QStringLiteral("streams");
     }
     void aPictureThatDoesNotFitIsNotShown()
     {
@@ -197,14 +203,14 @@ private Q_SLOTS:
             keepPicture(key + " another");
         } else if (what == QLatin1String("screen")) {
             keepPicture(key, 1920, 1080);
-        } else if (what == QLatin1String("display")) {
+        } else if (what == QLatin1String("display") || what == QLatin1String("streams")) {
             keepPicture(key);
         }
         QProcess starter;
-        start(starter, QStringLiteral("keep"), what != QLatin1String("display"));
+        start(starter, QStringLiteral("keep"), what);
         QVERIFY(waitTold(10000)); // the game starts all the same
         QCOMPARE(told().at(0).toLongLong(), qint64(starter.processId()));
-        if (what == QLatin1String("none") || what == QLatin1String("display"))
+        if (what != QLatin1String("key") && what != QLatin1String("screen"))
             QCOMPARE(told().at(1), QStringLiteral("none")); // nothing split off at all
         QThread::msleep(1000);
         QVERIFY(!pictureShown());
