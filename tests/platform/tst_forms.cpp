@@ -3,6 +3,8 @@
 
 #include "support/TestEnv.h"
 
+#include "platform/display/EarlySplash.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/EndProgram.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Stage.h"
@@ -17,6 +19,8 @@
 #include <QTest>
 #include <QTimer>
 #include <cmath>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 QStringList g_events;
@@ -105,6 +109,30 @@ private Q_SLOTS:
         Dialogs::instance().MsgBox("hello");
         QTest::qWait(10);
         QVERIFY(!g_events.contains("A:Activate"));
+    }
+
+    // The program's real boxes: a box at the start, before the splash window is drawn, takes
+    // the early picture of the splash away first, so that the picture never covers it.
+    void aBoxTakesTheEarlyPictureAway()
+    {
+        int fds[2];
+        QCOMPARE(::pipe2(fds, O_NONBLOCK), 0);
+        qputenv(EarlySplash::kPipeVariable, QByteArray::number(fds[1]));
+        EarlySplash::adoptPipe();
+        QVERIFY(EarlySplash::pipeAdopted());
+        Dialogs::install(nullptr);
+        bool pictureGoneFirst = false;
+        QTimer::singleShot(50, [&] {
+            char c = 0;
+            pictureGoneFirst = ::read(fds[0], &c, 1) == 0; // the end, before the box closes
+            if (QWidget *box = QApplication::activeModalWidget())
+                box->close();
+        });
+        QCOMPARE(Dialogs::instance().MsgBox(QStringLiteral("The display cannot be used")),
+                 int(vbOK));
+        QVERIFY(pictureGoneFirst);
+        QVERIFY(!EarlySplash::pipeAdopted());
+        ::close(fds[0]);
     }
 
     void modalShowReturnsWhenHidden()

@@ -2,6 +2,7 @@
 
 #include "EndProgram.h"
 #include "Waits.h"
+#include "platform/display/EarlySplash.h"
 
 #include <QApplication>
 #include <QInputDialog>
@@ -86,6 +87,9 @@ public:
         const int def = (style & vbDefaultButton3) ? 2 : (style & vbDefaultButton2) ? 1 : 0;
         if (def < buttons.size())
             box.setDefaultButton(buttons[def].b);
+        // A box at the start may come before the splash window: the early picture of the
+        // splash must not cover it.
+        EarlySplash::release();
         box.exec();
         const auto clicked = box.standardButton(box.clickedButton());
         for (const B &b : buttons)
@@ -107,6 +111,7 @@ public:
         dlg.setLabelText(prompt);
         dlg.setTextValue(defaultText);
         dlg.setTextEchoMode(hidden ? QLineEdit::Password : QLineEdit::Normal);
+        EarlySplash::release();
         if (dlg.exec() != QDialog::Accepted)
             return std::nullopt;
         return dlg.textValue();
