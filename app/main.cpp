@@ -3,7 +3,7 @@
 #include "core/SplashScreen.h"
 #include "platform/agent/AgentEngine.h"
 #include "platform/browser/BrowserHelper.h"
-#include "platform/display/EarlySplash.h"
+#include "platform/display/EarlySplashGame.h"
 #include "platform/display/FontWarmUp.h"
 #include "platform/ui/Stage.h"
 #include "platform/ui/StartupTrace.h"

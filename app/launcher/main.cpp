@@ -77,11 +77,11 @@ bool layoutMatches(const xcb_setup_t *setup, const xcb_screen_t *screen)
     return false;
 }
 
-// Whether the game has let the picture go (its end of the pipe written to or closed).
-bool released(int pipeEnd, int timeoutMs)
+// Whether the game has let the picture go already (its end of the pipe written to or closed).
+bool released(int pipeEnd)
 {
     pollfd p{pipeEnd, POLLIN, 0};
-    const int n = ::poll(&p, 1, timeoutMs);
+    const int n = ::poll(&p, 1, 0);
     return n != 0; // an error counts as let go
 }
 
@@ -108,7 +108,7 @@ void showPicture(int pipeEnd)
         screen->width_in_pixels != picture.screenWidth ||
         screen->height_in_pixels != picture.screenHeight || picture.x < -picture.width ||
         picture.y < -picture.height || picture.x >= picture.screenWidth ||
-        picture.y >= picture.screenHeight || released(pipeEnd, 0)) {
+        picture.y >= picture.screenHeight || released(pipeEnd)) {
         xcb_disconnect(c);
         return;
     }

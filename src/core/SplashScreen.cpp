@@ -3,7 +3,7 @@
 #include "core/Common.h"
 #include "core/ScreenInfo.h"
 #include "menu/MainMenu.h"
-#include "platform/display/EarlySplash.h"
+#include "platform/display/EarlySplashGame.h"
 #include "platform/files/AppPaths.h"
 #include "platform/files/PathResolver.h"
 #include "platform/files/TextFile.h"
@@ -23,7 +23,6 @@
 #include <QScreen>
 #include <QTimer>
 #include <cmath>
-#include <cstring>
 
 namespace {
 
@@ -381,45 +380,10 @@ void SplashScreen::paintEvent(QPaintEvent *event)
                 // the splash (if the starter shows one) goes, and this window's picture is
                 // kept for the next start.
                 QTimer::singleShot(kEarlyPictureOverlapMs, this, [this] {
-                    keepPictureForNextStart();
+                    EarlySplash::keepPictureOf(this);
                     EarlySplash::release();
                 });
             },
             Qt::QueuedConnection);
     }
-}
-
-void SplashScreen::keepPictureForNextStart()
-{
-    // Only an X display can show the early picture; only a window on show has one to keep.
-    const std::string path = EarlySplash::cachePath();
-    if (path.empty() || !isVisible() || QGuiApplication::platformName() != QLatin1String("xcb"))
-        return;
-    QScreen *display = screen();
-    if (!display)
-        return;
-    const qreal ratio = devicePixelRatioF();
-    const QImage image = grab().toImage().convertToFormat(QImage::Format_RGB32);
-    if (image.isNull() || image.bytesPerLine() != image.width() * 4)
-        return;
-    EarlySplash::Picture picture;
-    picture.key = EarlySplash::key(AppPaths::programFolder().toStdString());
-    const QRect desktop = display->virtualGeometry();
-    picture.screenWidth = qRound(desktop.width() * ratio);
-    picture.screenHeight = qRound(desktop.height() * ratio);
-    picture.x = qRound(x() * ratio);
-    picture.y = qRound(y() * ratio);
-    picture.width = image.width();
-    picture.height = image.height();
-
-    // The same picture at the same place is not written again.
-    EarlySplash::Picture kept;
-    const std::size_t bytes = std::size_t(image.sizeInBytes());
-    if (EarlySplash::read(path, kept) && kept.key == picture.key &&
-        kept.screenWidth == picture.screenWidth && kept.screenHeight == picture.screenHeight &&
-        kept.x == picture.x && kept.y == picture.y && kept.width == picture.width &&
-        kept.height == picture.height && kept.pixels.size() == bytes &&
-        std::memcmp(kept.pixels.data(), image.constBits(), bytes) == 0)
-        return;
-    EarlySplash::save(path, picture, image.constBits(), std::size_t(image.bytesPerLine()));
 }

@@ -68,9 +68,6 @@ protected:
 
 private:
     void FinishStartUp();
-    // Saves this window's picture for the starter to show at the next start, unless the same
-    // picture is kept already (platform/display/EarlySplash.h).
-    void keepPictureForNextStart();
     void applyDisplayVerdict(const DisplayVerdict &verdict);
 
     std::unique_ptr<ScreenInfo> m_screenInfo;

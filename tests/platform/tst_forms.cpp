@@ -3,7 +3,7 @@
 
 #include "support/TestEnv.h"
 
-#include "platform/display/EarlySplash.h"
+#include "platform/display/EarlySplashGame.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EndProgram.h"
 #include "platform/ui/Form.h"

@@ -14,9 +14,6 @@ namespace EarlySplash {
 
 namespace {
 
-constexpr const char *kMagic = "quorbel-splash 1";
-int g_pipe = -1;
-
 // Size and modification time of a file, or "none".
 std::string fileStamp(const std::string &path)
 {
@@ -74,21 +71,6 @@ bool readAll(int fd, char *to, std::size_t size)
         if (n <= 0)
             return false;
         to += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-bool writeAll(int fd, const void *from, std::size_t size)
-{
-    const char *p = static_cast<const char *>(from);
-    while (size > 0) {
-        const ssize_t n = ::write(fd, p, size);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        p += n;
         size -= static_cast<std::size_t>(n);
     }
     return true;
@@ -160,68 +142,6 @@ bool read(const std::string &path, Picture &picture)
     if (!ok)
         picture.pixels.clear();
     return ok;
-}
-
-bool save(const std::string &path, const Picture &header, const std::uint8_t *rows,
-          std::size_t stride)
-{
-    if (path.empty() || header.width <= 0 || header.height <= 0 || header.width > kMaxSide ||
-        header.height > kMaxSide || header.key.find('\n') != std::string::npos)
-        return false;
-    // The folders on the way, made as needed.
-    for (std::size_t slash = path.find('/', 1); slash != std::string::npos;
-         slash = path.find('/', slash + 1)) {
-        const std::string folder = path.substr(0, slash);
-        if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
-            return false;
-    }
-    std::string temp = path + ".XXXXXX";
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0)
-        return false;
-    char geometry[128];
-    std::snprintf(geometry, sizeof geometry, "%d %d %d %d %d %d\n", header.screenWidth,
-                  header.screenHeight, header.x, header.y, header.width, header.height);
-    const std::string head = std::string(kMagic) + '\n' + header.key + '\n' + geometry;
-    bool ok = writeAll(fd, head.data(), head.size());
-    for (int row = 0; ok && row < header.height; ++row)
-        ok = writeAll(fd, rows + row * stride, static_cast<std::size_t>(header.width) * 4);
-    ok = ::close(fd) == 0 && ok;
-    if (ok && ::rename(temp.c_str(), path.c_str()) == 0)
-        return true;
-    ::unlink(temp.c_str());
-    return false;
-}
-
-void adoptPipe()
-{
-    const char *value = std::getenv(kPipeVariable);
-    if (!value)
-        return;
-    char *end = nullptr;
-    const long fd = std::strtol(value, &end, 10);
-    struct stat st
-    {
-    };
-    if (end != value && *end == '\0' && fd > 2 && fd < 65536 && ::fstat(int(fd), &st) == 0 &&
-        S_ISFIFO(st.st_mode)) {
-        g_pipe = int(fd);
-        ::fcntl(g_pipe, F_SETFD, FD_CLOEXEC);
-    }
-    ::unsetenv(kPipeVariable);
-}
-
-bool pipeAdopted()
-{
-    return g_pipe >= 0;
-}
-
-void release()
-{
-    if (g_pipe < 0)
-        return;
-    ::close(g_pipe);
-    g_pipe = -1;
 }
 
 } // namespace EarlySplash

@@ -16,7 +16,8 @@
 // is never shown; the game's own splash is then the first, as it always was, and the game
 // saves a new picture for the next start.
 //
-// Plain C++ and POSIX only: the starter that uses it links nothing else.
+// Plain C++ and POSIX only: the starter that uses it links nothing else. The game's side (the
+// picture kept, the pipe) is in EarlySplashGame.h.
 
 #include <cstddef>
 #include <cstdint>
@@ -30,6 +31,8 @@ inline constexpr const char *kPipeVariable = "QUORBEL_EARLY_SPLASH_FD";
 inline constexpr const char *kGameName = "quorbel-game";
 // The largest picture either side accepts, in pixels each way.
 inline constexpr int kMaxSide = 8192;
+// The first line of the file.
+inline constexpr const char *kMagic = "quorbel-splash 1";
 
 // Where the picture is kept: $XDG_CACHE_HOME/quorbel/splash, or ~/.cache/quorbel/splash.
 // Empty when neither folder is known.
@@ -49,19 +52,5 @@ struct Picture
 
 // Reads the picture from the file; false when the file is missing, damaged or too large.
 bool read(const std::string &path, Picture &picture);
-
-// Saves the picture (rows of `stride` bytes of 32-bit pixels, as above) through a temporary
-// file renamed over the old one, so a reader never sees half a picture. False on failure.
-bool save(const std::string &path, const Picture &header, const std::uint8_t *rows,
-          std::size_t stride);
-
-// For the game, at the top of main(): takes the pipe's end from the environment, keeps it from
-// the programs the game starts, and removes the variable. A number that is not a pipe's is
-// left alone.
-void adoptPipe();
-// For the game: whether a starter is showing the picture now.
-bool pipeAdopted();
-// For the game, once its own splash window is on screen: the early picture goes.
-void release();
 
 } // namespace EarlySplash

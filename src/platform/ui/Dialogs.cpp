@@ -2,7 +2,7 @@
 
 #include "EndProgram.h"
 #include "Waits.h"
-#include "platform/display/EarlySplash.h"
+#include "platform/display/EarlySplashGame.h"
 
 #include <QApplication>
 #include <QInputDialog>

@@ -1,4 +1,4 @@
-#include "platform/display/EarlySplash.h"
+#include "platform/display/EarlySplashGame.h"
 
 #include <QDir>
 #include <QElapsedTimer>
