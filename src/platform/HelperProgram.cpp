@@ -1,6 +1,5 @@
 #include "HelperProgram.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -8,13 +7,17 @@
 
 QString HelperProgram::path(const QString &name)
 {
-    const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath(name);
-    if (QFileInfo(beside).isExecutable())
+    // The executable's folder, read from the kernel rather than from QCoreApplication, so that
+    // the sound module can be found on a worker thread.
+    const QString folder =
+        QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget()).absolutePath();
+    const QString beside = QDir(folder).filePath(name);
+    if (QFileInfo::exists(beside))
         return beside;
     const QString programDir = qEnvironmentVariable("QUORBEL_PROGRAM_DIR");
     if (!programDir.isEmpty()) {
         const QString there = QDir(programDir).filePath(name);
-        if (QFileInfo(there).isExecutable())
+        if (QFileInfo::exists(there))
             return there;
     }
     return beside;

@@ -9,8 +9,9 @@ class QProcess;
 
 namespace HelperProgram {
 
-// Where one of the game's helper programs (the browser, the clip player) is: beside the game,
-// or (test programs, which are built elsewhere) in the folder QUORBEL_PROGRAM_DIR names.
+// Where one of the files the game keeps beside it (the browser and clip programs, the sound
+// module) is: beside the game, or (test programs, which are built elsewhere) in the folder
+// QUORBEL_PROGRAM_DIR names. It may be asked from any thread.
 QString path(const QString &name);
 
 // Starts helper program `name` as a child of owner, in `environment`, its messages going where

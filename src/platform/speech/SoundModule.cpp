@@ -1,27 +1,16 @@
 #include "SoundModule.h"
 
-#include <QDir>
+#include "platform/HelperProgram.h"
+
 #include <QFile>
-#include <QFileInfo>
 #include <cstdio>
 #include <dlfcn.h>
 
 namespace {
 
-QString moduleIn(const QString &folder)
-{
-    return QDir(folder).filePath(SoundModule::fileName());
-}
-
 const SoundModule *openModule()
 {
-    // The executable's folder, read from the kernel rather than from QCoreApplication, so
-    // that the module can be opened on a worker thread.
-    QString path = moduleIn(
-        QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget()).absolutePath());
-    const QString programDir = qEnvironmentVariable("QUORBEL_PROGRAM_DIR");
-    if (!QFileInfo::exists(path) && !programDir.isEmpty())
-        path = moduleIn(programDir);
+    const QString path = HelperProgram::path(SoundModule::fileName());
     // Never closed: sinks it made live to the end of the run (AudioOut.h).
     void *handle = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
