@@ -2,6 +2,7 @@
 
 #include "core/Common.h"
 #include "lessons/AnimationTable.h"
+#include "lessons/LessonPicture.h"
 #include "lessons/LessonRowDialog.h"
 #include "platform/files/TextFile.h"
 #include "platform/ui/Dialogs.h"
@@ -9,6 +10,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMap>
@@ -203,13 +205,16 @@ bool LessonRowList::isDocumentName(const QString &fileName)
 QString LessonRowList::filter(FileKind kind)
 {
     switch (kind) {
+    // The pictures a teacher has today (PNG, and JPEG under its longer endings) are listed
+    // beside the older kinds. Metafiles stay listed, but are refused when picked (pickFile).
     case FileKind::PictureOrDocument:
-        return QStringLiteral("Pictures/Docs(*.bmp;*.gif;*.jpg;*.dib;*.wmf;*.emf;*.ico;*.cur;"
-                              "*.txt;*.text;*.rtf)|*.bmp;*.gif;*.jpg;*.dib;*.wmf;*.emf;*.ico;"
-                              "*.cur;*.txt;*.text;*.rtf");
+        return QStringLiteral("Pictures/Docs(*.bmp;*.gif;*.jpg;*.jpeg;*.jpe;*.png;*.dib;*.wmf;"
+                              "*.emf;*.ico;*.cur;*.txt;*.text;*.rtf)|*.bmp;*.gif;*.jpg;*.jpeg;"
+                              "*.jpe;*.png;*.dib;*.wmf;*.emf;*.ico;*.cur;*.txt;*.text;*.rtf");
     case FileKind::Background:
-        return QStringLiteral("Pictures(*.bmp;*.gif;*.jpg;*.dib;*.wmf;*.emf;*.ico;*.cur)|*.bmp;"
-                              "*.gif;*.jpg;*.dib;*.wmf;*.emf;*.ico;*.cur");
+        return QStringLiteral("Pictures(*.bmp;*.gif;*.jpg;*.jpeg;*.jpe;*.png;*.dib;*.wmf;*.emf;"
+                              "*.ico;*.cur)|*.bmp;*.gif;*.jpg;*.jpeg;*.jpe;*.png;*.dib;*.wmf;"
+                              "*.emf;*.ico;*.cur");
     case FileKind::VideoOrAudio: {
         static const char *const exts[] = {"asf", "asx", "avi",  "wav",  "wax",  "wma",  "wm",
                                            "wmv", "m3u", "mp2v", "mpg",  "mpeg", "m1v",  "mp2",
@@ -446,7 +451,31 @@ QString LessonRowList::pickFile(FileKind kind)
         Dialogs::instance().MsgBox(playlistMessage(bare));
         return {};
     }
+    // A metafile would only fail when the lesson plays: said now, while the author can still
+    // pick another picture. Known by its ending or by its first bytes.
+    if ((kind == FileKind::PictureOrDocument || kind == FileKind::Background) &&
+        !isDocumentName(bare) && isMetafileChoice(chosen)) {
+        Dialogs::instance().MsgBox(metafileMessage(bare));
+        return {};
+    }
     return chosen;
+}
+
+bool LessonRowList::isMetafileChoice(const QString &path)
+{
+    for (const char *ext : {".wmf", ".emf"})
+        if (path.endsWith(QLatin1String(ext), Qt::CaseInsensitive))
+            return true;
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && LessonPicture::isMetafile(file.peek(64));
+}
+
+QString LessonRowList::metafileMessage(const QString &fileName)
+{
+    return QStringLiteral("\"%1\" is a Windows metafile (WMF or EMF), which this program cannot "
+                          "show. Please save the picture as PNG, JPEG, GIF or BMP and choose "
+                          "that file instead.")
+        .arg(fileName);
 }
 
 bool LessonRowList::isPlaylistName(const QString &fileName)

@@ -182,6 +182,10 @@ public:
     // A playlist (.asx, .wax, .m3u) is refused when it is picked.
     static bool isPlaylistName(const QString &fileName);
     static QString playlistMessage(const QString &fileName);
+    // A picture that is a Windows metafile (by its ending, or by its bytes when it can be
+    // read) is refused when it is picked: the lesson player cannot show one.
+    static bool isMetafileChoice(const QString &path);
+    static QString metafileMessage(const QString &fileName);
     static QString cannotEditMessage();
 
 Q_SIGNALS:

@@ -414,16 +414,87 @@ private Q_SLOTS:
         }
     }
 
+    // A Windows metafile cannot be shown: picking one as a picture or a background says so at
+    // once and adds nothing, whether its ending or its bytes tell; a document is never looked
+    // into.
+    void metafileRefusedWhenPicked_data()
+    {
+        QTest::addColumn<QString>("member");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("refused");
+        const QByteArray wmf = QByteArray::fromHex("d7cdc69a") + QByteArray(40, '\0');
+        const QByteArray png = QByteArray::fromHex("89504e470d0a1a0a") + QByteArray(40, '\0');
+        QTest::newRow("wmf picture") << "cmdAddPicture" << "chart.wmf" << wmf << true;
+        QTest::newRow("EMF background, any case") << "cmdAddBackground" << "Sky.EMF" << QByteArray()
+                                                 << true;
+        QTest::newRow("a metafile named as a png") << "cmdAddPicture" << "chart.png" << wmf << true;
+        QTest::newRow("a png") << "cmdAddPicture" << "class.png" << png << false;
+        QTest::newRow("a jpeg background") << "cmdAddBackground" << "sky.jpeg" << png << false;
+        QTest::newRow("a document with such bytes") << "cmdAddPicture" << "notes.rtf" << wmf
+                                                    << false;
+    }
+    void metafileRefusedWhenPicked()
+    {
+        QFETCH(QString, member);
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, refused);
+        TestEnv env;
+        Host h(Screen::Editing);
+        h.fill(1);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(name);
+        if (!bytes.isEmpty()) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(bytes);
+        }
+        env.files.answer(path);
+        QCOMPARE(h.list->Add(member), !refused);
+        QCOMPARE(env.dialogs.prompts(), refused ? QStringList{LessonRowList::metafileMessage(name)}
+                                                : QStringList{});
+        QCOMPARE(h.list->rowCount(), refused ? 1 : 2);
+        QCOMPARE(h.spy.count(), refused ? 0 : 1);
+    }
+
+    // The picture boxes list today's pictures (PNG, JPEG under all its endings) and keep
+    // every older kind; the shown text lists what the box matches.
+    void pictureFiltersListTodaysPictures_data()
+    {
+        QTest::addColumn<LessonRowList::FileKind>("kind");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QStringList>("listed");
+        QTest::addColumn<QStringList>("notListed");
+        const QStringList older{"a.bmp", "a.gif", "a.jpg", "a.dib", "a.wmf",
+                                "a.emf", "a.ico", "a.cur"};
+        const QStringList today{"class.png", "Photo.JPEG", "scan.jpe", "HOLIDAY.JPG", "x.Png"};
+        const QStringList documents{"a.txt", "a.text", "a.rtf"};
+        QTest::newRow("picture or document")
+            << LessonRowList::FileKind::PictureOrDocument << "Pictures/Docs"
+            << older + today + documents << QStringList{"a.doc", "a.mp3", "png", "a.png.bak"};
+        QTest::newRow("background") << LessonRowList::FileKind::Background << "Pictures"
+                                    << older + today << documents + QStringList{"a.doc"};
+    }
+    void pictureFiltersListTodaysPictures()
+    {
+        QFETCH(LessonRowList::FileKind, kind);
+        QFETCH(QString, shown);
+        QFETCH(QStringList, listed);
+        QFETCH(QStringList, notListed);
+        const QString filter = LessonRowList::filter(kind);
+        for (const QString &name : listed)
+            QVERIFY2(FileDialogs::matches(filter, name), qPrintable(name));
+        for (const QString &name : notListed)
+            QVERIFY2(!FileDialogs::matches(filter, name), qPrintable(name));
+        // The shown part names the same patterns the box matches.
+        const QStringList patterns = FileDialogs::patterns(filter);
+        QCOMPARE(filter, shown + "(" + patterns.join(';') + ")|" + patterns.join(';'));
+    }
+
     // The file boxes' filters, and their patterns matching names in any letter case.
     void filters()
     {
-        QCOMPARE(LessonRowList::filter(LessonRowList::FileKind::PictureOrDocument),
-                 QString("Pictures/Docs(*.bmp;*.gif;*.jpg;*.dib;*.wmf;*.emf;*.ico;*.cur;*.txt;"
-                         "*.text;*.rtf)|*.bmp;*.gif;*.jpg;*.dib;*.wmf;*.emf;*.ico;*.cur;*.txt;"
-                         "*.text;*.rtf"));
-        QCOMPARE(LessonRowList::filter(LessonRowList::FileKind::Background),
-                 QString("Pictures(*.bmp;*.gif;*.jpg;*.dib;*.wmf;*.emf;*.ico;*.cur)|*.bmp;*.gif;"
-                         "*.jpg;*.dib;*.wmf;*.emf;*.ico;*.cur"));
         const QString video = LessonRowList::filter(LessonRowList::FileKind::VideoOrAudio);
         const QString list = "*.asf;*.asx;*.avi;*.wav;*.wax;*.wma;*.wm;*.wmv;*.m3u;*.mp2v;*.mpg;"
                              "*.mpeg;*.m1v;*.mp2;*.mp3;*.mpa;*.mpe;*.mpv2;*.mid;*.midi;*.rmi;*.qt;"
@@ -434,7 +505,6 @@ private Q_SLOTS:
         const QString pictures = LessonRowList::filter(LessonRowList::FileKind::Background);
         QVERIFY(FileDialogs::matches(pictures, "HOLIDAY.JPG"));
         QVERIFY(FileDialogs::matches(pictures, "holiday.Jpg"));
-        QVERIFY(!FileDialogs::matches(pictures, "holiday.jpeg"));
         QVERIFY(!FileDialogs::matches(pictures, "notes.txt"));
         QVERIFY(FileDialogs::matches(video, "Song.MP3"));
         // Qt's box is given patterns that match in any letter case.
