@@ -780,11 +780,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<const Script *>("script");
         QTest::addColumn<QString>("firstCause");
-        // Both give the advice that holds on this system: run the set-up again.
-        const QString setUp = QStringLiteral("the speech or sound components the game needs are "
-                                             "missing or were not set up properly. To resolve "
-                                             "this, run the set-up again as the README file "
-                                             "describes");
+        // Both give a family's advice that holds on this system: reinstall, or ask whoever
+        // installed the program.
+        const QString setUp = QStringLiteral("the speech or sound parts of the program are "
+                                             "missing. To resolve this you should reinstall the "
+                                             "program, or ask whoever installed it on this "
+                                             "computer to do so.");
         QTest::newRow("one") << &IntroOne() << setUp;
         QTest::newRow("two") << &IntroTwo() << setUp;
     }
@@ -804,8 +805,10 @@ private Q_SLOTS:
             QStringLiteral("An error has occurred. There are two possible causes for this "
                            "problem.\r\n\r\n1. The most likely cause")));
         QVERIFY2(box.prompt.contains(firstCause), qPrintable(box.prompt));
+        // No developer's words either: no command to run, no file to read.
         QVERIFY2(!box.prompt.contains("Windows") && !box.prompt.contains("reboot") &&
-                     !box.prompt.contains("repair"),
+                     !box.prompt.contains("repair") && !box.prompt.contains("make ") &&
+                     !box.prompt.contains("README"),
                  qPrintable(box.prompt));
         QVERIFY(box.prompt.endsWith(QStringLiteral(
             "\r\n\r\n2. If the above does not work, you may have a problem with your soundcard. "

@@ -384,9 +384,9 @@ private Q_SLOTS:
         const QString text = Dialogs::speechFailureText(Dialogs::SpeechFailureVariant::Chooser);
         QCOMPARE(env->dialogs.prompts(), QStringList{text});
         QVERIFY(text.startsWith("An error has occurred. There are two possible causes for this "
-                                "problem.\r\n1. The most likely cause is that the speech or "
-                                "sound components the game needs are missing"));
-        QVERIFY(text.contains("then start the game again.2. If the above does not work"));
+                                "problem.\r\n1. The most likely cause is that the "
+                                "installation didn't complete properly"));
+        QVERIFY(text.contains("copied from another computer.2. If the above does not work"));
         QVERIFY(!text.contains("\r\n\r\n"));
         QVERIFY(!ListChooser::isLoaded());
         QVERIFY(MainMenu::isLoaded());

@@ -197,10 +197,11 @@ QString Dialogs::speechFailureText(SpeechFailureVariant variant)
                "An error has occurred. There are two possible causes for this problem.") +
            (chooser ? QStringLiteral("\r\n") : QStringLiteral("\r\n\r\n")) +
            QStringLiteral(
-               "1. The most likely cause is that the speech or sound components the game "
-               "needs are missing or were not set up properly. To resolve this, run the set-up "
-               "again as the README file describes (make run installs whatever is missing), "
-               "then start the game again.") +
+               "1. The most likely cause is that the installation didn't complete properly "
+               "and the speech or sound parts of the program are missing. To resolve this you "
+               "should reinstall the program, or ask whoever installed it on this computer to "
+               "do so. Make sure the game is installed from its installation package and not "
+               "just copied from another computer.") +
            (chooser ? QString() : QStringLiteral("\r\n\r\n")) +
            QStringLiteral("2. If the above does not work, you may have a problem with your "
                           "soundcard. Please check that your soundcard is working correctly and "
