@@ -2,6 +2,8 @@
 """The table at the end of `make bench`: each performance figure of DESIGN.md as measured in
 this run, against its goal. Reads the "name value" lines the measurement scripts wrote to
 RESULTS/figures and the counters of the Google Benchmark programs in RESULTS/<program>.json.
+Memory is measured in MiB and shown in MB (10^6 bytes), the unit of the goals, with the MiB
+figure beside it; a goal that holds for every run is judged on the worst run.
 Usage: figures.py RESULTS"""
 
 import json
@@ -24,21 +26,67 @@ except OSError:
     pass
 
 
-def counter(program, bench, name):
-    """A counter of one benchmark, or None when the program did not run or lacks it."""
+def benchmark(program, bench):
+    """One benchmark's entry in a program's JSON output, or None."""
     try:
         with open(os.path.join(results, program + ".json")) as f:
             data = json.load(f)
     except (OSError, ValueError):
         return None
     for b in data.get("benchmarks", []):
-        if b.get("name", "").split("/")[0] == bench and name in b:
-            return float(b[name])
+        if b.get("name", "").split("/")[0] == bench:
+            return b
     return None
 
 
+def counter(program, bench, name):
+    """A counter of one benchmark, or None when the program did not run or lacks it. The
+    programs give -1 for a figure they could not take."""
+    b = benchmark(program, bench)
+    if b is None or name not in b:
+        return None
+    v = float(b[name])
+    return v if v >= 0 else None
+
+
+def runs(program, bench):
+    b = benchmark(program, bench)
+    return int(b["iterations"]) if b and "iterations" in b else None
+
+
 def figure(name):
+    """A figure a script wrote. It may be below zero: memory can fall."""
     return figures.get(name)
+
+
+# The scripts and programs measure memory in MiB (kB of /proc / 1024); the goals are in MB.
+MIB = 1024 * 1024 / 1e6
+
+
+def in_mb(where, mib):
+    """A memory source: the figure in MB, with what was measured (MiB) beside where."""
+    if mib is None:
+        return (where, None)
+    return (f"{where}, {mib:.1f} MiB", mib * MIB)
+
+
+def worst_of(program, bench, worst, median, unit="ms"):
+    """A timing whose goal holds for every run: the worst run, with the median beside."""
+    n = runs(program, bench)
+    m = counter(program, bench, median)
+    where = f"bench/play {program}, worst of {n if n else '?'} runs"
+    if m is not None:
+        where += f" (median {m:.1f} {unit})"
+    return (where, counter(program, bench, worst))
+
+
+def startup_splash():
+    kept = figure("start_picture_kept_runs")
+    n = figure("start_runs")
+    where = "bench/startup, median"
+    if kept is not None and n:
+        where += f"; the kept picture shown in {kept:.0f} of {n:.0f} starts"
+    return (where, figure("start_to_splash_ms"))
 
 
 # (figure, unit, goal as text, test of the goal, [(where it is measured, value or None)],
@@ -46,37 +94,47 @@ def figure(name):
 MB = "MB"
 MS = "ms"
 rows = [
-    ("process start -> splash drawn", MS, "<= 100 ms", lambda v: v <= 100,
-     [("bench/startup, median", figure("start_to_splash_ms"))], None),
-    # The splash is first on screen as the starter's early picture of it; the game's own
-    # window takes its place a little later. No goal of its own.
-    ("... the game's own splash window drawn", MS, "", None,
+    # A start finds the picture of the splash an earlier start kept, and shows it before the
+    # game has loaded; a first start (a new program, other branding, another screen) has no
+    # such picture, and the game's own splash window is then the first on screen. The goal
+    # holds for both.
+    ("process start -> splash on screen, later start (kept picture)", MS, "<= 100 ms",
+     lambda v: v <= 100, [startup_splash()], None),
+    ("process start -> splash on screen, first start (no kept picture)", MS, "<= 100 ms",
+     lambda v: v <= 100,
+     [("bench/startup, median: the game's own splash window",
+       figure("first_start_to_window_ms"))], None),
+    # Behind the kept picture, the game's own window takes its place a little later. No goal
+    # of its own.
+    ("... later start: the game's own splash window drawn", MS, "", None,
      [("bench/startup, median", figure("start_to_window_ms"))], None),
     ("resident memory at the menu, 10 s after start, no character", MB, "<= 70 MB",
-     lambda v: v <= 70, [("bench/memory", figure("menu_rss_mb"))], None),
+     lambda v: v <= 70, [in_mb("bench/memory", figure("menu_rss_mb"))], None),
     ("... with the three characters after the introduction", MB, "<= 100 MB",
      lambda v: v <= 100,
-     [("bench/menu, after the introduction", figure("menu_intro_rss_mb"))], None),
+     [in_mb("bench/menu, after the introduction", figure("menu_intro_rss_mb"))], None),
     ("... during a two-player spelling game", MB, "<= 130 MB", lambda v: v <= 130,
-     [("bench/play bench_spelling, one player, offscreen",
-       counter("bench_spelling", "BM_MemoryInGame", "rss_mb"))], None),
+     [in_mb("bench/play bench_spelling, one player, offscreen",
+            counter("bench_spelling", "BM_MemoryInGame", "rss_mb"))], None),
     # Against the menu after a game with no fireworks, so that only what the clip leaves is
-    # counted (the characters are loaded in both).
+    # counted (the characters are loaded in both). Below zero when the menu holds less after.
     ("... back at the menu after a game with fireworks, more than before", MB,
      "<= 10 MB more", lambda v: v <= 10,
-     [("bench/fireworks, resident", figure("fireworks_menu_after_rss_delta_mb"))], None),
+     [in_mb("bench/fireworks, resident", figure("fireworks_menu_after_rss_delta_mb"))], None),
     ("... during the fireworks", MB, "<= 180 MB", lambda v: v <= 180,
-     [("bench/fireworks, peak, the game and its clip program", figure("fireworks_rss_peak_mb"))],
+     [in_mb("bench/fireworks, peak, the game and its clip program",
+            figure("fireworks_rss_peak_mb"))],
      None),
     ("... during a lesson clip", MB, "<= 180 MB", lambda v: v <= 180,
-     [("bench/lessonmedia, peak, the player and its clip program",
-       counter("bench_lessonmedia", "BM_ClipUnderSpeech", "rss_peak_with_clip_program_mb"))],
+     [in_mb("bench/lessonmedia, peak, the player and its clip program",
+            counter("bench_lessonmedia", "BM_ClipUnderSpeech", "rss_peak_with_clip_program_mb"))],
      None),
     ("CPU, three idle characters at the menu", "% core", "<= 0.5 %", lambda v: v <= 0.5,
      [("bench/menu, idle after the introduction", figure("menu_idle_cpu_percent"))], None),
-    ("Replay -> the balloon on screen", MS, "<= 100 ms", lambda v: v <= 100,
-     [("bench/play bench_spelling, median",
-       counter("bench_spelling", "BM_ReplayToFirstWord", "balloon_drawn_ms"))], None),
+    ("Replay -> the balloon on screen, worst run", MS, "<= 100 ms every run",
+     lambda v: v <= 100,
+     [worst_of("bench_spelling", "BM_ReplayToFirstWord", "balloon_drawn_max_ms",
+               "balloon_drawn_ms")], None),
     ("Speak -> first word", MS, "<= 50 ms", lambda v: v <= 50,
      [("bench/agent, mean", counter("bench_agent", "BM_SpeakToFirstWord", "first_word_ms"))],
      None),
@@ -84,19 +142,20 @@ rows = [
     # figure is the praise's own wait, from its Speak to its balloon drawn.
     ("GO on a right answer -> the praise balloon (from its Speak), worst run", MS,
      "<= 100 ms every run", lambda v: v <= 100,
-     [("bench/play bench_spelling, worst of 7",
-       counter("bench_spelling", "BM_RightAnswerToPraise", "speak_to_balloon_max_ms"))], None),
+     [worst_of("bench_spelling", "BM_RightAnswerToPraise", "speak_to_balloon_max_ms",
+               "speak_to_balloon_ms")], None),
 ]
 
 width = max(len(r[0]) for r in rows)
 print(f"{'figure':<{width}}  {'measured':>16}  {'goal':<22}  where")
 print("-" * (width + 60))
 for name, unit, goal, meets, sources, reason in rows:
-    measured = [(where, v) for where, v in sources if v is not None and v >= 0]
+    measured = [(where, v) for where, v in sources if v is not None]
     if measured:
         where, v = measured[0]
         mark = "" if meets is None else ("  ok" if meets(v) else "  MISSED")
         print(f"{name:<{width}}  {v:>10.1f} {unit:<5}  {goal:<22}  {where}{mark}")
     else:
-        why = reason or (sources[0][0] + " did not run or gave no figure" if sources else "")
+        why = reason or (sources[0][0].split(",")[0] + " did not run or gave no figure"
+                         if sources else "")
         print(f"{name:<{width}}  {'not measured':>16}  {goal:<22}  {why}")

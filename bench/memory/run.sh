@@ -31,7 +31,7 @@ median=$(printf '%s\n' "${values[@]}" | python3 -c "
 import sys, statistics
 v=[float(l) for l in sys.stdin if l.strip()]
 print(f'{statistics.median(v)/1024:.1f}')")
-echo "menu, no character, 10 s after start: RSS ${median} MB (runs: ${values[*]} kB)"
+echo "menu, no character, 10 s after start: RSS ${median} MiB (runs: ${values[*]} kB)"
 if [ -n "${BENCH_FIGURES:-}" ]; then
   echo "menu_rss_mb $median" >>"$BENCH_FIGURES"
 fi

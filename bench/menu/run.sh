@@ -60,5 +60,5 @@ trap 'rm -rf "$work"' EXIT
 cp -r "$program_dir" "$work/program"
 printf 'Intro\r\n\r\nlocal\r\n' >"$work/program/Set"
 
-echo "introduction  playing(%core)  idle after(%core)  RSS(MB)"
+echo "introduction  playing(%core)  idle after(%core)  RSS(MiB)"
 "$(dirname "$0")/../../scripts/virtual-display" 1024x768x24 bash "$0" --inside "$work/program" "$window" "$idle_after" "$intros"
