@@ -31,6 +31,7 @@ DemoRunner::Host host(Form &form, bool &stopFlag)
     host.form = &form;
     host.stopFlag = &stopFlag;
     host.panel = QStringLiteral("Picture1");
+    host.exitDemo = QStringLiteral("cmdExitDemo");
     host.rect = [&form](const QString &control) {
         auto *w = form.findChild<QWidget *>(control);
         return w ? form.scaler().exactPixelRect(w) : QRectF();

@@ -16,7 +16,8 @@ class QWidget;
 namespace DemoHost {
 
 // The runner's host for a screen: its waits end when the screen goes, Exit Demo sets
-// stopFlag, the entry panel is "Picture1", a control is found by its name and measured
+// stopFlag, the entry panel is "Picture1", Exit Demo is "cmdExitDemo" (no move of the script
+// puts a character over it), a control is found by its name and measured
 // through the screen's scaler, and typing sets the whole text of the box of that name (a
 // one-line box or a multi-line one). The screen adds its rows, its list's clearing, its
 // save and its end.

@@ -1,5 +1,6 @@
 #include "DemoRunner.h"
 
+#include "core/CharacterPlace.h"
 #include "core/Common.h"
 #include "platform/files/PathResolver.h"
 #include "platform/ui/Clock.h"
@@ -209,7 +210,11 @@ void DemoRunner::action(const Step &step)
     case Act::GestureAt: {
         const int x = toPixel(resolve(step.x));
         const int y = toPixel(resolve(step.y));
-        m_last = step.act == Act::MoveTo ? c.MoveTo(x, y) : c.GestureAt(x, y);
+        if (step.act == Act::MoveTo) {
+            const QPoint to = clearOfExitDemo(c, QPoint(x, y));
+            m_last = c.MoveTo(to.x(), to.y());
+        } else
+            m_last = c.GestureAt(x, y);
         break;
     }
     }
@@ -261,6 +266,21 @@ double DemoRunner::resolve(const Coord &coord)
         return Common::character(Common::kMerlin).Top() + coord.offset;
     }
     return 0;
+}
+
+QPoint DemoRunner::clearOfExitDemo(const Character &c, QPoint to) const
+{
+    // Exit Demo is the one control the user needs while the run lasts: a place that would put
+    // the character over it (on a small screen the script's places are near the buttons) is
+    // moved to the nearest one that leaves it free, the rest of the script's places as they
+    // are.
+    if (m_host.exitDemo.isEmpty() || !m_host.rect || !m_host.form)
+        return to;
+    const QRect exit = m_host.rect(m_host.exitDemo).toAlignedRect();
+    const QRect box(to, QSize(c.Width(), c.Height()));
+    if (exit.isEmpty() || !box.intersects(exit))
+        return to;
+    return CharacterPlace::nearestClear(box, {exit}, m_host.form->rect());
 }
 
 int DemoRunner::toPixel(double v)

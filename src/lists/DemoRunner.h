@@ -17,6 +17,7 @@
 #include "DemoScript.h"
 #include "platform/agent/Agent.h"
 
+#include <QPoint>
 #include <QRectF>
 #include <functional>
 
@@ -30,6 +31,8 @@ public:
         Form *form = nullptr;     // the screen: its waits end when it is unloaded
         bool *stopFlag = nullptr; // the screen's boolStopDemo
         QString panel;            // the entry panel whose controls InPanelX/Y measure
+        // The button that stops the run: no move of the script puts a character over it.
+        QString exitDemo;
         // Where a control of the screen is now, in the screen's pixels (before rounding).
         std::function<QRectF(const QString &control)> rect;
         std::function<void(const QString &control, const QString &text)> type;
@@ -73,6 +76,7 @@ private:
     Next perform(const Demo::Step &step, Outcome &outcome);
     void action(const Demo::Step &step);
     double resolve(const Demo::Coord &coord);
+    QPoint clearOfExitDemo(const Character &c, QPoint to) const;
     bool stopped() const { return m_host.stopFlag && *m_host.stopFlag; }
 
     Host m_host;

@@ -249,6 +249,7 @@ void SpellingListCreator::RunSpellingDemo()
     host.form = this;
     host.stopFlag = &boolStopDemo;
     host.panel = QStringLiteral("Picture1");
+    host.exitDemo = QStringLiteral("cmdDemo"); // "Exit Demo" while the run lasts
     host.rect = [this](const QString &control) { return demoRect(control); };
     host.type = [this](const QString &control, const QString &text) {
         if (control == QLatin1String("txtSentence"))
