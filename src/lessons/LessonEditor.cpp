@@ -64,8 +64,9 @@ LessonEditor::LessonEditor()
     // "Add a Row".
     const int px = 120, py = 120;
     Picture1 = panel(px, py, 11895, 3375);
+    // Blue, but light enough to read on the panel's dark star map.
     text(QStringLiteral("Add a Row"), px + 120, py + 60, 3000, 330,
-         "color: #0000FF; background: transparent;", 12, true);
+         "color: #8CC8FF; background: transparent;", 12, true);
     text(QStringLiteral("Add Text"), px + 120, py + 480, 1100, 300, kWhite, 9.75, true);
     text(QStringLiteral("Add Action"), px + 120, py + 1900, 1100, 300, kWhite, 9.75, true);
     text(QStringLiteral("Add Website"), px + 120, py + 2380, 1150, 300, kWhite, 9.75, true);
