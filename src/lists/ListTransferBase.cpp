@@ -13,14 +13,58 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/GraphicalButton.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
+#include <QTimer>
 
 namespace {
 QFont boxFont()
 {
     return QFont(QStringLiteral("Arial"), 10);
 }
+
+// The name a click on a file puts into "Save as" is a proposal: while the box still holds it,
+// it is all selected, also when the box is clicked into, so that what the user types
+// replaces it rather than joining it.
+const char *const kProposedName = "proposedName";
+
+void proposeName(QLineEdit *box, const QString &name)
+{
+    box->setText(name);
+    box->selectAll();
+    box->setProperty(kProposedName, name);
+}
+
+class SelectProposedName : public QObject
+{
+public:
+    explicit SelectProposedName(QLineEdit *box)
+        : QObject(box)
+        , m_box(box)
+    {
+        box->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_box && event->type() == QEvent::FocusIn &&
+            !m_box->text().isEmpty() &&
+            m_box->text() == m_box->property(kProposedName).toString()) {
+            // After the mouse press that gave the focus, which puts the cursor where it fell.
+            QTimer::singleShot(0, m_box, [box = QPointer<QLineEdit>(m_box)] {
+                if (box)
+                    box->selectAll();
+            });
+        }
+        return false;
+    }
+
+private:
+    QLineEdit *m_box;
+};
 } // namespace
 
 ListTransferBase::ListTransferBase(Form &form)
@@ -65,6 +109,7 @@ GraphicalButton *ListTransferBase::makeNameAndButtons(const char *actionName,
     txtName->setFont(boxFont());
     txtName->setObjectName(QStringLiteral("txtName"));
     m_form.place(txtName, left, top + 420, nameWidth, 375);
+    new SelectProposedName(txtName);
 
     m_action = ListPicker::makeButton(&m_form, actionCaption);
     m_action->setObjectName(QLatin1String(actionName));
@@ -131,7 +176,7 @@ void ListTransferBase::FileList_Click()
 {
     const QString name = FileList->selectedName();
     if (!name.isEmpty())
-        txtName->setText(name);
+        proposeName(txtName, name);
 }
 
 void ListTransferBase::copyClick(const QString &noListMessage)

@@ -251,9 +251,22 @@ private Q_SLOTS:
         QCOMPARE(f.Dir1->path(), outside().chopped(1));
         QCOMPARE(f.FileList->count(), 3);
 
-        // A click on a file proposes its name; the name may then be changed.
+        // A click on a file proposes its name, all selected, so that a name typed into the
+        // box (clicked into with the mouse, or reached with Tab) replaces it.
         clickRow(f.FileList, "b list");
         QCOMPARE(f.txtName->text(), QStringLiteral("b list"));
+        QCOMPARE(f.txtName->selectedText(), QStringLiteral("b list"));
+        QTest::mouseClick(f.txtName, Qt::LeftButton, {}, QPoint(4, f.txtName->height() / 2));
+        QTRY_COMPARE(f.txtName->selectedText(), QStringLiteral("b list"));
+        QTest::keyClicks(f.txtName, "week 2");
+        QCOMPARE(f.txtName->text(), QStringLiteral("week 2"));
+        // A name the user typed is theirs: clicking back into the box keeps the cursor.
+        f.FileList->setFocus();
+        QTest::mouseClick(f.txtName, Qt::LeftButton, {}, QPoint(4, f.txtName->height() / 2));
+        QTest::qWait(20);
+        QVERIFY(f.txtName->selectedText().isEmpty());
+        clickRow(f.FileList, "c list");
+        QCOMPARE(f.txtName->selectedText(), QStringLiteral("c list"));
     }
 
     // A location that cannot be read leaves everything where it was.
