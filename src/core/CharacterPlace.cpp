@@ -160,6 +160,18 @@ void standClear(Character &character, const QWidget *screen, const QList<QRect> 
     character.setTop(to.y());
 }
 
+bool hidesControl(const Character &character, const QWidget *screen)
+{
+    if (!character.Visible())
+        return false;
+    const QRect at(character.Left(), character.Top(), character.Width(), character.Height());
+    const qint64 own = qint64(at.width()) * at.height();
+    for (const QRect &r : controlsOf(screen))
+        if (qint64(r.width()) * r.height() < own && at.intersects(r))
+            return true;
+    return false;
+}
+
 void leaveStage()
 {
     for (const QPointer<Character> &c : Common::objCharacters) {

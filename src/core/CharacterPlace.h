@@ -31,6 +31,11 @@ QPoint levelClear(const QRect &wanted, const QList<QRect> &avoid, const QRect &b
 // nothing stays where it is.
 void standClear(Character &character, const QWidget *screen, const QList<QRect> &alsoAvoid = {});
 
+// Whether the character stands over an enabled control of `screen` that it could hide: one
+// smaller than itself (a button, a box). Standing over part of a larger list or table hides
+// none of it whole.
+bool hidesControl(const Character &character, const QWidget *screen);
+
 // All three held characters that are visible stop what they do and leave the stage at once;
 // they stay loaded.
 void leaveStage();

@@ -153,9 +153,15 @@ void PronunciationTest::press(const Button &button, const QString &required, con
     if (!Waits::WaitForRequest(request, screen.form, &status))
         return;
     if (status != Request::Failed) {
-        // Merlin stays to be heard again, but never over the word table or a box.
+        // Merlin stays where he is to be heard again, unless he hides a button or a box the
+        // author needs: only then is he moved clear. Over part of the word table (larger than
+        // him, and on these screens there is no place that misses it) he stays, so that he
+        // does not hop about at every press.
         if (screen.form && !screen.form->isUnloaded() && !screen.form->isHidden())
-            Form::guarded([&] { CharacterPlace::standClear(merlin(), screen.form); });
+            Form::guarded([&] {
+                if (CharacterPlace::hidesControl(merlin(), screen.form))
+                    CharacterPlace::standClear(merlin(), screen.form);
+            });
         return;
     }
 

@@ -5,6 +5,7 @@
 #include "support/ScreenTest.h"
 #include "support/TestFiles.h"
 
+#include "core/CharacterPlace.h"
 #include "core/Common.h"
 #include "lists/ListKinds.h"
 #include "lists/ListSelectScreen.h"
@@ -475,6 +476,42 @@ private Q_SLOTS:
         QCOMPARE(env->agents.callLines(),
                  speech.isEmpty() ? QStringList() : QStringList{"Merlin:Speak:" + speech});
         QCOMPARE(readList(), kList);
+    }
+
+    // After a press Merlin stays where he stands unless he hides a button or a box: over part
+    // of the word table he stays put (no hop at every press); over a box he is moved to a
+    // place that hides none.
+    void merlinMovesOnlyOffWhatHeHides_data()
+    {
+        QTest::addColumn<QString>("over");
+        QTest::addColumn<bool>("moves");
+        QTest::newRow("the word table") << "List" << false;
+        QTest::newRow("the spelling box") << "txtASpell" << true;
+        QTest::newRow("the delete button") << "cmdDelete" << true;
+    }
+    void merlinMovesOnlyOffWhatHeHides()
+    {
+        QFETCH(QString, over);
+        QFETCH(bool, moves);
+        SpellingListEditor &f = open();
+        Character &merlin = Common::character(Common::kMerlin);
+        merlin.Show();
+        QWidget *under = f.findChild<QWidget *>(over);
+        QVERIFY(under);
+        const QRect r(under->mapTo(&f, QPoint(0, 0)), under->size());
+        // Over the middle of the control (or of the table, which is larger than him).
+        const QPoint at = r.center() - QPoint(merlin.Width() / 2, merlin.Height() / 2);
+        merlin.setLeft(qMax(0, at.x()));
+        merlin.setTop(qMax(0, at.y()));
+        const QPoint before(merlin.Left(), merlin.Top());
+        QCOMPARE(CharacterPlace::hidesControl(merlin, &f), moves);
+        f.txtASpell->setText("cat");
+        for (int press = 0; press < 2; ++press) {
+            f.cmdATest->click();
+            QCOMPARE(QPoint(merlin.Left(), merlin.Top()) != before, moves);
+            QVERIFY(!CharacterPlace::hidesControl(merlin, &f));
+        }
+        QVERIFY(merlin.Visible());
     }
 
     // A press that finds the characters gone binds this screen's own control. When the hub
