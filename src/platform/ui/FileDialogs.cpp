@@ -5,7 +5,11 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QGuiApplication>
+#include <QHeaderView>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QTreeView>
 
 namespace {
 
@@ -21,9 +25,33 @@ public:
         box.setOption(QFileDialog::DontUseNativeDialog, true);
         box.setOption(QFileDialog::HideNameFilterDetails, true);
         box.setNameFilter(qtFilter(filter));
+        fitToScreen(box);
         if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty())
             return {};
         return box.selectedFiles().constFirst();
+    }
+
+private:
+    // Qt's own size leaves the detail view's Size and Date columns cut on a screen of
+    // 1024 x 768: the box takes most of the stage (up to a comfortable width), the name
+    // column the room the other columns leave.
+    static void fitToScreen(QFileDialog &box)
+    {
+        const QWidget *over = box.parentWidget() ? box.parentWidget()->window() : nullptr;
+        const QScreen *screen = QGuiApplication::primaryScreen();
+        const QRect room = over ? over->geometry()
+                                : (screen ? screen->availableGeometry() : QRect());
+        if (room.isEmpty())
+            return;
+        const QSize hint = box.sizeHint();
+        box.resize(qMin(room.width() * 9 / 10, qMax(hint.width(), 900)),
+                   qMin(room.height() * 8 / 10, qMax(hint.height(), 540)));
+        if (auto *details = box.findChild<QTreeView *>(QStringLiteral("treeView"))) {
+            QHeaderView *header = details->header();
+            header->setStretchLastSection(false);
+            header->setSectionResizeMode(QHeaderView::ResizeToContents);
+            header->setSectionResizeMode(0, QHeaderView::Stretch);
+        }
     }
 };
 
