@@ -51,7 +51,8 @@ inner() {
   click 796 308; wait_screen hub 1.4
   tap 918 140; sleep 1
   tap 120 436; xdotool key Down
-  tap 700 170; xdotool key ctrl+a; type_here "Animals"
+  # The proposed name is selected: what is typed replaces it.
+  tap 700 170; type_here "Animals"
   tap 698 241
   poll_every 0.1 "the imported list" 15 same "$stick/week1" "$lists/Animals"
   close_box
@@ -60,7 +61,7 @@ inner() {
   click 698 339; wait_screen hub 1.4
   tap 918 356; sleep 1
   tap 120 436
-  tap 700 170; xdotool key ctrl+a; type_here "Imported lesson"
+  tap 700 170; type_here "Imported lesson"
   tap 698 241
   poll_every 0.1 "the imported lesson" 15 same "$stick/LA tiny lesson/picture.bmp" "$lessons/LImported lesson/picture.bmp"
   same "$stick/A tiny lesson" "$lessons/Imported lesson" || fail "the imported lesson file differs"
