@@ -50,8 +50,7 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == m_box && event->type() == QEvent::FocusIn &&
-            !m_box->text().isEmpty() &&
+        if (watched == m_box && event->type() == QEvent::FocusIn && !m_box->text().isEmpty() &&
             m_box->text() == m_box->property(kProposedName).toString()) {
             // After the mouse press that gave the focus, which puts the cursor where it fell.
             QTimer::singleShot(0, m_box, [box = QPointer<QLineEdit>(m_box)] {

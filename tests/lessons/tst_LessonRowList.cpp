@@ -425,14 +425,18 @@ private Q_SLOTS:
         QTest::addColumn<bool>("refused");
         const QByteArray wmf = QByteArray::fromHex("d7cdc69a") + QByteArray(40, '\0');
         const QByteArray png = QByteArray::fromHex("89504e470d0a1a0a") + QByteArray(40, '\0');
-        QTest::newRow("wmf picture") << "cmdAddPicture" << "chart.wmf" << wmf << true;
-        QTest::newRow("EMF background, any case") << "cmdAddBackground" << "Sky.EMF" << QByteArray()
-                                                 << true;
-        QTest::newRow("a metafile named as a png") << "cmdAddPicture" << "chart.png" << wmf << true;
-        QTest::newRow("a png") << "cmdAddPicture" << "class.png" << png << false;
-        QTest::newRow("a jpeg background") << "cmdAddBackground" << "sky.jpeg" << png << false;
-        QTest::newRow("a document with such bytes") << "cmdAddPicture" << "notes.rtf" << wmf
-                                                    << false;
+        QTest::newRow("wmf picture") << "cmdAddPicture"
+                                     << "chart.wmf" << wmf << true;
+        QTest::newRow("EMF background, any case") << "cmdAddBackground"
+                                                  << "Sky.EMF" << QByteArray() << true;
+        QTest::newRow("a metafile named as a png") << "cmdAddPicture"
+                                                   << "chart.png" << wmf << true;
+        QTest::newRow("a png") << "cmdAddPicture"
+                               << "class.png" << png << false;
+        QTest::newRow("a jpeg background") << "cmdAddBackground"
+                                           << "sky.jpeg" << png << false;
+        QTest::newRow("a document with such bytes") << "cmdAddPicture"
+                                                    << "notes.rtf" << wmf << false;
     }
     void metafileRefusedWhenPicked()
     {
@@ -452,8 +456,8 @@ private Q_SLOTS:
         }
         env.files.answer(path);
         QCOMPARE(h.list->Add(member), !refused);
-        QCOMPARE(env.dialogs.prompts(), refused ? QStringList{LessonRowList::metafileMessage(name)}
-                                                : QStringList{});
+        QCOMPARE(env.dialogs.prompts(),
+                 refused ? QStringList{LessonRowList::metafileMessage(name)} : QStringList{});
         QCOMPARE(h.list->rowCount(), refused ? 1 : 2);
         QCOMPARE(h.spy.count(), refused ? 0 : 1);
     }
@@ -466,8 +470,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QStringList>("listed");
         QTest::addColumn<QStringList>("notListed");
-        const QStringList older{"a.bmp", "a.gif", "a.jpg", "a.dib", "a.wmf",
-                                "a.emf", "a.ico", "a.cur"};
+        const QStringList older{"a.bmp", "a.gif", "a.jpg", "a.dib",
+                                "a.wmf", "a.emf", "a.ico", "a.cur"};
         const QStringList today{"class.png", "Photo.JPEG", "scan.jpe", "HOLIDAY.JPG", "x.Png"};
         const QStringList documents{"a.txt", "a.text", "a.rtf"};
         QTest::newRow("picture or document")

@@ -89,7 +89,9 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         const Character &genie = Common::character(Common::kGenie);
         QRect exit;
-        onWait = [&](int) { exit = QRect(f.cmdExitDemo->mapTo(&f, QPoint(0, 0)), f.cmdExitDemo->size()); };
+        onWait = [&](int) {
+            exit = QRect(f.cmdExitDemo->mapTo(&f, QPoint(0, 0)), f.cmdExitDemo->size());
+        };
         f.cmdDemo->click();
         flushCalls();
         QVERIFY(!exit.isEmpty());
@@ -98,19 +100,25 @@ private Q_SLOTS:
             if (!line.startsWith("Genie:MoveTo:"))
                 continue;
             const QStringList xy = line.mid(13).split(',');
-            const QRect box(xy.value(0).toInt(), xy.value(1).toInt(), genie.Width(), genie.Height());
+            const QRect box(xy.value(0).toInt(), xy.value(1).toInt(), genie.Width(),
+                            genie.Height());
             QVERIFY2(!box.intersects(exit),
                      qPrintable(QStringLiteral("%1: %2,%3 %4x%5 over Exit Demo %6,%7 %8x%9")
-                                    .arg(line).arg(box.x()).arg(box.y()).arg(box.width())
-                                    .arg(box.height()).arg(exit.x()).arg(exit.y())
-                                    .arg(exit.width()).arg(exit.height())));
+                                    .arg(line)
+                                    .arg(box.x())
+                                    .arg(box.y())
+                                    .arg(box.width())
+                                    .arg(box.height())
+                                    .arg(exit.x())
+                                    .arg(exit.y())
+                                    .arg(exit.width())
+                                    .arg(exit.height())));
             // Never off the screen for it either.
             QVERIFY2(QRect(QPoint(0, 0), screen).intersects(box), qPrintable(line));
             ++moves;
         }
         QVERIFY(moves >= 10);
     }
-
 
     // View Demo plays the whole demonstration: every call, every wait with its kind, every
     // typed value, question added, click and the save, in order; the boxes take no typing

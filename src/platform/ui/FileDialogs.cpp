@@ -39,8 +39,8 @@ private:
     {
         const QWidget *over = box.parentWidget() ? box.parentWidget()->window() : nullptr;
         const QScreen *screen = QGuiApplication::primaryScreen();
-        const QRect room = over ? over->geometry()
-                                : (screen ? screen->availableGeometry() : QRect());
+        const QRect room =
+            over ? over->geometry() : (screen ? screen->availableGeometry() : QRect());
         if (room.isEmpty())
             return;
         const QSize hint = box.sizeHint();
