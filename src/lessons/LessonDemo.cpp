@@ -234,6 +234,7 @@ void run(LessonCreator &f)
     host.form = &f;
     host.stopFlag = &f.boolStopDemo;
     host.panel = QStringLiteral("Picture1");
+    host.exitDemo = QStringLiteral("cmdDemo"); // captioned Exit Demo while the run lasts
     host.rect = [&f](const QString &control) {
         auto *w = f.findChild<QWidget *>(control);
         return w ? f.scaler().exactPixelRect(w) : QRectF();

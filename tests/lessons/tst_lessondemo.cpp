@@ -200,7 +200,6 @@ private Q_SLOTS:
         for (const QString &line : log)
             if (line.contains(":MoveTo:") || line.contains(":GestureAt:"))
                 moves << line;
-        const int genieLeft = 289; // where beat 3 left her
         const int merlinTop = Common::character(Common::kMerlin).Top();
         QCOMPARE(moves, (QStringList{
                             // naming, speech, action, sample actions, facts
@@ -208,11 +207,13 @@ private Q_SLOTS:
                             "Genie:GestureAt:544,544",
                             "Genie:MoveTo:289,8",
                             "Genie:MoveTo:289,72",
-                            QString("Genie:MoveTo:%1,336").arg(genieLeft),
+                            // Places that would cover Exit Demo (the demo button) move to the
+                            // nearest that leave it free.
+                            "Genie:MoveTo:288,320",
                             "Genie:MoveTo:616,200",
                             "Genie:MoveTo:616,232",
                             "Genie:MoveTo:520,200",
-                            "Genie:MoveTo:328,356",
+                            "Genie:MoveTo:288,320",
                             QString("Genie:MoveTo:144,%1").arg(merlinTop + 100),
                             "Genie:MoveTo:289,136",
                             "Merlin:MoveTo:471,0",
@@ -230,13 +231,13 @@ private Q_SLOTS:
                             "Genie:MoveTo:152,356",
                             "Genie:MoveTo:297,96",
                             "Genie:MoveTo:432,264",
-                            "Genie:MoveTo:297,304",
-                            "Genie:MoveTo:297,336",
+                            "Genie:MoveTo:288,304",
+                            "Genie:MoveTo:288,320",
                             "Genie:MoveTo:200,336",
-                            "Genie:MoveTo:360,336",
+                            "Genie:MoveTo:360,288",
                             "Genie:MoveTo:144,336",
                             "Genie:MoveTo:144,396",
-                            "Genie:MoveTo:360,336",
+                            "Genie:MoveTo:360,288",
                             "Genie:MoveTo:606,116",
                             "Genie:MoveTo:544,244",
                             "Genie:MoveTo:430,244",
