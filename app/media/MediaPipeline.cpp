@@ -166,6 +166,8 @@ void MediaPipeline::ensureBackend()
                 if (status == QMediaPlayer::EndOfMedia) {
                     m_atEnd = true;
                     endedByItself();
+                } else if (m_starting && readyToPlay()) {
+                    startClock();
                 }
             });
     connect(m_player, &QMediaPlayer::playbackStateChanged, this,
@@ -285,6 +287,7 @@ void MediaPipeline::play(const QString &path, double gain)
     openForPlay();
     ++m_playSerial;
     m_running = true;
+    m_heldBeforeStart = false;
     m_reopened = false;
     m_watchPosition = -1;
     m_stillTicks = 0;
@@ -295,7 +298,36 @@ void MediaPipeline::play(const QString &path, double gain)
         connect(m_watch, &QTimer::timeout, this, &MediaPipeline::watchProgress);
     }
     m_watch->start();
-    m_player->play();
+    startWhenReady();
+}
+
+// The clip is opened paused and played only once it is ready: its decoders have filled their
+// queues and its outputs hold their first sound and picture. Its clock is then the sound
+// output's (SoundClock.h), which runs from the first sound heard, however late the sound
+// server starts it; the pictures follow that clock.
+void MediaPipeline::startWhenReady()
+{
+    m_starting = true;
+    m_prerolling = true;
+    m_player->pause();
+    if (readyToPlay())
+        startClock();
+}
+
+bool MediaPipeline::readyToPlay() const
+{
+    const auto status = m_player->mediaStatus();
+    return status == QMediaPlayer::LoadedMedia || status == QMediaPlayer::BufferedMedia;
+}
+
+void MediaPipeline::startClock()
+{
+    if (!m_starting || !m_running || !m_player)
+        return;
+    m_starting = false;
+    m_prerolling = false;
+    if (!m_heldBeforeStart)
+        m_player->play();
 }
 
 // While a clip plays, its position or its pictures move on. One that shows neither for a
@@ -307,7 +339,8 @@ void MediaPipeline::watchProgress()
         m_watch->stop();
         return;
     }
-    if (m_player->playbackState() != QMediaPlayer::PlayingState) {
+    // A clip still getting ready counts as playing: one that never gets ready is stuck.
+    if (m_player->playbackState() != QMediaPlayer::PlayingState && !m_starting) {
         m_stillTicks = 0;
         return;
     }
@@ -325,7 +358,7 @@ void MediaPipeline::watchProgress()
     if (!m_reopened) {
         m_reopened = true;
         openForPlay();
-        m_player->play();
+        startWhenReady();
         return;
     }
     m_lastError = QStringLiteral("the clip stopped and did not go on");
@@ -334,13 +367,21 @@ void MediaPipeline::watchProgress()
 
 void MediaPipeline::pause()
 {
-    if (m_player && m_running)
-        m_player->pause();
+    if (!m_player || !m_running)
+        return;
+    if (m_starting) {
+        m_heldBeforeStart = true; // it stays paused once it is ready
+        return;
+    }
+    m_player->pause();
 }
 
 void MediaPipeline::resume()
 {
-    if (m_player && m_running)
+    if (!m_player || !m_running)
+        return;
+    m_heldBeforeStart = false;
+    if (!m_starting)
         m_player->play();
 }
 
@@ -348,6 +389,8 @@ void MediaPipeline::stop()
 {
     ++m_playSerial;
     m_running = false;
+    m_starting = false;
+    m_prerolling = false;
     m_atEnd = false;
     if (m_watch)
         m_watch->stop();
