@@ -16,11 +16,12 @@
 #include <QUrl>
 #include <QVideoFrame>
 #include <QVideoSink>
+#include <cstdio>
 
 namespace {
 
-// The decoder's own words for the common failures say little to a teacher; these say what is
-// wrong with the file.
+// The decoder's own words say little to a teacher; these say what is wrong with the file. What
+// the decoders say is kept for the developer on standard error.
 QString inWords(const QString &decoderText)
 {
     static const struct
@@ -32,14 +33,30 @@ QString inWords(const QString &decoderText)
          "this kind of clip or sound cannot be played here: the computer has no decoder for it"},
         {"Could not determine type of stream", "it is not a clip or sound this program can read"},
         {"Internal data stream error", "the file is damaged, or is not what its name says"},
+        {"Could not demultiplex stream", "the file is damaged, or is not what its name says"},
         {"appears to be a text file", "it holds text, not a clip or sound"},
         {"Stream contains no data", "the file is empty"},
     };
     for (const auto &k : known)
         if (decoderText.contains(QLatin1String(k.said), Qt::CaseInsensitive))
             return QString::fromLatin1(k.meant);
-    return decoderText.isEmpty() ? QStringLiteral("not a media file this computer can play")
-                                 : decoderText;
+    return QStringLiteral("the file is damaged, or is not a clip or sound this computer can play");
+}
+
+// Why an AIFF sound that the decoders could not open fails, from what its header says.
+QString aiffInWords(const QByteArray &head, const QString &decoderWords)
+{
+    const QByteArray kind = AiffToWave::compression(head);
+    static const QByteArrayList plain = {"NONE", "twos", "sowt", "ima4"};
+    if (kind.isEmpty() || plain.contains(kind))
+        return decoderWords;
+    // Printable as it stands: four letters or blanks.
+    QString name = QString::fromLatin1(kind);
+    for (QChar &c : name)
+        if (!c.isPrint())
+            c = QLatin1Char('?');
+    return QStringLiteral("the sound is compressed in a way this program cannot play (\"%1\")")
+        .arg(name.trimmed());
 }
 
 // An AIFF sound is played from a WAV copy of it (see AiffToWave.h), made once in a folder of
@@ -157,7 +174,9 @@ void MediaPipeline::ensureBackend()
             [this](QMediaPlayer::Error error, const QString &text) {
                 if (error == QMediaPlayer::NoError)
                     return;
-                m_lastError = text.isEmpty() ? QStringLiteral("the decoder failed") : text;
+                std::fprintf(stderr, "quorbel-media: %s: %s\n", qPrintable(m_player->source().toLocalFile()),
+                             qPrintable(text));
+                m_lastError = inWords(text);
                 // A failure while playing ends the clip, so that nobody waits on it for ever.
                 endedByItself();
             });
@@ -215,9 +234,15 @@ MediaPipeline::Opened MediaPipeline::open(const QString &path)
     };
     if (!settled)
         return closed({false, {}, QStringLiteral("the file did not open in time")});
-    if (m_player->mediaStatus() == QMediaPlayer::InvalidMedia || !m_lastError.isEmpty())
-        return closed(
-            {false, {}, inWords(m_lastError.isEmpty() ? m_player->errorString() : m_lastError)});
+    if (m_player->mediaStatus() == QMediaPlayer::InvalidMedia || !m_lastError.isEmpty()) {
+        QString why = m_lastError.isEmpty() ? inWords(m_player->errorString()) : m_lastError;
+        if (playable == path) {
+            QFile file(path);
+            if (file.open(QIODevice::ReadOnly) && AiffToWave::isAiff(file.peek(12)))
+                why = aiffInWords(file.read(64 * 1024), why);
+        }
+        return closed({false, {}, why});
+    }
     if (!m_player->hasVideo() && !m_player->hasAudio())
         return closed({false, {}, QStringLiteral("it holds neither pictures nor sound")});
 
@@ -240,7 +265,7 @@ MediaPipeline::Opened MediaPipeline::open(const QString &path)
             m_player->stop();
             m_prerolling = false;
             if (!m_lastError.isEmpty())
-                return closed({false, {}, inWords(m_lastError)});
+                return closed({false, {}, m_lastError});
             size = m_frame->frame.size();
         }
     }
