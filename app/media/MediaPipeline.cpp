@@ -174,8 +174,8 @@ void MediaPipeline::ensureBackend()
             [this](QMediaPlayer::Error error, const QString &text) {
                 if (error == QMediaPlayer::NoError)
                     return;
-                std::fprintf(stderr, "quorbel-media: %s: %s\n", qPrintable(m_player->source().toLocalFile()),
-                             qPrintable(text));
+                std::fprintf(stderr, "quorbel-media: %s: %s\n",
+                             qPrintable(m_player->source().toLocalFile()), qPrintable(text));
                 m_lastError = inWords(text);
                 // A failure while playing ends the clip, so that nobody waits on it for ever.
                 endedByItself();

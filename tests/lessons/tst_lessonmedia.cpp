@@ -521,7 +521,8 @@ private Q_SLOTS:
         // The box names the row's file; one that is there is not said to be missing, and the
         // box says why it cannot be played.
         const bool there = row == "<VI>tune.mid";
-        const QString why = there ? QString("\r\nIt cannot be played: not a media file") : QString();
+        const QString why =
+            there ? QString("\r\nIt cannot be played: not a media file") : QString();
         QCOMPARE(env->dialogs.prompts(),
                  QStringList{(there ? kUnplayableBox : kMissingBox) + "\r\n\r\nThe file: \"" +
                              row.mid(4) + "\"" + why});
