@@ -16,11 +16,12 @@
 #include <QUrl>
 #include <QVideoFrame>
 #include <QVideoSink>
+#include <cstdio>
 
 namespace {
 
-// The decoder's own words for the common failures say little to a teacher; these say what is
-// wrong with the file.
+// The decoder's own words say little to a teacher; these say what is wrong with the file. What
+// the decoders say is kept for the developer on standard error.
 QString inWords(const QString &decoderText)
 {
     static const struct
@@ -32,14 +33,30 @@ QString inWords(const QString &decoderText)
          "this kind of clip or sound cannot be played here: the computer has no decoder for it"},
         {"Could not determine type of stream", "it is not a clip or sound this program can read"},
         {"Internal data stream error", "the file is damaged, or is not what its name says"},
+        {"Could not demultiplex stream", "the file is damaged, or is not what its name says"},
         {"appears to be a text file", "it holds text, not a clip or sound"},
         {"Stream contains no data", "the file is empty"},
     };
     for (const auto &k : known)
         if (decoderText.contains(QLatin1String(k.said), Qt::CaseInsensitive))
             return QString::fromLatin1(k.meant);
-    return decoderText.isEmpty() ? QStringLiteral("not a media file this computer can play")
-                                 : decoderText;
+    return QStringLiteral("the file is damaged, or is not a clip or sound this computer can play");
+}
+
+// Why an AIFF sound that the decoders could not open fails, from what its header says.
+QString aiffInWords(const QByteArray &head, const QString &decoderWords)
+{
+    const QByteArray kind = AiffToWave::compression(head);
+    static const QByteArrayList plain = {"NONE", "twos", "sowt", "ima4"};
+    if (kind.isEmpty() || plain.contains(kind))
+        return decoderWords;
+    // Printable as it stands: four letters or blanks.
+    QString name = QString::fromLatin1(kind);
+    for (QChar &c : name)
+        if (!c.isPrint())
+            c = QLatin1Char('?');
+    return QStringLiteral("the sound is compressed in a way this program cannot play (\"%1\")")
+        .arg(name.trimmed());
 }
 
 // An AIFF sound is played from a WAV copy of it (see AiffToWave.h), made once in a folder of
@@ -157,7 +174,9 @@ void MediaPipeline::ensureBackend()
             [this](QMediaPlayer::Error error, const QString &text) {
                 if (error == QMediaPlayer::NoError)
                     return;
-                m_lastError = text.isEmpty() ? QStringLiteral("the decoder failed") : text;
+                std::fprintf(stderr, "quorbel-media: %s: %s\n",
+                             qPrintable(m_player->source().toLocalFile()), qPrintable(text));
+                m_lastError = inWords(text);
                 // A failure while playing ends the clip, so that nobody waits on it for ever.
                 endedByItself();
             });
@@ -166,6 +185,8 @@ void MediaPipeline::ensureBackend()
                 if (status == QMediaPlayer::EndOfMedia) {
                     m_atEnd = true;
                     endedByItself();
+                } else if (m_starting && readyToPlay()) {
+                    startClock();
                 }
             });
     connect(m_player, &QMediaPlayer::playbackStateChanged, this,
@@ -213,9 +234,15 @@ MediaPipeline::Opened MediaPipeline::open(const QString &path)
     };
     if (!settled)
         return closed({false, {}, QStringLiteral("the file did not open in time")});
-    if (m_player->mediaStatus() == QMediaPlayer::InvalidMedia || !m_lastError.isEmpty())
-        return closed(
-            {false, {}, inWords(m_lastError.isEmpty() ? m_player->errorString() : m_lastError)});
+    if (m_player->mediaStatus() == QMediaPlayer::InvalidMedia || !m_lastError.isEmpty()) {
+        QString why = m_lastError.isEmpty() ? inWords(m_player->errorString()) : m_lastError;
+        if (playable == path) {
+            QFile file(path);
+            if (file.open(QIODevice::ReadOnly) && AiffToWave::isAiff(file.peek(12)))
+                why = aiffInWords(file.read(64 * 1024), why);
+        }
+        return closed({false, {}, why});
+    }
     if (!m_player->hasVideo() && !m_player->hasAudio())
         return closed({false, {}, QStringLiteral("it holds neither pictures nor sound")});
 
@@ -238,7 +265,7 @@ MediaPipeline::Opened MediaPipeline::open(const QString &path)
             m_player->stop();
             m_prerolling = false;
             if (!m_lastError.isEmpty())
-                return closed({false, {}, inWords(m_lastError)});
+                return closed({false, {}, m_lastError});
             size = m_frame->frame.size();
         }
     }
@@ -285,6 +312,7 @@ void MediaPipeline::play(const QString &path, double gain)
     openForPlay();
     ++m_playSerial;
     m_running = true;
+    m_heldBeforeStart = false;
     m_reopened = false;
     m_watchPosition = -1;
     m_stillTicks = 0;
@@ -295,7 +323,36 @@ void MediaPipeline::play(const QString &path, double gain)
         connect(m_watch, &QTimer::timeout, this, &MediaPipeline::watchProgress);
     }
     m_watch->start();
-    m_player->play();
+    startWhenReady();
+}
+
+// The clip is opened paused and played only once it is ready: its decoders have filled their
+// queues and its outputs hold their first sound and picture. Its clock is then the sound
+// output's (SoundClock.h), which runs from the first sound heard, however late the sound
+// server starts it; the pictures follow that clock.
+void MediaPipeline::startWhenReady()
+{
+    m_starting = true;
+    m_prerolling = true;
+    m_player->pause();
+    if (readyToPlay())
+        startClock();
+}
+
+bool MediaPipeline::readyToPlay() const
+{
+    const auto status = m_player->mediaStatus();
+    return status == QMediaPlayer::LoadedMedia || status == QMediaPlayer::BufferedMedia;
+}
+
+void MediaPipeline::startClock()
+{
+    if (!m_starting || !m_running || !m_player)
+        return;
+    m_starting = false;
+    m_prerolling = false;
+    if (!m_heldBeforeStart)
+        m_player->play();
 }
 
 // While a clip plays, its position or its pictures move on. One that shows neither for a
@@ -307,7 +364,8 @@ void MediaPipeline::watchProgress()
         m_watch->stop();
         return;
     }
-    if (m_player->playbackState() != QMediaPlayer::PlayingState) {
+    // A clip still getting ready counts as playing: one that never gets ready is stuck.
+    if (m_player->playbackState() != QMediaPlayer::PlayingState && !m_starting) {
         m_stillTicks = 0;
         return;
     }
@@ -325,7 +383,7 @@ void MediaPipeline::watchProgress()
     if (!m_reopened) {
         m_reopened = true;
         openForPlay();
-        m_player->play();
+        startWhenReady();
         return;
     }
     m_lastError = QStringLiteral("the clip stopped and did not go on");
@@ -334,13 +392,21 @@ void MediaPipeline::watchProgress()
 
 void MediaPipeline::pause()
 {
-    if (m_player && m_running)
-        m_player->pause();
+    if (!m_player || !m_running)
+        return;
+    if (m_starting) {
+        m_heldBeforeStart = true; // it stays paused once it is ready
+        return;
+    }
+    m_player->pause();
 }
 
 void MediaPipeline::resume()
 {
-    if (m_player && m_running)
+    if (!m_player || !m_running)
+        return;
+    m_heldBeforeStart = false;
+    if (!m_starting)
         m_player->play();
 }
 
@@ -348,6 +414,8 @@ void MediaPipeline::stop()
 {
     ++m_playSerial;
     m_running = false;
+    m_starting = false;
+    m_prerolling = false;
     m_atEnd = false;
     if (m_watch)
         m_watch->stop();

@@ -37,7 +37,7 @@ public:
     // closes it again.
     Opened open(const QString &path);
 
-    // Plays the file from its start on a new pipeline.
+    // Plays the file from its start on a new pipeline, once it is ready to play.
     void play(const QString &path, double gain);
     void pause();
     void resume();
@@ -63,6 +63,9 @@ private:
     void teardown();
     bool openForLoad(const QString &path, int timeoutMs);
     void openForPlay();
+    void startWhenReady();
+    bool readyToPlay() const;
+    void startClock();
     void endedByItself();
     void watchProgress();
     void onFrame(const QVideoFrame &frame);
@@ -73,6 +76,8 @@ private:
     bool m_atEnd = false;
     bool m_prerolling = false;
     bool m_running = false; // between play() and the end or stop()
+    bool m_starting = false; // paused until it is ready to play
+    bool m_heldBeforeStart = false; // paused by the game while it got ready
     int m_playSerial = 0;   // an end reported for an earlier play() is dropped
     struct FrameHolder;
     FrameHolder *m_frame = nullptr;

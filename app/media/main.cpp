@@ -5,6 +5,7 @@
 // (src/platform/media/MediaProtocol.h); it ends when its standard input ends.
 
 #include "MediaPipeline.h"
+#include "SoundClock.h"
 #include "platform/HelperLines.h"
 #include "platform/media/MediaProtocol.h"
 
@@ -14,6 +15,7 @@
 #include <cerrno>
 #include <condition_variable>
 #include <csignal>
+#include <cstdio>
 #include <deque>
 #include <mutex>
 #include <thread>
@@ -225,6 +227,8 @@ int main(int argc, char **argv)
     ::prctl(PR_SET_PDEATHSIG, SIGTERM);
     std::signal(SIGPIPE, SIG_IGN);
     MediaPipeline::configureBackend();
+    if (!SoundClock::install())
+        std::fprintf(stderr, "quorbel-media: clips play by the system clock\n");
     // Pictures are turned into plain RGB here, by the processor: the program shows no window
     // and needs no display, nor the OpenGL an X display would bring up.
     qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -374,9 +374,15 @@ bool LessonPlayer::rowFailed(int number, const QString &description, const QStri
     if (!going())
         return false;
     if (number == RuntimeError::FileNotFound || number == MediaPlayer::kCannotPlay) {
+        // A file that is there but cannot be played is not said to be missing.
+        const QString box =
+            number == RuntimeError::FileNotFound
+                ? QStringLiteral("A multimedia file that is part of the lesson could not be "
+                                 "found. Do you wish to continue with the rest of the lesson?")
+                : QStringLiteral("A multimedia file that is part of the lesson could not be "
+                                 "played. Do you wish to continue with the rest of the lesson?");
         const int answer = Dialogs::instance().MsgBox(
-            QStringLiteral("A multimedia file that is part of the lesson could not be found. Do "
-                           "you wish to continue with the rest of the lesson?") +
+            box +
                 missingFileLine(row) + cannotPlayLine(number, description),
             vbYesNo);
         if (answer == vbYes && going()) {

@@ -31,6 +31,8 @@
 namespace {
 const QString kMissingBox = "A multimedia file that is part of the lesson could not be found. "
                             "Do you wish to continue with the rest of the lesson?";
+const QString kUnplayableBox = "A multimedia file that is part of the lesson could not be "
+                               "played. Do you wish to continue with the rest of the lesson?";
 
 QByteArray picture(QSize size, const char *format = "PNG", QColor color = Qt::red)
 {
@@ -516,12 +518,14 @@ private Q_SLOTS:
         lesson({row, "<SP>Next row"});
         LessonPlayer *player = play();
         QVERIFY(player);
-        // The box names the row's file, and says why one that is there cannot be played.
-        const QString why = row == "<VI>tune.mid"
-                                ? QString("\r\nIt cannot be played: not a media file")
-                                : QString();
+        // The box names the row's file; one that is there is not said to be missing, and the
+        // box says why it cannot be played.
+        const bool there = row == "<VI>tune.mid";
+        const QString why =
+            there ? QString("\r\nIt cannot be played: not a media file") : QString();
         QCOMPARE(env->dialogs.prompts(),
-                 QStringList{kMissingBox + "\r\n\r\nThe file: \"" + row.mid(4) + "\"" + why});
+                 QStringList{(there ? kUnplayableBox : kMissingBox) + "\r\n\r\nThe file: \"" +
+                             row.mid(4) + "\"" + why});
         QCOMPARE(env->dialogs.shown().first().style, int(vbYesNo));
         QCOMPARE(merlin("Speak"), answer == vbYes ? QStringList{"Next row"} : QStringList{});
         QVERIFY(!player->txtBigFact->isVisible());

@@ -8,7 +8,7 @@
 #include <QtMath>
 
 namespace {
-constexpr int kRate = 16000;
+constexpr int kRate = SoundListener::kRate;
 constexpr int kWindow = kRate / 10;
 } // namespace
 

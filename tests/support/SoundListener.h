@@ -25,6 +25,9 @@ public:
     // samples; a quiet device gives 0, a tone at a third of full scale about 7,000).
     double loudest() const;
     double seconds() const;
+    // What was heard: 16-bit samples, kRate a second, one channel.
+    static constexpr int kRate = 16000;
+    const QByteArray &sound() const { return m_sound; }
 
 private:
     std::unique_ptr<QAudioSource> m_source;

@@ -31,6 +31,98 @@ void put32(QByteArray &out, quint32 v)
     out.append(b, 4);
 }
 
+// A WAV file's header for PCM samples of the given form, before `pcmBytes` of them.
+QByteArray waveHeader(int channels, int bits, quint32 sampleRate, qsizetype pcmBytes)
+{
+    const int width = bits / 8;
+    QByteArray out;
+    out.reserve(44 + pcmBytes);
+    out.append("RIFF");
+    put32(out, quint32(36 + pcmBytes));
+    out.append("WAVEfmt ");
+    put32(out, 16);
+    put16(out, 1); // PCM
+    put16(out, quint16(channels));
+    put32(out, sampleRate);
+    put32(out, sampleRate * quint32(width * channels));
+    put16(out, quint16(width * channels));
+    put16(out, quint16(bits));
+    out.append("data");
+    put32(out, quint32(pcmBytes));
+    return out;
+}
+
+constexpr int kImaSteps[89] = {
+    7,     8,     9,     10,    11,    12,    13,    14,    16,    17,    19,    21,    23,
+    25,    28,    31,    34,    37,    41,    45,    50,    55,    60,    66,    73,    80,
+    88,    97,    107,   118,   130,   143,   157,   173,   190,   209,   230,   253,   279,
+    307,   337,   371,   408,   449,   494,   544,   598,   658,   724,   796,   876,   963,
+    1060,  1166,  1282,  1411,  1552,  1707,  1878,  2066,  2272,  2499,  2749,  3024,  3327,
+    3660,  4026,  4428,  4871,  5358,  5894,  6484,  7132,  7845,  8630,  9493,  10442, 11487,
+    12635, 13899, 15289, 16818, 18500, 20350, 22385, 24623, 27086, 29794, 32767};
+constexpr int kImaIndexMoves[16] = {-1, -1, -1, -1, 2, 4, 6, 8, -1, -1, -1, -1, 2, 4, 6, 8};
+
+} // namespace
+
+namespace AiffToWave {
+
+QVector<qint16> decodeIma4Packet(const uchar *packet)
+{
+    // Each packet starts afresh from its header: the top nine bits are the predictor (the
+    // lower seven taken as nought), the lower seven the step index.
+    const quint16 header = qFromBigEndian<quint16>(packet);
+    int predictor = qint16(header & 0xFF80);
+    int index = qMin(int(header & 0x7F), 88);
+    QVector<qint16> samples(kIma4SamplesPerPacket);
+    for (int i = 0; i < kIma4SamplesPerPacket; ++i) {
+        const uchar byte = packet[2 + i / 2];
+        const int code = (i & 1) ? byte >> 4 : byte & 0x0F; // low nibble first
+        const int step = kImaSteps[index];
+        int diff = step >> 3;
+        if (code & 1)
+            diff += step >> 2;
+        if (code & 2)
+            diff += step >> 1;
+        if (code & 4)
+            diff += step;
+        predictor = qBound(-32768, (code & 8) ? predictor - diff : predictor + diff, 32767);
+        index = qBound(0, index + kImaIndexMoves[code], 88);
+        samples[i] = qint16(predictor);
+    }
+    return samples;
+}
+
+} // namespace AiffToWave
+
+namespace {
+
+// IMA4 sound: packets of 34 bytes, one channel each, the channels taking turns; each gives
+// 64 samples. Written out as 16-bit PCM.
+QByteArray ima4ToWave(const uchar *src, qsizetype bytes, int channels, quint32 sampleRate)
+{
+    const qsizetype frameBytes = qsizetype(AiffToWave::kIma4PacketBytes) * channels;
+    const qsizetype packetFrames = bytes / frameBytes;
+    const qsizetype pcmBytes = packetFrames * AiffToWave::kIma4SamplesPerPacket * channels * 2;
+    if (packetFrames <= 0 || pcmBytes > 0x7FFFFFF0)
+        return {};
+    QByteArray out = waveHeader(channels, 16, sampleRate, pcmBytes);
+    const qsizetype header = out.size();
+    out.resize(header + pcmBytes);
+    uchar *dst = reinterpret_cast<uchar *>(out.data()) + header;
+    for (qsizetype f = 0; f < packetFrames; ++f) {
+        for (int c = 0; c < channels; ++c) {
+            const QVector<qint16> samples = AiffToWave::decodeIma4Packet(
+                src + f * frameBytes + qsizetype(c) * AiffToWave::kIma4PacketBytes);
+            for (int i = 0; i < AiffToWave::kIma4SamplesPerPacket; ++i) {
+                const qsizetype at =
+                    ((f * AiffToWave::kIma4SamplesPerPacket + i) * channels + c) * 2;
+                qToLittleEndian<qint16>(samples[i], dst + at);
+            }
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 namespace AiffToWave {
@@ -39,6 +131,22 @@ bool isAiff(const QByteArray &head)
 {
     return head.size() >= 12 && head.startsWith("FORM") &&
            (head.mid(8, 4) == "AIFF" || head.mid(8, 4) == "AIFC");
+}
+
+QByteArray compression(const QByteArray &aiff)
+{
+    if (!isAiff(aiff) || aiff.mid(8, 4) != "AIFC")
+        return {};
+    const auto *bytes = reinterpret_cast<const uchar *>(aiff.constData());
+    qsizetype pos = 12;
+    for (int chunks = 0; chunks < 256 && pos + 8 <= aiff.size(); ++chunks) {
+        const quint32 length = qFromBigEndian<quint32>(bytes + pos + 4);
+        if (aiff.mid(pos, 4) == "COMM")
+            return length >= 22 && pos + 8 + 22 <= aiff.size() ? aiff.mid(pos + 8 + 18, 4)
+                                                                : QByteArray();
+        pos += 8 + qsizetype(length) + (length & 1);
+    }
+    return {};
 }
 
 QByteArray convert(const QByteArray &aiff)
@@ -51,7 +159,7 @@ QByteArray convert(const QByteArray &aiff)
 
     int channels = 0, bits = 0;
     double rate = 0;
-    bool littleEndian = false, haveCommon = false;
+    bool littleEndian = false, haveCommon = false, ima4 = false;
     qsizetype dataStart = -1, dataBytes = 0;
     qsizetype pos = 12;
     // Walk the chunks; a size that runs past the end stops the walk.
@@ -71,6 +179,8 @@ QByteArray convert(const QByteArray &aiff)
                 const QByteArray kind = aiff.mid(body + 18, 4);
                 if (kind == "sowt")
                     littleEndian = true;
+                else if (kind == "ima4")
+                    ima4 = true;
                 else if (kind != "NONE" && kind != "twos")
                     return {}; // a compressed sound: left to the decoders
             }
@@ -82,8 +192,12 @@ QByteArray convert(const QByteArray &aiff)
         pos = body + qsizetype(length) + (length & 1);
     }
     if (!haveCommon || dataStart < 0 || dataBytes <= 0 || dataStart + dataBytes > size ||
-        channels <= 0 || channels > 16 || (bits != 8 && bits != 16 && bits != 24 && bits != 32) ||
-        !(rate >= 1000 && rate <= 768000))
+        channels <= 0 || channels > 16 || !(rate >= 1000 && rate <= 768000))
+        return {};
+    const quint32 sampleRate = quint32(std::lround(rate));
+    if (ima4)
+        return ima4ToWave(bytes + dataStart, dataBytes, channels, sampleRate);
+    if (bits != 8 && bits != 16 && bits != 24 && bits != 32)
         return {};
 
     const int width = bits / 8;
@@ -92,22 +206,7 @@ QByteArray convert(const QByteArray &aiff)
     if (frames <= 0 || pcmBytes > 0x7FFFFFF0)
         return {};
 
-    QByteArray out;
-    out.reserve(44 + pcmBytes);
-    out.append("RIFF");
-    put32(out, quint32(36 + pcmBytes));
-    out.append("WAVEfmt ");
-    put32(out, 16);
-    put16(out, 1); // PCM
-    put16(out, quint16(channels));
-    const quint32 sampleRate = quint32(std::lround(rate));
-    put32(out, sampleRate);
-    put32(out, sampleRate * quint32(width * channels));
-    put16(out, quint16(width * channels));
-    put16(out, quint16(bits));
-    out.append("data");
-    put32(out, quint32(pcmBytes));
-
+    QByteArray out = waveHeader(channels, bits, sampleRate, pcmBytes);
     const qsizetype header = out.size();
     out.resize(header + pcmBytes);
     uchar *dst = reinterpret_cast<uchar *>(out.data()) + header;

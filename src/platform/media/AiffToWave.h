@@ -2,9 +2,11 @@
 
 // AIFF and AIFF-C sounds rewritten as WAV, sample for sample. The media layer plays an AIFF
 // sound from such a copy: this system's decoder for AIFF now and then stalls before its first
-// sound when it is opened a second time in a run, and the WAV decoder does not.
+// sound when it is opened a second time in a run, and the WAV decoder does not; nor does it
+// read the IMA4-compressed AIFF-C that older Macintosh tools write, which is decoded here.
 
 #include <QByteArray>
+#include <QVector>
 
 namespace AiffToWave {
 
@@ -12,7 +14,20 @@ namespace AiffToWave {
 bool isAiff(const QByteArray &head);
 
 // The same sound as a PCM WAV file, or an empty array when the file is not an uncompressed
-// AIFF (or little-endian AIFF-C) with 8 to 32-bit samples.
+// AIFF (or little-endian AIFF-C) with 8 to 32-bit samples, nor an IMA4 AIFF-C (given as
+// 16-bit samples).
 QByteArray convert(const QByteArray &aiff);
+
+// The compression an AIFF-C file names ("ima4", "ulaw", ...), or empty for a plain AIFF or
+// one whose header cannot be read.
+QByteArray compression(const QByteArray &aiff);
+
+// IMA4 (IMA ADPCM in Apple's packets): 34 bytes a packet, a two-byte header (the predictor in
+// its top nine bits, the step index in its lower seven) and 32 bytes of four-bit codes, the
+// lower half of a byte first; 64 samples of one channel.
+constexpr int kIma4PacketBytes = 34;
+constexpr int kIma4SamplesPerPacket = 64;
+// The 64 samples of one packet (`packet` holds kIma4PacketBytes bytes).
+QVector<qint16> decodeIma4Packet(const uchar *packet);
 
 } // namespace AiffToWave

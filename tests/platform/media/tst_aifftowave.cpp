@@ -49,8 +49,9 @@ QByteArray aiff(int channels, int bits, quint32 rate, const QByteArray &samples,
                 const QByteArray &kind = {})
 {
     const int width = bits / 8;
-    QByteArray comm = be16(quint16(channels)) +
-                      be32(quint32(samples.size() / (width * channels))) + be16(quint16(bits)) +
+    const quint32 frames = kind == "ima4" ? quint32(samples.size() / (34 * channels))
+                                          : quint32(samples.size() / (width * channels));
+    QByteArray comm = be16(quint16(channels)) + be32(frames) + be16(quint16(bits)) +
                       extended(rate);
     if (!kind.isEmpty())
         comm += kind + QByteArray("\x04none", 5); // the kind and its name, a Pascal string
@@ -86,6 +87,20 @@ Wave readWave(const QByteArray &w)
         }
         pos += 8 + size + (size & 1);
     }
+    return out;
+}
+
+// One IMA4 packet: its two-byte header and 32 bytes of codes (the rest nought).
+QByteArray ima4Packet(quint16 header, const QByteArray &codes = {})
+{
+    return be16(header) + codes + QByteArray(32 - codes.size(), '\0');
+}
+
+QVector<qint16> samplesOf(const QByteArray &data)
+{
+    QVector<qint16> out;
+    for (qsizetype i = 0; i + 1 < data.size(); i += 2)
+        out.append(qFromLittleEndian<qint16>(data.constData() + i));
     return out;
 }
 
@@ -156,6 +171,9 @@ private Q_SLOTS:
             << aiff(1, 16, 22050, QByteArray("\x12\x34\x56", 3)) << 1 << 16 << 22050
             << QByteArray("\x34\x12", 2);
 
+        QTest::newRow("IMA4 shorter than a packet")
+            << aiff(1, 16, 22050, QByteArray(33, '\x11'), "ima4") << 0 << 0 << 0
+            << QByteArray();
         QTest::newRow("compressed AIFF-C left to the decoders")
             << aiff(1, 16, 22050, QByteArray("\x12\x34", 2), "ulaw") << 0 << 0 << 0
             << QByteArray();
@@ -188,6 +206,81 @@ private Q_SLOTS:
         QCOMPARE(int(got.rate), rate);
         QCOMPARE(got.data, data);
         QCOMPARE(qFromLittleEndian<quint32>(wave.constData() + 4), quint32(wave.size() - 8));
+    }
+
+    // IMA4 codes worked out by hand: each step of the predictor is an eighth of the step
+    // size plus the parts the code's bits name, its sign the code's top bit; the step index
+    // moves by the code's size, and a packet starts again from its own header.
+    void ima4DecodesKnownSamples_data()
+    {
+        QTest::addColumn<QByteArray>("packet");
+        QTest::addColumn<QVector<qint16>>("first"); // its first samples
+        QTest::newRow("from silence, up and down")
+            << ima4Packet(0x0000, QByteArray("\x70\x8F", 2))
+            << QVector<qint16>{0, 11, -19, -23};
+        QTest::newRow("predictor and step index from the header")
+            << ima4Packet(0x1234) << QVector<qint16>{4608 + 1060 / 8};
+        QTest::newRow("a step index past the table is its last; the sum stops at full scale")
+            << ima4Packet(0x807F, QByteArray("\x88\x07", 2))
+            << QVector<qint16>{-32768, -32768, -32768 + 3385 + 6771 + 13543 + 27086};
+        QTest::newRow("the sum stops at full scale upwards")
+            << ima4Packet(0x7FD8, QByteArray("\x07", 1)) << QVector<qint16>{32767};
+    }
+    void ima4DecodesKnownSamples()
+    {
+        QFETCH(QByteArray, packet);
+        QFETCH(QVector<qint16>, first);
+        const QVector<qint16> got =
+            AiffToWave::decodeIma4Packet(reinterpret_cast<const uchar *>(packet.constData()));
+        QCOMPARE(got.size(), 64);
+        QCOMPARE(got.mid(0, first.size()), first);
+    }
+
+    // Channels take turns packet by packet; the WAV has them sample by sample. A last packet
+    // cut short is left out.
+    void ima4StereoInterleaved()
+    {
+        const QByteArray packets = ima4Packet(0x0100) + ima4Packet(0xFF00) +
+                                   ima4Packet(0x0200) + ima4Packet(0xFE00) +
+                                   QByteArray(20, '\x11');
+        const QByteArray file = aiff(2, 16, 22050, packets, "ima4");
+        QCOMPARE(AiffToWave::compression(file), QByteArray("ima4"));
+        const Wave got = readWave(AiffToWave::convert(file));
+        QCOMPARE(got.format, 1);
+        QCOMPARE(got.channels, 2);
+        QCOMPARE(got.bits, 16);
+        QCOMPARE(int(got.rate), 22050);
+        const QVector<qint16> samples = samplesOf(got.data);
+        QCOMPARE(samples.size(), 2 * 2 * 64);
+        // Codes of nought at the smallest step leave the predictor where it is.
+        for (int i = 0; i < 64; ++i) {
+            QCOMPARE(samples[2 * i], qint16(256));
+            QCOMPARE(samples[2 * i + 1], qint16(-256));
+            QCOMPARE(samples[128 + 2 * i], qint16(512));
+            QCOMPARE(samples[128 + 2 * i + 1], qint16(-512));
+        }
+    }
+
+    // The tone of the WAV file, compressed by our own encoder (scripts/make-media-fixtures):
+    // it comes back close to the original.
+    void ima4FixtureIsTheTone()
+    {
+        const QByteArray file = fixture(QStringLiteral("sound-ima4.aifc"));
+        QCOMPARE(AiffToWave::compression(file), QByteArray("ima4"));
+        const Wave expected = readWave(fixture(QStringLiteral("sound.wav")));
+        const Wave got = readWave(AiffToWave::convert(file));
+        QCOMPARE(got.channels, 1);
+        QCOMPARE(got.rate, expected.rate);
+        const QVector<qint16> a = samplesOf(expected.data), b = samplesOf(got.data);
+        // Whole packets: the last is filled out with silence.
+        QCOMPARE(b.size(), (a.size() + 63) / 64 * 64);
+        double error = 0, signal = 0;
+        for (qsizetype i = 0; i < a.size(); ++i) {
+            error += double(a[i] - b[i]) * (a[i] - b[i]);
+            signal += double(a[i]) * a[i];
+        }
+        QVERIFY2(error < signal / 1000,
+                 qPrintable(QStringLiteral("noise %1 of the signal").arg(error / signal)));
     }
 
     // A sound chunk that claims more than the file holds plays what is there.

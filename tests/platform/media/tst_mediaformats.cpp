@@ -39,7 +39,7 @@ private Q_SLOTS:
             {"sound.mp2", true},  {"sound.mpa", true},  {"sound.mp3", true},  {"sound.mid", true},
             {"sound.midi", true}, {"sound.rmi", true},  {"clip.qt", true},    {"clip.mov", true},
             {"sound.aif", true},  {"sound.aifc", true}, {"sound.aiff", true}, {"sound.au", true},
-            {"sound.snd", true},
+            {"sound.snd", true},  {"sound-ima4.aifc", true},
         };
         for (const auto &k : kinds)
             QTest::newRow(k.file) << QString::fromLatin1(k.file) << k.sound;

@@ -144,6 +144,25 @@ private Q_SLOTS:
         QTest::newRow("bytes of no kind named as a clip")
             << "noise.wmv" << binary << MediaPlayer::kCannotPlay
             << "it is not a clip or sound this program can read";
+        // AIFF-C sounds: one compressed in a way no decoder here reads is named by its kind; an
+        // IMA4 one cut off before its first packet is damaged. Neither is told in the
+        // decoder's words.
+        auto aifc = [](const QByteArray &kind, const QByteArray &sound) {
+            const QByteArray comm = QByteArray("\0\1\0\0\0\1\0\x10", 8) +
+                                    QByteArray("\x40\x0B\xFA\0\0\0\0\0\0\0", 10) + kind +
+                                    QByteArray("\0\0", 2);
+            QByteArray body = "AIFCCOMM" + QByteArray("\0\0\0", 3) + char(comm.size()) + comm +
+                              "SSND" + QByteArray("\0\0", 2) + char((sound.size() + 8) >> 8) +
+                              char((sound.size() + 8) & 0xFF) + QByteArray(8, '\0') + sound;
+            return "FORM" + QByteArray("\0\0", 2) + char(body.size() >> 8) +
+                   char(body.size() & 0xFF) + body;
+        };
+        QTest::newRow("AIFF-C compressed as u-law")
+            << "voice.aifc" << aifc("ulaw", binary.left(2000)) << MediaPlayer::kCannotPlay
+            << "the sound is compressed in a way this program cannot play (\"ulaw\")";
+        QTest::newRow("IMA4 AIFF-C cut off")
+            << "voice.aifc" << aifc("ima4", binary.left(20)) << MediaPlayer::kCannotPlay
+            << "the file is damaged, or is not what its name says";
     }
     void filesThatCannotBePlayed()
     {
