@@ -382,7 +382,9 @@ private:
     void endTable();
     void cell();
     void row();
-    void formatRow();
+    bool countCells(qint64 cells);
+    bool useRow(int columns);
+    void finishTable();
 
     // Pictures.
     void pictureData(char c);
@@ -432,6 +434,20 @@ private:
         std::array<Border, 4> borders; // top, left, bottom, right
         int background = -1, foreground = -1; // \clcbpat, \clcfpat
         int shading = 0;                      // \clshdng: hundredths of a percent
+        bool operator==(const CellDef &o) const
+        {
+            for (size_t i = 0; i < borders.size(); ++i)
+                if (borders[i].set != o.borders[i].set || borders[i].width != o.borders[i].width ||
+                    borders[i].color != o.borders[i].color || borders[i].style != o.borders[i].style)
+                    return false;
+            return right == o.right && background == o.background &&
+                   foreground == o.foreground && shading == o.shading;
+        }
+    };
+    struct RowDef
+    {
+        QList<CellDef> cells;
+        int left = 0;
     };
     QList<CellDef> m_rowDef;
     CellDef m_cellDef;
@@ -439,6 +455,11 @@ private:
     int m_rowLeft = 0;          // \trleft
     QTextTable *m_table = nullptr;
     int m_row = 0, m_col = 0;
+    int m_rowsUsed = 0;          // rows of the table in use
+    static constexpr int kMaxTableRows = 500;
+    static constexpr int kMaxTableCells = 4000;
+    QList<RowDef> m_rowDefs;     // the looks of the table's rows
+    QList<int> m_rowFormats;     // each row's look, an index into m_rowDefs
     bool m_cellPlaced = false;   // the cursor is in cell (m_row, m_col)
     bool m_rowInProgress = false; // cells of the row seen, \row not yet
     bool m_haveOuterLook = false; // the look before the row, given back at \row
@@ -552,7 +573,13 @@ void Reader::readAll()
         commitFont();
     if (!m_stopped)
         endParagraph();
+    if (m_table && (m_stopped || !m_cellPlaced)) {
+        endTable();
+        return;
+    }
     m_cursor.setBlockFormat(blockFormatOf(m_state));
+    if (m_table)
+        finishTable();
 }
 
 void Reader::openGroup()
@@ -1037,9 +1064,9 @@ void Reader::controlWord(const QByteArray &word, bool hasParam, int param)
     } else if (word == "strike" || word == "striked") {
         m_state.strike = on;
     } else if (word == "super") {
-        m_state.script = 1;
+        m_state.script = on ? 1 : 0;
     } else if (word == "sub") {
-        m_state.script = -1;
+        m_state.script = on ? -1 : 0;
     } else if (word == "nosupersub") {
         m_state.script = 0;
     } else if (word == "up") {
@@ -1270,6 +1297,53 @@ void Reader::commitColor()
 }
 
 // ---- Tables ------------------------------------------------------------------------------
+//
+// Qt finds a table's cells again after every change to its rows or its cells' formats, at a
+// cost that grows with the table. So the cells' formats are set once, when the table ends,
+// and a very long table goes on as a table of its own after kMaxTableRows rows or
+// kMaxTableCells cells: the work stays in proportion to the cells.
+
+// Counts cells made against the text limit, each as kCellCharacters characters: laying out
+// a cell costs far more than a character, and a table of empty cells is bounded all the same.
+bool Reader::countCells(qint64 cells)
+{
+    const qint64 cost = cells * RtfReader::kCellCharacters;
+    if (m_outcome.textCharacters + cost > m_limits.maxTextCharacters) {
+        m_outcome.textLimitReached = true;
+        m_stopped = true;
+        return false;
+    }
+    m_outcome.textCharacters += cost;
+    return true;
+}
+
+// The row m_row is in use: it and every column up to columns are there.
+bool Reader::useRow(int columns)
+{
+    columns = std::clamp(columns, 1, RtfReader::kMaxColumns);
+    if (m_row >= m_rowsUsed && m_rowsUsed > 0 &&
+        (m_rowsUsed >= kMaxTableRows ||
+         qint64(m_rowsUsed + 1) * std::max(columns, m_table->columns()) > kMaxTableCells)) {
+        finishTable();
+        m_cursor = m_table->lastCursorPosition();
+        m_cursor.movePosition(QTextCursor::NextBlock);
+        m_table = nullptr;
+        startTable();
+    }
+    if (m_table->columns() < columns) {
+        if (!countCells(qint64(columns - m_table->columns()) * std::max(m_rowsUsed, 1)))
+            return false;
+        m_table->appendColumns(columns - m_table->columns());
+    }
+    if (m_row >= m_rowsUsed) {
+        if (!countCells(qint64(m_row + 1 - m_rowsUsed) * m_table->columns()))
+            return false;
+        m_rowsUsed = m_row + 1;
+    }
+    if (m_table->rows() < m_rowsUsed)
+        m_table->appendRows(m_rowsUsed - m_table->rows());
+    return true;
+}
 
 // Moves the cursor into the table or out of it, as the text to come needs.
 void Reader::place(bool inTable)
@@ -1281,12 +1355,10 @@ void Reader::place(bool inTable)
     }
     if (!m_table)
         startTable();
-    if (m_cellPlaced)
+    if (m_cellPlaced || m_stopped)
         return;
-    if (m_table->rows() <= m_row)
-        m_table->appendRows(m_row + 1 - m_table->rows());
-    if (m_table->columns() <= m_col)
-        m_table->appendColumns(m_col + 1 - m_table->columns());
+    if (!useRow(m_col + 1))
+        return;
     m_cursor = m_table->cellAt(m_row, m_col).lastCursorPosition();
     m_cellPlaced = true;
 }
@@ -1308,12 +1380,15 @@ void Reader::startTable()
         QTextCursor merge(before);
         merge.deletePreviousChar();
     }
-    m_row = 0;
+    m_row = m_rowsUsed = 0;
     m_cellPlaced = false;
+    m_rowFormats.clear();
+    m_rowDefs.clear();
 }
 
 void Reader::endTable()
 {
+    finishTable();
     // What follows the table goes in the paragraph after it.
     m_cursor = m_table->lastCursorPosition();
     m_cursor.movePosition(QTextCursor::NextBlock);
@@ -1327,6 +1402,8 @@ void Reader::cell()
 {
     flush();
     place(true);
+    if (m_stopped)
+        return;
     endParagraph();
     m_cursor.setBlockFormat(blockFormatOf(m_state));
     m_rowInProgress = true;
@@ -1349,14 +1426,14 @@ void Reader::row()
     if (!m_table)
         startTable();
     // Every cell the row defines or fills is there, empty or not.
-    const int cells =
-        std::clamp(std::max<int>(m_col + (m_cellPlaced ? 1 : 0), m_rowDef.size()), 1,
-                   RtfReader::kMaxColumns);
-    if (m_table->rows() <= m_row)
-        m_table->appendRows(m_row + 1 - m_table->rows());
-    if (m_table->columns() < cells)
-        m_table->appendColumns(cells - m_table->columns());
-    formatRow();
+    if (!useRow(std::max<int>(m_col + (m_cellPlaced ? 1 : 0), m_rowDef.size())))
+        return;
+    // The row's look, kept for when the table ends; rows alike share one.
+    if (m_rowDefs.isEmpty() || m_rowDefs.last().cells != m_rowDef ||
+        m_rowDefs.last().left != m_rowLeft)
+        m_rowDefs.append({m_rowDef, m_rowLeft});
+    m_rowFormats.resize(m_row + 1, -1);
+    m_rowFormats[m_row] = int(m_rowDefs.size()) - 1;
     ++m_row;
     m_col = 0;
     m_cellPlaced = false;
@@ -1367,43 +1444,46 @@ void Reader::row()
     }
 }
 
-// The row's cells take their borders and shading, the table its columns' widths.
-void Reader::formatRow()
+// The cells take their borders and shading, the table its columns'
+// widths from the first row that gives them.
+void Reader::finishTable()
 {
     const int columns = m_table->columns();
-    const int defined = std::min<int>(m_rowDef.size(), columns);
-    for (int c = 0; c < defined; ++c) {
-        const CellDef &def = m_rowDef.at(c);
-        QTextTableCell tableCell = m_table->cellAt(m_row, c);
-        QTextTableCellFormat f = tableCell.format().toTableCellFormat();
-        const auto setSide = [&](int side, const Border &b) {
-            const double width = b.set ? std::max(1.0, pixelsOfTwips(b.width)) : 0.0;
+
+    struct Pending
+    {
+        QTextTableCell cell;
+        const CellDef *def;
+    };
+    QList<Pending> pending;
+    for (int r = 0; r < m_rowFormats.size(); ++r) {
+        const int index = m_rowFormats.at(r);
+        if (index < 0)
+            continue;
+        const QList<CellDef> &defs = m_rowDefs.at(index).cells;
+        for (int c = 0; c < std::min<int>(defs.size(), columns); ++c)
+            pending.append({m_table->cellAt(r, c), &defs.at(c)});
+    }
+    for (const Pending &p : pending) {
+        const CellDef &def = *p.def;
+        QTextTableCellFormat f = p.cell.format().toTableCellFormat();
+        const auto sideOf = [&](const Border &b, auto setWidth, auto setBrush, auto setStyle) {
             const QColor colour = colorAt(b.color).isValid() ? colorAt(b.color) : QColor(Qt::black);
-            switch (side) {
-            case 0:
-                f.setTopBorder(width);
-                f.setTopBorderBrush(colour);
-                f.setTopBorderStyle(b.style);
-                break;
-            case 1:
-                f.setLeftBorder(width);
-                f.setLeftBorderBrush(colour);
-                f.setLeftBorderStyle(b.style);
-                break;
-            case 2:
-                f.setBottomBorder(width);
-                f.setBottomBorderBrush(colour);
-                f.setBottomBorderStyle(b.style);
-                break;
-            default:
-                f.setRightBorder(width);
-                f.setRightBorderBrush(colour);
-                f.setRightBorderStyle(b.style);
-                break;
-            }
+            (f.*setWidth)(b.set ? std::max(1.0, pixelsOfTwips(b.width)) : 0.0);
+            (f.*setBrush)(colour);
+            (f.*setStyle)(b.style);
         };
-        for (int side = 0; side < 4; ++side)
-            setSide(side, def.borders[size_t(side)]);
+        sideOf(def.borders[0], &QTextTableCellFormat::setTopBorder,
+               &QTextTableCellFormat::setTopBorderBrush, &QTextTableCellFormat::setTopBorderStyle);
+        sideOf(def.borders[1], &QTextTableCellFormat::setLeftBorder,
+               &QTextTableCellFormat::setLeftBorderBrush,
+               &QTextTableCellFormat::setLeftBorderStyle);
+        sideOf(def.borders[2], &QTextTableCellFormat::setBottomBorder,
+               &QTextTableCellFormat::setBottomBorderBrush,
+               &QTextTableCellFormat::setBottomBorderStyle);
+        sideOf(def.borders[3], &QTextTableCellFormat::setRightBorder,
+               &QTextTableCellFormat::setRightBorderBrush,
+               &QTextTableCellFormat::setRightBorderStyle);
         // Shading: the pattern colour over the cell's colour, in the share \clshdng gives.
         const QColor back = colorAt(def.background);
         if (def.shading > 0) {
@@ -1417,25 +1497,31 @@ void Reader::formatRow()
         } else if (back.isValid()) {
             f.setBackground(back);
         }
-        tableCell.setFormat(f);
+        QTextTableCell cell = p.cell;
+        cell.setFormat(f);
     }
-    // Widths from the right edges of the cells, when the row defines them in order.
-    QTextTableFormat tf = m_table->format();
-    QList<QTextLength> widths = tf.columnWidthConstraints();
-    if (defined > 0 && widths.size() < defined) {
-        widths.clear();
-        int left = m_rowLeft;
+
+    // Widths from the right edges of the cells, when a row defines them.
+    for (const RowDef &row : m_rowDefs) {
+        if (row.cells.isEmpty())
+            continue;
+        QList<QTextLength> widths;
+        int left = row.left;
         for (int c = 0; c < columns; ++c) {
-            const int right = c < defined ? m_rowDef.at(c).right : 0;
-            if (c < defined && right > left)
+            const int right = c < row.cells.size() ? row.cells.at(c).right : 0;
+            if (c < row.cells.size() && right > left)
                 widths.append(QTextLength(QTextLength::FixedLength, pixelsOfTwips(right - left)));
             else
                 widths.append(QTextLength(QTextLength::VariableLength, 0));
             left = std::max(left, right);
         }
+        QTextTableFormat tf = m_table->format();
         tf.setColumnWidthConstraints(widths);
         m_table->setFormat(tf);
+        break;
     }
+    m_rowFormats.clear();
+    m_rowDefs.clear();
 }
 
 // ---- Pictures ----------------------------------------------------------------------------

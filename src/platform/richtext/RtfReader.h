@@ -54,11 +54,13 @@ public:
     static constexpr int kMaxDepth = 200;
     static constexpr int kDefaultHalfPoints = 24; // 12 pt
     static constexpr int kMaxColumns = 63;        // cells past it join the row's last cell
+    static constexpr int kCellCharacters = 16;    // a table cell counts as this much text
 
     // What one reading may take.
     struct Limits
     {
-        // Characters of text laid out; reading stops there (Outcome::textLimitReached).
+        // Characters of text laid out, each table cell counting as kCellCharacters; reading
+        // stops there (Outcome::textLimitReached).
         qint64 maxTextCharacters = 2'000'000;
         // Bytes the decoded pictures take together (4 per pixel); a picture that would pass
         // it is shown as an empty frame (Outcome::pictureLimitReached).
@@ -70,7 +72,7 @@ public:
     // What a reading came to.
     struct Outcome
     {
-        qint64 textCharacters = 0;     // characters of text laid out
+        qint64 textCharacters = 0;     // characters of text laid out, cells counted in
         bool textLimitReached = false; // the text past Limits::maxTextCharacters is left out
         int pictures = 0;              // pictures shown
         int framedPictures = 0;        // pictures shown as empty frames
