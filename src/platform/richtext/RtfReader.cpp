@@ -485,6 +485,7 @@ private:
     Pn m_pnBuilding;
     std::array<int, 10> m_pnValue{};
     std::array<bool, 10> m_pnStarted{};
+    static constexpr int kMaxNumberLength = 32; // of a list item's number, made from its list
     bool m_paraHasListText = false;    // the paragraph has a \listtext or \pntext
     bool m_paraNumberWritten = false;  // ... with something in it besides blanks
 };
@@ -872,6 +873,7 @@ bool Reader::tableWord(const QByteArray &word, bool hasParam, int param)
         if (m_fallbackLeft > 0) {
             --m_fallbackLeft;
         } else if (m_state.dest == Destination::Body) {
+            flush(); // text before it outside the table ends the table first
             if (m_state.inTable || m_table)
                 cell();
             else
@@ -880,8 +882,10 @@ bool Reader::tableWord(const QByteArray &word, bool hasParam, int param)
     } else if (word == "row") {
         if (m_fallbackLeft > 0)
             --m_fallbackLeft;
-        else if (m_state.dest == Destination::Body)
+        else if (m_state.dest == Destination::Body) {
+            flush();
             row();
+        }
     } else if (word == "nestcell") {
         text(QLatin1Char('\t')); // a table in a cell: its cells apart, in the outer cell
     } else if (word == "nestrow") {
@@ -1769,7 +1773,7 @@ QString Reader::listNumber()
             return {};
         if (def.follow == 1)
             out += QLatin1Char(' ');
-        return out;
+        return out.left(kMaxNumberLength);
     }
     if (s.pn >= 0 && s.pn < m_pns.size()) {
         const Pn &pn = m_pns.at(s.pn);
@@ -1788,7 +1792,7 @@ QString Reader::listNumber()
             out = QStringLiteral("\u2022");
         }
         out += pn.after;
-        return out;
+        return out.left(kMaxNumberLength);
     }
     // A paragraph outside any list: numbering by {\*\pn} begins again after it.
     m_pnStarted.fill(false);
