@@ -1278,6 +1278,11 @@ QTextBlockFormat Reader::blockFormatOf(const GroupState &s) const
         block.setRightMargin(std::max(0.0, pixelsOfTwips(s.rightIndent)));
     if (first != 0)
         block.setTextIndent(pixelsOfTwips(first));
+    if (first < 0) {
+        // A hanging first line (a list item's number): its tab goes to the paragraph's indent,
+        // as word processors set it. Qt counts tab positions from where the line starts.
+        block.setTabPositions({QTextOption::Tab(pixelsOfTwips(-first), QTextOption::LeftTab)});
+    }
     return block;
 }
 

@@ -289,6 +289,8 @@ void TestRichDocuments::listsAreNumbered()
     if (body.contains("\\ls1")) {
         QCOMPARE(first.blockFormat().leftMargin(), 48.0);
         QCOMPARE(first.blockFormat().textIndent(), -24.0);
+        // The tab after the number goes to the indent (counted from where the line starts).
+        QCOMPARE(first.blockFormat().tabPositions().value(0).position, 24.0);
         QCOMPARE(second.blockFormat().leftMargin(), 96.0);
     }
 }
