@@ -1,11 +1,12 @@
 // libFuzzer target for the rich text reader. Built and run by run.sh.
 //
 // Input: any bytes, read as a rich text document. Reading must end (the fuzzer's timeout
-// catches a loop) and stay within its memory, give the same text when read twice, and never
-// give more characters or paragraphs than the input has bytes (every shown character costs
-// at least one byte). When the input holds no brace, backslash or control byte, it is plain
-// body text: wrapped in "{\rtf1 " and "}" it must read back as itself, decoded as
-// Windows-1252. Anything else aborts.
+// catches a loop) and stay within its memory, give the same text when read twice, and give
+// output in proportion to the input: a shown character costs at least one byte, a list
+// item's number (at most 32 characters) a paragraph mark of four, and a table row ("\row",
+// four bytes) at most kMaxColumns cells. When the input holds no brace, backslash or control
+// byte, it is plain body text: wrapped in "{\rtf1 " and "}" it must read back as itself,
+// decoded as Windows-1252. Anything else aborts.
 
 #include "platform/files/TextFile.h"
 #include "platform/richtext/RtfReader.h"
@@ -40,9 +41,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     QTextDocument doc;
     RtfReader::read(input, doc);
     const QString text = doc.toRawText();
-    if (text.size() > input.size() + 1)
-        fail("more characters than bytes", input);
-    if (doc.blockCount() > input.size() / 2 + 1)
+    // Per input byte: one character, or 33 / 4 of a list number, or a row's 63 cells (two
+    // characters of raw text each: the cell's mark and its paragraph) over four bytes.
+    const qsizetype rowCells = (input.size() / 4 + 1) * RtfReader::kMaxColumns;
+    if (text.size() > 9 * input.size() + 2 * rowCells + 2)
+        fail("more characters than the input can hold", input);
+    if (doc.blockCount() > input.size() / 2 + rowCells + 2)
         fail("more paragraphs than the input can hold", input);
 
     QTextDocument again;

@@ -36,7 +36,8 @@ declare -A sources=(
   [board]="fuzz_board.cpp $src/play/BoardLayout.cpp"
   [rtf]="fuzz_rtf.cpp $src/platform/richtext/RtfReader.cpp $src/platform/files/TextFile.cpp
          $src/platform/files/FileErrors.cpp $src/platform/files/PathResolver.cpp
-         $src/platform/ui/RuntimeError.cpp"
+         $src/platform/files/SafeWrite.cpp $src/platform/files/FileOps.cpp
+         $src/platform/files/AppPaths.cpp $src/platform/ui/RuntimeError.cpp"
   [mathanswer]="fuzz_mathanswer.cpp $src/play/MathAnswer.cpp"
   [lists]="fuzz_lists.cpp $src/lists/ListFile.cpp $src/lists/RecordLine.cpp
            $src/lists/SpellingListFile.cpp

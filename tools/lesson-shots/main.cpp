@@ -3,7 +3,8 @@
 // and saves a picture of the whole screen after the shot's time (and, given a second name,
 // another a second later). Run it under Xvfb:
 //   xvfb-run -a -s "-screen 0 1024x768x24" quorbel-lesson-shots facts a.png
-// QUORBEL_SHOT_MS overrides the shot's time. The shots:
+// QUORBEL_SHOT_MS overrides the shot's time; QUORBEL_SHOT_DOCUMENT names a document file to
+// show in the document shot in place of the tool's own. The shots:
 //   facts, summary   the fact label and reference strip; the fact summary
 //   picture          a framed picture beside a fact
 //   document         a rich text document
@@ -191,9 +192,16 @@ int main(int argc, char **argv)
     moonPicture().save(media + QStringLiteral("/Moon.jpg"), "JPG", 90);
     skyBackground().save(media + QStringLiteral("/Night Sky.bmp"), "BMP");
     {
+        // QUORBEL_SHOT_DOCUMENT names a document of one's own to show in its place.
+        QByteArray document = kMoonRtf;
+        if (const QString own = qEnvironmentVariable("QUORBEL_SHOT_DOCUMENT"); !own.isEmpty()) {
+            QFile file(own);
+            if (file.open(QIODevice::ReadOnly))
+                document = file.readAll();
+        }
         QFile rtf(media + QStringLiteral("/Our Moon.rtf"));
         if (rtf.open(QIODevice::WriteOnly))
-            rtf.write(kMoonRtf);
+            rtf.write(document);
     }
     QTcpServer *server = servePage(&app);
 

@@ -3,23 +3,38 @@
 
 #include "platform/richtext/RtfReader.h"
 
+#include <QBuffer>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QGuiApplication>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFragment>
+#include <QTextImageFormat>
+#include <QSet>
+#include <QTextTable>
 
 namespace {
 
 // The document as "text{formats}" runs, paragraphs joined by " | ". Formats are listed only
-// where they differ from plain 12 pt text in the default family and colour: b, i, u, the size,
-// the family and the colour. A line break shows as "<br>", a tab as "<tab>".
+// where they differ from plain 12 pt text in the default family and colour: b, i, u, s
+// (struck out), sup, sub, the size, the family, the colour and the background ("on #rrggbb").
+// A line break shows as "<br>", a tab as "<tab>", a picture as "<picture WxH>" ("<frame WxH>"
+// when it is an empty frame), a paragraph in a table cell starts "[row,column]".
 QString describe(const QTextDocument &doc)
 {
     QStringList blocks;
     for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
         QString out;
+        if (QTextTable *table = QTextCursor(b).currentTable()) {
+            const QTextTableCell cell = table->cellAt(b.position());
+            out += QStringLiteral("[%1,%2]").arg(cell.row()).arg(cell.column());
+        }
+        if (b.blockFormat().leftMargin() != 0 || b.blockFormat().textIndent() != 0)
+            out += QStringLiteral("[li %1 fi %2]")
+                       .arg(b.blockFormat().leftMargin())
+                       .arg(b.blockFormat().textIndent());
         if (b.blockFormat().alignment() & Qt::AlignHCenter)
             out += QStringLiteral("[centre]");
         else if (b.blockFormat().alignment() & Qt::AlignRight)
@@ -27,6 +42,20 @@ QString describe(const QTextDocument &doc)
         for (auto it = b.begin(); !it.atEnd(); ++it) {
             const QTextFragment f = it.fragment();
             const QTextCharFormat cf = f.charFormat();
+            if (cf.isImageFormat()) {
+                const QTextImageFormat image = cf.toImageFormat();
+                const QImage pixels =
+                    doc.resource(QTextDocument::ImageResource, QUrl(image.name())).value<QImage>();
+                // A frame is pale inside; the pictures here are of strong colours.
+                const bool frame =
+                    !pixels.isNull() &&
+                    pixels.pixelColor(pixels.width() / 2, pixels.height() / 2).lightness() > 230;
+                out += QStringLiteral("<%1 %2x%3>")
+                           .arg(frame ? QStringLiteral("frame") : QStringLiteral("picture"))
+                           .arg(image.width())
+                           .arg(image.height());
+                continue;
+            }
             QString text = f.text();
             text.replace(QChar(QChar::LineSeparator), QStringLiteral("<br>"));
             text.replace(QLatin1Char('\t'), QStringLiteral("<tab>"));
@@ -37,6 +66,12 @@ QString describe(const QTextDocument &doc)
                 fmt << QStringLiteral("i");
             if (cf.fontUnderline())
                 fmt << QStringLiteral("u");
+            if (cf.fontStrikeOut())
+                fmt << QStringLiteral("s");
+            if (cf.verticalAlignment() == QTextCharFormat::AlignSuperScript)
+                fmt << QStringLiteral("sup");
+            if (cf.verticalAlignment() == QTextCharFormat::AlignSubScript)
+                fmt << QStringLiteral("sub");
             if (cf.hasProperty(QTextFormat::FontPointSize) && cf.fontPointSize() != 12.0)
                 fmt << QString::number(cf.fontPointSize()) + QStringLiteral("pt");
             const QStringList families = cf.fontFamilies().toStringList();
@@ -44,6 +79,8 @@ QString describe(const QTextDocument &doc)
                 fmt << families.join(QLatin1Char(','));
             if (cf.hasProperty(QTextFormat::ForegroundBrush))
                 fmt << cf.foreground().color().name();
+            if (cf.hasProperty(QTextFormat::BackgroundBrush))
+                fmt << QStringLiteral("on ") + cf.background().color().name();
             out += text;
             if (!fmt.isEmpty())
                 out += u'{' + fmt.join(QLatin1Char(' ')) + u'}';
@@ -51,6 +88,23 @@ QString describe(const QTextDocument &doc)
         blocks << out;
     }
     return blocks.join(QStringLiteral(" | "));
+}
+
+// A picture of one colour in a file format, as hex; "DIB" is a .bmp without its file header.
+QByteArray pictureHex(const char *format, QSize size, QColor colour)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (qstrcmp(format, "DIB") == 0) {
+        image.save(&buffer, "BMP");
+        bytes.remove(0, 14);
+    } else {
+        image.save(&buffer, format);
+    }
+    return bytes.toHex();
 }
 
 QString read(const QByteArray &rtf)
@@ -68,6 +122,13 @@ class TestRtfReader : public QObject
 private Q_SLOTS:
     void textAndFormats_data();
     void textAndFormats();
+    void pictures_data();
+    void pictures();
+    void picturesWithinTheirBudget();
+    void textWithinItsLimit();
+    void tables_data();
+    void tables();
+    void longTablesAreBounded();
     void replacesWhatTheDocumentHeld();
     void hostileInputIsBounded_data();
     void hostileInputIsBounded();
@@ -138,10 +199,13 @@ void TestRtfReader::textAndFormats_data()
         << QString::fromUtf8("a—b–c’s\u00a0d“e”•");
 
     // What is never shown.
-    QTest::newRow("picture") << QByteArray("{\\rtf1 a{\\pict\\wmetafile8\\picw10 0123abcd}b}")
-                             << "ab";
+    QTest::newRow("picture that cannot be drawn")
+        << QByteArray("{\\rtf1 a{\\pict\\wmetafile8\\picw2540\\pich1270 0123abcd}b}")
+        << "a<frame 96x48>b";
     QTest::newRow("binary picture data with braces")
-        << QByteArray("{\\rtf1 a{\\pict\\bin5 }{x\\{}b}") << "ab";
+        << QByteArray("{\\rtf1 a{\\pict\\bin5 }{x\\{}b}") << "a<frame 64x64>b";
+    QTest::newRow("the copy for older readers is not shown")
+        << QByteArray("{\\rtf1 a{\\nonshppict{\\pict\\wmetafile8 0102}}b}") << "ab";
     QTest::newRow("object") << QByteArray("{\\rtf1 a{\\object\\objemb{\\*\\objclass Paint}"
                                           "{\\*\\objdata 0102}{\\result{\\pict 00}}}b}")
                             << "ab";
@@ -162,6 +226,21 @@ void TestRtfReader::textAndFormats_data()
         << "Hi!";
     QTest::newRow("alignment") << QByteArray("{\\rtf1\\pard\\qc Title\\par\\pard Body}")
                                << "[centre]Title | Body";
+    QTest::newRow("indents, kept until pard")
+        << QByteArray("{\\rtf1\\pard\\li720\\fi-360\\ri100 a\\par b\\par\\pard c}")
+        << "[li 48 fi -24]a | [li 48 fi -24]b | c";
+    QTest::newRow("super, sub, up, dn and their ends")
+        << QByteArray("{\\rtf1 a\\super b\\nosupersub c\\sub d\\sub0 e{\\up6 f}g\\dn2 h\\dn0 i"
+                      "\\super j\\plain k}")
+        << "ab{sup}cd{sub}ef{sup}gh{sub}ij{sup}k";
+    QTest::newRow("strike and double strike")
+        << QByteArray("{\\rtf1 \\strike a\\strike0 b\\striked1 c\\striked0 d{\\strike e}f}")
+        << "a{s}bc{s}de{s}f";
+    QTest::newRow("highlight over the background, none for 0 or no colour")
+        << QByteArray("{\\rtf1" + colours +
+                      "\\highlight1 a\\highlight0 b\\chcbpat2 c{\\highlight1 d}\\cb0 e"
+                      "\\highlight9 f\\plain g}")
+        << "a{on #ff0000}bc{on #0000ff}d{on #ff0000}efg";
 
     // Damaged documents show what can be read.
     QTest::newRow("missing closing braces")
@@ -183,6 +262,219 @@ void TestRtfReader::textAndFormats()
     QFETCH(QByteArray, rtf);
     QFETCH(QString, shown);
     QCOMPARE(read(rtf), shown);
+}
+
+void TestRtfReader::pictures_data()
+{
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<QString>("shown");
+
+    const QByteArray red = pictureHex("PNG", QSize(4, 2), Qt::red);
+    const QByteArray pngBytes = QByteArray::fromHex(red);
+    QTest::newRow("PNG at its own size") << QByteArray("{\\rtf1 a{\\pict\\pngblip " + red + "}b}")
+                                         << "a<picture 4x2>b";
+    QTest::newRow("size from the goals, scaled")
+        << QByteArray("{\\rtf1{\\pict\\pngblip\\picwgoal600\\pichgoal300\\picscalex50"
+                      "\\picscaley200 " +
+                      red + "}}")
+        << "<picture 20x40>";
+    QTest::newRow("one goal keeps the proportions")
+        << QByteArray("{\\rtf1{\\pict\\pngblip\\picwgoal1200 " + red + "}}") << "<picture 80x40>";
+    QTest::newRow("binary data")
+        << QByteArray("{\\rtf1{\\pict\\pngblip\\bin" + QByteArray::number(pngBytes.size()) + " " +
+                      pngBytes + "}x}")
+        << "<picture 4x2>x";
+    QTest::newRow("JPEG") << QByteArray("{\\rtf1{\\pict\\jpegblip " +
+                                        pictureHex("JPEG", QSize(3, 3), Qt::blue) + "}}")
+                          << "<picture 3x3>";
+    QTest::newRow("device-independent bitmap")
+        << QByteArray("{\\rtf1{\\pict\\dibitmap0\\picw5\\pich4 " +
+                      pictureHex("DIB", QSize(5, 4), Qt::green) + "}}")
+        << "<picture 5x4>";
+    QTest::newRow("plain bitmap")
+        << QByteArray("{\\rtf1{\\pict\\wbitmap0\\picw2\\pich2\\picbpp24\\picwbpl8 "
+                      "0000ff0000ff0000 00ff0000ff000000}}")
+        << "<picture 2x2>";
+    QTest::newRow("plain bitmap shorter than it says")
+        << QByteArray("{\\rtf1{\\pict\\wbitmap0\\picw20\\pich20\\picbpp24 0000ff}}")
+        << "<frame 20x20>";
+    QTest::newRow("in shppict, its copy skipped, its properties not data")
+        << QByteArray("{\\rtf1{\\*\\shppict{\\pict{\\*\\picprop{\\sp{\\sn wzName}{\\sv Bead}}}"
+                      "\\pngblip{\\*\\blipuid 00ff00ff}" +
+                      red + "}}{\\nonshppict{\\pict\\wmetafile8 00}}}")
+        << "<picture 4x2>";
+    QTest::newRow("a shape's picture, not its fill nor its result")
+        << QByteArray("{\\rtf1 a{\\shp{\\*\\shpinst\\shpleft0{\\sp{\\sn fillBlip}{\\sv{\\pict"
+                      "\\wmetafile8 00}}}{\\sp{\\sn pib}{\\sv{\\pict\\pngblip " +
+                      red + "}}}}{\\shprslt{\\pict\\wmetafile8 00}}}b}")
+        << "a<picture 4x2>b";
+    QTest::newRow("a shape without a picture shows its result")
+        << QByteArray("{\\rtf1{\\shp{\\*\\shpinst{\\sp{\\sn shapeType}{\\sv 1}}}"
+                      "{\\shprslt result}}}")
+        << "result";
+    QTest::newRow("hidden picture") << QByteArray("{\\rtf1 a{\\v{\\pict\\pngblip " + red + "}}b}")
+                                    << "ab";
+    QTest::newRow("cut inside its data: a frame")
+        << QByteArray("{\\rtf1 a{\\pict\\pngblip\\picwgoal300\\pichgoal150 " + red.left(40))
+        << "a<frame 20x10>";
+    QTest::newRow("declared giant size") << QByteArray("{\\rtf1{\\pict\\emfblip\\picwgoal99999999"
+                                                       "\\pichgoal99999999 00}}")
+                                         << "<frame 4000x4000>";
+}
+
+void TestRtfReader::pictures()
+{
+    QFETCH(QByteArray, rtf);
+    QFETCH(QString, shown);
+    QCOMPARE(read(rtf), shown);
+}
+
+void TestRtfReader::picturesWithinTheirBudget()
+{
+    // A picture whose header claims 100000 x 100000 pixels is never decoded.
+    QByteArray giant = QByteArray::fromHex(pictureHex("PNG", QSize(1, 1), Qt::red));
+    const QByteArray ihdr("\x00\x01\x86\xa0\x00\x01\x86\xa0", 8);
+    giant.replace(16, 8, ihdr);
+    QTextDocument doc;
+    RtfReader::Outcome outcome =
+        RtfReader::read("{\\rtf1{\\pict\\pngblip " + giant.toHex() + "}}", doc, {});
+    QCOMPARE(outcome.pictures, 0);
+    QCOMPARE(outcome.framedPictures, 1);
+
+    // Two 10 x 10 pictures (400 bytes each, decoded) within 500 bytes: the second is framed.
+    const QByteArray picture = "{\\pict\\pngblip " + pictureHex("PNG", QSize(10, 10), Qt::red) + "}";
+    RtfReader::Limits limits;
+    limits.maxPictureBytes = 500;
+    outcome = RtfReader::read("{\\rtf1 " + picture + picture + "}", doc, limits);
+    QCOMPARE(outcome.pictures, 1);
+    QCOMPARE(outcome.framedPictures, 1);
+    QVERIFY(outcome.pictureLimitReached);
+    QCOMPARE(describe(doc), QStringLiteral("<picture 10x10><frame 10x10>"));
+
+    outcome = RtfReader::read("{\\rtf1 " + picture + picture + "}", doc, {});
+    QCOMPARE(outcome.pictures, 2);
+    QVERIFY(!outcome.pictureLimitReached);
+    // Reading again leaves no picture of the last document behind.
+    RtfReader::read("{\\rtf1 x}", doc);
+    QVERIFY(doc.resource(QTextDocument::ImageResource, QUrl(QStringLiteral("rtf-picture:1")))
+                .isNull());
+}
+
+void TestRtfReader::textWithinItsLimit()
+{
+    RtfReader::Limits limits;
+    limits.maxTextCharacters = 5;
+    QTextDocument doc;
+    RtfReader::Outcome outcome = RtfReader::read("{\\rtf1 ab\\par {\\b cd}\\v hidden\\v0 e}", doc, limits);
+    QCOMPARE(outcome.textCharacters, 5);
+    QVERIFY(!outcome.textLimitReached);
+    outcome = RtfReader::read("{\\rtf1 abc\\par {\\b def}ghi}", doc, limits);
+    QVERIFY(outcome.textLimitReached);
+    QCOMPARE(outcome.textCharacters, 5);
+    QCOMPARE(doc.toPlainText(), QStringLiteral("abc\nde"));
+}
+
+void TestRtfReader::tables_data()
+{
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<QString>("shown");
+
+    // A document that begins with a table has an empty paragraph before it, as every
+    // document shown in a pane has.
+    // Groups around rows and cells, as some writers put them.
+    QTest::newRow("rows and cells in groups")
+        << QByteArray("{\\rtf1 {\\trowd\\cellx1000\\cellx2000{\\pard\\intbl a\\cell}"
+                      "{\\pard\\intbl b\\cell}\\row}{\\trowd\\cellx1000\\cellx2000"
+                      "{\\pard\\intbl c\\cell}{\\pard\\intbl d\\cell}\\row}\\pard after}")
+        << " | [0,0]a | [0,1]b | [1,0]c | [1,1]d | after";
+    // Definitions repeated after the cells, before the row ends.
+    QTest::newRow("row defined again after its cells")
+        << QByteArray("{\\rtf1\\trowd\\cellx1000\\cellx2000\\pard\\intbl a\\cell b\\cell"
+                      "\\trowd\\cellx1000\\cellx2000\\row\\pard\\intbl c\\cell d\\cell\\trowd"
+                      "\\cellx1000\\cellx2000\\row}")
+        << " | [0,0]a | [0,1]b | [1,0]c | [1,1]d | ";
+    QTest::newRow("paragraphs in a cell, a cell's format kept")
+        << QByteArray("{\\rtf1\\trowd\\cellx1000\\pard\\intbl\\qc one\\par {\\i two}\\cell\\row}")
+        << " | [0,0][centre]one | [0,0][centre]two{i} | ";
+    QTest::newRow("empty rows and cells kept")
+        << QByteArray("{\\rtf1\\trowd\\cellx1000\\cellx2000\\cellx3000\\pard\\intbl\\cell\\cell"
+                      "\\cell\\row\\pard\\intbl\\cell x\\cell\\cell\\row\\pard end}")
+        << " | [0,0] | [0,1] | [0,2] | [1,0] | [1,1]x | [1,2] | end";
+    QTest::newRow("a row with more cells widens the table")
+        << QByteArray("{\\rtf1\\pard\\intbl a\\cell\\row\\pard\\intbl b\\cell c\\cell\\row}")
+        << " | [0,0]a | [0,1] | [1,0]b | [1,1]c | ";
+    QTest::newRow("two tables apart")
+        << QByteArray("{\\rtf1\\pard\\intbl a\\cell\\row\\pard x\\par\\pard\\intbl b\\cell\\row}")
+        << " | [0,0]a | x | [0,0]b | ";
+    QTest::newRow("a table nested in a cell is kept in it")
+        << QByteArray("{\\rtf1\\trowd\\cellx4000\\pard\\intbl outer\\par"
+                      "\\pard\\intbl\\itap2 n1\\nestcell n2\\nestcell{\\*\\nesttableprops\\trowd"
+                      "\\cellx1000\\cellx2000\\nestrow}{\\nonesttables\\par}"
+                      "\\pard\\intbl\\itap2 n3\\nestcell{\\*\\nesttableprops\\trowd\\cellx1000"
+                      "\\nestrow}{\\nonesttables\\par}\\pard\\intbl\\itap1 \\cell\\row}")
+        << " | [0,0]outer | [0,0]n1<tab>n2<tab> | [0,0]n3<tab> | [0,0] | ";
+    QTest::newRow("a list item's number in a cell stays in it")
+        << QByteArray("{\\rtf1\\trowd\\cellx1000\\pard\\intbl{\\listtext\\pard\\plain 1.\\tab}a"
+                      "\\cell\\row}")
+        << " | [0,0]1.<tab>a | ";
+    QTest::newRow("cells outside any table are apart")
+        << QByteArray("{\\rtf1 a\\cell b\\row c}") << "a<tab>b | c";
+    QTest::newRow("cut inside a row") << QByteArray("{\\rtf1\\trowd\\cellx100\\pard\\intbl a\\cell b")
+                                      << " | [0,0]a | [0,1]b | ";
+    QByteArray wide = "{\\rtf1\\pard\\intbl ";
+    for (int i = 0; i < RtfReader::kMaxColumns + 2; ++i)
+        wide += QByteArray::number(i) + "\\cell ";
+    QString wideShown = QStringLiteral(" | ");
+    for (int i = 0; i < RtfReader::kMaxColumns - 1; ++i)
+        wideShown += QStringLiteral("[0,%1]%1 | ").arg(i);
+    wideShown += QStringLiteral("[0,%1]%1<tab>%2<tab>%3<tab> | ")
+                     .arg(RtfReader::kMaxColumns - 1)
+                     .arg(RtfReader::kMaxColumns)
+                     .arg(RtfReader::kMaxColumns + 1);
+    QTest::newRow("cells past the last column share it") << QByteArray(wide + "\\row}") << wideShown;
+}
+
+void TestRtfReader::tables()
+{
+    QFETCH(QByteArray, rtf);
+    QFETCH(QString, shown);
+    QCOMPARE(read(rtf), shown);
+}
+
+void TestRtfReader::longTablesAreBounded()
+{
+    // A long table of text keeps every cell, in order, in tables one after another.
+    QByteArray rows = "{\\rtf1\\trowd\\cellx1000\\cellx2000\\pard\\intbl ";
+    QStringList expected;
+    for (int i = 0; i < 1200; ++i) {
+        rows += "a" + QByteArray::number(i) + "\\cell b" + QByteArray::number(i) + "\\cell\\row ";
+        expected << QStringLiteral("a%1").arg(i) << QStringLiteral("b%1").arg(i);
+    }
+    QTextDocument doc;
+    RtfReader::Outcome outcome = RtfReader::read(rows + "}", doc, {});
+    QVERIFY(!outcome.textLimitReached);
+    QStringList cells;
+    QSet<QTextTable *> tables;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+        if (QTextTable *t = QTextCursor(b).currentTable()) {
+            tables.insert(t);
+            cells << b.text();
+        }
+    QCOMPARE(cells, expected);
+    QVERIFY(tables.size() > 1);
+    for (QTextTable *t : std::as_const(tables))
+        QCOMPARE(t->columns(), 2);
+
+    // Rows of many empty cells, a few bytes each, end at the text limit.
+    QByteArray empty = "{\\rtf1\\trowd";
+    for (int i = 1; i <= RtfReader::kMaxColumns; ++i)
+        empty += "\\cellx" + QByteArray::number(i * 100);
+    empty += "\\pard\\intbl" + QByteArray(100000 * 4, 'x').replace("xxxx", "\\row") + "}";
+    RtfReader::Limits limits;
+    limits.maxTextCharacters = 200'000;
+    outcome = RtfReader::read(empty, doc, limits);
+    QVERIFY(outcome.textLimitReached);
+    QVERIFY(outcome.textCharacters <= limits.maxTextCharacters);
 }
 
 void TestRtfReader::replacesWhatTheDocumentHeld()
