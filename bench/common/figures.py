@@ -77,6 +77,9 @@ rows = [
     ("Replay -> the balloon on screen", MS, "<= 100 ms", lambda v: v <= 100,
      [("bench/play bench_spelling, median",
        counter("bench_spelling", "BM_ReplayToFirstWord", "balloon_drawn_ms"))], None),
+    # The same Replay as a child sees it: a real X server, and speech played to a device.
+    ("... on a real display with a sound server", MS, "<= 100 ms", lambda v: v <= 100,
+     [("bench/replaysound, median", figure("replay_balloon_sound_ms"))], None),
     ("Speak -> first word", MS, "<= 50 ms", lambda v: v <= 50,
      [("bench/agent, mean", counter("bench_agent", "BM_SpeakToFirstWord", "first_word_ms"))],
      None),
