@@ -251,7 +251,8 @@ bool PulseSoundStream::open(int sampleRate, double volume)
     spec.channels = 1;
     if (!pa_sample_spec_valid(&spec))
         return false;
-    m_stream = pa_stream_new(context, "Speech", &spec, nullptr);
+    // Named so the tests can tell it from the clip program's stream (tests/e2e/lib.sh).
+    m_stream = pa_stream_new(context, "Speech and clicks", &spec, nullptr);
     if (!m_stream)
         return false;
     ++g_streamsHeld;
