@@ -18,7 +18,7 @@ out=$(mktemp)
 trap 'rm -f "$out"' EXIT
 QT_QPA_PLATFORM=xcb QUORBEL_PROGRAM_DIR=$program_dir \
   "$scripts/sound-server" "$scripts/virtual-display" 1024x768x24 \
-  "$exe" --benchmark_filter='BM_ReplayToFirstWord$' \
+  "$exe" --benchmark_filter='^BM_ReplayToFirstWord/' \
   --benchmark_out="$out" --benchmark_out_format=json || exit 1
 python3 - "$out" <<'PY'
 import json, os, sys
