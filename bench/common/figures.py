@@ -135,6 +135,10 @@ rows = [
      lambda v: v <= 100,
      [worst_of("bench_spelling", "BM_ReplayToFirstWord", "balloon_drawn_max_ms",
                "balloon_drawn_ms")], None),
+    # The same Replay as a child sees it: a real X server, and speech played to a device.
+    ("... on a real display with a sound server, median", MS, "<= 100 ms",
+     lambda v: v <= 100,
+     [("bench/replaysound, median", figure("replay_balloon_sound_ms"))], None),
     ("Speak -> first word", MS, "<= 50 ms", lambda v: v <= 50,
      [("bench/agent, mean", counter("bench_agent", "BM_SpeakToFirstWord", "first_word_ms"))],
      None),

@@ -209,10 +209,10 @@ expect_no_web_engine() {
 record_clip() {
   local input="" i
   for ((i = 0; i < 100; i++)); do
-    # The speech and the click use streams named QtmPulseStream-...; the clip's is the other.
+    # The speech and the click use streams named "Speech and clicks"; the clip's is the other.
     input=$(pactl list sink-inputs 2>/dev/null | awk '
       /^Sink Input #/ { id = substr($3, 2) }
-      /media.name = / && $0 !~ /QtmPulseStream/ { print id; exit }')
+      /media.name = / && $0 !~ /Speech and clicks/ { print id; exit }')
     [ -n "$input" ] && break
     alive || fail "the program ended while waiting for the clip's sound"
     sleep 0.1

@@ -13,9 +13,8 @@
 
 namespace {
 
-// A sound plays through the speech's way to the device (platform/speech/AudioOut.h): a sink
-// lent by its pool, written to as the device takes it, never freed while the sound server
-// may still answer for it.
+// A sound plays through the speech's way to the device (platform/speech/AudioOut.h): a
+// stream fed on the sound module's own thread; the timer here only sees it to its end.
 class PlayingSound : public QObject
 {
 public:

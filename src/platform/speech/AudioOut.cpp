@@ -20,16 +20,10 @@ QString AudioOut::deviceName()
     return module ? module->defaultOutputName() : QString();
 }
 
-int AudioOut::sinksMade()
+int AudioOut::streamsOpen()
 {
     const SoundModule *module = SoundModule::get();
-    return module ? module->sinksMade() : 0;
-}
-
-int AudioOut::sinksInUse()
-{
-    const SoundModule *module = SoundModule::get();
-    return module ? module->sinksInUse() : 0;
+    return module ? module->streamsOpen() : 0;
 }
 
 bool AudioOut::open(int sampleRate, double volume)

@@ -1,15 +1,11 @@
 #pragma once
 
-// The speech's way to the loudspeaker: a QAudioSink fed from memory, in whatever format the
-// device wants. open() is false when there is no device, and the caller keeps time itself.
-// The sink and Qt Multimedia live in the sound module (SoundModule.h), opened on first use;
-// without the module there is no device.
-//
-// The sinks come from a pool that keeps every one for the whole run: the sound server may
-// still answer for a stream a moment after it was closed (a drain it was asked for when the
-// sound ran out), and that answer is delivered to the sink object on the sound server's
-// thread. A sink freed at stop() would be written to after it was gone; one that rests in
-// the pool is only told again that it is idle. A closed sink holds no stream of the server.
+// The speech's way to the loudspeaker: a stream to the sound server, fed from memory on a
+// thread of the sound module's own, so a busy moment of the game's thread leaves no hole in
+// the sound. open() is false when there is no device (or the sound server is away), and the
+// caller keeps time itself; the next open() after the server is back is heard. The stream
+// lives in the sound module (SoundModule.h), opened on first use; without the module there
+// is no device. stop() closes the stream at once: nothing of it is heard after.
 
 #include <QVector>
 #include <QtGlobal>
@@ -30,9 +26,10 @@ public:
 
     // Adds sound to the end of what will be played.
     void append(const QVector<qint16> &samples);
-    // Hands the device as much as it will take now; call often.
+    // Hands over what the device asks for, should it not have been handed over yet; the
+    // stream is fed without it.
     void pump();
-    // Seconds of sound heard so far (written, less what the device still holds).
+    // Seconds of sound heard so far, by the sound server's clock of the stream.
     double playedSeconds() const;
     double appendedSeconds() const;
     // Everything appended has been played.
@@ -44,9 +41,8 @@ public:
     static bool hasDevice();
     // The default output's name; empty when there is none.
     static QString deviceName();
-    // Sinks made so far and sinks in use now, for the tests of the pool.
-    static int sinksMade();
-    static int sinksInUse();
+    // Streams open at the sound server now, for the tests: none once every sound stopped.
+    static int streamsOpen();
 
 private:
     std::unique_ptr<SoundStream> m_stream; // made by the module at the first open()

@@ -11,7 +11,7 @@ namespace {
 const SoundModule *openModule()
 {
     const QString path = HelperProgram::path(SoundModule::fileName());
-    // Never closed: sinks it made live to the end of the run (AudioOut.h).
+    // Never closed: its thread that talks to the sound server runs to the end of the run.
     void *handle = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
         std::fprintf(stderr, "quorbel: no sound: the sound module was not loaded: %s\n", dlerror());

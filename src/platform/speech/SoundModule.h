@@ -2,8 +2,8 @@
 
 // The way to the sound device lives in a module of its own, libquorbel-sound.so beside the
 // executable, which the game opens the first time it needs sound (or in the background once
-// the splash is up). Qt Multimedia and the sound server's client libraries are large, and
-// the loader would otherwise map and fix them all up before the first window could open.
+// the splash is up). The sound server's client libraries are large, and the loader would
+// otherwise map and fix them all up before the first window could open.
 //
 // The module is built with the game from the same sources, so the two share these C++
 // declarations; the version guards against an old module left in the program folder.
@@ -30,13 +30,14 @@ public:
 
 struct SoundModule
 {
-    static constexpr int Version = 1;
+    static constexpr int Version = 2;
     int version;
     SoundStream *(*newStream)();
-    // The default output's name; empty when there is none.
+    // The default output's name; empty when there is none. The first call connects to the
+    // sound server (waiting a moment for it).
     QString (*defaultOutputName)();
-    int (*sinksMade)();
-    int (*sinksInUse)();
+    // Streams open at the sound server now.
+    int (*streamsOpen)();
 
     // Opens the module the first time (from any thread; a second caller waits for the
     // first): the one beside the executable, else the one in QUORBEL_PROGRAM_DIR (the tests,

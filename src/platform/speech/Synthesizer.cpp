@@ -155,10 +155,12 @@ void Synthesizer::setBackend(Backend backend)
 
 void Synthesizer::loadInBackground()
 {
-    // The sound module too, so that the first word or click does not wait for the loader.
+    // The sound module too, and its connection to the sound server, so that the first word
+    // or click waits for neither the loader nor the server.
     std::thread([] {
         FliteLibrary::get();
-        SoundModule::get();
+        if (const SoundModule *module = SoundModule::get())
+            module->defaultOutputName();
     }).detach();
 }
 

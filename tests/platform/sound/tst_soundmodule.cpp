@@ -30,7 +30,7 @@ int childWithoutDevice()
     check(SoundModule::get() == nullptr, "the module was opened");
     check(!AudioOut::hasDevice(), "a device was reported");
     check(AudioOut::deviceName().isEmpty(), "a device name was given");
-    check(AudioOut::sinksMade() == 0 && AudioOut::sinksInUse() == 0, "sinks were counted");
+    check(AudioOut::streamsOpen() == 0, "streams were counted");
     AudioOut out;
     check(!out.open(16000, 1.0), "a stream opened");
     check(!out.isOpen(), "the stream says it is open");

@@ -1,8 +1,9 @@
 // The way from the program to a sound card, under a real sound server (run by
 // scripts/sound-server, whose only device is a null sink with a recorder on it): hundreds of
 // short sounds opened, played out, drained and stopped, as every spoken sentence is, with
-// the click and a clip starting and stopping in between. A sink freed while the server can
-// still answer for its stream crashes this loop within seconds; it must run to its end.
+// the click and a clip starting and stopping in between. A stream freed while the sound
+// server's thread can still call back for it crashes this loop within seconds; it must run
+// to its end.
 //
 //   QUORBEL_SOUND_CYCLES  how many sounds at most (200 unless set; the run under valgrind
 //                         uses fewer); the loop also ends after a minute on a busy machine
@@ -129,14 +130,10 @@ private Q_SLOTS:
         runFor(300);
 
         QVERIFY(played > 0 && cut > 0);
-        QCOMPARE(AudioOut::sinksInUse(), 0);
-        // Resting sinks are lent again: the pool holds what a couple of seconds of sounds
-        // need, not one sink for each sound.
-        QVERIFY2(AudioOut::sinksMade() <= 30, qPrintable(QStringLiteral("%1 sinks for %2 sounds")
-                                                             .arg(AudioOut::sinksMade())
-                                                             .arg(played + cut)));
-        qInfo("%d sounds played out, %d cut off, %d clips, %d sinks, %.1f s", played, cut, clips,
-              AudioOut::sinksMade(), took.elapsed() / 1000.0);
+        // Every stream is closed at the server once its sound stopped.
+        QCOMPARE(AudioOut::streamsOpen(), 0);
+        qInfo("%d sounds played out, %d cut off, %d clips, %.1f s", played, cut, clips,
+              took.elapsed() / 1000.0);
     }
 
     // A clip opened long before it plays (the fireworks are set up with the game and shown
@@ -184,7 +181,7 @@ private Q_SLOTS:
                  qPrintable(QStringLiteral("loudest %1").arg(listener.loudest())));
         StopSound();
         runFor(100);
-        QCOMPARE(AudioOut::sinksInUse(), 0);
+        QCOMPARE(AudioOut::streamsOpen(), 0);
     }
 
     // A sentence said at the faster pace of the real-window tests still reaches the device.
@@ -200,7 +197,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(u.isFinished(), 30000);
         QVERIFY(heard);
         QVERIFY(!u.isAudible());
-        QCOMPARE(AudioOut::sinksInUse(), 0);
+        QCOMPARE(AudioOut::streamsOpen(), 0);
     }
 
     // The pattern of a sped-up game: short sentences one after the other, some stopped in
@@ -238,7 +235,7 @@ private Q_SLOTS:
         StopSound();
         runFor(300);
         QVERIFY(said > 0);
-        QCOMPARE(AudioOut::sinksInUse(), 0);
+        QCOMPARE(AudioOut::streamsOpen(), 0);
     }
 };
 

@@ -1,0 +1,283 @@
+// Sound that holds when the computer is not quiet, under a real sound server of the test's
+// own (scripts/sound-server, which records what its device plays and lets the test take the
+// server away and bring it back on the same socket):
+// - the sound server goes away for several seconds while a character speaks: the game goes
+//   on silently, and the next sentence and the next click after it is back are heard;
+// - a long sentence said at its own pace while busy loops take the test's cores and the
+//   game's own thread is held up now and then has no hole in its sound.
+
+#include "platform/sound/Sound.h"
+#include "platform/speech/AudioOut.h"
+#include "platform/speech/Synthesizer.h"
+#include "platform/speech/Utterance.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTest>
+#include <QThread>
+#include <cmath>
+#include <sched.h>
+#include <sys/resource.h>
+
+namespace {
+
+constexpr int kRate = 16000; // the recording's: 16-bit samples, one channel
+
+void runFor(int ms)
+{
+    QDeadlineTimer until(ms);
+    while (!until.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+QString asset(const QString &relative)
+{
+    return QDir(qEnvironmentVariable("QUORBEL_ASSETS")).filePath(relative);
+}
+
+// What the sound server's device has played, as recorded by scripts/sound-server.
+class Recording
+{
+public:
+    Recording() : m_path(qEnvironmentVariable("SOUND_SERVER_RECORD")) {}
+    bool usable() const { return !m_path.isEmpty() && QFileInfo(m_path).isFile(); }
+    qint64 end() const { return QFileInfo(m_path).size() & ~qint64(1); }
+    QVector<qint16> since(qint64 from) const
+    {
+        QFile f(m_path);
+        if (!f.open(QIODevice::ReadOnly) || !f.seek(from))
+            return {};
+        const QByteArray bytes = f.readAll();
+        QVector<qint16> samples(bytes.size() / 2);
+        memcpy(samples.data(), bytes.constData(), size_t(samples.size()) * 2);
+        return samples;
+    }
+    // How loud the loudest 50 ms since `from` was (root mean square), waiting up to ms for
+    // the recorder to write down what was played.
+    double loudestSince(qint64 from, int ms) const
+    {
+        QDeadlineTimer deadline(ms);
+        double loudest = 0;
+        do {
+            const QVector<qint16> s = since(from);
+            const qsizetype window = kRate / 20;
+            for (qsizetype a = 0; a + window <= s.size(); a += window / 2) {
+                double sum = 0;
+                for (qsizetype i = a; i < a + window; ++i)
+                    sum += double(s.at(i)) * s.at(i);
+                loudest = qMax(loudest, std::sqrt(sum / window));
+            }
+            if (loudest > 300)
+                break;
+            runFor(100);
+        } while (!deadline.hasExpired());
+        return loudest;
+    }
+
+private:
+    QString m_path;
+};
+
+bool serverControl(const char *what)
+{
+    const QString script = qEnvironmentVariable("SOUND_SERVER");
+    return QProcess::execute(QStringLiteral("bash"), {script, QString::fromLatin1(what)}) == 0;
+}
+
+double cpuSeconds()
+{
+    rusage r{};
+    getrusage(RUSAGE_SELF, &r);
+    return double(r.ru_utime.tv_sec + r.ru_stime.tv_sec) +
+           double(r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e6;
+}
+
+// Says the text to its end (or gives up after the time); true when it finished.
+bool say(const QString &text, int ms = 30000)
+{
+    Utterance u(text, {});
+    u.start();
+    QDeadlineTimer deadline(ms);
+    while (!u.isFinished() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return u.isFinished();
+}
+
+// The longest run of samples no louder than the quietest a tone can be, between the first
+// and the last loud sample, in seconds.
+double longestHole(const QVector<qint16> &s)
+{
+    qsizetype first = -1, last = -1;
+    for (qsizetype i = 0; i < s.size(); ++i)
+        if (std::abs(s.at(i)) > 1000) {
+            if (first < 0)
+                first = i;
+            last = i;
+        }
+    qsizetype longest = 0, run = 0;
+    for (qsizetype i = first; first >= 0 && i <= last; ++i) {
+        run = std::abs(s.at(i)) <= 64 ? run + 1 : 0;
+        longest = qMax(longest, run);
+    }
+    return double(longest) / kRate;
+}
+
+} // namespace
+
+class tst_SoundHold : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY2(AudioOut::hasDevice(),
+                 "no sound device: this test runs under scripts/sound-server");
+        QVERIFY2(Recording().usable() && !qEnvironmentVariableIsEmpty("SOUND_SERVER"),
+                 "this test runs under scripts/sound-server --record");
+    }
+
+    // The server goes away in the middle of a sentence and stays away for six seconds (a
+    // slow restart of the desktop's sound service): the sentence ends on the clock, a
+    // sentence and a click while it is away end silently without a wait, nothing looks for
+    // the server in a loop, and once it is back the next sentence and the next click are
+    // heard.
+    void speechAndClickAreHeardAgainAfterTheServerWasAway()
+    {
+        Recording heard;
+        qint64 from = heard.end();
+        QVERIFY(say(QStringLiteral("Hello.")));
+        QVERIFY2(heard.loudestSince(from, 3000) > 300, "the first sentence was not heard");
+
+        auto *speaking = new Utterance(QStringLiteral("I am going to spell a very long word for "
+                                                      "you, so listen to every letter."),
+                                       {});
+        speaking->start();
+        QTRY_VERIFY_WITH_TIMEOUT(speaking->position() > 0.3, 10000);
+        QElapsedTimer away;
+        away.start();
+        const double cpuBefore = cpuSeconds();
+        QVERIFY(serverControl("--stop"));
+        QTRY_VERIFY_WITH_TIMEOUT(speaking->isFinished(), 30000);
+        delete speaking;
+
+        QElapsedTimer quick;
+        quick.start();
+        QVERIFY(say(QStringLiteral("Are you there?"), 15000));
+        QVERIFY(sndPlaySound(asset(QStringLiteral("Click7.wav"))));
+        QVERIFY2(quick.elapsed() < 10000, "speech waited for the server that is away");
+        while (away.elapsed() < 6000)
+            runFor(50);
+        const double cpuAway = cpuSeconds() - cpuBefore;
+        // A loop looking for the server would take a core to itself.
+        QVERIFY2(cpuAway < 0.5 * away.elapsed() / 1000.0,
+                 qPrintable(QStringLiteral("%1 s of processor time in %2 s away")
+                                .arg(cpuAway)
+                                .arg(away.elapsed() / 1000.0)));
+        QVERIFY(serverControl("--start"));
+
+        from = heard.end();
+        QVERIFY(say(QStringLiteral("I am back.")));
+        QVERIFY2(heard.loudestSince(from, 3000) > 300,
+                 "the first sentence after the server came back was not heard");
+        runFor(300);
+        from = heard.end();
+        QVERIFY(sndPlaySound(asset(QStringLiteral("Click7.wav"))));
+        QVERIFY2(heard.loudestSince(from, 3000) > 300,
+                 "the click after the server came back was not heard");
+        StopSound();
+        runFor(100);
+        QCOMPARE(AudioOut::streamsOpen(), 0);
+    }
+
+    // Seven seconds of speech with no silence of its own (a tone stands in for the voice),
+    // said while busy loops run on every core the test may use and the game's own thread is
+    // held up twice for longer than a moment: the device hears it without a hole, and the
+    // sentence does not end before its sound has been heard.
+    void longSentenceHasNoHoleOnABusyComputer()
+    {
+        Synthesizer::setBackend([](const QString &text, const SynthVoice &) {
+            SynthResult r;
+            r.ok = true;
+            r.sampleRate = Utterance::SampleRate;
+            r.samples.resize(qsizetype(text.size()) * Utterance::SampleRate / 28);
+            for (qsizetype i = 0; i < r.samples.size(); ++i)
+                r.samples[i] = qint16(9000 * std::sin(2 * M_PI * 300 * double(i) /
+                                                      Utterance::SampleRate));
+            return r;
+        });
+        const QString sentence = QStringLiteral(
+            "Listen carefully, because this is a long sentence that goes on and on about "
+            "elephants and their trunks and the things they carry from the river to the "
+            "village every single morning of the year");
+        Utterance u(sentence, {});
+        u.prepare();
+        QTRY_VERIFY_WITH_TIMEOUT(u.duration() > 0, 10000);
+        const double length = u.duration();
+        QVERIFY2(length > 5, qPrintable(QString::number(length)));
+
+        cpu_set_t cores;
+        CPU_ZERO(&cores);
+        const int coreCount =
+            sched_getaffinity(0, sizeof(cores), &cores) == 0 ? CPU_COUNT(&cores) : 2;
+        QList<QProcess *> busy;
+        for (int i = 0; i < qBound(2, 3 * coreCount, 12); ++i) {
+            auto *p = new QProcess(this);
+            p->start(QStringLiteral("sh"), {QStringLiteral("-c"),
+                                            QStringLiteral("while :; do :; done")});
+            busy << p;
+        }
+
+        runFor(500); // what came before is written down first
+        Recording heard;
+        const qint64 from = heard.end();
+        QElapsedTimer took;
+        took.start();
+        u.start();
+        bool stalledOnce = false, stalledTwice = false;
+        while (!u.isFinished() && took.elapsed() < 60000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            // The game's thread held up (a long drawing, a page of text laid out) for longer
+            // than a device's own buffer lasts.
+            if (!stalledOnce && u.position() > 1.5) {
+                stalledOnce = true;
+                QThread::msleep(700);
+            } else if (!stalledTwice && u.position() > 4.0) {
+                stalledTwice = true;
+                QThread::msleep(700);
+            }
+        }
+        const double said = took.elapsed() / 1000.0;
+        const int loops = int(busy.size());
+        for (QProcess *p : busy) {
+            p->kill();
+            p->waitForFinished(5000);
+        }
+        qDeleteAll(busy);
+        Synthesizer::setBackend({});
+        QVERIFY(u.isFinished());
+        QVERIFY(stalledTwice);
+        QVERIFY2(said >= length - 0.1, qPrintable(QStringLiteral("%1 s of sound said in %2 s")
+                                                      .arg(length)
+                                                      .arg(said)));
+
+        runFor(500);
+        QVector<qint16> samples;
+        QDeadlineTimer wait(5000);
+        do {
+            samples = heard.since(from);
+            runFor(100);
+        } while (samples.size() < qsizetype(length * kRate) && !wait.hasExpired());
+        const double hole = longestHole(samples);
+        qInfo("%.1f s of sound said in %.1f s beside %d busy loops; longest hole %.3f s", length,
+              said, loops, hole);
+        QVERIFY2(hole <= 0.05, qPrintable(QStringLiteral("a hole of %1 s").arg(hole)));
+    }
+};
+
+QTEST_MAIN(tst_SoundHold)
+#include "tst_soundhold.moc"
