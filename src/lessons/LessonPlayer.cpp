@@ -377,7 +377,8 @@ bool LessonPlayer::rowFailed(int number, const QString &description, const QStri
         const int answer = Dialogs::instance().MsgBox(
             QStringLiteral("A multimedia file that is part of the lesson could not be found. Do "
                            "you wish to continue with the rest of the lesson?") +
-                missingFileLine(row) + cannotPlayLine(number, description),
+                missingFileLine(row) + missingProgramLine(number, description, row) +
+                cannotPlayLine(number, description),
             vbYesNo);
         if (answer == vbYes && going()) {
             // Yes goes on with the next row.
