@@ -68,10 +68,11 @@ std::optional<SetContents> SaveSetFile(const QString &programFolder, bool playIn
                                        const QString &netPath);
 
 // The rounds of the key HashPassword makes, and the most a stored key may name: a count above
-// it is not one of ours, and one check at that count stays well under half a second
-// (bench/password).
+// it is not one of ours. One check at the most takes about twice as long as one at the rounds
+// we write (bench/password: about 0.45 s on a busy machine, against 0.22 s), so a damaged or
+// planted Set cannot hold the password box for seconds.
 inline constexpr int kPasswordIterations = 100000;
-inline constexpr int kMaxPasswordIterations = 1000000;
+inline constexpr int kMaxPasswordIterations = 200000;
 
 // "pbkdf2-sha256$<iterations>$<salt, base64>$<key, base64>" with a fresh random salt; an
 // empty password stays empty (no password).

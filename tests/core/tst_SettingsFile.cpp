@@ -477,6 +477,12 @@ private Q_SLOTS:
         QTest::newRow("too many rounds, its own text")
             << "pbkdf2-sha256$99999999$c2FsdA==$AAAAAAAAAAAAAAAAAAAAAA=="
             << "pbkdf2-sha256$99999999$c2FsdA==$AAAAAAAAAAAAAAAAAAAAAA==" << false;
+        QTest::newRow("one round more than the most, its own text")
+            << "pbkdf2-sha256$" + QString::number(kMaxPasswordIterations + 1) +
+                   "$c2FsdA==$AAAAAAAAAAAAAAAAAAAAAA=="
+            << "pbkdf2-sha256$" + QString::number(kMaxPasswordIterations + 1) +
+                   "$c2FsdA==$AAAAAAAAAAAAAAAAAAAAAA=="
+            << false;
         QTest::newRow("key prefix alone") << "pbkdf2-sha256$"
                                           << "pbkdf2-sha256$" << false;
     }

@@ -186,6 +186,7 @@ void openToRead(QFile &file, const QString &realPath, const QString &shownPath)
             FileErrors::raise(FileErrors::PathFileAccess, shownPath);
         }
         return;
+    case RegularFile::Outcome::Missing:
     case RegularFile::Outcome::Link:
         FileErrors::raise(FileErrors::FileNotFound, shownPath);
     case RegularFile::Outcome::Folder:
@@ -195,7 +196,6 @@ void openToRead(QFile &file, const QString &realPath, const QString &shownPath)
                            QStringLiteral("%1: \"%2\" is not a file")
                                .arg(FileErrors::description(FileErrors::PathFileAccess),
                                     PathResolver::resolve(shownPath)));
-    case RegularFile::Outcome::Missing:
     case RegularFile::Outcome::Failed:
         break;
     }

@@ -29,7 +29,7 @@ void deleteFolder(const QString &path);
 void makeFolder(const QString &path);
 // Opens a file to read it (realPath on disk; shownPath named in errors), only when it is a
 // regular file: checked without blocking, so a FIFO or a device never stalls the program.
-// 53 missing or a symbolic link (never followed), 76 its folder missing, 75 a folder or
+// 53 missing (its folder too) or a symbolic link (never followed), 75 a folder or
 // anything that is not a file ("... is not a file", naming it), 70 permission denied.
 void openToRead(QFile &file, const QString &realPath, const QString &shownPath);
 // Names (not paths) of the files in folder, no sub-folders, hidden files or symbolic links,
