@@ -217,7 +217,10 @@ int main(int, char **argv)
     {
     };
     int fds[2] = {-1, -1};
-    if (onX() && !cache.empty() && ::stat(cache.c_str(), &st) == 0 && ::pipe(fds) == 0) {
+    // Only a regular file can be a kept picture (a link or a FIFO never is): nothing to show
+    // otherwise, and no process split off for it.
+    if (onX() && !cache.empty() && ::lstat(cache.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+        ::pipe(fds) == 0) {
         if (fds[0] > 2 && fds[1] > 2) {
             splitOffPicture(fds);
         } else {

@@ -4,6 +4,7 @@
 #include "core/PasswordKey.h"
 #include "platform/files/FileErrors.h"
 #include "platform/files/PathResolver.h"
+#include "platform/files/RegularFile.h"
 #include "platform/files/TextFile.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/RuntimeError.h"
@@ -13,12 +14,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <unistd.h>
 
 namespace {
 
 const QString kHashPrefix = QStringLiteral("pbkdf2-sha256$");
-constexpr int kIterations = 100000;
-constexpr int kMaxIterations = 1000000; // a stored count above this is not one of ours
+constexpr int kIterations = kPasswordIterations;
+constexpr int kMaxIterations = kMaxPasswordIterations;
 constexpr int kSaltBytes = 16;
 constexpr int kKeyBytes = 32;
 
@@ -49,16 +51,29 @@ public:
 
     void open()
     {
-        const QFileInfo info(m_file.fileName());
-        if (!info.exists())
+        // Read as every data file is read: only a regular file, a link never followed (it is
+        // a missing file), a FIFO or a device never waited on.
+        const RegularFile::Opened o = RegularFile::open(QFile::encodeName(m_file.fileName()));
+        switch (o.outcome) {
+        case RegularFile::Outcome::Opened:
+            if (m_file.open(o.fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+                break;
+            ::close(o.fd);
+            setFileError(FileErrors::PathFileAccess, m_shownPath,
+                         QStringLiteral("cannot be opened for reading."));
+        case RegularFile::Outcome::Missing:
+        case RegularFile::Outcome::Link:
             setFileError(FileErrors::FileNotFound, m_shownPath,
                          QStringLiteral("is missing from the program folder."));
-        if (info.isDir())
+        case RegularFile::Outcome::Folder:
             setFileError(FileErrors::PathFileAccess, m_shownPath,
                          QStringLiteral("is a folder, not a file."));
-        if (!m_file.open(QIODevice::ReadOnly)) {
+        case RegularFile::Outcome::NotAFile:
+            setFileError(FileErrors::PathFileAccess, m_shownPath,
+                         QStringLiteral("is not a file."));
+        case RegularFile::Outcome::Failed:
             try {
-                FileErrors::raiseFor(m_file, m_shownPath);
+                FileErrors::raiseFor(m_file, m_shownPath, o.error);
             } catch (const RuntimeError &e) {
                 setFileError(e.number(), m_shownPath,
                              QStringLiteral("cannot be opened for reading."));
@@ -235,7 +250,8 @@ SetContents ReadSetFile(const QString &programFolder, bool *programEnding)
 QString StoredPasswordFor(const QString &passwordBox, const QString &currentStored)
 {
     if (passwordBox == kUnchangedPassword) {
-        if (currentStored.isEmpty() || IsPasswordHash(currentStored))
+        // A key (a damaged one too: its text is no password) stays as it is.
+        if (currentStored.isEmpty() || LooksLikePasswordHash(currentStored))
             return currentStored;
         return HashPassword(currentStored); // a plain password from an older file
     }
@@ -353,6 +369,11 @@ bool IsPasswordHash(const QString &stored)
     return parseHash(stored, &h);
 }
 
+bool LooksLikePasswordHash(const QString &stored)
+{
+    return stored.startsWith(kHashPrefix);
+}
+
 bool PasswordMatches(const QString &typed, const QString &stored)
 {
     if (stored.isEmpty())
@@ -360,5 +381,9 @@ bool PasswordMatches(const QString &typed, const QString &stored)
     ParsedHash h;
     if (parseHash(stored, &h))
         return constantTimeEquals(deriveKey(typed, h.salt, h.iterations, int(h.key.size())), h.key);
+    // A key that is damaged opens with nothing: least of all with its own text, which anyone
+    // who can read the settings file could type.
+    if (LooksLikePasswordHash(stored))
+        return false;
     return constantTimeEquals(typed.toUtf8(), stored.toUtf8());
 }

@@ -67,12 +67,22 @@ std::optional<SetContents> SaveSetFile(const QString &programFolder, bool playIn
                                        const QString &currentStoredPassword, bool network,
                                        const QString &netPath);
 
+// The rounds of the key HashPassword makes, and the most a stored key may name: a count above
+// it is not one of ours. One check at the most takes about twice as long as one at the rounds
+// we write (bench/password: about 0.45 s on a busy machine, against 0.22 s), so a damaged or
+// planted Set cannot hold the password box for seconds.
+inline constexpr int kPasswordIterations = 100000;
+inline constexpr int kMaxPasswordIterations = 200000;
+
 // "pbkdf2-sha256$<iterations>$<salt, base64>$<key, base64>" with a fresh random salt; an
 // empty password stays empty (no password).
 QString HashPassword(const QString &plain);
 // True when stored is in the form HashPassword makes.
 bool IsPasswordHash(const QString &stored);
+// True when stored begins as HashPassword's form does, whole or damaged.
+bool LooksLikePasswordHash(const QString &stored);
 // Whether a typed password opens what is stored. Stored empty: no password is set, so
-// anything opens it. A plain stored password (older files) is compared as text. The
-// comparison takes the same time wherever the texts differ.
+// anything opens it. A plain stored password (older files) is compared as text; a key that is
+// damaged opens with nothing (never with its own text). The comparison takes the same time
+// wherever the texts differ.
 bool PasswordMatches(const QString &typed, const QString &stored);

@@ -5,6 +5,7 @@
 #include "menu/MainMenu.h"
 #include "platform/display/EarlySplashGame.h"
 #include "platform/files/AppPaths.h"
+#include "platform/files/FileOps.h"
 #include "platform/files/PathResolver.h"
 #include "platform/files/TextFile.h"
 #include "platform/speech/Synthesizer.h"
@@ -12,6 +13,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EndProgram.h"
 #include "platform/ui/PictureBox.h"
+#include "platform/ui/RuntimeError.h"
 #include "platform/ui/StartupTrace.h"
 #include "platform/ui/Waits.h"
 
@@ -154,9 +156,14 @@ SplashScreen::Branding SplashScreen::ReadBranding(const QString &programFolder)
     };
 
     // Program-folder files are found without regard to case, as every other one is.
-    QFile file(PathResolver::resolve(programFolder + QStringLiteral("/Details.txt")));
-    if (!file.open(QIODevice::ReadOnly))
+    // Only a regular file: a FIFO under the name must not hold the splash for ever.
+    const QString details = PathResolver::resolve(programFolder + QStringLiteral("/Details.txt"));
+    QFile file;
+    try {
+        FileOps::openToRead(file, details, details);
+    } catch (const RuntimeError &) {
         return fail();
+    }
     const QString text = TextFile::decode(file.read(kBrandingReadLimit));
     file.close();
     const QStringList lines = TextFile::splitLines(text);

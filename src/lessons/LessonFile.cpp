@@ -276,8 +276,13 @@ void LessonFile::save(const QString &path, const QList<Row> &rows, const Quiz &q
         copies = copies || (kind && kind->media && !row.source.isEmpty());
     }
     try {
-        if (copies || policy == CopyPolicy::Replace)
+        if (copies || policy == CopyPolicy::Replace) {
+            // A lesson folder that is a symbolic link is replaced by a folder of our own, as
+            // the player treats it as missing: nothing is ever copied where the link points.
+            if (PathResolver::isLink(folder))
+                FileOps::deleteFile(folder);
             FileOps::makeFolder(folder);
+        }
     } catch (const RuntimeError &e) {
         fail(e.number(), path,
              QStringLiteral(" cannot be saved: its folder could not be made (%1).")

@@ -48,7 +48,8 @@ QImage read(const QString &path, const SizeFor &sizeFor)
     if (!info.exists() || info.isSymLink())
         FileErrors::raise(FileErrors::FileNotFound, path);
     if (!info.isFile())
-        invalid(path, QStringLiteral("it is a folder"));
+        invalid(path, info.isDir() ? QStringLiteral("it is a folder")
+                                   : QStringLiteral("it is not a file"));
     if (info.size() == 0)
         return {};
 

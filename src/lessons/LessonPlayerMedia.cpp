@@ -15,6 +15,7 @@
 #include "platform/media/MediaPlayer.h"
 #include "platform/richtext/DocumentFile.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/RuntimeError.h"
 #include "platform/ui/Waits.h"
 
 #include <QFrame>
@@ -69,6 +70,15 @@ QString LessonPlayer::cannotPlayLine(int number, const QString &description)
         return {};
     const QString reason = MediaPlayer::cannotPlayReason(description);
     return reason.isEmpty() ? QString() : kCrLf + QStringLiteral("It cannot be played: ") + reason;
+}
+
+QString LessonPlayer::missingProgramLine(int number, const QString &description,
+                                        const QString &row)
+{
+    // A web row needs the browser program, not a file: the box names the program.
+    if (number != RuntimeError::FileNotFound || !row.startsWith(QLatin1String("<WR>")))
+        return {};
+    return kCrLf + kCrLf + description;
 }
 
 QString LessonPlayer::missingFileLine(const QString &row)
@@ -179,6 +189,16 @@ void LessonPlayer::webRow(const QString &payload)
     }
     // Every web row opens a window of its own; an earlier one stays open.
     objBrowser = BrowserWindow::create();
+    const QString unavailable = objBrowser->unavailable();
+    if (!unavailable.isEmpty()) {
+        // No program to show web pages with: the box for missing media says what is missing,
+        // and the lesson may go on without the page.
+        objBrowser.reset();
+        throw RuntimeError(RuntimeError::FileNotFound,
+                           QStringLiteral("The web page \"%1\" cannot be shown: the program that "
+                                          "shows web pages is missing (%2).")
+                               .arg(payload, unavailable));
+    }
     objBrowser->setVisible(true);
     objBrowser->Navigate(address);
 }

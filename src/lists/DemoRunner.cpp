@@ -2,6 +2,7 @@
 
 #include "core/CharacterPlace.h"
 #include "core/Common.h"
+#include "platform/files/FileOps.h"
 #include "platform/files/PathResolver.h"
 #include "platform/ui/Clock.h"
 #include "platform/ui/EndProgram.h"
@@ -304,9 +305,16 @@ bool DemoRunner::sampleMayBeWritten(const QString &path, const QByteArray &sampl
     for (const QString &entry : entries) {
         if (entry.compare(info.fileName(), Qt::CaseInsensitive) != 0)
             continue;
-        QFile existing(folder.filePath(entry));
-        if (!existing.open(QIODevice::ReadOnly) || existing.size() != sample.size() ||
-            existing.readAll() != sample) {
+        // Only a regular file is compared (a FIFO under the name is never waited on); anything
+        // else under the name is kept as it is.
+        QFile existing;
+        bool opened = true;
+        try {
+            FileOps::openToRead(existing, folder.filePath(entry), folder.filePath(entry));
+        } catch (const RuntimeError &) {
+            opened = false;
+        }
+        if (!opened || existing.size() != sample.size() || existing.readAll() != sample) {
             note(QStringLiteral("kept ") + entry);
             return false;
         }

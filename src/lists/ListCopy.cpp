@@ -79,10 +79,15 @@ QString whyNotOfKind(const QString &word, const QString &path, const QString &sh
         const QStringList lines = ListFile::readLines(path);
         if (readsAsLesson(path))
             return head + QStringLiteral(" (it is a lesson).");
+        // A list without a word or a question is a file of no bytes (or of blank lines, as
+        // the readers take it): the creators and editors save such lists themselves, so they
+        // import as they are. A file with text in it needs a line its kind can use.
+        bool blank = true;
         bool usable = false;
         for (const QString &line : lines) {
             if (isBinaryLine(line))
                 return head + QStringLiteral(" (it is not a text file).");
+            blank = blank && line.trimmed().isEmpty();
             if (word == QLatin1String("Spell")) {
                 usable =
                     usable || !SpellingListFile::splitRecord(line).spelling.trimmed().isEmpty();
@@ -94,7 +99,7 @@ QString whyNotOfKind(const QString &word, const QString &path, const QString &sh
                 usable = usable || MathQuizFile::splitRecord(line, e);
             }
         }
-        if (!usable)
+        if (!blank && !usable)
             return head + QStringLiteral(" (it holds no line %1 can use).").arg(what);
     } catch (const RuntimeError &e) {
         // A file that cannot be reached at all (gone, refused) is no question of its kind:

@@ -197,6 +197,12 @@ private Q_SLOTS:
                                  << "is missing";
         QTest::newRow("folder") << QByteArray("<folder>") << "75"
                                 << "is a folder";
+        // Read as every data file is: a link is a missing file (a whole Set outside with a
+        // password of its own opens nothing), and a FIFO is not waited on.
+        QTest::newRow("link") << QByteArray("<link>") << "53"
+                              << "is missing";
+        QTest::newRow("FIFO") << QByteArray("<fifo>") << "75"
+                              << "is not a file";
         QTest::newRow("empty") << QByteArray() << "62"
                                << "ends before line 1";
         QTest::newRow("one line") << QByteArray("Intro\r\n") << "62"
@@ -209,11 +215,20 @@ private Q_SLOTS:
         QFETCH(QByteArray, bytes);
         QFETCH(QString, number);
         QFETCH(QString, says);
+        const QString outside = m_dir->path() + "/Share/Set";
+        putBytes(outside, "No Intro\r\nknown\r\nlocal\r\n");
         if (bytes == "<folder>")
             QDir().mkpath(setFile());
+        else if (bytes == "<link>")
+            QVERIFY(QFile::link(outside, setFile()));
+        else if (bytes == "<fifo>")
+            QVERIFY(makeFifo(setFile()));
         else if (bytes != "<missing>")
             putBytes(setFile(), bytes);
-        ReadSetFile(program());
+        SetContents c;
+        QVERIFY2(finishesWithin([&] { c = ReadSetFile(program()); }, setFile()),
+                 "the reading waited on Set");
+        QVERIFY(c.editPassword.isEmpty());
         QVERIFY(!m_dialogs.shown().isEmpty());
         const QString prompt = m_dialogs.shown().first().prompt;
         QCOMPARE(boxKind(m_dialogs.shown().first()), "error " + number);
@@ -451,11 +466,25 @@ private Q_SLOTS:
         QTest::newRow("hash, other") << "pass word" << hash << false;
         QTest::newRow("hash, the hash itself") << hash << hash << false;
         QTest::newRow("hash, asterisks") << "****" << hash << false;
-        QTest::newRow("malformed hash is plain") << "pbkdf2-sha256$x$y$z"
-                                                 << "pbkdf2-sha256$x$y$z" << true;
-        QTest::newRow("too many rounds is plain")
+        // A value in the key's own form that is damaged opens with nothing: neither with its
+        // own text (anyone who can read the file could type it) nor with the password it kept.
+        const QString cut = hash.left(hash.lastIndexOf('$') + 3); // a key of one byte
+        QTest::newRow("damaged key, its own text") << cut << cut << false;
+        QTest::newRow("damaged key, the password")
+            << QString::fromUtf8("p\xc3\xa4ss w\xc3\xb6rd") << cut << false;
+        QTest::newRow("malformed key, its own text") << "pbkdf2-sha256$x$y$z"
+                                                     << "pbkdf2-sha256$x$y$z" << false;
+        QTest::newRow("too many rounds, its own text")
             << "pbkdf2-sha256$99999999$c2FsdA==$AAAAAAAAAAAAAAAAAAAAAA=="
-            << "pbkdf2-sha256$99999999$c2FsdA==$AAAAAAAAAAAAAAAAAAAAAA==" << true;
+            << "pbkdf2-sha256$99999999$c2FsdA==$AAAAAAAAAAAAAAAAAAAAAA==" << false;
+        QTest::newRow("one round more than the most, its own text")
+            << "pbkdf2-sha256$" + QString::number(kMaxPasswordIterations + 1) +
+                   "$c2FsdA==$AAAAAAAAAAAAAAAAAAAAAA=="
+            << "pbkdf2-sha256$" + QString::number(kMaxPasswordIterations + 1) +
+                   "$c2FsdA==$AAAAAAAAAAAAAAAAAAAAAA=="
+            << false;
+        QTest::newRow("key prefix alone") << "pbkdf2-sha256$"
+                                          << "pbkdf2-sha256$" << false;
     }
     void passwordMatches()
     {
@@ -474,6 +503,11 @@ private Q_SLOTS:
         QVERIFY(PasswordMatches("pw", a) && PasswordMatches("pw", b));
         QCOMPARE(HashPassword(QString()), QString());
         QCOMPARE(StoredPasswordFor(QString(), "whatever"), QString());
+        // Saving with the password box untouched keeps a damaged key as it is: hashing its
+        // text would make that text the password.
+        const QString damaged = a.left(a.size() - 4);
+        QCOMPARE(StoredPasswordFor(kUnchangedPassword, damaged), damaged);
+        QVERIFY(IsPasswordHash(StoredPasswordFor(kUnchangedPassword, "plain")));
     }
 };
 

@@ -7,7 +7,10 @@
 #   the lesson away;
 # - a lesson whose folder holds a link to a file outside: the missing-media box comes, the
 #   file's words never show, and an export of the lesson to the "memory stick" leaves the
-#   link out.
+#   link out;
+# - the starter (the program folder's quorbel) with the splash's kept picture a link to a
+#   user's file, then a FIFO: each start reaches the menu, the picture is kept in a file of its
+#   own in the link's or the FIFO's place, and the user's file is byte for byte as it was.
 # Fails on a crash, a hang or a file that changed. Saves a screenshot of each box.
 set -uo pipefail
 source "$(dirname "$0")/lib.sh"
@@ -35,6 +38,28 @@ inner() {
     sleep 0.4
     click 552 432
   }
+
+  # --- The splash's kept picture a link to a user's file, then a FIFO ---
+  cache=$work/cache/quorbel/splash
+  picture_kept() { [ -f "$cache" ] && [ ! -L "$cache" ] && [ -s "$cache" ]; }
+  local kind
+  for kind in link fifo; do
+    log=$work/run-cache-$kind.log
+    rm -rf "$work/cache"
+    mkdir -p "$work/cache/quorbel"
+    if [ "$kind" = link ]; then
+      ln -s "$work/outside/thesis.txt" "$cache"
+    else
+      mkfifo "$cache"
+    fi
+    start_program HOME="$stick"
+    wait_stage # the menu, or a failure naming where the start stopped
+    poll_every 0.2 "the splash's picture kept in place of the $kind" 20 picture_kept
+    shot "cache-$kind-menu"
+    cmp -s "$work/outside/thesis.txt" "$work/thesis-before" ||
+      fail "the user's file behind the cache's link changed"
+    stop_program
+  done
 
   # --- Edit Quiz on a full disk ---
   if [ "$full_disk" = 1 ]; then
@@ -113,7 +138,7 @@ inner() {
   grep -rqs "SECRET WORDS" "$stick" && fail "the linked file's words reached the stick"
   [ -f "$stick/LLinked/own.txt" ] || fail "the lesson's own file did not reach the stick"
   stop_program
-  echo "a full disk kept the quiz, a huge document was refused, a link was never followed; screenshots in $shots"
+  echo "a full disk kept the quiz, a huge document was refused, a link was never followed, a linked or FIFO cache was replaced; screenshots in $shots"
 }
 run_inner_on_display
 
@@ -150,6 +175,9 @@ mkdir -p "$lessons_aside/LBig"
 yes 'The planets go round the Sun, each on its own path.' | head -c 50M >"$lessons_aside/LBig/big.txt"
 "$lesson_make" "$work/big.src" "$lessons_aside/Big" || give_up "the big lesson could not be made"
 printf 'SECRET WORDS\r\n' >"$work/outside/secret.txt"
+# The user's file a link at the splash's cache points to.
+printf 'Two years of notes.\n' >"$work/outside/thesis.txt"
+cp "$work/outside/thesis.txt" "$work/thesis-before"
 printf '%s\n' 'Document: link.txt' 'Speech: After the link.' >"$work/link.src"
 mkdir -p "$lessons_aside/LLinked"
 ln -s "$work/outside/secret.txt" "$lessons_aside/LLinked/link.txt"

@@ -533,6 +533,31 @@ private Q_SLOTS:
         QVERIFY(!player->img->isVisible());
     }
 
+    // A web row whose browser program is missing: the box for missing media says so, naming
+    // the program; Yes goes on with the lesson, and the pause after it has no window to hold on.
+    void aMissingBrowserProgramIsNamed()
+    {
+        QTemporaryDir nowhere;
+        const QByteArray programDir = qgetenv("QUORBEL_PROGRAM_DIR");
+        qputenv("QUORBEL_PROGRAM_DIR", QFile::encodeName(nowhere.path()));
+        BrowserWindow::setFactory({}); // the real browser, whose program is nowhere to be found
+        const auto restore = qScopeGuard([&] {
+            qputenv("QUORBEL_PROGRAM_DIR", programDir);
+            FakeBrowserEngine::install();
+        });
+        env->dialogs.answerMsgBox(vbYes);
+        lesson({"<WR>http://example.org/moon", "<PA>", "<SP>Next row"});
+        QVERIFY(play());
+        const QStringList prompts = env->dialogs.prompts();
+        QCOMPARE(prompts.size(), 1);
+        QVERIFY2(prompts.first().startsWith(kMissingBox + "\r\n\r\nThe web page "
+                                                          "\"http://example.org/moon\" cannot "
+                                                          "be shown") &&
+                     prompts.first().contains("quorbel-browser"),
+                 qPrintable(prompts.first()));
+        QCOMPARE(merlin("Speak"), QStringList{"Next row"});
+    }
+
     // Files that are there but cannot be shown end play with the error box, which names the
     // file and why.
     void unshowableFiles_data()

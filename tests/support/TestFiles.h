@@ -15,4 +15,11 @@ QByteArray fileBytes(const QString &path);
 void putBytes(const QString &path, const QByteArray &bytes);
 // The run-time error number fn raises, or 0 when it raises none.
 int errorNumberOf(const std::function<void()> &fn);
+// Makes a FIFO (a named pipe) at path; false when it cannot be made.
+bool makeFifo(const QString &path);
+// Runs fn on a thread of its own and waits for it at most `seconds`. Past that, whatever is
+// blocked on the FIFO at fifoPath is let go (a writer opens it and closes it again), so a
+// reader that waits on a FIFO fails its test instead of hanging it. True when fn finished in
+// time. An exception fn throws is thrown again here.
+bool finishesWithin(const std::function<void()> &fn, const QString &fifoPath, int seconds = 20);
 } // namespace TestFiles

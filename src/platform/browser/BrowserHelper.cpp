@@ -79,6 +79,7 @@ bool BrowserHelper::start()
                 readOutput();
         },
         [this](QProcess *from) { processGone(from); }, &why);
+    m_startFailure = why;
     if (!process)
         return false;
     m_process = process;

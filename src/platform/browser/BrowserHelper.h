@@ -41,6 +41,9 @@ public:
     // The program's process id while it runs (0 when it does not).
     qint64 processId() const;
     bool running() const;
+    // Why the program could not be started the last time it was tried, naming it (empty when
+    // it started).
+    QString startFailure() const { return m_startFailure; }
 
     // A setting of the game's environment that the browser program starts without (one the
     // game made for itself, not the user's).
@@ -60,6 +63,7 @@ private:
 
     QPointer<QProcess> m_process;
     QByteArray m_buffer;
+    QString m_startFailure;
     QHash<int, QPointer<RealBrowserWindow>> m_windows;
     int m_nextId = 1;
     QTimer m_idle;

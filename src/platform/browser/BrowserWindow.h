@@ -58,6 +58,9 @@ public:
 
     // False once the window was closed (by the user, by Quit() or by CloseAll()).
     bool isOpen() const { return m_open; }
+    // When no window could be made at all (the browser program is missing or would not
+    // start): why, naming what is missing. Empty for a window that opened.
+    virtual QString unavailable() const { return {}; }
 
     void setVisible(bool visible);
     bool Visible() const;

@@ -22,6 +22,7 @@ RealBrowserWindow::RealBrowserWindow()
     }
     m_id = BrowserHelper::instance().openWindow(this, place(), owner);
     if (m_id == 0) {
+        m_unavailable = BrowserHelper::instance().startFailure();
         // No browser program: the window is gone at once, as one its user closed.
         QMetaObject::invokeMethod(this, [this] { windowClosed(); }, Qt::QueuedConnection);
     }

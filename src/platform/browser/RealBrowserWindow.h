@@ -23,6 +23,7 @@ public:
     int id() const { return m_id; }
     // The window's title as the page set it ("Quorbel" until the page has one).
     QString title() const { return m_title; }
+    QString unavailable() const override { return m_unavailable; }
 
     // From BrowserHelper: a line the program sent about this window (its first word, the rest).
     void report(const QByteArray &what, const QByteArray &argument);
@@ -50,4 +51,5 @@ private:
     bool m_visible = false;
     int m_state = ReadyUninitialized;
     QString m_title = QStringLiteral("Quorbel");
+    QString m_unavailable;
 };

@@ -1,5 +1,7 @@
 #include "EarlySplash.h"
 
+#include "platform/files/RegularFile.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -118,9 +120,12 @@ std::string key(const std::string &programFolder)
 
 bool read(const std::string &path, Picture &picture)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    // Only a regular file: a FIFO under the name would block the open (the game's splash and
+    // the starter's picture would wait for ever), and a link is never followed.
+    const RegularFile::Opened file = RegularFile::open(path.c_str());
+    if (file.outcome != RegularFile::Outcome::Opened)
         return false;
+    const int fd = file.fd;
     std::string line;
     bool ok = readLine(fd, line, 64) && line == kMagic && readLine(fd, picture.key, 4096) &&
               readLine(fd, line, 128);
@@ -131,6 +136,13 @@ bool read(const std::string &path, Picture &picture)
                          &picture.height, &rest) == 6 &&
              picture.width > 0 && picture.height > 0 && picture.width <= kMaxSide &&
              picture.height <= kMaxSide && picture.screenWidth > 0 && picture.screenHeight > 0;
+    }
+    if (ok) {
+        // The file must hold exactly the pixels its header promises: a damaged header never
+        // makes the reader allocate, or wait for, more than the file has.
+        const off_t headerEnd = ::lseek(fd, 0, SEEK_CUR);
+        const off_t pixelBytes = off_t(picture.width) * picture.height * 4;
+        ok = headerEnd > 0 && file.st.st_size - headerEnd == pixelBytes;
     }
     if (ok) {
         picture.pixels.resize(static_cast<std::size_t>(picture.width) * picture.height * 4);

@@ -2,7 +2,10 @@
 
 #include "FileErrors.h"
 #include "PathResolver.h"
+#include "RegularFile.h"
 #include "SafeWrite.h"
+
+#include "platform/ui/RuntimeError.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,6 +13,7 @@
 #include <algorithm>
 #include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace FileOps {
 
@@ -18,10 +22,8 @@ namespace {
 void copyResolved(const QString &realSrc, const QString &realDst, const QString &shownSrc,
                   const QString &shownDst)
 {
-    QFile in(realSrc);
-    if (!in.open(QIODevice::ReadOnly))
-        FileErrors::raiseFor(in, shownSrc);
-    SafeWrite::replaceLink(realDst, shownDst);
+    QFile in;
+    openToRead(in, realSrc, shownSrc);
     SafeWrite out(realDst, shownDst);
     char buffer[64 * 1024];
     for (;;) {
@@ -35,6 +37,12 @@ void copyResolved(const QString &realSrc, const QString &realDst, const QString 
         out.write(buffer, n);
     }
     out.commit();
+}
+
+void replaceLink(const QString &real)
+{
+    if (QFileInfo(real).isSymLink() && !QFile::remove(real))
+        FileErrors::raise(FileErrors::PermissionDenied, real);
 }
 
 void makeWritable(const QString &real)
@@ -68,6 +76,9 @@ void copyTree(const QString &realSrc, const QString &realDst, int depth)
     // on.
     if (depth > 64)
         FileErrors::raise(FileErrors::PathFileAccess, realSrc);
+    // A link where a folder goes is replaced by a folder of our own: the copy never goes where
+    // the link points (it may lead out of the program's folders).
+    replaceLink(realDst);
     if (!QFileInfo(realDst).isDir() && !QDir().mkpath(realDst))
         FileErrors::raise(FileErrors::PermissionDenied, realDst);
     const QFileInfoList entries = QDir(realSrc).entryInfoList(
@@ -76,6 +87,8 @@ void copyTree(const QString &realSrc, const QString &realDst, int depth)
         const QString target = realDst + u'/' + e.fileName();
         if (e.isSymLink())
             continue; // a link may lead out of the folder (or round in a loop): left out
+        if (SafeWrite::isTemporaryName(e.fileName()))
+            continue; // what is left of a save that never finished
         if (e.isDir()) {
             copyTree(e.absoluteFilePath(), target, depth + 1);
         } else {
@@ -92,14 +105,15 @@ void copyFile(const QString &src, const QString &dst, bool overwrite)
 {
     const QString realSrc = PathResolver::resolve(src);
     const QFileInfo srcInfo(realSrc);
-    // A symbolic link is never followed: it may lead out of the program's folders.
-    if (!srcInfo.exists() || srcInfo.isSymLink())
-        FileErrors::raise(FileErrors::FileNotFound, src);
-    if (srcInfo.isDir())
-        FileErrors::raise(FileErrors::PathFileAccess, src);
+    // Only a regular file is copied: a link (never followed), a FIFO or a device is refused
+    // before anything is written.
+    {
+        QFile probe;
+        openToRead(probe, realSrc, src);
+    }
     const QString realDst = PathResolver::resolve(dst);
     const QFileInfo dstInfo(realDst);
-    if (dstInfo.isDir())
+    if (dstInfo.isDir() && !dstInfo.isSymLink())
         FileErrors::raise(FileErrors::PathFileAccess, dst);
     if (dstInfo.exists() && !overwrite)
         FileErrors::raise(FileErrors::FileAlreadyExists, dst);
@@ -116,7 +130,8 @@ void copyFolder(const QString &src, const QString &dst)
     if (!QFileInfo(realSrc).isDir() || QFileInfo(realSrc).isSymLink())
         FileErrors::raise(FileErrors::PathNotFound, src);
     const QString realDst = PathResolver::resolve(dst);
-    if (QFileInfo(realDst).exists() && !QFileInfo(realDst).isDir())
+    const QFileInfo dstInfo(realDst);
+    if (!dstInfo.isSymLink() && dstInfo.exists() && !dstInfo.isDir())
         FileErrors::raise(FileErrors::FileAlreadyExists, dst);
     const QString canonSrc = QFileInfo(realSrc).canonicalFilePath();
     const QString absDst = QFileInfo(realDst).absoluteFilePath();
@@ -161,11 +176,38 @@ void makeFolder(const QString &path)
         FileErrors::raise(FileErrors::PermissionDenied, path);
 }
 
+void openToRead(QFile &file, const QString &realPath, const QString &shownPath)
+{
+    const RegularFile::Opened o = RegularFile::open(QFile::encodeName(realPath).constData());
+    switch (o.outcome) {
+    case RegularFile::Outcome::Opened:
+        if (!file.open(o.fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+            ::close(o.fd);
+            FileErrors::raise(FileErrors::PathFileAccess, shownPath);
+        }
+        return;
+    case RegularFile::Outcome::Missing:
+    case RegularFile::Outcome::Link:
+        FileErrors::raise(FileErrors::FileNotFound, shownPath);
+    case RegularFile::Outcome::Folder:
+        FileErrors::raise(FileErrors::PathFileAccess, shownPath);
+    case RegularFile::Outcome::NotAFile:
+        throw RuntimeError(FileErrors::PathFileAccess,
+                           QStringLiteral("%1: \"%2\" is not a file")
+                               .arg(FileErrors::description(FileErrors::PathFileAccess),
+                                    PathResolver::resolve(shownPath)));
+    case RegularFile::Outcome::Failed:
+        break;
+    }
+    FileErrors::raiseFor(QFile(realPath), shownPath, o.error);
+}
+
 QStringList listFiles(const QString &folder, QStringList *unusable)
 {
     const QString real = PathResolver::resolve(folder);
     if (!QFileInfo(real).isDir())
         FileErrors::raise(FileErrors::PathNotFound, folder);
+    SafeWrite::removeStaleTemporaries(real);
     // Links are left out: a list that is a link may lead out of the program's folders.
     QStringList names;
     for (const QFileInfo &e : QDir(real).entryInfoList(QDir::Files)) {

@@ -7,97 +7,194 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <cerrno>
+#include <ctime>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
+
 std::function<bool(const QString &)> g_fault;
+
+// ".quorbel-save.<process id>.<six letters or digits>": hidden, so no listing of the file
+// layer shows it, and of a form no user's file is likely to have.
+const QString kTempPrefix = QStringLiteral(".quorbel-save.");
+constexpr int kStaleSeconds = 60 * 60;
+
+const QRegularExpression &tempPattern()
+{
+    static const QRegularExpression re(
+        QStringLiteral("^\\.quorbel-save\\.([0-9]{1,10})\\.[A-Za-z0-9]{6}$"));
+    return re;
 }
 
+QString randomLetters()
+{
+    static const char alphabet[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QString s;
+    for (int i = 0; i < 6; ++i)
+        s += QLatin1Char(alphabet[QRandomGenerator::global()->bounded(int(sizeof alphabet - 1))]);
+    return s;
+}
+
+} // namespace
+
 SafeWrite::SafeWrite(const QString &realPath, const QString &shownPath)
-    : m_file(realPath)
-    , m_real(realPath)
+    : m_real(realPath)
     , m_shown(shownPath)
 {
-    // Never write in place: a failure must leave the old file.
-    m_file.setDirectWriteFallback(false);
-    if (!m_file.open(QIODevice::WriteOnly)) {
-        m_done = true;
-        const int err = errno;
+    const QFileInfo info(m_real);
+    const QString folder = info.absolutePath();
+    // An existing file that may not be written is not replaced behind its owner's back.
+    struct stat st
+    {
+    };
+    const QByteArray realName = QFile::encodeName(m_real);
+    const bool exists = ::lstat(realName.constData(), &st) == 0;
+    const bool regular = exists && S_ISREG(st.st_mode);
+    int err = 0;
+    if (regular && ::access(realName.constData(), W_OK) != 0) {
+        err = errno;
+    } else {
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            m_temp = folder + u'/' + kTempPrefix + QString::number(::getpid()) + u'.' +
+                     randomLetters();
+            m_fd = ::open(QFile::encodeName(m_temp).constData(),
+                          O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+            if (m_fd >= 0 || errno != EEXIST)
+                break;
+        }
+        if (m_fd < 0)
+            err = errno;
+    }
+    if (m_fd < 0) {
+        m_temp.clear();
         // Say in words what is wrong: the file itself is read-only, or its folder takes no
         // new file (the save's temporary file goes there first).
-        const QFileInfo info(m_real);
-        const QFileInfo folder(info.absolutePath());
+        const QFileInfo dir(folder);
         QString why;
-        if (info.exists() && !info.isWritable())
+        if (regular && (err == EACCES || err == EPERM || err == EROFS) &&
+            ::access(realName.constData(), W_OK) != 0)
             why = QStringLiteral("the file is read-only");
-        else if (folder.isDir() && (!folder.isWritable() || err == EROFS))
-            why = QStringLiteral("the folder \"%1\" cannot be written").arg(folder.filePath());
+        else if (dir.isDir() && (!dir.isWritable() || err == EROFS || err == EACCES))
+            why = QStringLiteral("the folder \"%1\" cannot be written").arg(dir.filePath());
         if (!why.isEmpty())
             throw RuntimeError(
                 FileErrors::PermissionDenied,
                 QStringLiteral("%1: %2 (%3)")
                     .arg(FileErrors::description(FileErrors::PermissionDenied), why, m_shown));
-        FileErrors::raiseFor(m_file, m_shown, err);
+        FileErrors::raiseFor(QFile(m_real), m_shown, err);
     }
+    // The new file keeps the permissions the old one had.
+    if (regular)
+        ::fchmod(m_fd, st.st_mode & 07777);
 }
 
 SafeWrite::~SafeWrite()
 {
-    if (!m_done)
-        m_file.cancelWriting(); // an exception left the write unfinished: keep the old file
+    discard(); // an exception left the write unfinished: keep the old file
+}
+
+void SafeWrite::discard()
+{
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        m_fd = -1;
+    }
+    if (!m_temp.isEmpty()) {
+        ::unlink(QFile::encodeName(m_temp).constData());
+        m_temp.clear();
+    }
 }
 
 void SafeWrite::fail(int err)
 {
-    m_done = true;
-    m_file.cancelWriting();
+    discard();
     if (err == ENOSPC || err == EDQUOT)
         throw RuntimeError(FileErrors::DiskFull,
                            QStringLiteral("%1: the disk has no room for the whole of the file "
                                           "(%2); nothing was changed")
                                .arg(FileErrors::description(FileErrors::DiskFull), m_shown));
-    FileErrors::raiseFor(m_file, m_shown, err);
+    FileErrors::raiseFor(QFile(m_real), m_shown, err);
 }
 
 void SafeWrite::write(const char *data, qint64 size)
 {
-    if (size <= 0)
-        return;
-    if (m_file.write(data, size) != size)
-        fail(errno);
+    if (m_fd < 0)
+        FileErrors::raise(FileErrors::PathFileAccess, m_shown);
+    while (size > 0) {
+        const ssize_t n = ::write(m_fd, data, size_t(size));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            fail(n < 0 ? errno : ENOSPC);
+        data += n;
+        size -= n;
+    }
 }
 
 void SafeWrite::commit()
 {
+    if (m_fd < 0)
+        FileErrors::raise(FileErrors::PathFileAccess, m_shown);
     if (g_fault && g_fault(m_real)) {
         // As a full disk: everything but the last byte reached the disk.
         fail(ENOSPC);
     }
-    // QSaveFile::commit() has been seen to report success although the buffered last write
-    // failed with a full disk, leaving an empty file in place of the old one: flush and check
-    // here, while the old file is still in place.
-    errno = 0;
-    if (!m_file.flush() || m_file.error() != QFileDevice::NoError)
-        fail(errno != 0 ? errno : EIO);
-    m_done = true;
-    if (!m_file.commit())
-        FileErrors::raiseFor(m_file, m_shown);
+    // Every byte on the disk before the old file goes: a full disk or a failing device shows
+    // here (some file systems report it only now), while the old file is still in place.
+    if (::fdatasync(m_fd) != 0 && errno != EINVAL)
+        fail(errno);
+    const int fd = m_fd;
+    m_fd = -1;
+    if (::close(fd) != 0 && errno != EINTR)
+        fail(errno);
+    if (::rename(QFile::encodeName(m_temp).constData(), QFile::encodeName(m_real).constData()) !=
+        0)
+        fail(errno);
+    m_temp.clear();
 }
 
 void SafeWrite::cancel()
 {
-    if (!m_done) {
-        m_done = true;
-        m_file.cancelWriting();
-    }
+    discard();
 }
 
-void SafeWrite::replaceLink(const QString &realPath, const QString &shownPath)
+bool SafeWrite::isTemporaryName(const QString &name)
 {
-    if (!QFileInfo(realPath).isSymLink())
+    return tempPattern().match(name).hasMatch();
+}
+
+void SafeWrite::removeStaleTemporaries(const QString &realFolder)
+{
+    const QByteArray folder = QFile::encodeName(realFolder);
+    DIR *dir = ::opendir(folder.constData());
+    if (!dir)
         return;
-    if (!QFile::remove(realPath))
-        FileErrors::raise(FileErrors::PermissionDenied, shownPath);
+    const QString ownPid = QString::number(::getpid());
+    const time_t now = ::time(nullptr);
+    while (const dirent *e = ::readdir(dir)) {
+        if (e->d_name[0] != '.')
+            continue;
+        const QString name = QFile::decodeName(e->d_name);
+        const QRegularExpressionMatch m = tempPattern().match(name);
+        if (!m.hasMatch() || m.captured(1) == ownPid)
+            continue;
+        const QByteArray full = folder + '/' + e->d_name;
+        struct stat st
+        {
+        };
+        if (::lstat(full.constData(), &st) != 0 || !S_ISREG(st.st_mode) ||
+            now - st.st_mtime < kStaleSeconds)
+            continue;
+        ::unlink(full.constData()); // a failure only leaves a hidden file where it was
+    }
+    ::closedir(dir);
 }
 
 void SafeWrite::setFaultForTests(std::function<bool(const QString &realPath)> fault)

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QSaveFile>
 #include <QString>
 #include <functional>
 
@@ -9,6 +8,14 @@
 // that fails anywhere (a full disk included, even at its last byte) removes the temporary
 // file, leaves the old file byte for byte as it was and throws a RuntimeError naming the
 // file (61 for a full disk). Used by every save and copy of the file layer.
+//
+// The target's name is replaced by a rename, so a symbolic link under that name is replaced by
+// the new file and nothing is ever written where the link pointed.
+//
+// The temporary file is hidden and named as only this program names its temporary files
+// (isTemporaryName), so a save cut short by a kill between its write and its rename leaves
+// nothing that a chooser or an import listing would offer; removeStaleTemporaries takes such
+// leftovers away.
 class SafeWrite
 {
 public:
@@ -19,14 +26,18 @@ public:
     SafeWrite &operator=(const SafeWrite &) = delete;
 
     void write(const char *data, qint64 size);
-    // Flushes, checks that nothing failed, then renames over the target.
+    // Checks that every byte reached the disk, then renames over the target.
     void commit();
     // Abandons the write: the target stays as it was.
     void cancel();
 
-    // A symbolic link under the target's name is taken away before the write, so the new file
-    // takes its place in the folder and nothing is written where the link pointed.
-    static void replaceLink(const QString &realPath, const QString &shownPath);
+    // Whether a file name is one this program gives its temporary files.
+    static bool isTemporaryName(const QString &name);
+    // Removes from the folder the temporary files of saves that never finished: only names of
+    // our own making, only regular files, only ones untouched for an hour (a save on another
+    // computer sharing the folder may still be writing a newer one), and never one of this
+    // process's own saves.
+    static void removeStaleTemporaries(const QString &realFolder);
 
     // Tests: while set, a write whose target the predicate accepts fails at its last byte as a
     // full disk makes it fail. An empty function ends the fault.
@@ -34,9 +45,10 @@ public:
 
 private:
     [[noreturn]] void fail(int err);
+    void discard();
 
-    QSaveFile m_file;
+    int m_fd = -1;
     QString m_real;
+    QString m_temp;
     QString m_shown;
-    bool m_done = false;
 };

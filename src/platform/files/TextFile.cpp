@@ -1,6 +1,7 @@
 #include "TextFile.h"
 
 #include "FileErrors.h"
+#include "FileOps.h"
 #include "PathResolver.h"
 #include "SafeWrite.h"
 #include "platform/ui/RuntimeError.h"
@@ -103,15 +104,12 @@ QString decode(const QByteArray &bytes)
 QByteArray readBytes(const QString &path)
 {
     const QString real = PathResolver::resolve(path);
-    const QFileInfo info(real);
-    // A symbolic link is never followed: it may lead out of the program's folders.
-    if (real.isEmpty() || !info.exists() || info.isSymLink())
+    if (real.isEmpty())
         FileErrors::raise(FileErrors::FileNotFound, path);
-    if (info.isDir())
-        FileErrors::raise(FileErrors::PathFileAccess, path);
-    QFile f(real);
-    if (!f.open(QIODevice::ReadOnly))
-        FileErrors::raiseFor(f, path);
+    // Only a regular file: a symbolic link is never followed (it may lead out of the program's
+    // folders), and a FIFO or a device is refused without waiting on it.
+    QFile f;
+    FileOps::openToRead(f, real, path);
     QByteArray bytes = f.readAll();
     if (f.error() != QFileDevice::NoError)
         FileErrors::raiseFor(f, path);
@@ -155,11 +153,10 @@ void writeBytes(const QString &path, const QByteArray &bytes)
     if (real.isEmpty())
         FileErrors::raise(FileErrors::FileNotFound, path);
     const QFileInfo info(real);
-    if (info.isDir())
+    if (info.isDir() && !info.isSymLink())
         FileErrors::raise(FileErrors::PathFileAccess, path);
     if (!QFileInfo(info.absolutePath()).isDir())
         FileErrors::raise(FileErrors::PathNotFound, path);
-    SafeWrite::replaceLink(real, path);
     SafeWrite out(real, path);
     out.write(bytes.constData(), bytes.size());
     out.commit();

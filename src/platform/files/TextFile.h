@@ -13,7 +13,8 @@ namespace TextFile {
 // The whole file as lines. CR LF, LF, CR alone (an old editor's), any mix of them and a
 // missing last line end are accepted; a final line end does not make an extra empty line.
 // A symbolic link is never followed: it reads as a missing file (53). Throws 53 when the file is
-// missing, 70 when it may not be read, 75 when the path is a folder or cannot be read.
+// missing, 70 when it may not be read, 75 when the path is a folder, is not a regular file (a
+// FIFO or a device, refused without waiting on it) or cannot be read.
 QStringList readLines(const QString &path);
 // Splits text into lines as readLines does (CR LF, LF or CR; a final line end starts no new
 // line).

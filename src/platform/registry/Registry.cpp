@@ -1,6 +1,7 @@
 #include "Registry.h"
 
 #include "platform/files/AppPaths.h"
+#include "platform/files/FileOps.h"
 #include "platform/files/TextFile.h"
 #include "platform/ui/RuntimeError.h"
 
@@ -151,9 +152,14 @@ bool unescape(const QByteArray &text, QByteArray *out)
 Store load()
 {
     Store store;
-    QFile f(Registry::storePath());
-    if (!f.open(QIODevice::ReadOnly))
+    // Read as every data file is read: a link is a missing store, and a FIFO or a device under
+    // the name is not waited on.
+    QFile f;
+    try {
+        FileOps::openToRead(f, Registry::storePath(), Registry::storePath());
+    } catch (const RuntimeError &) {
         return {};
+    }
     const QByteArray bytes = f.read(Registry::kMaxStoreBytes + 1);
     if (bytes.size() > Registry::kMaxStoreBytes)
         return {};

@@ -1,3 +1,5 @@
+#include "support/TestFiles.h"
+
 #include "platform/display/EarlySplashGame.h"
 
 #include <QDir>
@@ -5,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 // The kept picture of the splash, its key and the pipe the game adopts. The starter shows
@@ -92,6 +95,10 @@ private Q_SLOTS:
         QTest::newRow("no width") << "quorbel-splash 1\nkey\n1024 768 0 0 0 1\n" + pixels;
         QTest::newRow("negative") << "quorbel-splash 1\nkey\n1024 768 0 0 -2 -1\n" + pixels;
         QTest::newRow("huge") << "quorbel-splash 1\nkey\n1024 768 0 0 100000 100000\n" + pixels;
+        // The largest size allowed, in a file far too small to hold it: refused from the
+        // file's size, before any pixel is read.
+        QTest::newRow("the largest size in a small file")
+            << "quorbel-splash 1\nkey\n1024 768 0 0 8192 8192\n" + QByteArray(400, 'p');
         QTest::newRow("no screen") << "quorbel-splash 1\nkey\n0 0 0 0 2 1\n" + pixels;
         QTest::newRow("a key without end") << "quorbel-splash 1\n" + QByteArray(10000, 'k');
     }
@@ -108,6 +115,57 @@ private Q_SLOTS:
         QCOMPARE(EarlySplash::read(file.fileName().toStdString(), p), whole);
         if (!whole)
             QVERIFY(p.pixels.empty());
+    }
+
+    // A link at the cache (to one of the user's files) is never read through, and the save
+    // puts the picture in its place without touching the file it pointed to. A FIFO there is
+    // neither waited on by the reader nor by the save, which replaces it. A reader that waited
+    // would block for ever: the time-out turns that into a failure.
+    void aLinkOrAFifoAtTheCacheIsReplaced_data()
+    {
+        QTest::addColumn<bool>("fifo");
+        QTest::newRow("link to a user's file") << false;
+        QTest::newRow("FIFO") << true;
+    }
+    void aLinkOrAFifoAtTheCacheIsReplaced()
+    {
+        QFETCH(bool, fifo);
+        QTemporaryDir dir;
+        const QString cache = dir.filePath("splash");
+        const QString users = dir.filePath("thesis.txt");
+        const QByteArray words = "two years of work\n";
+        {
+            QFile f(users);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(words);
+        }
+        if (fifo)
+            QVERIFY(::mkfifo(QFile::encodeName(cache).constData(), 0600) == 0);
+        else
+            QVERIFY(QFile::link(users, cache));
+        // What the user's file would hold had the link been followed: a whole picture.
+        const QByteArray bytes = rows(2, 2, 8);
+        const auto *data = reinterpret_cast<const std::uint8_t *>(bytes.constData());
+
+        bool readBack = true, saved = false;
+        QVERIFY2(TestFiles::finishesWithin(
+                     [&] {
+                         EarlySplash::Picture p;
+                         readBack = EarlySplash::read(cache.toStdString(), p);
+                         saved = EarlySplash::save(cache.toStdString(), picture(2, 2), data, 8);
+                     },
+                     cache),
+                 "the reader or the save waited on the cache");
+        QVERIFY(!readBack);
+        QVERIFY(saved);
+        const QFileInfo info(cache);
+        QVERIFY(!info.isSymLink() && info.isFile());
+        EarlySplash::Picture back;
+        QVERIFY(EarlySplash::read(cache.toStdString(), back));
+        QCOMPARE(QByteArray(back.pixels.data(), 16), bytes);
+        QFile f(users);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), words);
     }
 
     void noPictureIsSavedWhereItCouldNotBeRead()

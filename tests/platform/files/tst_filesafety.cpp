@@ -1,8 +1,10 @@
 // What the shared file layer promises on every path that reads, writes or copies a user's
 // file: a write that fails (a full disk, even at its last byte) keeps the old file byte for
 // byte and says so naming the file; CR, LF and CR LF are all line ends; a UTF-16 list is read;
-// a symbolic link is never followed out of the program's folders; a document too large to show
-// is refused before it is read.
+// a symbolic link is never followed out of the program's folders, nor is a folder that is one
+// ever written into; a FIFO or a device is refused, naming it, without waiting on it; a document
+// too large to show is refused before it is read; an empty list imports; a save cut short leaves
+// nothing a chooser offers.
 
 #include "support/TestFiles.h"
 
@@ -29,7 +31,9 @@
 #include <QTextDocument>
 #include <cstdio>
 #include <functional>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <utime.h>
 
 using namespace TestFiles;
 
@@ -363,6 +367,196 @@ private Q_SLOTS:
         if (!taken)
             QVERIFY2(why.contains("\"Offered\"") && why.contains("cannot be imported"),
                      qPrintable(why));
+    }
+
+    // A FIFO (or a device) where a file is expected is refused as "not a file", naming it, at
+    // once: every reader opens without waiting and looks at what it opened before reading. A
+    // reader that waited would stay blocked for ever; the time-out turns that into a failure.
+    void specialFilesAreRefusedWithoutWaiting_data()
+    {
+        using Reader = std::function<QString(const QString &)>;
+        QTest::addColumn<QString>("special");
+        QTest::addColumn<Reader>("reader");
+        const auto errorOf = [](const std::function<void(const QString &)> &fn) {
+            return Reader([fn](const QString &p) { return errorTextOf([&] { fn(p); }); });
+        };
+        const Reader text = errorOf([](const QString &p) { TextFile::readBytes(p); });
+        const Reader list = errorOf([](const QString &p) { ListFile::readLines(p); });
+        const Reader document = errorOf([](const QString &p) {
+            QTextDocument doc;
+            DocumentFile::load(p, doc);
+        });
+        const Reader lesson = errorOf([](const QString &p) { LessonFile::read(p); });
+        const Reader copy = errorOf([this](const QString &p) {
+            FileOps::copyFile(p, path("stick/Copied"), true);
+        });
+        const Reader importList = [](const QString &p) {
+            return ListCopy::whyNotOfKind("Spell", p, QFileInfo(p).fileName());
+        };
+        const Reader importLesson = [](const QString &p) {
+            return ListCopy::whyNotOfKind("Lesson", p, QFileInfo(p).fileName());
+        };
+        for (const char *special : {"fifo", "/dev/null"}) {
+            const QString tag = special[0] == '/' ? QStringLiteral("device, ") : "FIFO, ";
+            QTest::newRow(qPrintable(tag + "text file")) << special << text;
+            QTest::newRow(qPrintable(tag + "list")) << special << list;
+            QTest::newRow(qPrintable(tag + "document")) << special << document;
+            QTest::newRow(qPrintable(tag + "lesson")) << special << lesson;
+            QTest::newRow(qPrintable(tag + "copy")) << special << copy;
+            QTest::newRow(qPrintable(tag + "import of a list")) << special << importList;
+            QTest::newRow(qPrintable(tag + "import of a lesson")) << special << importLesson;
+        }
+    }
+    void specialFilesAreRefusedWithoutWaiting()
+    {
+        QFETCH(QString, special);
+        QFETCH(std::function<QString(const QString &)>, reader);
+        const QString fifo = path("stick/fifo");
+        QFile::remove(fifo);
+        QVERIFY(makeFifo(fifo));
+        const QString file = special == "fifo" ? fifo : special;
+        QString text;
+        QVERIFY2(finishesWithin([&] { text = reader(file); }, fifo), "the reader waited");
+        QVERIFY2(text.contains("not a file") && text.contains(QFileInfo(file).fileName()),
+                 qPrintable(text));
+        QVERIFY(!QFile::exists(path("stick/Copied")));
+    }
+
+    // A lesson folder that is a link to a folder outside is never written into: a lesson save
+    // that copies a picked picture and an import of a lesson of that name each put a folder of
+    // their own in its place, and the outside folder stays as it was.
+    void linkedLessonFolderIsNeverWrittenThrough_data()
+    {
+        using Write = std::function<void()>;
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<Write>("write");
+        QTest::addColumn<QString>("written");
+        putBytes(path("stick/sun.png"), "sun picture");
+        QVERIFY(QDir().mkpath(path("stick/Lsolar")));
+        putBytes(path("stick/Lsolar/moon.png"), "moon picture");
+        LessonFile::save(path("stick/solar"), {{"Picture", "moon.png", {}}}, {},
+                         LessonFile::CopyPolicy::OnlyWhenAbsent);
+        QTest::newRow("lesson save, a new lesson")
+            << "saved" << Write([this] {
+                   LessonFile::save(path("Lessons/saved"),
+                                    {{"Picture", "sun.png", path("stick/sun.png")}}, {},
+                                    LessonFile::CopyPolicy::Replace);
+               })
+            << "sun.png";
+        QTest::newRow("lesson save, an edit")
+            << "edited" << Write([this] {
+                   LessonFile::save(path("Lessons/edited"),
+                                    {{"Picture", "sun.png", path("stick/sun.png")}}, {},
+                                    LessonFile::CopyPolicy::OnlyWhenAbsent);
+               })
+            << "sun.png";
+        QTest::newRow("import of a lesson") << "imported" << Write([this] {
+            ListCopy::copyLesson(path("stick"), "solar", path("Lessons"), "imported");
+        }) << "moon.png";
+    }
+    void linkedLessonFolderIsNeverWrittenThrough()
+    {
+        QFETCH(QString, name);
+        QFETCH(std::function<void()>, write);
+        QFETCH(QString, written);
+        const QString outside = path("outside/L" + name);
+        QVERIFY(QDir().mkpath(outside));
+        putBytes(outside + "/sun.png", "the user's own sun");
+        putBytes(outside + "/moon.png", "the user's own moon");
+        const QString folder = path("Lessons/L" + name);
+        QVERIFY(QFile::link(outside, folder));
+        write();
+        QCOMPARE(fileBytes(outside + "/sun.png"), QByteArray("the user's own sun"));
+        QCOMPARE(fileBytes(outside + "/moon.png"), QByteArray("the user's own moon"));
+        QCOMPARE(QDir(outside).entryList(QDir::Files), QStringList({"moon.png", "sun.png"}));
+        QVERIFY(!QFileInfo(folder).isSymLink() && QFileInfo(folder).isDir());
+        QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{written});
+    }
+
+    // A list without a word or a question (no bytes at all, or blank lines only) is a list the
+    // creators and editors save themselves: Import takes it, of every kind. Files with
+    // something in them still have to be of the kind imported.
+    void emptyListsImport_data()
+    {
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("taken");
+        for (const char *word : {"Spell", "Quiz", "Math"}) {
+            QTest::newRow(qPrintable(QString(word) + ", no bytes")) << word << QByteArray() << true;
+            QTest::newRow(qPrintable(QString(word) + ", blank lines"))
+                << word << QByteArray("\r\n\r\n  \r\n") << true;
+            QTest::newRow(qPrintable(QString(word) + ", a line of nothing usable"))
+                << word << QByteArray("\r\n_x_\r\n") << false;
+        }
+        QTest::newRow("lesson, no bytes") << "Lesson" << QByteArray() << false;
+    }
+    void emptyListsImport()
+    {
+        QFETCH(QString, word);
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, taken);
+        const QString file = path("stick/Empty");
+        putBytes(file, bytes);
+        const QString why = ListCopy::whyNotOfKind(word, file, "Empty");
+        QVERIFY2(why.isEmpty() == taken, qPrintable(why));
+        if (taken) {
+            // And the copy behind Import keeps it as it is.
+            FileOps::copyFile(file, path("MathList/Empty"), true);
+            QCOMPARE(fileBytes(path("MathList/Empty")), bytes);
+        }
+    }
+
+    // A save cut short between its write and its rename (a kill at that instant) leaves only a
+    // hidden temporary file of our own naming: no listing offers it, and once it is old, the
+    // next listing of its folder takes it away. Nothing else is touched: not a fresh one (a
+    // save on another computer sharing the folder may be writing it), not one of this
+    // process's, not a user's file that merely looks alike.
+    void aCutSaveLeavesNothingToChoose()
+    {
+        QVERIFY(QDir().mkpath(path("Cut")));
+        putBytes(path("Cut/Week"), "cat__\r\n");
+        // What a save has on the disk just before its rename.
+        QStringList during;
+        {
+            SafeWrite::setFaultForTests([&](const QString &) {
+                during = QDir(path("Cut")).entryList(QDir::Files | QDir::Hidden);
+                return false;
+            });
+            const auto restore = qScopeGuard([] { SafeWrite::setFaultForTests({}); });
+            SpellingListFile::rewrite(path("Cut/Week"), {{"dog", "", ""}});
+        }
+        QCOMPARE(during.size(), 2);
+        const QString temp = during.at(0) == "Week" ? during.at(1) : during.at(0);
+        QVERIFY2(temp.startsWith('.') && SafeWrite::isTemporaryName(temp), qPrintable(temp));
+        QCOMPARE(QDir(path("Cut")).entryList(QDir::Files | QDir::Hidden), QStringList{"Week"});
+
+        // Leftovers of saves that were killed.
+        const auto leave = [this](const QString &name, int ageSeconds) {
+            putBytes(path("Cut/" + name), "dog__\r\n");
+            const time_t when = time(nullptr) - ageSeconds;
+            const utimbuf times{when, when};
+            QVERIFY(utime(QFile::encodeName(path("Cut/" + name)).constData(), &times) == 0);
+        };
+        const QString own = QString::number(getpid());
+        leave(".quorbel-save.1.AbC123", 2 * 3600);        // old, another process's: removed
+        leave(".quorbel-save.2.XyZ789", 60);              // fresh: kept
+        leave(".quorbel-save." + own + ".Own456", 7200);  // this process's: kept
+        leave(".quorbel-save.3.short", 7200);             // not of our naming: kept
+        leave(".quorbel-save.4.AbC123.bak", 7200);        // not of our naming: kept
+        QVERIFY(QFile::link(path("Cut/Week"), path("Cut/.quorbel-save.5.Link00")));
+        QCOMPARE(FileOps::listFiles(path("Cut")), QStringList{"Week"});
+        QCOMPARE(ListKinds::usableNames(path("Cut")), QStringList{"Week"});
+        QStringList left = QDir(path("Cut")).entryList(QDir::Files | QDir::Hidden | QDir::System);
+        QStringList kept = {".quorbel-save.2.XyZ789", ".quorbel-save.3.short",
+                            ".quorbel-save.4.AbC123.bak", ".quorbel-save.5.Link00",
+                            ".quorbel-save." + own + ".Own456", "Week"};
+        left.sort();
+        kept.sort();
+        QCOMPARE(left, kept);
+        // A lesson folder's copy (export, import) leaves them out too.
+        FileOps::copyFolder(path("Cut"), path("stick/Cut"));
+        QCOMPARE(QDir(path("stick/Cut")).entryList(QDir::Files | QDir::Hidden),
+                 QStringList({".quorbel-save.3.short", ".quorbel-save.4.AbC123.bak", "Week"}));
     }
 };
 

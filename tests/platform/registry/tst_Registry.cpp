@@ -1,5 +1,6 @@
 #include "platform/files/AppPaths.h"
 #include "platform/registry/Registry.h"
+#include "support/TestFiles.h"
 #include "support/Unprivileged.h"
 
 #include <QDir>
@@ -208,6 +209,48 @@ private Q_SLOTS:
         QCOMPARE(RegQueryValueExA(h, "SpellingDemoPlayed", nullptr, nullptr, nullptr, &size),
                  ERROR_SUCCESS);
         QCOMPARE(size, DWORD(2));
+    }
+
+    // The store is read as every data file is: a link at its name is a missing store (a whole
+    // store outside is never read through), a FIFO is not waited on; the next change writes a
+    // store of our own in its place and leaves the outside file as it was.
+    void aStoreThatIsNotAFileReadsAsMissing_data()
+    {
+        QTest::addColumn<bool>("fifo");
+        QTest::newRow("link to a whole store") << false;
+        QTest::newRow("FIFO") << true;
+    }
+    void aStoreThatIsNotAFileReadsAsMissing()
+    {
+        QFETCH(bool, fifo);
+        const QString store = AppPaths::programFolder() + "/registry.ini";
+        const QString outside = m_dir->filePath("outside.ini");
+        {
+            QFile f(outside);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(shipped());
+        }
+        QFile::remove(store);
+        if (fifo)
+            QVERIFY(TestFiles::makeFifo(store));
+        else
+            QVERIFY(QFile::link(outside, store));
+        LONG rc = 0;
+        QVERIFY2(TestFiles::finishesWithin([&] { openKey(KEY_READ, &rc); }, store),
+                 "the reading waited on the store");
+        QCOMPARE(rc, ERROR_FILE_NOT_FOUND);
+
+        HKEY h = 0;
+        DWORD disposition = 0;
+        QCOMPARE(RegCreateKeyExA(HKEY_LOCAL_MACHINE, kKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                                 &h, &disposition),
+                 ERROR_SUCCESS);
+        QCOMPARE(setSz(h, "SpellingDemoPlayed", "Y"), ERROR_SUCCESS);
+        QVERIFY(QFileInfo(store).isFile() && !QFileInfo(store).isSymLink());
+        QVERIFY(storeBytes().contains("SpellingDemoPlayed"));
+        QFile f(outside);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), shipped());
     }
 
     void missingStoreAndDeletedKey()
