@@ -13,6 +13,7 @@
 #include <QTextDocument>
 #include <algorithm>
 #include <array>
+#include <limits>
 
 namespace {
 
@@ -145,14 +146,16 @@ bool isDigit(char c)
 class Reader
 {
 public:
-    Reader(const QByteArray &rtf, QTextDocument &doc)
+    Reader(const QByteArray &rtf, QTextDocument &doc, qsizetype maxTextChars)
         : m_in(rtf)
         , m_doc(doc)
         , m_cursor(&doc)
+        , m_maxTextChars(maxTextChars)
     {
     }
 
-    void run();
+    // False when the text went past maxTextChars and reading stopped there.
+    bool run();
 
 private:
     void readAll();
@@ -188,21 +191,26 @@ private:
     QString m_fontName;
     QList<QColor> m_colors; // index 0 is the automatic colour when the table starts with ";"
     int m_red = -1, m_green = -1, m_blue = -1;
+
+    qsizetype m_maxTextChars;
+    qsizetype m_textChars = 0; // body characters and paragraph ends so far
+    bool m_tooMuchText = false;
 };
 
-void Reader::run()
+bool Reader::run()
 {
     // One edit block: a pane on show lays the document out once, at the end, instead of
     // after every run of text.
     m_cursor.beginEditBlock();
     readAll();
     m_cursor.endEditBlock();
+    return !m_tooMuchText;
 }
 
 void Reader::readAll()
 {
     const qsizetype n = m_in.size();
-    while (m_pos < n) {
+    while (m_pos < n && !m_tooMuchText) {
         const char c = m_in.at(m_pos);
         if (c == '{') {
             ++m_pos;
@@ -497,6 +505,7 @@ void Reader::bodyText(QChar c)
     if (m_pending.isEmpty())
         m_pendingLook = m_state;
     m_pending.append(c);
+    m_tooMuchText = ++m_textChars > m_maxTextChars;
 }
 
 void Reader::paragraph()
@@ -508,6 +517,7 @@ void Reader::paragraph()
     block.setAlignment(m_state.align);
     m_cursor.setBlockFormat(block);
     m_cursor.insertBlock(QTextBlockFormat(), formatOf(m_state));
+    m_tooMuchText = ++m_textChars > m_maxTextChars;
 }
 
 void Reader::flush()
@@ -564,9 +574,15 @@ bool RtfReader::isRichText(const QByteArray &bytes)
 
 void RtfReader::read(const QByteArray &rtf, QTextDocument &doc)
 {
+    read(rtf, doc, std::numeric_limits<qsizetype>::max());
+}
+
+bool RtfReader::read(const QByteArray &rtf, QTextDocument &doc, qsizetype maxTextChars)
+{
     const bool undo = doc.isUndoRedoEnabled();
     doc.setUndoRedoEnabled(false);
     doc.clear();
-    Reader(rtf, doc).run();
+    const bool whole = Reader(rtf, doc, maxTextChars).run();
     doc.setUndoRedoEnabled(undo);
+    return whole;
 }

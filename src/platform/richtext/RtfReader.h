@@ -34,4 +34,8 @@ public:
 
     // Replaces the document's content with the document in rtf.
     static void read(const QByteArray &rtf, QTextDocument &doc);
+    // The same, reading no further once the body holds more than maxTextChars characters
+    // (paragraph ends count as one): false when it stopped there, the document then holding
+    // only its beginning.
+    static bool read(const QByteArray &rtf, QTextDocument &doc, qsizetype maxTextChars);
 };
