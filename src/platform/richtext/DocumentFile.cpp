@@ -10,6 +10,7 @@
 #include <QFont>
 #include <QLocale>
 #include <QMetaObject>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -221,12 +222,13 @@ std::unique_ptr<QTextDocument> Loading::take(Kind *kind)
 
 void show(QTextEdit &pane, std::unique_ptr<QTextDocument> doc)
 {
-    QTextDocument *const before = pane.document();
+    // The pane's first document is deleted by the pane itself as it takes another one.
+    const QPointer<QTextDocument> before = pane.document();
     doc->setParent(&pane);
     // Laid out from its top, a screen at a time: the rest follows while the window answers.
     pane.setDocument(doc.release());
-    if (before->parent() == &pane)
-        delete before;
+    if (before && before->parent() == &pane)
+        delete before.data();
     pane.moveCursor(QTextCursor::Start);
     pane.verticalScrollBar()->setValue(0);
     pane.horizontalScrollBar()->setValue(0);
