@@ -3,8 +3,8 @@
 // the clearing rows, web pages and pauses with Continue, and the files a lesson may hold
 // that are missing or cannot be shown.
 
-#include "support/TestEnv.h"
 #include "support/LargeDocuments.h"
+#include "support/TestEnv.h"
 #include "support/TestFiles.h"
 
 #include "core/Common.h"

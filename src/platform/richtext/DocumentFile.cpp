@@ -192,7 +192,8 @@ Loading::Loading(const QString &path, const QFont &font)
         state->finished = true;
         // Wakes a wait sleeping in the window's event loop.
         if (QCoreApplication *app = QCoreApplication::instance())
-            QMetaObject::invokeMethod(app, [] {}, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                app, [] {}, Qt::QueuedConnection);
     });
 }
 

@@ -23,8 +23,15 @@ namespace {
 // Far beyond what any of these takes: a regression fails here instead of hanging the suite.
 constexpr int kGenerousMs = 120000;
 
-enum class Make { Illustrated, Plain50Mb, Rich50Mb, PlainAtLimit, PlainPastLimit, RichAtLimit,
-                  RichPastLimit };
+enum class Make {
+    Illustrated,
+    Plain50Mb,
+    Rich50Mb,
+    PlainAtLimit,
+    PlainPastLimit,
+    RichAtLimit,
+    RichPastLimit
+};
 
 QByteArray make(Make what)
 {
