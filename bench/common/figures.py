@@ -150,6 +150,44 @@ rows = [
                "speak_to_balloon_ms")], None),
 ]
 
+
+def document_counter(case, name):
+    """A counter of one document of bench/lessonmedia's BM_ShowDocument (its case number)."""
+    try:
+        with open(os.path.join(results, "bench_lessonmedia.json")) as f:
+            data = json.load(f)
+    except (OSError, ValueError):
+        return None
+    for b in data.get("benchmarks", []):
+        if b.get("name", "").split("/")[:2] == ["BM_ShowDocument", str(case)] and name in b:
+            return float(b[name])
+    return None
+
+
+def document_worst(name):
+    values = [document_counter(case, name) for case in range(4)]
+    values = [v for v in values if v is not None]
+    return max(values) if values else None
+
+
+# Lesson documents: read and built away from the window, shown from their top; text alone past
+# the limit is refused. No goal of DESIGN.md's own: "within a few seconds", "a moment".
+DOC = "bench/lessonmedia BM_ShowDocument"
+rows += [
+    ("lesson document, 4 MB plain text: Show -> its top shown", MS, "a few seconds", None,
+     [(DOC, document_counter(0, "shown_or_refused_ms"))], None),
+    ("... 12 MB rich text with a photograph: Show -> shown", MS, "a few seconds", None,
+     [(DOC, document_counter(1, "shown_or_refused_ms"))], None),
+    ("... 50 MB plain text: Show -> refused", MS, "a few seconds", None,
+     [(DOC, document_counter(2, "shown_or_refused_ms"))], None),
+    ("... 50 MB rich text: Show -> refused", MS, "a few seconds", None,
+     [(DOC, document_counter(3, "shown_or_refused_ms"))], None),
+    ("... the window's longest stall, worst of the four", MS, "a moment", None,
+     [(DOC, document_worst("window_stall_max_ms"))], None),
+    ("... resident memory at the peak, worst of the four", MB, "", None,
+     [(DOC, document_worst("rss_peak_mb"))], None),
+]
+
 width = max(len(r[0]) for r in rows)
 print(f"{'figure':<{width}}  {'measured':>16}  {'goal':<22}  where")
 print("-" * (width + 60))

@@ -1,5 +1,5 @@
-// Google Benchmark, timed by hand: the lesson player's clip under Merlin's speech, and a
-// large photograph shown in its frame.
+// Google Benchmark, timed by hand: the lesson player's clip under Merlin's speech, a large
+// photograph shown in its frame, and large documents shown in the pane (or refused).
 //
 // The player plays inside its activation, in waits, so every measure is taken by a timer
 // that runs inside those waits.
@@ -13,6 +13,7 @@
 #include "platform/agent/FakeAgent.h"
 #include "platform/files/AppPaths.h"
 #include "platform/media/MediaPlayer.h"
+#include "platform/richtext/DocumentFile.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Stage.h"
 
@@ -26,7 +27,9 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTextEdit>
 #include <QTimer>
 #include <benchmark/benchmark.h>
 #include <ctime>
@@ -200,6 +203,110 @@ void BM_ShowLargePicture(benchmark::State &state)
     state.counters["show_picture_ms"] = total / n;
 }
 BENCHMARK(BM_ShowLargePicture)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The documents BM_ShowDocument shows: a long plain text, a page with one photograph saved as
+// rich text (the picture in hexadecimal twice over), and 50 MB of text alone, plain and rich.
+struct DocumentCase
+{
+    const char *name;
+    const char *file;
+};
+const DocumentCase kDocuments[] = {{"plain text, 4 MB, 69,000 lines", "long.txt"},
+                                   {"illustrated rich text, 12 MB", "Sun.rtf"},
+                                   {"plain text, 50 MB", "story.txt"},
+                                   {"rich text, 50 MB", "story.rtf"}};
+
+QByteArray documentBytes(int which)
+{
+    QByteArray out;
+    if (which == 0) {
+        for (int i = 1; i <= 69000; ++i)
+            out += "Line " + QByteArray::number(i) +
+                   ": the quick brown fox jumps over the lazy dog again.\r\n";
+    } else if (which == 1) {
+        QByteArray hex;
+        quint32 x = 12345;
+        while (hex.size() < 6 * 1024 * 1024) {
+            QByteArray line(64, '\0');
+            for (char &c : line)
+                c = char((x = x * 1103515245u + 12345u) >> 24);
+            hex += line.toHex() + '\n';
+        }
+        out = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\pard Here is the Sun:\\par\n"
+              "{\\*\\shppict{\\pict\\pngblip\\picwgoal6000\\pichgoal4500\n" +
+              hex + "}}{\\nonshppict{\\pict\\wmetafile8\\picwgoal6000\\pichgoal4500\n" + hex +
+              "}}\\par After the picture.\\par}";
+    } else {
+        const bool rich = which == 3;
+        const QByteArray paragraph = rich ? "Some words of a very long story, told again. \\par\n"
+                                          : "Some words of a very long story, told again.\r\n";
+        out = rich ? "{\\rtf1\\ansi " : "";
+        while (out.size() < 50 * 1024 * 1024)
+            out += paragraph;
+        if (rich)
+            out += '}';
+    }
+    return out;
+}
+
+// A lesson of one document row (fake characters): the time from Show to the document shown
+// in the pane, or refused with the error box; the longest the window went without answering
+// (the longest gap between two ticks of a 1 ms timer), over the row and the 3 s after it, as
+// the pane lays out the rest; and the resident memory at its peak and after.
+void BM_ShowDocument(benchmark::State &state)
+{
+    const int which = int(state.range(0));
+    setUpFolders();
+    FakeAgentEngine::install();
+    Common::objAgent = Agent::create(nullptr);
+    Common::LoadCharacters();
+    const QString file = g_dir->filePath(QString::fromLatin1(kDocuments[which].file));
+    {
+        QFile f(file);
+        f.open(QIODevice::WriteOnly);
+        f.write(documentBytes(which));
+    }
+    state.SetLabel(kDocuments[which].name);
+    state.counters["file_mb"] = QFile(file).size() / 1048576.0;
+    saveLesson(QStringLiteral("Document"), {{"Document", kDocuments[which].file, file}});
+    QFile::remove(file);
+    for (auto _ : state) {
+        const double before = residentMb();
+        QPointer<LessonPlayer> player(&LessonPlayer::instance());
+        QElapsedTimer t;
+        double shownAt = -1, lastTick = 0, stall = 0, peak = before;
+        bool refused = true, top = false;
+        t.start();
+        player->Show();
+        driveUntil([&] {
+            const double now = t.nsecsElapsed() / 1e6;
+            stall = qMax(stall, now - lastTick);
+            lastTick = now;
+            peak = qMax(peak, residentMb());
+            const bool gone = !player || player->isUnloaded();
+            if (shownAt < 0 && (gone || player->playEnded())) {
+                shownAt = now;
+                refused = gone || !player->txtBigFact->isVisible();
+                top = !refused && player->txtBigFact->verticalScrollBar()->value() == 0;
+            }
+            return shownAt >= 0 && now > shownAt + 3000;
+        }, 120000);
+        state.counters["shown_or_refused_ms"] = shownAt;
+        state.counters["refused"] = refused ? 1 : 0;
+        state.counters["top_shown"] = top ? 1 : 0;
+        state.counters["window_stall_max_ms"] = stall;
+        state.counters["rss_before_mb"] = before;
+        state.counters["rss_peak_mb"] = peak;
+        state.counters["rss_after_mb"] = residentMb();
+        state.SetIterationTime(qMax(shownAt, 0.0) / 1000.0);
+        BenchSupport::closeLessonPlayer();
+    }
+}
+BENCHMARK(BM_ShowDocument)
+    ->DenseRange(0, 3)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

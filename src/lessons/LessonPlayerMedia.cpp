@@ -167,8 +167,13 @@ void LessonPlayer::documentRow(const QString &payload)
     img->hide();
     frame->hide();
     MediaPlayer1->hide();
-    // Rich text or plain text, as the file's content says.
-    DocumentFile::load(mediaPath(payload), *txtBigFact->document());
+    // Rich text or plain text, as the file's content says, read away from the window so that
+    // it answers (Close included) while a large document loads.
+    DocumentFile::Loading loading(mediaPath(payload), txtBigFact->document()->defaultFont());
+    Waits::WaitFor([&] { return loading.isFinished() || !going(); }, this);
+    if (!going())
+        return;
+    DocumentFile::show(*txtBigFact, loading.take());
     m_bigFactText = txtBigFact->toPlainText();
     m_bigFactText.replace(QLatin1Char('\n'), kCrLf);
     QPalette p = txtBigFact->palette();

@@ -3,6 +3,7 @@
 // the clearing rows, web pages and pauses with Continue, and the files a lesson may hold
 // that are missing or cannot be shown.
 
+#include "support/LargeDocuments.h"
 #include "support/TestEnv.h"
 #include "support/TestFiles.h"
 
@@ -22,9 +23,12 @@
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextEdit>
+#include <QThreadPool>
 #include <QTimer>
 #include <memory>
 
@@ -283,6 +287,65 @@ private Q_SLOTS:
         QTextCursor c(player->txtBigFact->document());
         c.setPosition(1);
         QCOMPARE(c.charFormat().fontWeight() >= QFont::Bold, bold);
+    }
+
+    // A long document opens at its top, and an illustrated one of many megabytes (its picture
+    // twice over in hexadecimal) is shown; the lesson goes on after either.
+    void largeDocuments_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("firstLine");
+        QTest::newRow("plain text, 69,000 lines")
+            << "long.txt" << LargeDocuments::plainLines(69000)
+            << "Line 1: the quick brown fox jumps over the lazy dog again.";
+        QTest::newRow("illustrated rich text, 12 MB")
+            << "Sun.rtf" << LargeDocuments::illustratedRtf(6 * 1024 * 1024)
+            << "Here is the Sun that starts it all:";
+    }
+    void largeDocuments()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, firstLine);
+        media(name, bytes);
+        lesson({"<DO>" + name, "<SP>After"});
+        LessonPlayer &player = LessonPlayer::instance();
+        player.Show();
+        // Generous: a regression fails here rather than hanging.
+        QVERIFY(QTest::qWaitFor([&] { return player.playEnded(); }, 120000));
+        QVERIFY2(env->dialogs.shown().isEmpty(), qPrintable(env->dialogs.prompts().join('|')));
+        QCOMPARE(merlin("Speak"), QStringList{"After"});
+        QTextEdit *pane = player.txtBigFact;
+        QVERIFY(pane->isVisible());
+        QCOMPARE(pane->verticalScrollBar()->value(), 0);
+        QCOMPARE(pane->textCursor().position(), 0);
+        QCOMPARE(pane->cursorForPosition(QPoint(5, 5)).block().text(), firstLine);
+    }
+
+    // Close answers while a document loads: the lesson ends there, with no box and nothing
+    // said after it.
+    void closeWhileADocumentLoads()
+    {
+        media("story.rtf", LargeDocuments::textOnly(true, 50 * 1024 * 1024));
+        lesson({"<DO>story.rtf", "<SP>Never"});
+        bool clicked = false;
+        drive([&](LessonPlayer &player) {
+            // The document is read on a thread of the pool.
+            if (!clicked && QThreadPool::globalInstance()->activeThreadCount() > 0) {
+                clicked = true;
+                player.cmdClose->click();
+            }
+        });
+        LessonPlayer &player = LessonPlayer::instance();
+        QPointer<LessonPlayer> p(&player);
+        player.Show();
+        QVERIFY(QTest::qWaitFor([&] { return !p || p->isUnloaded() || p->playEnded(); }, 120000));
+        QVERIFY(clicked);
+        QVERIFY(!p || p->isUnloaded());
+        QVERIFY2(env->dialogs.shown().isEmpty(), qPrintable(env->dialogs.prompts().join('|')));
+        QVERIFY(merlin("Speak").isEmpty());
+        m_driver.reset();
     }
 
     // A background stretches behind everything; clearing hides it. Clearing the picture

@@ -5,8 +5,19 @@
 #include "platform/files/TextFile.h"
 #include "platform/ui/RuntimeError.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QFont>
+#include <QLocale>
+#include <QMetaObject>
+#include <QPointer>
+#include <QScrollBar>
 #include <QTextDocument>
+#include <QTextEdit>
+#include <QThread>
+#include <QThreadPool>
+#include <exception>
+#include <mutex>
 
 namespace DocumentFile {
 
@@ -57,23 +68,40 @@ QString tooLarge(qint64 size)
 {
     return QStringLiteral("it is too large (%1 MB; a document may hold at most %2 MB)")
         .arg(QString::number(double(size) / (1024 * 1024), 'f', 1))
-        .arg(kMaxBytes / (1024 * 1024));
+        .arg(kMaxFileBytes / (1024 * 1024));
 }
 
-} // namespace
-
-Kind loadBytes(const QByteArray &bytes, const QString &name, QTextDocument &doc)
+QString tooMuchText()
 {
-    // Laying out a huge document kept the program busy for minutes and deaf to Close.
-    if (bytes.size() > kMaxBytes)
+    return QStringLiteral("it holds more than %1 characters of text")
+        .arg(QLocale(QLocale::English).toString(qlonglong(kMaxTextChars)));
+}
+
+// The reader's limits for a lesson document: its text bounded as plain text's is, its
+// pictures by the reader's own budget.
+RtfReader::Limits textLimits()
+{
+    RtfReader::Limits limits;
+    limits.maxTextCharacters = kMaxTextChars;
+    return limits;
+}
+
+// What every document must pass before it is built.
+void check(const QByteArray &bytes, const QString &name)
+{
+    if (bytes.size() > kMaxFileBytes)
         refuse(name, tooLarge(bytes.size()));
     const QString why = whyNotADocument(bytes);
     if (!why.isEmpty())
         refuse(name, why);
-    if (kindOf(bytes) == Kind::RichText) {
-        RtfReader::read(bytes, doc);
-        return Kind::RichText;
-    }
+    // Plain text holds a character for each byte, a CR LF pair being one line end.
+    if (kindOf(bytes) == Kind::PlainText && bytes.size() > kMaxTextChars &&
+        bytes.size() - bytes.count("\r\n") > kMaxTextChars)
+        refuse(name, tooMuchText());
+}
+
+void setPlainText(const QByteArray &bytes, QTextDocument &doc)
+{
     QString text = TextFile::decode(bytes);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
@@ -81,16 +109,139 @@ Kind loadBytes(const QByteArray &bytes, const QString &name, QTextDocument &doc)
     doc.setUndoRedoEnabled(false);
     doc.setPlainText(text);
     doc.setUndoRedoEnabled(undo);
+}
+
+QByteArray readFile(const QString &path)
+{
+    // Refused before a byte of it is read.
+    const QFileInfo info(PathResolver::resolve(path));
+    if (info.isFile() && !info.isSymLink() && info.size() > kMaxFileBytes)
+        refuse(path, tooLarge(info.size()));
+    return TextFile::readBytes(path);
+}
+
+} // namespace
+
+std::unique_ptr<QTextDocument> readBytes(const QByteArray &bytes, const QString &name,
+                                         const QFont &font, Kind *kind)
+{
+    check(bytes, name);
+    auto doc = std::make_unique<QTextDocument>();
+    doc->setUndoRedoEnabled(false);
+    doc->setDefaultFont(font);
+    const Kind k = kindOf(bytes);
+    if (k == Kind::RichText) {
+        if (RtfReader::read(bytes, *doc, textLimits()).textLimitReached)
+            refuse(name, tooMuchText());
+    } else {
+        setPlainText(bytes, *doc);
+    }
+    if (kind)
+        *kind = k;
+    return doc;
+}
+
+std::unique_ptr<QTextDocument> read(const QString &path, const QFont &font, Kind *kind)
+{
+    return readBytes(readFile(path), path, font, kind);
+}
+
+Kind loadBytes(const QByteArray &bytes, const QString &name, QTextDocument &doc)
+{
+    check(bytes, name);
+    if (kindOf(bytes) == Kind::RichText) {
+        // How much text it holds is known only once it is read: read first where a refusal
+        // leaves doc as it was.
+        QTextDocument trial;
+        if (RtfReader::read(bytes, trial, textLimits()).textLimitReached)
+            refuse(name, tooMuchText());
+        RtfReader::read(bytes, doc, textLimits());
+        return Kind::RichText;
+    }
+    setPlainText(bytes, doc);
     return Kind::PlainText;
 }
 
 Kind load(const QString &path, QTextDocument &doc)
 {
-    // Refused before a byte of it is read.
-    const QFileInfo info(PathResolver::resolve(path));
-    if (info.isFile() && !info.isSymLink() && info.size() > kMaxBytes)
-        refuse(path, tooLarge(info.size()));
-    return loadBytes(TextFile::readBytes(path), path, doc);
+    return loadBytes(readFile(path), path, doc);
+}
+
+struct Loading::State
+{
+    std::mutex mutex;
+    bool finished = false;
+    bool abandoned = false;
+    std::unique_ptr<QTextDocument> doc;
+    Kind kind = Kind::PlainText;
+    std::exception_ptr error;
+};
+
+Loading::Loading(const QString &path, const QFont &font)
+    : m_state(std::make_shared<State>())
+{
+    QThread *const home = QThread::currentThread();
+    QThreadPool::globalInstance()->start([state = m_state, path, font, home] {
+        std::unique_ptr<QTextDocument> doc;
+        Kind kind = Kind::PlainText;
+        std::exception_ptr error;
+        try {
+            doc = read(path, font, &kind);
+        } catch (...) {
+            error = std::current_exception();
+        }
+        const std::lock_guard<std::mutex> lock(state->mutex);
+        if (state->abandoned)
+            return; // the document goes here, in the thread it belongs to
+        if (doc)
+            doc->moveToThread(home);
+        state->doc = std::move(doc);
+        state->kind = kind;
+        state->error = error;
+        state->finished = true;
+        // Wakes a wait sleeping in the window's event loop.
+        if (QCoreApplication *app = QCoreApplication::instance())
+            QMetaObject::invokeMethod(
+                app, [] {}, Qt::QueuedConnection);
+    });
+}
+
+Loading::~Loading()
+{
+    const std::lock_guard<std::mutex> lock(m_state->mutex);
+    m_state->abandoned = true;
+    m_state->doc.reset(); // here, in the thread the finished document was given to
+}
+
+bool Loading::isFinished() const
+{
+    const std::lock_guard<std::mutex> lock(m_state->mutex);
+    return m_state->finished;
+}
+
+std::unique_ptr<QTextDocument> Loading::take(Kind *kind)
+{
+    const std::lock_guard<std::mutex> lock(m_state->mutex);
+    Q_ASSERT(m_state->finished);
+    if (m_state->error)
+        std::rethrow_exception(m_state->error);
+    if (kind)
+        *kind = m_state->kind;
+    return std::move(m_state->doc);
+}
+
+void show(QTextEdit &pane, std::unique_ptr<QTextDocument> doc)
+{
+    // The pane's first document is deleted by the pane itself as it takes another one.
+    const QPointer<QTextDocument> before = pane.document();
+    doc->setParent(&pane);
+    // Laid out from its top, a screen at a time: the rest follows while the window answers.
+    pane.setDocument(doc.release());
+    if (before && before->parent() == &pane)
+        delete before.data();
+    pane.moveCursor(QTextCursor::Start);
+    pane.verticalScrollBar()->setValue(0);
+    pane.horizontalScrollBar()->setValue(0);
 }
 
 } // namespace DocumentFile

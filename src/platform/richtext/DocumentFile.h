@@ -4,20 +4,31 @@
 // name: a file beginning "{\rtf" is rich text (RtfReader), any other is plain text, decoded
 // as the game's other text files (Windows-1252; CR LF, LF or CR line ends).
 //
+// A pane on show takes its document from a loading that reads and builds it away from the
+// window's thread, so that the window answers (Close included) while a large one loads:
+//
+//   DocumentFile::Loading loading(folder + name, txtBigFact->document()->defaultFont());
+//   Waits::WaitFor([&] { return loading.isFinished() || closing; }, this);
 //   try {
-//       DocumentFile::load(folder + name, *txtBigFact->document());
+//       DocumentFile::show(*txtBigFact, loading.take());
 //   } catch (const RuntimeError &e) { ... e.number(), e.description() ... }
 //
 // A file that is neither (it holds NUL bytes: a word processor's own format, a picture, a
 // compressed file) is refused with kInvalidFileFormat; the description names the file and
-// says why. Missing and unreadable files raise the file layer's errors (53, 70, 75), their
-// descriptions naming the file too. The document is changed only when loading succeeds.
-// Plain text takes the document's default font (a pane's own font).
+// says why. So is a document with more text than a pane lays out in a moment
+// (kMaxTextChars), and a file too large to be read at all (kMaxFileBytes): what bounds a
+// document is its text, not its size, as rich text stores a picture in hexadecimal and a
+// page with one photograph is megabytes. Missing and unreadable files raise the file layer's
+// errors (53, 70, 75), their descriptions naming the file too. Plain text takes the
+// document's default font (a pane's own font).
 
 #include <QByteArray>
 #include <QString>
+#include <memory>
 
+class QFont;
 class QTextDocument;
+class QTextEdit;
 
 namespace DocumentFile {
 
@@ -25,10 +36,14 @@ enum class Kind { PlainText, RichText };
 
 constexpr int kInvalidFileFormat = 321; // "Invalid file format"
 
-// The largest document shown: far beyond any lesson text (a rich text file with a few
-// pictures in it), small enough that reading and laying it out takes a moment, not minutes.
-// A larger file is refused with kInvalidFileFormat, rich text and plain text alike.
-constexpr qint64 kMaxBytes = 4 * 1024 * 1024;
+// The most text a document may hold (characters, a line or paragraph end counting as one):
+// a long book, built in a second or two and laid out a screen at a time. Beyond it reading
+// would take long enough to look like a hang, and the document is refused.
+constexpr qsizetype kMaxTextChars = 8'000'000;
+
+// The largest file read at all, so that the memory a document takes stays bounded: a file
+// this large is refused from its size alone, before a byte of it is read.
+constexpr qint64 kMaxFileBytes = 256 * 1024 * 1024;
 
 // Rich text when the bytes begin "{\rtf", else plain text (whether or not it is readable).
 Kind kindOf(const QByteArray &bytes);
@@ -36,11 +51,42 @@ Kind kindOf(const QByteArray &bytes);
 // The reason a file's bytes are not a document, or an empty text when they are one.
 QString whyNotADocument(const QByteArray &bytes);
 
-// Reads the file (a stored path: "\" is a separator, names match without regard to case)
-// into doc and says which kind it was. Throws as said above.
-Kind load(const QString &path, QTextDocument &doc);
+// The document in the file (a stored path: "\" is a separator, names match without regard to
+// case), built in a new document of the calling thread whose default font is font. Its kind
+// goes to *kind when given. Throws as said above.
+std::unique_ptr<QTextDocument> read(const QString &path, const QFont &font, Kind *kind = nullptr);
 
 // The same for bytes already read; name is the file named in a refusal.
+std::unique_ptr<QTextDocument> readBytes(const QByteArray &bytes, const QString &name,
+                                         const QFont &font, Kind *kind = nullptr);
+
+// Reads the file into doc, in place of what it held, and says which kind it was. Throws as
+// said above; the document is changed only when loading succeeds.
+Kind load(const QString &path, QTextDocument &doc);
 Kind loadBytes(const QByteArray &bytes, const QString &name, QTextDocument &doc);
+
+// read() on a thread of the pool. The window's waits wake when it finishes. A loading given
+// up before it finishes (destroyed) lets its thread end on its own and drop the document.
+class Loading
+{
+public:
+    Loading(const QString &path, const QFont &font);
+    ~Loading();
+    Loading(const Loading &) = delete;
+    Loading &operator=(const Loading &) = delete;
+
+    bool isFinished() const;
+    // Once finished: the document, now of the thread that started the loading, and its kind
+    // in *kind when given; or throws what read() threw.
+    std::unique_ptr<QTextDocument> take(Kind *kind = nullptr);
+
+private:
+    struct State;
+    std::shared_ptr<State> m_state;
+};
+
+// Shows doc in the pane in place of what it showed, from its top. The pane owns the document
+// from then on; one it was given this way before is deleted.
+void show(QTextEdit &pane, std::unique_ptr<QTextDocument> doc);
 
 } // namespace DocumentFile

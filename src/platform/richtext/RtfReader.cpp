@@ -1195,6 +1195,14 @@ void Reader::paragraph()
 {
     if (m_state.dest != Destination::Body)
         return;
+    // A paragraph end counts as one character of text, as a line end does in plain text: a
+    // document of nothing but paragraph ends is bounded too.
+    if (m_outcome.textCharacters >= m_limits.maxTextCharacters) {
+        m_outcome.textLimitReached = true;
+        m_stopped = true;
+        return;
+    }
+    ++m_outcome.textCharacters;
     flush();
     place(m_state.inTable);
     endParagraph();

@@ -59,8 +59,8 @@ public:
     // What one reading may take.
     struct Limits
     {
-        // Characters of text laid out, each table cell counting as kCellCharacters; reading
-        // stops there (Outcome::textLimitReached).
+        // Characters of text laid out (a paragraph end is one), each table cell counting as
+        // kCellCharacters; reading stops there (Outcome::textLimitReached).
         qint64 maxTextCharacters = 2'000'000;
         // Bytes the decoded pictures take together (4 per pixel); a picture that would pass
         // it is shown as an empty frame (Outcome::pictureLimitReached).

@@ -303,8 +303,8 @@ private Q_SLOTS:
         QCOMPARE(dialogs.prompts().size(), 1);
     }
 
-    // A document too large to show is refused (naming the file and why) from its size alone,
-    // plain text and rich text alike; one just under the limit still shows.
+    // A file too large to read at all is refused (naming the file and why) from its size
+    // alone, before a byte of it is read; the document keeps what it held.
     void hugeDocumentIsRefused()
     {
         const QString big = path("Lessons/Lweek/big.rtf");
@@ -312,7 +312,7 @@ private Q_SLOTS:
             QFile f(big);
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write("{\\rtf1 ");
-            QVERIFY(f.resize(50 * 1024 * 1024)); // sparse: 50 MB of NULs after the header
+            QVERIFY(f.resize(DocumentFile::kMaxFileBytes + 1)); // sparse: NULs after the header
         }
         QTextDocument doc;
         doc.setPlainText("before");
@@ -321,11 +321,6 @@ private Q_SLOTS:
         QCOMPARE(errorNumberOf([&] { DocumentFile::load(big, doc); }),
                  DocumentFile::kInvalidFileFormat);
         QCOMPARE(doc.toPlainText(), QStringLiteral("before"));
-        const QByteArray plain(DocumentFile::kMaxBytes + 1, 'a');
-        QCOMPARE(errorNumberOf([&] { DocumentFile::loadBytes(plain, "plain.txt", doc); }),
-                 DocumentFile::kInvalidFileFormat);
-        DocumentFile::loadBytes(plain.left(DocumentFile::kMaxBytes), "plain.txt", doc);
-        QCOMPARE(doc.characterCount(), int(DocumentFile::kMaxBytes) + 1);
     }
 
     // Import takes only a file of the kind being imported, read with the kind's own reader.

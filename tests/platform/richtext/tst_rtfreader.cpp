@@ -363,14 +363,15 @@ void TestRtfReader::picturesWithinTheirBudget()
 void TestRtfReader::textWithinItsLimit()
 {
     RtfReader::Limits limits;
-    limits.maxTextCharacters = 5;
+    limits.maxTextCharacters = 6; // a paragraph end counts as one
     QTextDocument doc;
-    RtfReader::Outcome outcome = RtfReader::read("{\\rtf1 ab\\par {\\b cd}\\v hidden\\v0 e}", doc, limits);
-    QCOMPARE(outcome.textCharacters, 5);
+    RtfReader::Outcome outcome =
+        RtfReader::read("{\\rtf1 ab\\par {\\b cd}\\v hidden\\v0 e}", doc, limits);
+    QCOMPARE(outcome.textCharacters, 6);
     QVERIFY(!outcome.textLimitReached);
     outcome = RtfReader::read("{\\rtf1 abc\\par {\\b def}ghi}", doc, limits);
     QVERIFY(outcome.textLimitReached);
-    QCOMPARE(outcome.textCharacters, 5);
+    QCOMPARE(outcome.textCharacters, 6);
     QCOMPARE(doc.toPlainText(), QStringLiteral("abc\nde"));
 }
 

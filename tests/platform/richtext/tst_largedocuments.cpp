@@ -1,0 +1,211 @@
+// Large lesson documents, loaded as the lesson player loads them (away from the window's
+// thread): what bounds a document is the text it holds, not its size in bytes, so an
+// illustrated page of many megabytes is shown while a file of text alone too long to lay out
+// is refused promptly with the limit in the message; and a pane shows a document from its top.
+
+#include "platform/richtext/DocumentFile.h"
+#include "platform/ui/RuntimeError.h"
+#include "support/LargeDocuments.h"
+#include "support/TestFiles.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QScopeGuard>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QThreadPool>
+
+namespace {
+// Far beyond what any of these takes: a regression fails here instead of hanging the suite.
+constexpr int kGenerousMs = 120000;
+
+enum class Make {
+    Illustrated,
+    Plain50Mb,
+    Rich50Mb,
+    PlainAtLimit,
+    PlainPastLimit,
+    RichAtLimit,
+    RichPastLimit
+};
+
+QByteArray make(Make what)
+{
+    constexpr qsizetype limit = DocumentFile::kMaxTextChars;
+    switch (what) {
+    case Make::Illustrated:
+        return LargeDocuments::illustratedRtf(6 * 1024 * 1024);
+    case Make::Plain50Mb:
+        return LargeDocuments::textOnly(false, 50 * 1024 * 1024);
+    case Make::Rich50Mb:
+        return LargeDocuments::textOnly(true, 50 * 1024 * 1024);
+    case Make::PlainAtLimit:
+    case Make::PlainPastLimit: {
+        // Lines of 99 characters and a CR LF, which is one character: 100 a line.
+        QByteArray line(99, 'a');
+        line += "\r\n";
+        QByteArray text = line.repeated(limit / 100);
+        if (what == Make::PlainPastLimit)
+            text += 'x';
+        return text;
+    }
+    case Make::RichAtLimit:
+    case Make::RichPastLimit:
+        // A paragraph end counts as one character, as a line end does in plain text.
+        return "{\\rtf1\\ansi " + QByteArray(limit - 1 - (what == Make::RichAtLimit), 'a') +
+               "\\par b}";
+    }
+    return {};
+}
+} // namespace
+
+class TestLargeDocuments : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+    // Loads the file as the lesson player does; the document, or null with the refusal's
+    // description in *refusal.
+    std::unique_ptr<QTextDocument> loadAsThePlayerDoes(const QString &path, QString *refusal)
+    {
+        DocumentFile::Loading loading(path, QFont(QStringLiteral("DejaVu Sans"), 14));
+        if (!QTest::qWaitFor([&] { return loading.isFinished(); }, kGenerousMs))
+            return nullptr;
+        try {
+            return loading.take();
+        } catch (const RuntimeError &e) {
+            *refusal = QString::number(e.number()) + u' ' + e.description();
+            return nullptr;
+        }
+    }
+
+private Q_SLOTS:
+    void boundedByTheirText_data()
+    {
+        QTest::addColumn<int>("what");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("shown");
+        QTest::addColumn<QString>("lastLine"); // of the document shown
+        QTest::newRow("illustrated rich text, 12 MB")
+            << int(Make::Illustrated) << "Sun.rtf" << true << "After the picture.";
+        QTest::newRow("plain text, 50 MB") << int(Make::Plain50Mb) << "story.txt" << false << "";
+        QTest::newRow("rich text, 50 MB") << int(Make::Rich50Mb) << "story.rtf" << false << "";
+        QTest::newRow("plain text at the limit")
+            << int(Make::PlainAtLimit) << "full.txt" << true << QString(99, u'a');
+        QTest::newRow("plain text past the limit")
+            << int(Make::PlainPastLimit) << "past.txt" << false << "";
+        QTest::newRow("rich text at the limit")
+            << int(Make::RichAtLimit) << "full.rtf" << true << "b";
+        QTest::newRow("rich text past the limit")
+            << int(Make::RichPastLimit) << "past.rtf" << false << "";
+    }
+    void boundedByTheirText()
+    {
+        QFETCH(int, what);
+        QFETCH(QString, name);
+        QFETCH(bool, shown);
+        QFETCH(QString, lastLine);
+        const QString path = m_dir.filePath(name);
+        TestFiles::putBytes(path, make(Make(what)));
+        QString refusal;
+        const std::unique_ptr<QTextDocument> doc = loadAsThePlayerDoes(path, &refusal);
+        const auto removeFile = qScopeGuard([&] { QFile::remove(path); });
+        if (shown) {
+            QVERIFY2(doc, qPrintable(refusal));
+            QTextBlock last = doc->lastBlock();
+            while (last.isValid() && last.text().isEmpty())
+                last = last.previous();
+            QCOMPARE(last.text(), lastLine);
+            QVERIFY(doc->characterCount() <= DocumentFile::kMaxTextChars + 1);
+        } else {
+            QVERIFY(!doc);
+            const QString expected =
+                QStringLiteral("%1 Invalid file format: the document \"%2\" cannot be shown "
+                               "because it holds more than 8,000,000 characters of text.")
+                    .arg(DocumentFile::kInvalidFileFormat)
+                    .arg(name);
+            QCOMPARE(refusal, expected);
+            // Loading into a document of one's own refuses it too, leaving the document be.
+            QTextDocument own;
+            own.setPlainText(QStringLiteral("what it held"));
+            QCOMPARE(TestFiles::errorNumberOf([&] { DocumentFile::load(path, own); }),
+                     DocumentFile::kInvalidFileFormat);
+            QCOMPARE(own.toPlainText(), QStringLiteral("what it held"));
+        }
+    }
+
+    // What the file layer raises reaches the caller of take(), as it did load()'s.
+    void errorsComeThroughTheLoading()
+    {
+        QString refusal;
+        QVERIFY(!loadAsThePlayerDoes(m_dir.filePath(QStringLiteral("gone.rtf")), &refusal));
+        QVERIFY2(refusal.startsWith(QStringLiteral("53 ")) && refusal.contains("gone.rtf"),
+                 qPrintable(refusal));
+    }
+
+    // A loading given up (a lesson closed while its document loads) ends on its own, whether
+    // it had finished or not, and drops its document.
+    void aLoadingGivenUpEndsOnItsOwn()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("long.rtf"));
+        TestFiles::putBytes(path, LargeDocuments::textOnly(true, 4 * 1024 * 1024));
+        {
+            DocumentFile::Loading running(path, QFont());
+        }
+        {
+            DocumentFile::Loading finished(path, QFont());
+            QVERIFY(QTest::qWaitFor([&] { return finished.isFinished(); }, kGenerousMs));
+        }
+        QVERIFY(QThreadPool::globalInstance()->waitForDone(kGenerousMs));
+        QTest::qWait(10); // the queued wake-ups run on nothing
+    }
+
+    // A pane scrolled to the end of what it showed shows the next document from its top, in
+    // the font it was given; the pane owns the document and deletes the one it replaces.
+    void shownFromItsTop()
+    {
+        QTextEdit pane;
+        pane.setReadOnly(true);
+        pane.resize(400, 300);
+        pane.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&pane));
+        const QByteArray lines = LargeDocuments::plainLines(69000);
+        pane.setPlainText(QString::fromLatin1(lines));
+        pane.moveCursor(QTextCursor::End);
+        QVERIFY(pane.verticalScrollBar()->value() > 0);
+
+        const QFont font(QStringLiteral("DejaVu Sans"), 17);
+        QPointer<QTextDocument> first =
+            DocumentFile::readBytes(lines, QStringLiteral("a.txt"), font).release();
+        DocumentFile::show(pane, std::unique_ptr<QTextDocument>(first.data()));
+        QPointer<QTextDocument> second =
+            DocumentFile::readBytes(lines, QStringLiteral("b.txt"), font).release();
+        DocumentFile::show(pane, std::unique_ptr<QTextDocument>(second.data()));
+        QVERIFY(!first);
+        QCOMPARE(pane.document(), second.data());
+        QCOMPARE(second->parent(), &pane);
+        QCOMPARE(second->defaultFont().pointSize(), 17);
+        QTest::qWait(50);
+        QCOMPARE(pane.verticalScrollBar()->value(), 0);
+        QVERIFY(pane.verticalScrollBar()->maximum() > 0);
+        QCOMPARE(pane.textCursor().position(), 0);
+        QCOMPARE(pane.cursorForPosition(QPoint(5, 5)).block().text(),
+                 QStringLiteral("Line 1: the quick brown fox jumps over the lazy dog again."));
+    }
+};
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    TestLargeDocuments t;
+    return QTest::qExec(&t, argc, argv);
+}
+
+#include "tst_largedocuments.moc"
