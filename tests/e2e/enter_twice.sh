@@ -80,7 +80,10 @@ inner() {
     sleep "$delay"
     keys Return
     sleep 0.2
-    alive || fail "the second Enter $delay s after a $([ "$right" = 1 ] && echo right || echo wrong) answer ended the program"
+    # Exit Game's goodbye takes a few seconds: a program that ends later is caught by the
+    # next wait, which then names this Enter.
+    fail_prefix="ENTER TWICE ($kind) FAIL after the second Enter $delay s after a $([ "$right" = 1 ] && echo right || echo wrong) answer to question $last"
+    alive || fail "the program ended"
     echo "question $last: a $([ "$right" = 1 ] && echo right || echo wrong) answer, Enter again after $delay s: the game goes on"
     [ "$i" = 2 ] && shot_anyway "$kind-after-second-enter"
     i=$((i + 1))

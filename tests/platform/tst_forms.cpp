@@ -360,7 +360,7 @@ private Q_SLOTS:
     // chain to the next button. The user's Tab still goes along the chain.
     void theFocusGoesHomeWhenItsControlGoes_data()
     {
-        QTest::addColumn<QString>("goes");  // how the focused button goes: "disabled", "hidden"
+        QTest::addColumn<QString>("goes");   // how the focused button goes: "disabled", "hidden"
         QTest::addColumn<bool>("homeShown"); // whether the focus home is shown
         QTest::newRow("disabled, home shown") << "disabled" << true;
         QTest::newRow("hidden, home shown") << "hidden" << true;

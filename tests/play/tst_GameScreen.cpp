@@ -594,9 +594,9 @@ private Q_SLOTS:
         screen = &GameScreen::instance();
         QSignalSpy go(screen->cmdGo, &QAbstractButton::clicked);
         QList<QSignalSpy *> others;
-        for (GraphicalButton *b : {screen->cmdExit, screen->cmdHelp, screen->cmdNew,
-                                   screen->cmdAgain, screen->cmdPass, screen->cmdReplay,
-                                   screen->cmdHint})
+        for (GraphicalButton *b :
+             {screen->cmdExit, screen->cmdHelp, screen->cmdNew, screen->cmdAgain, screen->cmdPass,
+              screen->cmdReplay, screen->cmdHint})
             others << new QSignalSpy(b, &QAbstractButton::clicked);
         auto cleanupSpies = qScopeGuard([&] { qDeleteAll(others); });
         screen->Show();
