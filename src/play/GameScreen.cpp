@@ -191,6 +191,10 @@ GameScreen::GameScreen()
     // GO takes Enter from anywhere on the screen (an answer box, the list of answers after a
     // click, no focus at all); a focused Pass, Hint or Replay takes it instead.
     setDefaultButton(cmdGo);
+    // The answer goes where the focus goes back to when the control holding it goes away (GO
+    // disabling itself, the answer list hidden while the next question is read): the answer
+    // box, the first fraction box or the answer list, whichever the kind shows; or no control.
+    setFocusHomes({txtAnswer, txtAnswerWhole, txtAnswerNumerator, lvwAnswer});
     cmdPass = makeGameButton(this, QStringLiteral("&Pass"));
     cmdHint = makeGameButton(this, QStringLiteral("H&int"));
     cmdReplay = makeGameButton(this, QStringLiteral("&Replay"));

@@ -300,8 +300,16 @@ private Q_SLOTS:
                                              << "go";
         QTest::newRow("default button itself") << "go"
                                                << "go";
-        QTest::newRow("another button") << "pass"
-                                        << "pass";
+        QTest::newRow("another button, by Tab") << "pass@tab"
+                                                << "pass";
+        QTest::newRow("another button, by a click") << "pass@click"
+                                                    << "passpass";
+        // Given by the program, or reached when the control that had it went away: not the
+        // user's choice, so Enter still means the default button.
+        QTest::newRow("another button, given by the program") << "pass"
+                                                              << "go";
+        QTest::newRow("another button, default button disabled") << "pass!"
+                                                                 << "";
         QTest::newRow("multi-line box") << "lines"
                                         << "";
         QTest::newRow("default button disabled") << "box!"
@@ -328,7 +336,8 @@ private Q_SLOTS:
         connect(pass, &QPushButton::clicked, [&] { clicked += "pass"; });
         const QHash<QString, QWidget *> widgets{{"go", go},     {"pass", pass},   {"box", box},
                                                 {"list", list}, {"radio", radio}, {"lines", lines}};
-        QString name = focus;
+        QString name = focus.section('@', 0, 0);
+        const QString how = focus.section('@', 1);
         if (name.endsWith('!')) {
             name.chop(1);
             go->setEnabled(false);
@@ -337,10 +346,61 @@ private Q_SLOTS:
         if (name == "list")
             QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                               list->visualItemRect(list->item(1)).center());
+        else if (how == "click")
+            QTest::mouseClick(target, Qt::LeftButton);
         else
-            target->setFocus();
+            target->setFocus(how == "tab" ? Qt::TabFocusReason : Qt::OtherFocusReason);
         QTest::keyClick(target, Qt::Key_Return);
         QCOMPARE(clicked, pressed);
+        QVERIFY(a.Unload());
+    }
+
+    // When the focused control is disabled or hidden, the focus goes to the form's first
+    // focus home that is shown and enabled, else to the form itself; never on along the tab
+    // chain to the next button. The user's Tab still goes along the chain.
+    void theFocusGoesHomeWhenItsControlGoes_data()
+    {
+        QTest::addColumn<QString>("goes");   // how the focused button goes: "disabled", "hidden"
+        QTest::addColumn<bool>("homeShown"); // whether the focus home is shown
+        QTest::newRow("disabled, home shown") << "disabled" << true;
+        QTest::newRow("hidden, home shown") << "hidden" << true;
+        QTest::newRow("disabled, home hidden") << "disabled" << false;
+        QTest::newRow("hidden, home hidden") << "hidden" << false;
+    }
+    void theFocusGoesHomeWhenItsControlGoes()
+    {
+        QFETCH(QString, goes);
+        QFETCH(bool, homeShown);
+        TestEnv env;
+        FormA &a = FormA::instance();
+        auto *go = new QPushButton("GO", &a);
+        auto *exit = new QPushButton("Exit", &a);
+        auto *home = new QLineEdit(&a);
+        home->setVisible(homeShown);
+        a.setDefaultButton(go);
+        a.setFocusHomes({home});
+        a.Show();
+        int exits = 0;
+        connect(exit, &QPushButton::clicked, [&] { ++exits; });
+        go->setFocus(Qt::MouseFocusReason);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(go));
+        if (goes == "disabled")
+            go->setEnabled(false);
+        else
+            go->hide();
+        QCOMPARE(QApplication::focusWidget(), homeShown ? static_cast<QWidget *>(home) : &a);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(exits, 0);
+        // The user's Tab goes on along the chain, and Enter then presses the button reached.
+        exit->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(exit, Qt::Key_Return);
+        QCOMPARE(exits, 0);
+        a.setFocus();
+        for (int i = 0; i < 4 && QApplication::focusWidget() != exit; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(exit));
+        QTest::keyClick(exit, Qt::Key_Return);
+        QCOMPARE(exits, 1);
         QVERIFY(a.Unload());
     }
 

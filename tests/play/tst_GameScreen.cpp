@@ -22,6 +22,9 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
@@ -510,6 +513,141 @@ private Q_SLOTS:
         f->cmdNew->click();
         QVERIFY(f->isUnloaded());
         QVERIFY(MainMenu::isLoaded());
+    }
+
+    // A child presses Enter to answer, then Enter again and again while the characters judge
+    // the answer and ask the next question (GO disabled), as a child does to go on: with the
+    // game's own rounds, right and wrong, one and two players, in the middle and at the end of
+    // a list. Those Enters press nothing: the focus never falls to another button when GO
+    // disables itself or the answer list hides, so Exit Game, Help and Menu are never pressed
+    // and the game goes on. The same during the entrance, when the focus is on Help.
+    void enterWhileGoIsDisabledPressesNothing_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("right");
+        QTest::addColumn<int>("playerCount");
+        QTest::addColumn<bool>("last"); // the list's last question
+        for (const char *kind : {"Quiz", "Spelling", "Math"})
+            for (const bool right : {false, true})
+                for (const int count : {1, 2})
+                    for (const bool last : {false, true})
+                        QTest::addRow("%s, %s, %d player%s%s", kind, right ? "right" : "wrong",
+                                      count, count == 1 ? "" : "s", last ? ", last question" : "")
+                            << QString::fromLatin1(kind) << right << count << last;
+    }
+    void enterWhileGoIsDisabledPressesNothing()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, right);
+        QFETCH(int, playerCount);
+        QFETCH(bool, last);
+        GameRound::setFactory({}); // the game's own rounds
+        Common::strGameKind = kind;
+        players(playerCount == 1 ? QStringList{"Ann"} : QStringList{"Ann", "Bob"});
+        // Two questions a player; every line has the same answer.
+        QByteArray lines;
+        for (int i = 0; i < 2 * playerCount; ++i) {
+            if (kind == QLatin1String("Quiz"))
+                lines += "Which is blue?_Grass_The sky_Snow_Coal_2_\r\n";
+            else if (kind == QLatin1String("Spelling"))
+                lines += "cat__The cat sat.\r\n";
+            else
+                lines += "2+2_4@two plus two\r\n";
+        }
+        QDir(dir->path()).mkpath(QStringLiteral("List"));
+        Common::strListPath = file(QStringLiteral("List/Ours"));
+        Common::strListName = QStringLiteral("Ours");
+        writeFile(Common::strListPath, lines);
+
+        // The child: Enter at every step of the characters' work while GO is disabled.
+        env->agents.setMode(FakeAgentEngine::Mode::Manual);
+        QPointer<GameScreen> screen;
+        QStringList fellTo; // the buttons the focus fell to while GO was disabled
+        int enters = 0;
+        bool answering = false;
+        QTimer child;
+        connect(&child, &QTimer::timeout, this, [&] {
+            if (screen && !screen->isUnloaded() && screen->isVisible() &&
+                !screen->cmdGo->isEnabled()) {
+                // From the event loop, as a key comes: what it starts does not hold this timer.
+                QMetaObject::invokeMethod(
+                    this,
+                    [&] {
+                        if (!screen || screen->cmdGo->isEnabled() || !Stage::exists())
+                            return;
+                        // The activation gives Help the focus; after that no button has it.
+                        auto *focused =
+                            qobject_cast<QAbstractButton *>(QApplication::focusWidget());
+                        if (answering && focused && focused != screen->cmdGo &&
+                            !fellTo.contains(focused->text()))
+                            fellTo << focused->text();
+                        QTest::keyClick(Stage::instance().windowHandle(), Qt::Key_Return);
+                        ++enters;
+                    },
+                    Qt::QueuedConnection);
+            }
+            const QList<RequestPtr> open = env->agents.openRequests();
+            if (!open.isEmpty())
+                env->agents.finish(open.first());
+        });
+        child.start(1);
+        screen = &GameScreen::instance();
+        QSignalSpy go(screen->cmdGo, &QAbstractButton::clicked);
+        QList<QSignalSpy *> others;
+        for (GraphicalButton *b :
+             {screen->cmdExit, screen->cmdHelp, screen->cmdNew, screen->cmdAgain, screen->cmdPass,
+              screen->cmdReplay, screen->cmdHint})
+            others << new QSignalSpy(b, &QAbstractButton::clicked);
+        auto cleanupSpies = qScopeGuard([&] { qDeleteAll(others); });
+        screen->Show();
+        QVERIFY(enters > 0); // during the entrance
+        QVERIFY(QApplication::focusWidget());
+
+        // Answers as a child does: a click on a row, or typing; then Enter.
+        answering = true;
+        auto answer = [&](bool rightAnswer) {
+            QTRY_VERIFY(screen->cmdGo->isEnabled());
+            if (kind == QLatin1String("Quiz")) {
+                screen->lvwAnswer->show();
+                QListWidget *list = screen->lvwAnswer;
+                const QRect row = list->visualItemRect(list->item(rightAnswer ? 1 : 0));
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row.center());
+                QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(list));
+            } else {
+                QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(screen->txtAnswer));
+                screen->txtAnswer->setText(rightAnswer ? (kind == QLatin1String("Math")
+                                                              ? QStringLiteral("4")
+                                                              : QStringLiteral("cat"))
+                                                       : QStringLiteral("5"));
+            }
+            const int before = int(go.count());
+            QTest::keyClick(Stage::instance().windowHandle(), Qt::Key_Return);
+            QCOMPARE(int(go.count()), before + 1);
+        };
+        if (last)
+            for (int i = 1; i < 2 * playerCount; ++i)
+                answer(true);
+        const int entersBefore = enters;
+        answer(right);
+        // A one-player miss in spelling or arithmetic opens the question again at once.
+        if (kind == QLatin1String("Quiz") || right || playerCount > 1)
+            QVERIFY(enters > entersBefore);
+        child.stop();
+        env->agents.setMode(FakeAgentEngine::Mode::AutoComplete);
+        env->agents.finishAll();
+        settle();
+
+        QCOMPARE(fellTo, QStringList());
+        for (QSignalSpy *spy : others)
+            QCOMPARE(spy->count(), 0);
+        QVERIFY(!env->programEnded());
+        QVERIFY(screen && !screen->isUnloaded());
+        QVERIFY(HelpWindow::current() == nullptr || HelpWindow::current()->isHidden());
+        // The game goes on: the next question (or the same one, tried again) is open, or the
+        // list is finished and Play Again is offered.
+        QVERIFY(screen->cmdGo->isEnabled() || screen->cmdAgain->isEnabled());
+        auto *focused = qobject_cast<QAbstractButton *>(QApplication::focusWidget());
+        QVERIFY(!focused || focused == screen->cmdGo);
     }
 
     void exitGame_data()

@@ -216,7 +216,9 @@ private Q_SLOTS:
         QVERIFY(!f.fraBoard->elements().isEmpty());
     }
 
-    // Enter on the game screen: GO from the screen itself, a focused Replay takes it instead.
+    // Enter on the game screen: GO from the screen itself; Replay instead when the user put
+    // the focus on it (Tab); a button the focus came to otherwise (Help, as the game begins)
+    // leaves Enter to GO.
     void enterPressesGoOrTheFocusedButton()
     {
         players({"Ann"});
@@ -225,7 +227,8 @@ private Q_SLOTS:
         QCOMPARE(f.defaultButton(), static_cast<QAbstractButton *>(f.cmdGo));
         QSignalSpy go(f.cmdGo, &QAbstractButton::clicked);
         QSignalSpy replay(f.cmdReplay, &QAbstractButton::clicked);
-        f.cmdReplay->setFocus();
+        QSignalSpy help(f.cmdHelp, &QAbstractButton::clicked);
+        f.cmdReplay->setFocus(Qt::TabFocusReason);
         QTest::keyClick(f.cmdReplay, Qt::Key_Return);
         QTest::qWait(5);
         QCOMPARE(replay.count(), 1);
@@ -235,6 +238,17 @@ private Q_SLOTS:
         QTest::qWait(5);
         QCOMPARE(go.count(), 1);
         QCOMPARE(replay.count(), 1);
+        f.cmdHelp->setFocus();
+        QTest::keyClick(f.cmdHelp, Qt::Key_Return);
+        QTest::qWait(5);
+        QCOMPARE(help.count(), 0);
+        QCOMPARE(go.count(), 2);
+        f.fraBoard->setFocus();
+        f.cmdHelp->setFocus(Qt::BacktabFocusReason);
+        QTest::keyClick(f.cmdHelp, Qt::Key_Return);
+        QTest::qWait(5);
+        QCOMPARE(help.count(), 1);
+        QCOMPARE(go.count(), 2);
     }
 
     // At 800 x 600 the three boxes of a mixed number are each big enough for a child's click

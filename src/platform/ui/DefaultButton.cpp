@@ -1,10 +1,67 @@
 #include "DefaultButton.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
+#include <QFocusEvent>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QWidget>
 
+namespace {
+
+const char *const kByUser = "quorbelFocusedByUser";
+
+// Watches every focus that comes to a button and notes whether the user brought it.
+class FocusWatch : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::FocusIn)
+            return false;
+        auto *button = qobject_cast<QAbstractButton *>(watched);
+        if (!button)
+            return false;
+        switch (static_cast<QFocusEvent *>(event)->reason()) {
+        case Qt::MouseFocusReason:
+        case Qt::TabFocusReason:
+        case Qt::BacktabFocusReason:
+        case Qt::ShortcutFocusReason:
+            button->setProperty(kByUser, true);
+            break;
+        case Qt::ActiveWindowFocusReason:
+        case Qt::PopupFocusReason:
+        case Qt::MenuBarFocusReason:
+            // The focus comes back to where it was: it keeps what it was.
+            break;
+        default:
+            button->setProperty(kByUser, false);
+            break;
+        }
+        return false;
+    }
+};
+
+} // namespace
+
 namespace DefaultButton {
+
+void watchFocus()
+{
+    static QPointer<QObject> watch;
+    if (watch || !QCoreApplication::instance())
+        return;
+    watch = new FocusWatch(QCoreApplication::instance());
+    QCoreApplication::instance()->installEventFilter(watch);
+}
+
+bool focusedByUser(const QAbstractButton *button)
+{
+    return button && button->property(kByUser).toBool();
+}
 
 bool press(QKeyEvent *event, QWidget *form, QAbstractButton *defaultButton)
 {
@@ -12,7 +69,8 @@ bool press(QKeyEvent *event, QWidget *form, QAbstractButton *defaultButton)
         return false;
     QAbstractButton *target = defaultButton;
     if (auto *focused = qobject_cast<QAbstractButton *>(form->focusWidget());
-        focused && form->isAncestorOf(focused) && !focused->isCheckable())
+        focused && form->isAncestorOf(focused) && !focused->isCheckable() &&
+        (focused == defaultButton || !defaultButton || focusedByUser(focused)))
         target = focused;
     if (!target || !target->isVisible() || !target->isEnabled())
         return false;

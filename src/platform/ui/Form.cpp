@@ -26,6 +26,7 @@ Form::Form(QSize designedTwips, Placement placement, QWidget *parent)
 {
     setAttribute(Qt::WA_DeleteOnClose, false);
     setAutoFillBackground(true);
+    DefaultButton::watchFocus();
     if (placement == Placement::Window) {
         setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     }
@@ -190,6 +191,33 @@ void Form::setDefaultButton(QAbstractButton *button)
 QAbstractButton *Form::defaultButton() const
 {
     return m_defaultButton.data();
+}
+
+void Form::setFocusHomes(const QList<QWidget *> &homes)
+{
+    m_focusHomes.clear();
+    for (QWidget *w : homes)
+        m_focusHomes << w;
+}
+
+bool Form::focusNextPrevChild(bool next)
+{
+    // Tab and Shift+Tab come here from the focused control, and so does Qt's own move when the
+    // focused control is disabled or hidden; only the user's Tab goes on along the chain.
+    QWidget *focused = window()->focusWidget();
+    const bool gone = focused && focused != this && isAncestorOf(focused) &&
+                      (!focused->isVisible() || !focused->isEnabled());
+    if (!gone || !isVisible() || !isEnabled())
+        return QWidget::focusNextPrevChild(next);
+    for (const QPointer<QWidget> &home : m_focusHomes) {
+        if (home && home != focused && home->isVisible() && home->isEnabled() &&
+            home->focusPolicy() != Qt::NoFocus) {
+            home->setFocus(Qt::OtherFocusReason);
+            return true;
+        }
+    }
+    setFocus(Qt::OtherFocusReason);
+    return true;
 }
 
 void Form::keyPressEvent(QKeyEvent *event)

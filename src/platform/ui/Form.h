@@ -79,10 +79,17 @@ public:
     // Activation bookkeeping for the stage.
     void activate();
 
-    // Enter presses this button wherever the focus is on the form, unless the focus is on
-    // another button (Enter presses that one) or in a box that takes Enter itself.
+    // Enter presses this button wherever the focus is on the form, unless the user put the
+    // focus on another button (Enter presses that one) or it is in a box that takes Enter
+    // itself.
     void setDefaultButton(QAbstractButton *button);
     QAbstractButton *defaultButton() const;
+
+    // Where the keyboard goes when the control that has it is disabled or hidden: the first
+    // of these controls that is shown and enabled, else the form itself. Qt would hand it on
+    // to the next control of the tab chain, and a button reached that way (Exit, Help ...)
+    // would take the next Enter meant for the screen's default button.
+    void setFocusHomes(const QList<QWidget *> &homes);
 
     // False while the screen gives the characters no part: when it comes to the front, the
     // characters another screen left standing leave it (they stay loaded).
@@ -96,6 +103,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     friend class Stage;
@@ -106,6 +114,7 @@ private:
     bool m_modal = false;
     bool m_terminated = false;
     QPointer<QAbstractButton> m_defaultButton;
+    QList<QPointer<QWidget>> m_focusHomes;
 };
 
 // Gives a form class its single instance.
