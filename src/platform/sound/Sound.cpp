@@ -161,8 +161,11 @@ bool sndPlaySound(const QString &path, bool async)
     p->pump.setInterval(10);
     QObject::connect(&p->pump, &QTimer::timeout, p, [p] {
         p->out.pump();
-        // Done when it has been heard, or if the device never takes it all.
-        if (p->out.drained() || p->out.failed() || p->since.hasExpired(p->lengthMs + 1500)) {
+        // Done when it has been heard, or if the device never takes it all. The stream is
+        // kept a moment past its length: the server's account of what was heard runs ahead of
+        // the device by its buffer, and closing the stream then cut the end of a click off.
+        const bool heard = p->out.drained() && p->since.hasExpired(p->lengthMs + 250);
+        if (heard || p->out.failed() || p->since.hasExpired(p->lengthMs + 1500)) {
             if (g_playing == p)
                 StopSound();
         }

@@ -7,6 +7,7 @@
 //   game's own thread is held up now and then has no hole in its sound.
 
 #include "platform/sound/Sound.h"
+#include "support/SoundListener.h"
 #include "platform/speech/AudioOut.h"
 #include "platform/speech/Synthesizer.h"
 #include "platform/speech/Utterance.h"
@@ -185,10 +186,16 @@ private Q_SLOTS:
         QVERIFY2(heard.loudestSince(from, 3000) > 300,
                  "the first sentence after the server came back was not heard");
         runFor(300);
-        from = heard.end();
+        // A click is too short for the server's own recorder alone to be sure of: it is
+        // listened for as the click test does, on a stream of the test's own.
+        SoundListener listener;
+        QVERIFY2(listener.start(), "the sound server gives no input to listen with");
         QVERIFY(sndPlaySound(asset(QStringLiteral("Click7.wav"))));
-        QVERIFY2(heard.loudestSince(from, 3000) > 300,
-                 "the click after the server came back was not heard");
+        listener.listenUntil([] { return false; }, 800);
+        QVERIFY2(listener.loudest() > 300,
+                 qPrintable(QStringLiteral("the click after the server came back was not "
+                                           "heard (loudest %1)")
+                                .arg(listener.loudest())));
         StopSound();
         runFor(100);
         QCOMPARE(AudioOut::streamsOpen(), 0);
