@@ -346,6 +346,9 @@ private Q_SLOTS:
         QVERIFY2(env->dialogs.shown().isEmpty(), qPrintable(env->dialogs.prompts().join('|')));
         QVERIFY(merlin("Speak").isEmpty());
         m_driver.reset();
+        // The given-up reading ends on its own; the next test's document is not kept waiting
+        // behind it on a busy machine.
+        QVERIFY(QThreadPool::globalInstance()->waitForDone(120000));
     }
 
     // A background stretches behind everything; clearing hides it. Clearing the picture
