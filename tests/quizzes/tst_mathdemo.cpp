@@ -302,52 +302,13 @@ private Q_SLOTS:
 
     // Where Genie is sent during the whole run, at each screen size: his box (the size the
     // characters are loaded at) never covers Exit Demo, the one button that stops the run.
-    void genieNeverCoversExitDemo_data()
-    {
-        QTest::addColumn<QSize>("screen");
-        for (const QSize &size : {QSize(800, 600), QSize(1024, 768), QSize(1920, 1080)})
-            QTest::newRow(qPrintable(QStringLiteral("%1x%2").arg(size.width()).arg(size.height())))
-                << size;
-    }
+    void genieNeverCoversExitDemo_data() { addScreenSizes(); }
     void genieNeverCoversExitDemo()
     {
         QFETCH(QSize, screen);
         MathQuizCreator &f = MathQuizCreator::instance();
         f.Show();
-        Stage::instance().resize(screen);
-        f.resize(screen);
-        QCoreApplication::processEvents();
-        const Character &genie = Common::character(Common::kGenie);
-        QRect exit;
-        onWait = [&](int) {
-            exit = QRect(f.cmdExitDemo->mapTo(&f, QPoint(0, 0)), f.cmdExitDemo->size());
-        };
-        f.cmdDemo->click();
-        flushCalls();
-        QVERIFY(!exit.isEmpty());
-        int moves = 0;
-        for (const QString &line : log) {
-            if (!line.startsWith("Genie:MoveTo:"))
-                continue;
-            const QStringList xy = line.mid(13).split(',');
-            const QRect box(xy.value(0).toInt(), xy.value(1).toInt(), genie.Width(),
-                            genie.Height());
-            QVERIFY2(!box.intersects(exit),
-                     qPrintable(QStringLiteral("%1: %2,%3 %4x%5 over Exit Demo %6,%7 %8x%9")
-                                    .arg(line)
-                                    .arg(box.x())
-                                    .arg(box.y())
-                                    .arg(box.width())
-                                    .arg(box.height())
-                                    .arg(exit.x())
-                                    .arg(exit.y())
-                                    .arg(exit.width())
-                                    .arg(exit.height())));
-            // Never off the screen for it either.
-            QVERIFY2(QRect(QPoint(0, 0), screen).intersects(box), qPrintable(line));
-            ++moves;
-        }
-        QVERIFY(moves >= 10);
+        checkGenieKeepsOffExitDemo(f, f.cmdDemo, f.cmdExitDemo, screen);
     }
 
     // Exit Demo at a run-on wait: Genie stops and goes at once, the screen is emptied and its

@@ -1,8 +1,12 @@
 #include "DemoTest.h"
 
+#include "core/Common.h"
 #include "lists/DemoRunner.h"
+#include "platform/ui/Stage.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
+#include <QTest>
 #include <QTimer>
 
 void DemoTest::openDemoStage(const QString &listFolder)
@@ -43,4 +47,48 @@ void DemoTest::clickAtWait(int at, QAbstractButton *button)
         if (n == at)
             QTimer::singleShot(0, button, [button] { button->click(); });
     };
+}
+
+void DemoTest::addScreenSizes()
+{
+    QTest::addColumn<QSize>("screen");
+    for (const QSize &size : {QSize(800, 600), QSize(1024, 768), QSize(1920, 1080)})
+        QTest::newRow(qPrintable(QStringLiteral("%1x%2").arg(size.width()).arg(size.height())))
+            << size;
+}
+
+void DemoTest::checkGenieKeepsOffExitDemo(QWidget &screen, QAbstractButton *start,
+                                          QAbstractButton *exitDemo, QSize size)
+{
+    Stage::instance().resize(size);
+    screen.resize(size);
+    QCoreApplication::processEvents();
+    const Character &genie = Common::character(Common::kGenie);
+    QRect exit;
+    onWait = [&](int) { exit = QRect(exitDemo->mapTo(&screen, QPoint(0, 0)), exitDemo->size()); };
+    start->click();
+    flushCalls();
+    QVERIFY(!exit.isEmpty());
+    int moves = 0;
+    for (const QString &line : log) {
+        if (!line.startsWith("Genie:MoveTo:"))
+            continue;
+        const QStringList xy = line.mid(13).split(',');
+        const QRect box(xy.value(0).toInt(), xy.value(1).toInt(), genie.Width(), genie.Height());
+        QVERIFY2(!box.intersects(exit),
+                 qPrintable(QStringLiteral("%1: %2,%3 %4x%5 over Exit Demo %6,%7 %8x%9")
+                                .arg(line)
+                                .arg(box.x())
+                                .arg(box.y())
+                                .arg(box.width())
+                                .arg(box.height())
+                                .arg(exit.x())
+                                .arg(exit.y())
+                                .arg(exit.width())
+                                .arg(exit.height())));
+        // Never off the screen for it either.
+        QVERIFY2(QRect(QPoint(0, 0), size).intersects(box), qPrintable(line));
+        ++moves;
+    }
+    QVERIFY(moves >= 10);
 }

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 class QAbstractButton;
+class QWidget;
 
 class DemoTest : public ScreenTest
 {
@@ -21,6 +22,14 @@ protected:
     // At the runner's wait number `at`, clicks the button once the wait has begun, as the
     // user would while the character talks.
     void clickAtWait(int at, QAbstractButton *button);
+
+    // The screen sizes a demonstration's places are checked at, as a "screen" column.
+    static void addScreenSizes();
+    // Sizes the stage and the shown screen to `size`, runs the demonstration from `start`, and
+    // checks every place Genie is sent to: his box (the size the characters are loaded at)
+    // never covers `exitDemo`, the one button that stops the run, nor leaves the screen.
+    void checkGenieKeepsOffExitDemo(QWidget &screen, QAbstractButton *start,
+                                    QAbstractButton *exitDemo, QSize size);
 
     // The engine's calls and the runner's steps, in the order they happened.
     QStringList log;

@@ -56,9 +56,9 @@ struct GroupState
     bool italic = false;
     bool underline = false;
     bool strike = false;
-    int script = 0;     // 1 superscript, -1 subscript
-    int highlight = 0;  // colour table index, 0: none
-    int background = 0; // colour table index, 0: none
+    int script = 0;      // 1 superscript, -1 subscript
+    int highlight = 0;   // colour table index, 0: none
+    int background = 0;  // colour table index, 0: none
     bool hidden = false; // \v: hidden text is never shown
     int unicodeSkip = 1; // \ucN: fallback characters after each \uN
 
@@ -66,10 +66,10 @@ struct GroupState
     Qt::Alignment align = Qt::AlignLeft;
     int leftIndent = 0, rightIndent = 0, firstIndent = 0; // twips
     bool hasIndent = false;
-    bool inTable = false;  // \intbl, or \itap above 0
-    int listOverride = 0;  // \ls, 0: none
-    int listLevel = 0;     // \ilvl
-    int pn = -1;           // the item's own numbering, an index into Reader::m_pns
+    bool inTable = false;    // \intbl, or \itap above 0
+    int listOverride = 0;    // \ls, 0: none
+    int listLevel = 0;       // \ilvl
+    int pn = -1;             // the item's own numbering, an index into Reader::m_pns
     bool inListText = false; // inside \listtext or \pntext: the number the file writes
 
     bool sameLook(const GroupState &o) const
@@ -110,53 +110,22 @@ struct GroupState
 bool isSkippedDestination(const QByteArray &word)
 {
     static const QSet<QByteArray> words = {
-        "annotation",
-        "atnauthor",
-        "atnid",
-        "bkmkend",
-        "bkmkstart",
-        "colorschememapping",
-        "comment",
-        "datastore",
-        "docvar",
-        "falt",
-        "fldinst",
-        "filetbl",
-        "footer",
-        "footerf",
-        "footerl",
-        "footerr",
-        "footnote",
-        "generator",
-        "header",
-        "headerf",
-        "headerl",
-        "headerr",
-        "info",
-        "latentstyles",
-        "listpicture",
-        "mmathPr",
-        "nesttableprops",
-        "nonshppict",
-        "object",
-        "objdata",
-        "objclass",
-        "panose",
-        "pgdsctbl",
-        "pnseclvl",
-        "private",
-        "result",
-        "revtbl",
-        "rsidtbl",
-        "shptxt",
-        "stylesheet",
-        "tc",
-        "template",
-        "themedata",
-        "txe",
-        "userprops",
-        "xe",
-        "xmlnstbl",
+        "annotation",  "atnauthor", "atnid",
+        "bkmkend",     "bkmkstart", "colorschememapping",
+        "comment",     "datastore", "docvar",
+        "falt",        "fldinst",   "filetbl",
+        "footer",      "footerf",   "footerl",
+        "footerr",     "footnote",  "generator",
+        "header",      "headerf",   "headerl",
+        "headerr",     "info",      "latentstyles",
+        "listpicture", "mmathPr",   "nesttableprops",
+        "nonshppict",  "object",    "objdata",
+        "objclass",    "panose",    "pgdsctbl",
+        "pnseclvl",    "private",   "result",
+        "revtbl",      "rsidtbl",   "shptxt",
+        "stylesheet",  "tc",        "template",
+        "themedata",   "txe",       "userprops",
+        "xe",          "xmlnstbl",
     };
     return words.contains(word);
 }
@@ -211,9 +180,9 @@ enum class PictureType { Unknown, Png, Jpeg, Dib, Ddb, Metafile };
 struct Picture
 {
     PictureType type = PictureType::Unknown;
-    int width = 0, height = 0;         // \picw, \pich: pixels, or 0.01 mm for a metafile
-    int goalWidth = 0, goalHeight = 0; // \picwgoal, \pichgoal: twips
-    int scaleX = 100, scaleY = 100;    // \picscalex, \picscaley: percent
+    int width = 0, height = 0;              // \picw, \pich: pixels, or 0.01 mm for a metafile
+    int goalWidth = 0, goalHeight = 0;      // \picwgoal, \pichgoal: twips
+    int scaleX = 100, scaleY = 100;         // \picscalex, \picscaley: percent
     int bitsPerPixel = 0, bytesPerLine = 0; // \picbpp, \picwbpl: a plain bitmap's layout
     QByteArray data;
     int nibble = -1; // the first hex digit of a byte not yet complete
@@ -230,7 +199,9 @@ QByteArray bmpFileOf(const QByteArray &dib)
             v = (v << 8) | quint8(dib.at(at + i));
         return v;
     };
-    auto le16 = [&](int at) { return quint32(quint8(dib.at(at))) | quint32(quint8(dib.at(at + 1))) << 8; };
+    auto le16 = [&](int at) {
+        return quint32(quint8(dib.at(at))) | quint32(quint8(dib.at(at + 1))) << 8;
+    };
     const quint32 headerSize = le32(0);
     if (headerSize < 12 || headerSize > 1024 || qsizetype(headerSize) > dib.size())
         return {};
@@ -277,27 +248,27 @@ struct ListCounters
 
 struct Pn
 {
-    int level = 0;        // 1-9 for an outline level, 0 for \pnlvlbody, -1 for \pnlvlblt
-    int nfc = 0;          // as \levelnfc
-    int start = 1;        // \pnstart
+    int level = 0;         // 1-9 for an outline level, 0 for \pnlvlbody, -1 for \pnlvlblt
+    int nfc = 0;           // as \levelnfc
+    int start = 1;         // \pnstart
     QString before, after; // \pntxtb, \pntxta
 };
 
 QString roman(int n, bool upper)
 {
     static const std::array<std::pair<int, const char *>, 13> parts = {{{1000, "m"},
-                                                                       {900, "cm"},
-                                                                       {500, "d"},
-                                                                       {400, "cd"},
-                                                                       {100, "c"},
-                                                                       {90, "xc"},
-                                                                       {50, "l"},
-                                                                       {40, "xl"},
-                                                                       {10, "x"},
-                                                                       {9, "ix"},
-                                                                       {5, "v"},
-                                                                       {4, "iv"},
-                                                                       {1, "i"}}};
+                                                                        {900, "cm"},
+                                                                        {500, "d"},
+                                                                        {400, "cd"},
+                                                                        {100, "c"},
+                                                                        {90, "xc"},
+                                                                        {50, "l"},
+                                                                        {40, "xl"},
+                                                                        {10, "x"},
+                                                                        {9, "ix"},
+                                                                        {5, "v"},
+                                                                        {4, "iv"},
+                                                                        {1, "i"}}};
     QString out;
     for (const auto &[value, letters] : parts)
         while (n >= value) {
@@ -319,7 +290,8 @@ QString numberText(int n, int nfc)
     case 3:
     case 4:
         if (n >= 1 && n <= 26 * 4)
-            return QString((n - 1) / 26 + 1, QChar(char16_t((nfc == 3 ? 'A' : 'a') + (n - 1) % 26)));
+            return QString((n - 1) / 26 + 1,
+                           QChar(char16_t((nfc == 3 ? 'A' : 'a') + (n - 1) % 26)));
         break;
     case 22:
         return n >= 0 && n < 10 ? QStringLiteral("0") + QString::number(n) : QString::number(n);
@@ -430,18 +402,19 @@ private:
     };
     struct CellDef
     {
-        int right = 0; // \cellx: the cell's right edge, twips
-        std::array<Border, 4> borders; // top, left, bottom, right
+        int right = 0;                        // \cellx: the cell's right edge, twips
+        std::array<Border, 4> borders;        // top, left, bottom, right
         int background = -1, foreground = -1; // \clcbpat, \clcfpat
         int shading = 0;                      // \clshdng: hundredths of a percent
         bool operator==(const CellDef &o) const
         {
             for (size_t i = 0; i < borders.size(); ++i)
                 if (borders[i].set != o.borders[i].set || borders[i].width != o.borders[i].width ||
-                    borders[i].color != o.borders[i].color || borders[i].style != o.borders[i].style)
+                    borders[i].color != o.borders[i].color ||
+                    borders[i].style != o.borders[i].style)
                     return false;
-            return right == o.right && background == o.background &&
-                   foreground == o.foreground && shading == o.shading;
+            return right == o.right && background == o.background && foreground == o.foreground &&
+                   shading == o.shading;
         }
     };
     struct RowDef
@@ -455,12 +428,12 @@ private:
     int m_rowLeft = 0;          // \trleft
     QTextTable *m_table = nullptr;
     int m_row = 0, m_col = 0;
-    int m_rowsUsed = 0;          // rows of the table in use
+    int m_rowsUsed = 0; // rows of the table in use
     static constexpr int kMaxTableRows = 500;
     static constexpr int kMaxTableCells = 4000;
-    QList<RowDef> m_rowDefs;     // the looks of the table's rows
-    QList<int> m_rowFormats;     // each row's look, an index into m_rowDefs
-    bool m_cellPlaced = false;   // the cursor is in cell (m_row, m_col)
+    QList<RowDef> m_rowDefs;      // the looks of the table's rows
+    QList<int> m_rowFormats;      // each row's look, an index into m_rowDefs
+    bool m_cellPlaced = false;    // the cursor is in cell (m_row, m_col)
     bool m_rowInProgress = false; // cells of the row seen, \row not yet
     bool m_haveOuterLook = false; // the look before the row, given back at \row
     GroupState m_outerLook;
@@ -486,8 +459,8 @@ private:
     std::array<int, 10> m_pnValue{};
     std::array<bool, 10> m_pnStarted{};
     static constexpr int kMaxNumberLength = 32; // of a list item's number, made from its list
-    bool m_paraHasListText = false;    // the paragraph has a \listtext or \pntext
-    bool m_paraNumberWritten = false;  // ... with something in it besides blanks
+    bool m_paraHasListText = false;             // the paragraph has a \listtext or \pntext
+    bool m_paraNumberWritten = false;           // ... with something in it besides blanks
 };
 
 RtfReader::Outcome Reader::run()
@@ -775,9 +748,9 @@ bool Reader::destinationWord(const QByteArray &word, bool hasParam, int param)
         }
         return true;
     case Destination::PnDefinition: {
-        static const QHash<QByteArray, int> styles = {
-            {"pndec", 0}, {"pnucrm", 1}, {"pnlcrm", 2}, {"pnucltr", 3},
-            {"pnlcltr", 4}, {"pncard", 0}, {"pnord", 0}, {"pnordt", 0}};
+        static const QHash<QByteArray, int> styles = {{"pndec", 0},   {"pnucrm", 1},  {"pnlcrm", 2},
+                                                      {"pnucltr", 3}, {"pnlcltr", 4}, {"pncard", 0},
+                                                      {"pnord", 0},   {"pnordt", 0}};
         if (const auto it = styles.constFind(word); it != styles.constEnd())
             m_pnBuilding.nfc = it.value();
         else if (word == "pnlvlbody")
@@ -840,8 +813,7 @@ bool Reader::tableWord(const QByteArray &word, bool hasParam, int param)
         *m_border = Border();
         m_border->set = true;
     } else if (word.startsWith("brdr") || word == "trbrdrt" || word == "trbrdrl" ||
-               word == "trbrdrb" || word == "trbrdrr" || word == "trbrdrh" ||
-               word == "trbrdrv") {
+               word == "trbrdrb" || word == "trbrdrr" || word == "trbrdrh" || word == "trbrdrv") {
         if (word.startsWith("tr") || word == "brdrt" || word == "brdrl" || word == "brdrb" ||
             word == "brdrr" || word == "brdrbtw" || word == "brdrbar" || word == "brdrbox") {
             m_border = nullptr; // the row's or a paragraph's border: not a cell's
@@ -1010,18 +982,12 @@ void Reader::controlWord(const QByteArray &word, bool hasParam, int param)
 
     // Body: characters and breaks first, as they count towards a \uN fallback.
     static const QHash<QByteArray, QChar> named = {
-        {"tab", QLatin1Char('\t')},
-        {"emdash", QChar(0x2014)},
-        {"endash", QChar(0x2013)},
-        {"bullet", QChar(0x2022)},
-        {"lquote", QChar(0x2018)},
-        {"rquote", QChar(0x2019)},
-        {"ldblquote", QChar(0x201C)},
-        {"rdblquote", QChar(0x201D)},
-        {"emspace", QChar(0x2003)},
-        {"enspace", QChar(0x2002)},
-        {"qmspace", QChar(0x2005)},
-        {"line", QChar(QChar::LineSeparator)},
+        {"tab", QLatin1Char('\t')},   {"emdash", QChar(0x2014)},
+        {"endash", QChar(0x2013)},    {"bullet", QChar(0x2022)},
+        {"lquote", QChar(0x2018)},    {"rquote", QChar(0x2019)},
+        {"ldblquote", QChar(0x201C)}, {"rdblquote", QChar(0x201D)},
+        {"emspace", QChar(0x2003)},   {"enspace", QChar(0x2002)},
+        {"qmspace", QChar(0x2005)},   {"line", QChar(QChar::LineSeparator)},
     };
     if (const auto it = named.constFind(word); it != named.constEnd()) {
         text(it.value());
@@ -1260,7 +1226,8 @@ QTextCharFormat Reader::formatOf(const GroupState &s) const
                                             : QTextCharFormat::AlignSubScript);
     if (const QColor c = colorAt(s.color); c.isValid())
         f.setForeground(c);
-    const QColor back = colorAt(s.highlight).isValid() ? colorAt(s.highlight) : colorAt(s.background);
+    const QColor back =
+        colorAt(s.highlight).isValid() ? colorAt(s.highlight) : colorAt(s.background);
     if (back.isValid())
         f.setBackground(back);
     return f;
@@ -1504,8 +1471,8 @@ void Reader::finishTable()
         // Shading: the pattern colour over the cell's colour, in the share \clshdng gives.
         const QColor back = colorAt(def.background);
         if (def.shading > 0) {
-            const QColor fore = colorAt(def.foreground).isValid() ? colorAt(def.foreground)
-                                                                  : QColor(Qt::black);
+            const QColor fore =
+                colorAt(def.foreground).isValid() ? colorAt(def.foreground) : QColor(Qt::black);
             const QColor under = back.isValid() ? back : QColor(Qt::white);
             const double s = def.shading / 10000.0;
             f.setBackground(QColor::fromRgbF(float(under.redF() * (1 - s) + fore.redF() * s),
@@ -1779,9 +1746,9 @@ QString Reader::listNumber()
             }
         }
         if (t.isEmpty())
-            out = def.nfc == 23 ? QStringLiteral("\u2022")
-                                : numberText(counters.value[size_t(level)], def.nfc) +
-                                      QLatin1Char('.');
+            out = def.nfc == 23
+                      ? QStringLiteral("\u2022")
+                      : numberText(counters.value[size_t(level)], def.nfc) + QLatin1Char('.');
         if (out.isEmpty())
             return {};
         if (def.follow == 1)

@@ -72,10 +72,10 @@ public:
     // What a reading came to.
     struct Outcome
     {
-        qint64 textCharacters = 0;     // characters of text laid out, cells counted in
-        bool textLimitReached = false; // the text past Limits::maxTextCharacters is left out
-        int pictures = 0;              // pictures shown
-        int framedPictures = 0;        // pictures shown as empty frames
+        qint64 textCharacters = 0;        // characters of text laid out, cells counted in
+        bool textLimitReached = false;    // the text past Limits::maxTextCharacters is left out
+        int pictures = 0;                 // pictures shown
+        int framedPictures = 0;           // pictures shown as empty frames
         bool pictureLimitReached = false; // some of them for want of Limits::maxPictureBytes
     };
 

@@ -58,8 +58,8 @@ WaveLayout layoutOf(const QByteArray &all)
             w.channels = qFromLittleEndian<quint16>(fmt + 2);
             const quint32 rate = qFromLittleEndian<quint32>(fmt + 4);
             w.bits = qFromLittleEndian<quint16>(fmt + 14);
-            if (format != 1 || (w.bits != 8 && w.bits != 16 && w.bits != 32) ||
-                w.channels == 0 || w.channels > 8 || rate == 0 || rate > 384000)
+            if (format != 1 || (w.bits != 8 && w.bits != 16 && w.bits != 32) || w.channels == 0 ||
+                w.channels > 8 || rate == 0 || rate > 384000)
                 return w;
             w.rate = int(rate);
             haveFormat = true;

@@ -5,14 +5,14 @@
 
 #include <QBuffer>
 #include <QElapsedTimer>
-#include <QImage>
 #include <QGuiApplication>
+#include <QImage>
+#include <QSet>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFragment>
 #include <QTextImageFormat>
-#include <QSet>
 #include <QTextTable>
 
 namespace {
@@ -271,8 +271,8 @@ void TestRtfReader::pictures_data()
 
     const QByteArray red = pictureHex("PNG", QSize(4, 2), Qt::red);
     const QByteArray pngBytes = QByteArray::fromHex(red);
-    QTest::newRow("PNG at its own size") << QByteArray("{\\rtf1 a{\\pict\\pngblip " + red + "}b}")
-                                         << "a<picture 4x2>b";
+    QTest::newRow("PNG at its own size")
+        << QByteArray("{\\rtf1 a{\\pict\\pngblip " + red + "}b}") << "a<picture 4x2>b";
     QTest::newRow("size from the goals, scaled")
         << QByteArray("{\\rtf1{\\pict\\pngblip\\picwgoal600\\pichgoal300\\picscalex50"
                       "\\picscaley200 " +
@@ -280,10 +280,10 @@ void TestRtfReader::pictures_data()
         << "<picture 20x40>";
     QTest::newRow("one goal keeps the proportions")
         << QByteArray("{\\rtf1{\\pict\\pngblip\\picwgoal1200 " + red + "}}") << "<picture 80x40>";
-    QTest::newRow("binary data")
-        << QByteArray("{\\rtf1{\\pict\\pngblip\\bin" + QByteArray::number(pngBytes.size()) + " " +
-                      pngBytes + "}x}")
-        << "<picture 4x2>x";
+    QTest::newRow("binary data") << QByteArray("{\\rtf1{\\pict\\pngblip\\bin" +
+                                               QByteArray::number(pngBytes.size()) + " " +
+                                               pngBytes + "}x}")
+                                 << "<picture 4x2>x";
     QTest::newRow("JPEG") << QByteArray("{\\rtf1{\\pict\\jpegblip " +
                                         pictureHex("JPEG", QSize(3, 3), Qt::blue) + "}}")
                           << "<picture 3x3>";
@@ -312,8 +312,8 @@ void TestRtfReader::pictures_data()
         << QByteArray("{\\rtf1{\\shp{\\*\\shpinst{\\sp{\\sn shapeType}{\\sv 1}}}"
                       "{\\shprslt result}}}")
         << "result";
-    QTest::newRow("hidden picture") << QByteArray("{\\rtf1 a{\\v{\\pict\\pngblip " + red + "}}b}")
-                                    << "ab";
+    QTest::newRow("hidden picture")
+        << QByteArray("{\\rtf1 a{\\v{\\pict\\pngblip " + red + "}}b}") << "ab";
     QTest::newRow("cut inside its data: a frame")
         << QByteArray("{\\rtf1 a{\\pict\\pngblip\\picwgoal300\\pichgoal150 " + red.left(40))
         << "a<frame 20x10>";
@@ -342,7 +342,8 @@ void TestRtfReader::picturesWithinTheirBudget()
     QCOMPARE(outcome.framedPictures, 1);
 
     // Two 10 x 10 pictures (400 bytes each, decoded) within 500 bytes: the second is framed.
-    const QByteArray picture = "{\\pict\\pngblip " + pictureHex("PNG", QSize(10, 10), Qt::red) + "}";
+    const QByteArray picture =
+        "{\\pict\\pngblip " + pictureHex("PNG", QSize(10, 10), Qt::red) + "}";
     RtfReader::Limits limits;
     limits.maxPictureBytes = 500;
     outcome = RtfReader::read("{\\rtf1 " + picture + picture + "}", doc, limits);
@@ -356,8 +357,8 @@ void TestRtfReader::picturesWithinTheirBudget()
     QVERIFY(!outcome.pictureLimitReached);
     // Reading again leaves no picture of the last document behind.
     RtfReader::read("{\\rtf1 x}", doc);
-    QVERIFY(doc.resource(QTextDocument::ImageResource, QUrl(QStringLiteral("rtf-picture:1")))
-                .isNull());
+    QVERIFY(
+        doc.resource(QTextDocument::ImageResource, QUrl(QStringLiteral("rtf-picture:1"))).isNull());
 }
 
 void TestRtfReader::textWithinItsLimit()
@@ -420,8 +421,8 @@ void TestRtfReader::tables_data()
         << " | [0,0]1.<tab>a | ";
     QTest::newRow("cells outside any table are apart")
         << QByteArray("{\\rtf1 a\\cell b\\row c}") << "a<tab>b | c";
-    QTest::newRow("cut inside a row") << QByteArray("{\\rtf1\\trowd\\cellx100\\pard\\intbl a\\cell b")
-                                      << " | [0,0]a | [0,1]b | ";
+    QTest::newRow("cut inside a row")
+        << QByteArray("{\\rtf1\\trowd\\cellx100\\pard\\intbl a\\cell b") << " | [0,0]a | [0,1]b | ";
     QByteArray wide = "{\\rtf1\\pard\\intbl ";
     for (int i = 0; i < RtfReader::kMaxColumns + 2; ++i)
         wide += QByteArray::number(i) + "\\cell ";
@@ -432,7 +433,8 @@ void TestRtfReader::tables_data()
                      .arg(RtfReader::kMaxColumns - 1)
                      .arg(RtfReader::kMaxColumns)
                      .arg(RtfReader::kMaxColumns + 1);
-    QTest::newRow("cells past the last column share it") << QByteArray(wide + "\\row}") << wideShown;
+    QTest::newRow("cells past the last column share it")
+        << QByteArray(wide + "\\row}") << wideShown;
 }
 
 void TestRtfReader::tables()

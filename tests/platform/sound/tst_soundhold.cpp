@@ -7,10 +7,10 @@
 //   game's own thread is held up now and then has no hole in its sound.
 
 #include "platform/sound/Sound.h"
-#include "support/SoundListener.h"
 #include "platform/speech/AudioOut.h"
 #include "platform/speech/Synthesizer.h"
 #include "platform/speech/Utterance.h"
+#include "support/SoundListener.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -44,7 +44,10 @@ QString asset(const QString &relative)
 class Recording
 {
 public:
-    Recording() : m_path(qEnvironmentVariable("SOUND_SERVER_RECORD")) {}
+    Recording()
+        : m_path(qEnvironmentVariable("SOUND_SERVER_RECORD"))
+    {
+    }
     bool usable() const { return !m_path.isEmpty() && QFileInfo(m_path).isFile(); }
     qint64 end() const { return QFileInfo(m_path).size() & ~qint64(1); }
     QVector<qint16> since(qint64 from) const
@@ -213,8 +216,8 @@ private Q_SLOTS:
             r.sampleRate = Utterance::SampleRate;
             r.samples.resize(qsizetype(text.size()) * Utterance::SampleRate / 28);
             for (qsizetype i = 0; i < r.samples.size(); ++i)
-                r.samples[i] = qint16(9000 * std::sin(2 * M_PI * 300 * double(i) /
-                                                      Utterance::SampleRate));
+                r.samples[i] =
+                    qint16(9000 * std::sin(2 * M_PI * 300 * double(i) / Utterance::SampleRate));
             return r;
         });
         const QString sentence = QStringLiteral(
@@ -234,8 +237,8 @@ private Q_SLOTS:
         QList<QProcess *> busy;
         for (int i = 0; i < qBound(2, 3 * coreCount, 12); ++i) {
             auto *p = new QProcess(this);
-            p->start(QStringLiteral("sh"), {QStringLiteral("-c"),
-                                            QStringLiteral("while :; do :; done")});
+            p->start(QStringLiteral("sh"),
+                     {QStringLiteral("-c"), QStringLiteral("while :; do :; done")});
             busy << p;
         }
 
@@ -268,9 +271,8 @@ private Q_SLOTS:
         Synthesizer::setBackend({});
         QVERIFY(u.isFinished());
         QVERIFY(stalledTwice);
-        QVERIFY2(said >= length - 0.1, qPrintable(QStringLiteral("%1 s of sound said in %2 s")
-                                                      .arg(length)
-                                                      .arg(said)));
+        QVERIFY2(said >= length - 0.1,
+                 qPrintable(QStringLiteral("%1 s of sound said in %2 s").arg(length).arg(said)));
 
         runFor(500);
         QVector<qint16> samples;
