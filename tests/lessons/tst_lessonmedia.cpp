@@ -359,15 +359,19 @@ private Q_SLOTS:
         media("moon.png", picture({40, 30}));
         media("notes.txt", "Some notes");
         lesson({"<BG>sky.bmp", "<PI>moon.png", "<DO>notes.txt", "<CP>", "<SP>Between", "<CB>"});
+        // The characters' requests complete only from the tick, so the tick always sees the
+        // screen while Merlin says "Between", however late a busy machine runs it.
+        env->agents.setMode(FakeAgentEngine::Mode::Manual);
         drive([&](LessonPlayer &player) {
-            if (!seen.isEmpty() || !merlin("Speak").contains("Between"))
-                return;
-            const QPixmap sky = player.Bground->pixmap();
-            seen << QString::number(player.Bground->isVisible())
-                 << QString::number(sky.size() == player.Bground->size())
-                 << sky.toImage().pixelColor(3, 3).name()
-                 << QString::number(player.img->isVisible() || player.frame->isVisible() ||
-                                    player.txtBigFact->isVisible());
+            if (seen.isEmpty() && merlin("Speak").contains("Between")) {
+                const QPixmap sky = player.Bground->pixmap();
+                seen << QString::number(player.Bground->isVisible())
+                     << QString::number(sky.size() == player.Bground->size())
+                     << sky.toImage().pixelColor(3, 3).name()
+                     << QString::number(player.img->isVisible() || player.frame->isVisible() ||
+                                        player.txtBigFact->isVisible());
+            }
+            env->agents.finishAll();
         });
         LessonPlayer *player = play();
         QVERIFY(player);
