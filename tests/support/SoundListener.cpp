@@ -4,6 +4,7 @@
 #include <QAudioSource>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QMediaDevices>
 #include <QtMath>
 
@@ -64,4 +65,16 @@ double SoundListener::loudest() const
 double SoundListener::seconds() const
 {
     return double(m_sound.size()) / (2.0 * kRate);
+}
+
+void runFor(int ms)
+{
+    QDeadlineTimer until(ms);
+    while (!until.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+QString asset(const QString &relative)
+{
+    return QDir(qEnvironmentVariable("QUORBEL_ASSETS")).filePath(relative);
 }

@@ -4,6 +4,7 @@
 // (whose default input is the sound of its only output).
 
 #include <QByteArray>
+#include <QString>
 #include <functional>
 #include <memory>
 
@@ -34,3 +35,8 @@ private:
     QIODevice *m_in = nullptr;
     QByteArray m_sound;
 };
+
+// Lets events run for the given time (the sound server's answers come through them).
+void runFor(int ms);
+// A file of the program's assets (QUORBEL_ASSETS).
+QString asset(const QString &relative);

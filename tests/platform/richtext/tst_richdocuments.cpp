@@ -3,6 +3,7 @@
 // and the character formats of a worksheet.
 
 #include "platform/richtext/DocumentFile.h"
+#include "support/RtfPictures.h"
 
 #include <QBuffer>
 #include <QGuiApplication>
@@ -16,21 +17,11 @@
 
 namespace {
 
-// A picture of the given size and colour in a file format, as the hex a document holds.
+// A picture of the given size and colour in a file format, as the hex a document holds,
+// written in lines as word processors do.
 QByteArray pictureHex(const char *format, QSize size, QColor colour)
 {
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format);
-    // Written in lines, as word processors do.
-    QByteArray hex;
-    const QByteArray all = bytes.toHex();
-    for (qsizetype i = 0; i < all.size(); i += 64)
-        hex += all.mid(i, 64) + "\r\n";
-    return hex;
+    return RtfPictures::hex(format, size, colour, 64);
 }
 
 const QByteArray kHeader = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}"
@@ -60,9 +51,9 @@ QList<Shown> picturesOf(const QTextDocument &doc)
             if (!f.isImageFormat())
                 continue;
             const QTextImageFormat image = f.toImageFormat();
-            out.append({image.name(), QSizeF(image.width(), image.height()),
-                        doc.resource(QTextDocument::ImageResource, QUrl(image.name()))
-                            .value<QImage>()});
+            out.append(
+                {image.name(), QSizeF(image.width(), image.height()),
+                 doc.resource(QTextDocument::ImageResource, QUrl(image.name())).value<QImage>()});
         }
     return out;
 }
@@ -188,8 +179,8 @@ void TestRichDocuments::tableKeepsColumnsWidthsBordersAndShading()
     QVERIFY(table);
     QCOMPARE(table->rows(), 3);
     QCOMPARE(table->columns(), 3);
-    const QStringList expected = {"Planet", "Moons", "Rings", "Earth", "1",
-                                  "no",     "Saturn", "",     "yes"};
+    const QStringList expected = {"Planet", "Moons",  "Rings", "Earth", "1",
+                                  "no",     "Saturn", "",      "yes"};
     for (int i = 0; i < 9; ++i)
         QCOMPARE(cellText(table, i / 3, i % 3), expected.at(i));
     QVERIFY(formatOf(doc, QStringLiteral("Planet")).fontWeight() >= QFont::Bold);
@@ -253,11 +244,13 @@ void TestRichDocuments::listsAreNumbered_data()
         "\\fi-360\\li1440}{\\listname ;}\\listid42}}\r\n"
         "{\\*\\listoverridetable{\\listoverride\\listid42\\listoverridecount0\\ls1}}\r\n";
     // Numbers the file writes out are kept as they are, never numbered twice.
-    QTest::newRow("written out") << QByteArray(
-        lists + "\\pard\\ls1\\ilvl0\\li720\\fi-360{\\listtext\\pard\\plain 1.\\tab}Sun\\par"
-                "\\pard\\ls1\\ilvl1\\li1440\\fi-360{\\listtext\\pard\\plain \\u8226 ?\\tab}hot\\par"
-                "\\pard\\ls1\\ilvl0\\li720\\fi-360{\\listtext\\pard\\plain 2.\\tab}Moon\\par")
-                                 << "1.\tSun\n•\thot\n2.\tMoon\n";
+    QTest::newRow("written out")
+        << QByteArray(
+               lists +
+               "\\pard\\ls1\\ilvl0\\li720\\fi-360{\\listtext\\pard\\plain 1.\\tab}Sun\\par"
+               "\\pard\\ls1\\ilvl1\\li1440\\fi-360{\\listtext\\pard\\plain \\u8226 ?\\tab}hot\\par"
+               "\\pard\\ls1\\ilvl0\\li720\\fi-360{\\listtext\\pard\\plain 2.\\tab}Moon\\par")
+        << "1.\tSun\n•\thot\n2.\tMoon\n";
     // Numbers the file only defines: by the list table, counted per level.
     QTest::newRow("defined in the list table")
         << QByteArray(lists + "\\pard\\ls1\\ilvl0 Sun\\par\\pard\\ls1\\ilvl1 hot\\par"
@@ -307,12 +300,10 @@ void TestRichDocuments::characterFormats()
     {
         const char *text;
         QTextCharFormat::VerticalAlignment script;
-    } scripts[] = {{"2O", QTextCharFormat::AlignSubScript},
-                   {"2,", QTextCharFormat::AlignSuperScript},
-                   {"n,", QTextCharFormat::AlignSuperScript},
-                   {"i.", QTextCharFormat::AlignSubScript},
-                   {"H2", QTextCharFormat::AlignNormal},
-                   {". The", QTextCharFormat::AlignNormal}};
+    } scripts[] = {
+        {"2O", QTextCharFormat::AlignSubScript},   {"2,", QTextCharFormat::AlignSuperScript},
+        {"n,", QTextCharFormat::AlignSuperScript}, {"i.", QTextCharFormat::AlignSubScript},
+        {"H2", QTextCharFormat::AlignNormal},      {". The", QTextCharFormat::AlignNormal}};
     for (const auto &s : scripts)
         QVERIFY2(formatOf(doc, QString::fromLatin1(s.text)).verticalAlignment() == s.script,
                  s.text);

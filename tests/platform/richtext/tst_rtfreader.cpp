@@ -2,6 +2,7 @@
 // to what can be read, without hanging or crashing.
 
 #include "platform/richtext/RtfReader.h"
+#include "support/RtfPictures.h"
 
 #include <QBuffer>
 #include <QElapsedTimer>
@@ -90,21 +91,9 @@ QString describe(const QTextDocument &doc)
     return blocks.join(QStringLiteral(" | "));
 }
 
-// A picture of one colour in a file format, as hex; "DIB" is a .bmp without its file header.
 QByteArray pictureHex(const char *format, QSize size, QColor colour)
 {
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (qstrcmp(format, "DIB") == 0) {
-        image.save(&buffer, "BMP");
-        bytes.remove(0, 14);
-    } else {
-        image.save(&buffer, format);
-    }
-    return bytes.toHex();
+    return RtfPictures::hex(format, size, colour);
 }
 
 QString read(const QByteArray &rtf)

@@ -28,18 +28,6 @@ namespace {
 
 constexpr int kRate = 16000; // the recording's: 16-bit samples, one channel
 
-void runFor(int ms)
-{
-    QDeadlineTimer until(ms);
-    while (!until.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-}
-
-QString asset(const QString &relative)
-{
-    return QDir(qEnvironmentVariable("QUORBEL_ASSETS")).filePath(relative);
-}
-
 // What the sound server's device has played, as recorded by scripts/sound-server.
 class Recording
 {

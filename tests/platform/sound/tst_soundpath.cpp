@@ -37,19 +37,6 @@ QVector<qint16> tone(int ms, double hz)
     return samples;
 }
 
-// Lets events run for the given time (the sound server's answers come through them).
-void runFor(int ms)
-{
-    QDeadlineTimer until(ms);
-    while (!until.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-}
-
-QString asset(const QString &relative)
-{
-    return QDir(qEnvironmentVariable("QUORBEL_ASSETS")).filePath(relative);
-}
-
 } // namespace
 
 class tst_SoundPath : public QObject
