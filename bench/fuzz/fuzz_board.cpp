@@ -1,4 +1,4 @@
-// libFuzzer target for the blackboard's layout. Built and run by run.sh.
+// Fuzz target for the blackboard's layout (CMakeLists.txt, run.sh).
 //
 // Input: byte 0 picks how the expression is read (Latin-1 as it is, or mapped onto the
 // characters a quiz expression holds), bytes 1-2 the board's width in pixels (0 to 1023),

@@ -1,4 +1,4 @@
-// libFuzzer target for the lesson text cipher and the lesson reader. Built and run by run.sh.
+// Fuzz target for the lesson text cipher and the lesson reader (CMakeLists.txt, run.sh).
 //
 // Input: 2 bytes of start shift, 18 bytes of key numbers (any 16-bit values), then the text.
 // Enciphering and deciphering with the same numbers must give the text back; deciphering
@@ -82,17 +82,12 @@ LessonFile::Contents split(const QString &plain)
     } else if (!c.quiz.kind.isEmpty() || !c.quiz.name.isEmpty()) {
         fail("a quiz that is not there has a name");
     }
-    // What was read composes back to the same rows and quiz (media rows keep their bare
-    // names; a quiz the game cannot play, or one with no name, is not written back).
-    QList<LessonFile::Row> written = c.rows;
-    for (LessonFile::Row &row : written) {
-        if (LessonFile::kindByLabel(row.label)->media)
-            row.item = LessonFile::bareFileName(row.item);
-    }
+    // What was read composes back to the same rows and quiz (a media row read with a path
+    // keeps it; a quiz the game cannot play, or one with no name, is not written back).
     const bool quizKept = c.quiz.present && !c.quiz.kind.isEmpty() && !c.quiz.name.isEmpty();
     const LessonFile::Contents again =
         LessonFile::parse(LessonFile::compose(c.rows, quizKept ? c.quiz : LessonFile::Quiz{}));
-    if (again.rows != written || again.skipped != 0 || again.truncated)
+    if (again.rows != c.rows || again.skipped != 0 || again.truncated)
         fail("composing what was read changed the rows");
     if (quizKept && !(again.quiz == c.quiz))
         fail("composing what was read changed the quiz");

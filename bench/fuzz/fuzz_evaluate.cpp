@@ -1,4 +1,4 @@
-// libFuzzer target for the expression evaluator and the words built on it. Built and run by run.sh, not by the normal build.
+// Fuzz target for the expression evaluator and the words built on it (CMakeLists.txt, run.sh).
 //
 // The first byte chooses how the rest is read: as Latin-1 text as it is, or mapped onto the
 // evaluator's own characters so that most inputs get past ValidateQuestion. Any broken

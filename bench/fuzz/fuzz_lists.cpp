@@ -1,5 +1,5 @@
-// libFuzzer target for the three list files and the lines the game rounds split. Built and
-// run by run.sh.
+// Fuzz target for the three list files and the lines the game rounds split (CMakeLists.txt,
+// run.sh).
 //
 // The input is written as a list file and read by every reader: the game's reader either
 // refuses it with a RuntimeError or gives at most 32,767 lines without line ends; each

@@ -1,4 +1,4 @@
-// libFuzzer target for judging arithmetic answers. Built and run by run.sh.
+// Fuzz target for judging arithmetic answers (CMakeLists.txt, run.sh).
 //
 // Input: byte 0 picks how the rest is read (Latin-1 as it is, or mapped onto digits, signs,
 // points, blanks and the answer's words); the rest is split at byte 0xFF into the answer and

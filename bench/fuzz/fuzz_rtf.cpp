@@ -1,4 +1,4 @@
-// libFuzzer target for the rich text reader. Built and run by run.sh.
+// Fuzz target for the rich text reader (CMakeLists.txt, run.sh).
 //
 // Input: any bytes, read as a rich text document. Reading must end (the fuzzer's timeout
 // catches a loop) and stay within its memory, give the same text when read twice, and give

@@ -1,76 +1,67 @@
 #!/usr/bin/env bash
-# Builds and runs the libFuzzer targets of the evaluator, the lesson cipher with the lesson
-# reader's split, the blackboard's layout, the arithmetic answer check, the list files with
-# the rounds' line splits and the rich text reader. A manual tool, not part of `make test`: it
-# needs clang (apt-get install clang).
+# Fuzzes the targets of bench/fuzz with libFuzzer: the evaluator, the lesson cipher with the
+# lesson reader's split, the blackboard's layout, the arithmetic answer check, the list files
+# with the rounds' line splits and the rich text reader. A manual tool (`make test` only runs
+# each target for a few seconds, without libFuzzer: fuzz/CMakeLists.txt). It needs clang and
+# its libFuzzer runtime (scripts/install-deps installs both).
 #
-#   bench/fuzz/run.sh [seconds] [target...]     targets: evaluate cipher board mathanswer
-#                                               lists rtf
-#                                               (default: all, in parallel)
+#   bench/fuzz/run.sh [seconds] [target...]     targets: the fuzz_NAME.cpp here (board cipher
+#                                               evaluate lists mathanswer rtf); default: all,
+#                                               in parallel
 #   JOBS=4 bench/fuzz/run.sh 600 evaluate       four fuzzing processes on one shared corpus
 #
-# Builds into bench/fuzz/out/ (ignored by git), works on a copy of the seed corpus there, and
-# leaves any crashing input and the libFuzzer log there too. Exits non-zero on a finding.
+# The targets are built by CMake from the program's own libraries, in a build folder of their
+# own, bench/fuzz/out/build (ignored by git): clang, every source instrumented for libFuzzer and
+# under the address and undefined behaviour sanitizers (the first build compiles the libraries
+# the targets need, a few minutes; later ones only what changed; BUILD_JOBS=4 by default).
+# Each target works on a copy of its seed corpus in out/ and leaves any crashing input and
+# the libFuzzer log there too. Exits non-zero on a finding.
 set -euo pipefail
 cd "$(dirname "$0")"
 here=$(pwd)
-src=$(cd ../../src && pwd)
+root=$(cd ../.. && pwd)
 seconds=${1:-600}
 jobs=${JOBS:-1}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(evaluate cipher board mathanswer lists rtf)
+if [ ${#targets[@]} -eq 0 ]; then
+  for f in fuzz_*.cpp; do
+    t=${f#fuzz_}
+    targets+=("${t%.cpp}")
+  done
+fi
 
-CXX=${CXX:-clang++}
 mkdir -p out
-flags=(-std=c++20 -O2 -g -fPIC -fno-omit-frame-pointer -fsanitize=fuzzer,address,undefined
-       -fno-sanitize-recover=undefined -I"$src" $(pkg-config --cflags Qt6Core Qt6Gui))
-libs=($(pkg-config --libs Qt6Core Qt6Gui))
-
-declare -A sources=(
-  [evaluate]="fuzz_evaluate.cpp $src/core/Evaluator.cpp $src/core/NumberWords.cpp $src/core/QuestionWords.cpp"
-  [cipher]="fuzz_cipher.cpp $src/core/LessonCipher.cpp $src/platform/ui/RuntimeError.cpp
-            $src/lessons/LessonFile.cpp $src/platform/files/TextFile.cpp
-            $src/platform/files/FileErrors.cpp $src/platform/files/PathResolver.cpp
-            $src/platform/files/FileOps.cpp"
-  [board]="fuzz_board.cpp $src/play/BoardLayout.cpp"
-  [rtf]="fuzz_rtf.cpp $src/platform/richtext/RtfReader.cpp $src/platform/files/TextFile.cpp
-         $src/platform/files/FileErrors.cpp $src/platform/files/PathResolver.cpp
-         $src/platform/files/SafeWrite.cpp $src/platform/files/FileOps.cpp
-         $src/platform/files/AppPaths.cpp $src/platform/ui/RuntimeError.cpp"
-  [mathanswer]="fuzz_mathanswer.cpp $src/play/MathAnswer.cpp"
-  [lists]="fuzz_lists.cpp $src/lists/ListFile.cpp $src/lists/RecordLine.cpp
-           $src/lists/SpellingListFile.cpp
-           $src/quizzes/QuizFile.cpp $src/quizzes/MathQuizFile.cpp $src/core/Evaluator.cpp
-           $src/core/NumberWords.cpp $src/core/QuestionWords.cpp $src/platform/files/TextFile.cpp
-           $src/platform/files/FileErrors.cpp $src/platform/files/PathResolver.cpp
-           $src/platform/ui/RuntimeError.cpp $src/platform/speech/SpeechText.cpp
-           $src/play/SpellingRound.cpp $src/play/QuizLine.cpp"
-)
-declare -A extra=(
-  [evaluate]="-dict=$here/evaluate.dict -max_len=120"
-  [cipher]="-dict=$here/lesson.dict -max_len=600"
-  [board]="-max_len=400"
-  [rtf]="-dict=$here/rtf.dict -max_len=8192"
-  [mathanswer]="-dict=$here/mathanswer.dict -max_len=200"
-  [lists]="-dict=$here/lists.dict -max_len=4096"
-)
+build=$here/out/build
+# Assertions stay on (no NDEBUG); UBSan findings end the run as ASan's do.
+sanitize="-O2 -g -fno-omit-frame-pointer -fsanitize=fuzzer-no-link,address,undefined
+          -fno-sanitize-recover=undefined"
+if [ ! -f "$build/build.ninja" ]; then
+  echo "configuring the fuzz build in bench/fuzz/out/build"
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE= \
+    -DCMAKE_C_COMPILER="${CC:-clang}" -DCMAKE_CXX_COMPILER="${CXX:-clang++}" \
+    -DCMAKE_C_FLAGS="${sanitize//$'\n'/ }" -DCMAKE_CXX_FLAGS="${sanitize//$'\n'/ }" \
+    -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
+    -DQUORBEL_FUZZ_ENGINE=libfuzzer -DQUORBEL_BUILD_TESTS=OFF -DQUORBEL_BUILD_BENCH=ON \
+    -DQUORBEL_UNITY_BUILD=ON >out/configure.log 2>&1 ||
+    { cat out/configure.log; rm -f "$build/build.ninja"; exit 2; }
+fi
+echo "building ${targets[*]}"
+cmake --build "$build" -j "${BUILD_JOBS:-4}" --target "${targets[@]/#/fuzz_}"
 
 pids=()
 for t in "${targets[@]}"; do
-  echo "building $t"
-  # shellcheck disable=SC2086
-  "$CXX" "${flags[@]}" ${sources[$t]} "${libs[@]}" -o "out/fuzz_$t"
   rm -rf "out/corpus-$t"
   mkdir -p "out/corpus-$t" "out/artifacts-$t"
   cp corpus/"$t"/* "out/corpus-$t/"
   echo "running $t for $seconds s in $jobs process(es) (logs: bench/fuzz/out/run-$t/)"
   rm -rf "out/run-$t"
   mkdir -p "out/run-$t"
-  # shellcheck disable=SC2086
-  (cd "out/run-$t" && ../"fuzz_$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-      -print_final_stats=1 -artifact_prefix="../artifacts-$t/" -jobs="$jobs" -workers="$jobs" \
-      ${extra[$t]} "../corpus-$t" > "$t.log" 2>&1) &
+  # The dictionary and longest input, as CMake wrote them for the target.
+  read -r -a options <"$build/bench/fuzz/fuzz_$t.options" || options=()
+  (cd "out/run-$t" && "$build/bench/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=10 \
+      -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="../artifacts-$t/" \
+      -jobs="$jobs" -workers="$jobs" "${options[@]}" "../corpus-$t" >"$t.log" 2>&1) &
   pids+=($!)
 done
 
