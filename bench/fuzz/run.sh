@@ -77,9 +77,13 @@ for i in "${!pids[@]}"; do
     echo "$t: FINDING (see bench/fuzz/out/run-$t/ and out/artifacts-$t/)"
     status=1
   fi
+  # The figures from each fuzzing process's own log (with one process, libFuzzer also copies
+  # that log into the target's, which would count it twice).
+  job_logs=(out/run-"$t"/fuzz-*.log)
+  [ -e "${job_logs[0]}" ] || job_logs=("out/run-$t/$t.log")
   awk -v t="$t" '/^stat::number_of_executed_units/ {n += $2} /^stat::new_units_added/ {u += $2}
                  /^stat::peak_rss_mb/ {if ($2 > r) r = $2}
                  END {printf "  %s: %d inputs executed, %d new units, peak RSS %d MB\n", t, n, u, r}' \
-    "${logs[@]}"
+    "${job_logs[@]}"
 done
 exit $status
