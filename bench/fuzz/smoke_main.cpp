@@ -49,11 +49,15 @@ void say(const char *s)
 
 void onSignal(int sig)
 {
-    say(sig == SIGALRM ? "\nfuzz smoke: an input ran past the timeout: " : "\nfuzz smoke: ");
-    if (sig != SIGALRM) {
-        say(strsignal(sig));
-        say(" on ");
-    }
+    // Only calls a signal handler may make (write, open, close).
+    const char *what = sig == SIGALRM   ? "an input ran past the timeout: "
+                       : sig == SIGABRT ? "aborted on "
+                       : sig == SIGSEGV ? "segmentation fault on "
+                       : sig == SIGBUS  ? "bus error on "
+                       : sig == SIGFPE  ? "arithmetic exception on "
+                                        : "illegal instruction on ";
+    say("\nfuzz smoke: ");
+    say(what);
     say(g_origin);
     if (g_current) {
         const int fd = open(kCrashFile, O_WRONLY | O_CREAT | O_TRUNC, 0644);
