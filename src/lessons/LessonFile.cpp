@@ -1,6 +1,7 @@
 #include "LessonFile.h"
 
 #include "core/LessonCipher.h"
+#include "platform/files/FileErrors.h"
 #include "platform/files/FileOps.h"
 #include "platform/files/PathResolver.h"
 #include "platform/files/TextFile.h"
@@ -228,9 +229,15 @@ QStringList LessonFile::readElements(const QString &path, QString *damage)
     if (damage)
         damage->clear();
     QByteArray bytes;
+    qint64 size = 0;
     try {
-        bytes = TextFile::readBytes(path);
+        // No lesson is longer than the cipher takes: a larger file is refused from its size,
+        // before it is read, however large it is.
+        bytes = TextFile::readBytes(path, LessonCipherKey::maxLength, &size);
     } catch (const RuntimeError &e) {
+        if (e.number() == FileErrors::OutOfMemory)
+            fail(RuntimeError::Overflow, path,
+                 QStringLiteral(" is longer than any lesson can be (%1 bytes).").arg(size));
         fail(e.number(), path, QStringLiteral(" could not be read (%1).").arg(e.description()));
     }
     if (bytes.isEmpty())

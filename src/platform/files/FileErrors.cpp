@@ -11,6 +11,8 @@ namespace FileErrors {
 QString description(int number)
 {
     switch (number) {
+    case OutOfMemory:
+        return QStringLiteral("Out of memory");
     case BadFileName:
         return QStringLiteral("Bad file name or number");
     case DeviceIO:

@@ -3,8 +3,8 @@
 // byte and says so naming the file; CR, LF and CR LF are all line ends; a UTF-16 list is read;
 // a symbolic link is never followed out of the program's folders, nor is a folder that is one
 // ever written into; a FIFO or a device is refused, naming it, without waiting on it; a document
-// too large to show is refused before it is read; an empty list imports; a save cut short leaves
-// nothing a chooser offers.
+// or a lesson too large to be one is refused before it is read; an empty list imports; a save cut
+// short leaves nothing a chooser offers.
 
 #include "support/TestFiles.h"
 
@@ -31,6 +31,7 @@
 #include <QTextDocument>
 #include <cstdio>
 #include <functional>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utime.h>
@@ -50,6 +51,14 @@ QString errorTextOf(const std::function<void()> &fn)
         return e.description();
     }
     return {};
+}
+
+// The most memory the test has held so far, in KiB.
+long peakMemoryKb()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
 }
 
 // Makes every write whose target's name ends with suffix fail at its last byte, as a full
@@ -323,6 +332,57 @@ private Q_SLOTS:
         QCOMPARE(doc.toPlainText(), QStringLiteral("before"));
     }
 
+    // A lesson file of gigabytes (sparse, so it costs the disk nothing) is refused from its size
+    // before a byte is read, by every road that reads a lesson: the player, the editor and
+    // Import. Reading it whole would take its size in memory, or end in an allocation failure.
+    void hugeLessonIsRefusedAtOnce_data()
+    {
+        using Reader = std::function<QString(const QString &)>;
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<Reader>("reader");
+        const Reader play = [](const QString &p) {
+            return errorTextOf([&] { LessonFile::readElements(p); });
+        };
+        const Reader edit = [](const QString &p) {
+            return errorTextOf([&] { LessonFile::read(p); });
+        };
+        const Reader import = [](const QString &p) {
+            return ListCopy::whyNotOfKind("Lesson", p, "Huge");
+        };
+        const Reader importAsList = [](const QString &p) {
+            return ListCopy::whyNotOfKind("Spell", p, "Huge");
+        };
+        for (const qint64 gb : {3, 40}) {
+            const qint64 size = gb * 1024 * 1024 * 1024;
+            const QString tag = QString::number(gb) + " GB, ";
+            QTest::newRow(qPrintable(tag + "play")) << size << play;
+            QTest::newRow(qPrintable(tag + "edit")) << size << edit;
+            QTest::newRow(qPrintable(tag + "import of a lesson")) << size << import;
+            QTest::newRow(qPrintable(tag + "import of a list")) << size << importAsList;
+        }
+    }
+    void hugeLessonIsRefusedAtOnce()
+    {
+        QFETCH(qint64, size);
+        QFETCH(std::function<QString(const QString &)>, reader);
+        const QString huge = path("Lessons/Huge");
+        {
+            QFile f(huge);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            if (!f.resize(size))
+                QSKIP("this file system takes no sparse file of that size");
+        }
+        const auto remove = qScopeGuard([&] { QFile::remove(huge); });
+        const long before = peakMemoryKb();
+        const QString text = reader(huge);
+        QVERIFY2(text.contains("Huge") &&
+                     (text.contains("longer than any lesson can be") || text.contains("too large")),
+                 qPrintable(text));
+        // Nothing of the file was read: the peak memory grew by far less than the file's size.
+        QVERIFY2(peakMemoryKb() - before < 64 * 1024,
+                 qPrintable(QString::number(peakMemoryKb() - before)));
+    }
+
     // Import takes only a file of the kind being imported, read with the kind's own reader.
     void importTakesOnlyItsKind_data()
     {
@@ -382,9 +442,8 @@ private Q_SLOTS:
             DocumentFile::load(p, doc);
         });
         const Reader lesson = errorOf([](const QString &p) { LessonFile::read(p); });
-        const Reader copy = errorOf([this](const QString &p) {
-            FileOps::copyFile(p, path("stick/Copied"), true);
-        });
+        const Reader copy =
+            errorOf([this](const QString &p) { FileOps::copyFile(p, path("stick/Copied"), true); });
         const Reader importList = [](const QString &p) {
             return ListCopy::whyNotOfKind("Spell", p, QFileInfo(p).fileName());
         };
@@ -431,20 +490,15 @@ private Q_SLOTS:
         putBytes(path("stick/Lsolar/moon.png"), "moon picture");
         LessonFile::save(path("stick/solar"), {{"Picture", "moon.png", {}}}, {},
                          LessonFile::CopyPolicy::OnlyWhenAbsent);
-        QTest::newRow("lesson save, a new lesson")
-            << "saved" << Write([this] {
-                   LessonFile::save(path("Lessons/saved"),
-                                    {{"Picture", "sun.png", path("stick/sun.png")}}, {},
-                                    LessonFile::CopyPolicy::Replace);
-               })
-            << "sun.png";
-        QTest::newRow("lesson save, an edit")
-            << "edited" << Write([this] {
-                   LessonFile::save(path("Lessons/edited"),
-                                    {{"Picture", "sun.png", path("stick/sun.png")}}, {},
-                                    LessonFile::CopyPolicy::OnlyWhenAbsent);
-               })
-            << "sun.png";
+        QTest::newRow("lesson save, a new lesson") << "saved" << Write([this] {
+            LessonFile::save(path("Lessons/saved"), {{"Picture", "sun.png", path("stick/sun.png")}},
+                             {}, LessonFile::CopyPolicy::Replace);
+        }) << "sun.png";
+        QTest::newRow("lesson save, an edit") << "edited" << Write([this] {
+            LessonFile::save(path("Lessons/edited"),
+                             {{"Picture", "sun.png", path("stick/sun.png")}}, {},
+                             LessonFile::CopyPolicy::OnlyWhenAbsent);
+        }) << "sun.png";
         QTest::newRow("import of a lesson") << "imported" << Write([this] {
             ListCopy::copyLesson(path("stick"), "solar", path("Lessons"), "imported");
         }) << "moon.png";
@@ -533,17 +587,17 @@ private Q_SLOTS:
             QVERIFY(utime(QFile::encodeName(path("Cut/" + name)).constData(), &times) == 0);
         };
         const QString own = QString::number(getpid());
-        leave(".quorbel-save.1.AbC123", 2 * 3600);        // old, another process's: removed
-        leave(".quorbel-save.2.XyZ789", 60);              // fresh: kept
-        leave(".quorbel-save." + own + ".Own456", 7200);  // this process's: kept
-        leave(".quorbel-save.3.short", 7200);             // not of our naming: kept
-        leave(".quorbel-save.4.AbC123.bak", 7200);        // not of our naming: kept
+        leave(".quorbel-save.1.AbC123", 2 * 3600);       // old, another process's: removed
+        leave(".quorbel-save.2.XyZ789", 60);             // fresh: kept
+        leave(".quorbel-save." + own + ".Own456", 7200); // this process's: kept
+        leave(".quorbel-save.3.short", 7200);            // not of our naming: kept
+        leave(".quorbel-save.4.AbC123.bak", 7200);       // not of our naming: kept
         QVERIFY(QFile::link(path("Cut/Week"), path("Cut/.quorbel-save.5.Link00")));
         QCOMPARE(FileOps::listFiles(path("Cut")), QStringList{"Week"});
         QCOMPARE(ListKinds::usableNames(path("Cut")), QStringList{"Week"});
         QStringList left = QDir(path("Cut")).entryList(QDir::Files | QDir::Hidden | QDir::System);
-        QStringList kept = {".quorbel-save.2.XyZ789", ".quorbel-save.3.short",
-                            ".quorbel-save.4.AbC123.bak", ".quorbel-save.5.Link00",
+        QStringList kept = {".quorbel-save.2.XyZ789",           ".quorbel-save.3.short",
+                            ".quorbel-save.4.AbC123.bak",       ".quorbel-save.5.Link00",
                             ".quorbel-save." + own + ".Own456", "Week"};
         left.sort();
         kept.sort();
