@@ -260,14 +260,12 @@ QString LessonRowList::boxLineBreaks(const QString &stored)
     return t;
 }
 
-QString LessonRowList::refusedText(const QString &text)
+QString LessonRowList::refusedText(const QString &text, const QString &box)
 {
     if (text.contains(QLatin1Char('~')))
         return tildeMessage();
     // Refused while it is still in the box, rather than when the lesson is saved.
-    if (QString bad; !TextFile::canEncode(text, &bad))
-        return TextFile::cannotEncodeDescription(bad);
-    return {};
+    return TextFile::refusedCharacter(box, text);
 }
 
 QString LessonRowList::tildeFileMessage()
@@ -523,7 +521,10 @@ bool LessonRowList::Add(const AddCommand &command)
             Dialogs::instance().MsgBox(f.blank);
             return false;
         }
-        if (const QString why = refusedText(payload); !why.isEmpty()) {
+        if (const QString why =
+                refusedText(payload, command.input == Input::Text ? QStringLiteral("text")
+                                                                  : QStringLiteral("web address"));
+            !why.isEmpty()) {
             Dialogs::instance().MsgBox(why);
             return false;
         }

@@ -186,6 +186,18 @@ private Q_SLOTS:
         QTest::newRow("a character the lesson cannot hold")
             << E << "cmdAddSpeech"
             << "snow \u2603" << one << TextFile::cannotEncodeDescription("\u2603") << false;
+        QTest::newRow("a pasted BEL in speech")
+            << C << "cmdAddSpeech"
+            << "ding\a dong" << one
+            << "The text holds a control character (U+0007), which cannot be saved. Please "
+               "take it out."
+            << false;
+        QTest::newRow("a pasted ESC in a web address")
+            << E << "cmdAddWeb"
+            << "www.example.org/\x1b" << one
+            << "The web address holds a control character (U+001B), which cannot be saved. "
+               "Please take it out."
+            << false;
         QTest::newRow("web blank")
             << E << "cmdAddWeb"
             << "  " << one << "Please type in a website address to add." << false;

@@ -91,6 +91,23 @@ private Q_SLOTS:
         QTest::newRow("sentence only") << "dog"
                                        << ""
                                        << "my_dog" << uss;
+        QTest::newRow("a pasted BEL in the sentence")
+            << "bell"
+            << ""
+            << "It rings\a."
+            << "The sentence holds a control character (U+0007), which cannot be saved. Please "
+               "take it out. ";
+        QTest::newRow("a pasted ESC in the spelling")
+            << "b\x1b"
+               "ell"
+            << ""
+            << ""
+            << "The spelling for the word holds a control character (U+001B), which cannot be "
+               "saved. Please take it out. ";
+        QTest::newRow("a tab is text") << "cat"
+                                       << ""
+                                       << "A\tcat."
+                                       << "";
         QTest::newRow("not in the file's characters")
             << QString::fromUtf8("caf\u0101") << ""
             << ""
