@@ -269,6 +269,11 @@ bool LessonCreator::ValidateLesson()
                        .arg(bad);
         nameFault = true;
     }
+    // The folder "L<name>" must fit in a file name of this system as well as the file.
+    if (!nameFault && !PathResolver::fitsFileName(name, 1)) {
+        message += PathResolver::nameTooLongText();
+        nameFault = true;
+    }
     // A lesson is its file "<name>" and its folder "L<name>" side by side: a name whose file
     // would be another lesson's folder ("Lsun" beside the lesson "sun"), or whose folder
     // would be another lesson's file ("sun" beside a lesson "Lsun"), would mix two lessons.

@@ -33,6 +33,10 @@ void checkName(const QString &typedName)
     if (!ok)
         throw RuntimeError(FileErrors::BadFileName,
                            FileErrors::description(FileErrors::BadFileName));
+    if (!PathResolver::fitsFileName(typedName))
+        throw RuntimeError(FileErrors::BadFileName,
+                           FileErrors::description(FileErrors::BadFileName) + QStringLiteral(": ") +
+                               PathResolver::nameTooLongText());
 }
 
 namespace {

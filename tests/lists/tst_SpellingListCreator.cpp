@@ -12,6 +12,7 @@
 #include "lists/SpellingWordChecks.h"
 #include "menu/MainMenu.h"
 #include "platform/files/AppPaths.h"
+#include "platform/files/PathResolver.h"
 #include "platform/ui/GraphicalButton.h"
 
 #include <QDir>
@@ -256,6 +257,10 @@ private Q_SLOTS:
             for (const char *name : {"my.list", "a/b", "a\\b", "what?", "~x", "a*b", "a<b", "a>b"})
                 QTest::addRow("%s: %s", path, name) << path << name << true;
             QTest::addRow("%s: fine", path) << path << "week 1" << false;
+            // Longer than a file name can be: said so, not a failure of the file's access.
+            QTest::addRow("%s: too long", path) << path << QString(256, u'w') << true;
+            QTest::addRow("%s: too long as the disk writes it", path)
+                << path << QString(128, QChar(0xFC)) << true;
         }
     }
     void nameRuleOnEveryPath()
@@ -275,8 +280,10 @@ private Q_SLOTS:
         QStringList prompts = env->dialogs.prompts();
         if (path != "save")
             QCOMPARE(prompts.takeFirst(), QString("Save list?"));
-        QCOMPARE(prompts, QStringList{refused ? SpellingListCreator::nameCharsMessage()
-                                              : QString("Your list has been saved.")});
+        const QString refusal = PathResolver::fitsFileName(name)
+                                    ? SpellingListCreator::nameCharsMessage()
+                                    : PathResolver::nameTooLongText();
+        QCOMPARE(prompts, QStringList{refused ? refusal : QString("Your list has been saved.")});
         const QStringList files = QDir(dir->filePath("data/Lists")).entryList(QDir::Files);
         QCOMPARE(files.contains(name), !refused);
         if (refused) {

@@ -59,6 +59,11 @@ void raiseFor(const QFileDevice &file, const QString &path, int savedErr)
         raise(PathFileAccess, path);
     case EIO:
         raise(DeviceIO, path);
+    case ENAMETOOLONG:
+        throw RuntimeError(BadFileName,
+                           description(BadFileName) +
+                               QStringLiteral(": the name is too long for a file name (") +
+                               PathResolver::resolve(path) + u')');
     default:
         break;
     }
