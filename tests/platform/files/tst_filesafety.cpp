@@ -139,6 +139,46 @@ private Q_SLOTS:
         QVERIFY(fileBytes(target) != kOld);
     }
 
+    // A new lesson whose save meets a full disk, at its picture's copy or at the lesson file
+    // itself, leaves no lesson folder behind, and the message names the file that did not fit
+    // by its path as this system writes it.
+    void fullDiskLeavesNoLessonFolder_data()
+    {
+        QTest::addColumn<QString>("full");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("at the picture") << "/pic.png"
+                                        << "Lessons/LLes/pic.png";
+        QTest::newRow("at the lesson file") << "/Les"
+                                            << "Lessons/Les";
+    }
+    void fullDiskLeavesNoLessonFolder()
+    {
+        QFETCH(QString, full);
+        QFETCH(QString, named);
+        putBytes(path("stick/pic.png"), "a picture");
+        // The data folder's path as the game builds it, with "\" between its parts.
+        const QString lesson = m_dir.path() + "\\Lessons\\Les";
+        QString text;
+        {
+            FullDisk disk(full);
+            text = errorTextOf([&] {
+                LessonFile::save(lesson,
+                                 {{"Picture", path("stick/pic.png"), path("stick/pic.png")}}, {},
+                                 LessonFile::CopyPolicy::Replace);
+            });
+        }
+        QVERIFY2(text.contains("Disk full") && text.contains(path(named)), qPrintable(text));
+        QVERIFY2(!text.contains('\\'), qPrintable(text));
+        QVERIFY(!QFileInfo::exists(path("Lessons/LLes")));
+        QVERIFY(!QFileInfo::exists(path("Lessons/Les")));
+        // The same save on a disk with room makes both.
+        LessonFile::save(lesson, {{"Picture", path("stick/pic.png"), path("stick/pic.png")}}, {},
+                         LessonFile::CopyPolicy::Replace);
+        QCOMPARE(fileBytes(path("Lessons/LLes/pic.png")), QByteArray("a picture"));
+        QVERIFY(QFile::remove(path("Lessons/Les")));
+        QVERIFY(QDir(path("Lessons/LLes")).removeRecursively());
+    }
+
     // The same on a real file system filled to the brim (needs root to mount a tiny tmpfs).
     void realFullDiskKeepsTheOldFile()
     {
