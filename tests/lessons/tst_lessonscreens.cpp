@@ -156,6 +156,11 @@ private Q_SLOTS:
         QTest::newRow("too long, counted as the disk writes it")
             << QString(128, QChar(0xE9)) << true << PathResolver::nameTooLongText();
         QTest::newRow("long, but it fits") << QString(254, u'a') << true << "";
+        // A character that turns the text after it right to left is written as its number,
+        // so the message reads in order.
+        QTest::newRow("a right-to-left override")
+            << QString::fromUtf8("sun\u202Emoon") << true
+            << "The character \"<U+202E>\" cannot be used in the name of this lesson.";
         QTest::newRow("file would be a lesson's folder") << "Lplanets" << true << kCollide;
         QTest::newRow("folder would be a lesson's file") << "moon" << true << kCollide;
         QTest::newRow("fine") << "sun" << true << "";

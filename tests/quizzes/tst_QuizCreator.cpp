@@ -128,6 +128,11 @@ private Q_SLOTS:
             << "The answer 3 holds a control character (U+001B), which cannot be saved. "
                "Please take it out. "
             << QStringList{};
+        QTest::newRow("a right-to-left mark, shown by its number")
+            << QStringList{"Q", "a", "b\u200F", "c", "d", "1"}
+            << "The character \"<U+200F>\" (U+200F) cannot be saved in this file. Please use a "
+               "different character. "
+            << QStringList{};
         QTest::newRow("a character the file cannot hold")
             << QStringList{"Q", QString::fromUtf8("\u0101"), "b", "c", "d", "3"}
             << QString::fromUtf8("The character \"\u0101\" (U+0101) cannot be saved in this "

@@ -42,6 +42,22 @@ QString nextCodePoint(const QString &text, qsizetype i)
 
 } // namespace
 
+QString shownInOrder(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        const bool direction = u == 0x061C || u == 0x200E || u == 0x200F ||
+                               (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069);
+        if (direction)
+            out += QStringLiteral("<U+%1>").arg(QString::number(u, 16).toUpper());
+        else
+            out += c;
+    }
+    return out;
+}
+
 QString cannotEncodeDescription(const QString &character)
 {
     const uint cp = character.size() == 2
@@ -49,7 +65,7 @@ QString cannotEncodeDescription(const QString &character)
                         : (character.isEmpty() ? 0u : uint(character.at(0).unicode()));
     return QStringLiteral("The character \"%1\" (U+%2) cannot be saved in this file. "
                           "Please use a different character.")
-        .arg(character, QString::number(cp, 16).toUpper().rightJustified(4, u'0'));
+        .arg(shownInOrder(character), QString::number(cp, 16).toUpper().rightJustified(4, u'0'));
 }
 
 QString firstControl(const QString &text)

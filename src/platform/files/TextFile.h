@@ -47,6 +47,11 @@ QString decode(const QByteArray &bytes);
 // The description of the refusal of an unencodable character, for callers that check first.
 QString cannotEncodeDescription(const QString &character);
 
+// Text from outside (a name, a refused character) as a message shows it: every character that
+// changes the direction of what follows (a right-to-left mark, an override, an isolate) is
+// written as its number, "<U+202E>", so the message around it reads in order, not mirrored.
+QString shownInOrder(const QString &text);
+
 // The first control character of text (NUL, BEL, ESC, DEL, the C1 controls ...), or an empty
 // string when it holds none. Tabs and line breaks are text. A file holding one reads as
 // binary, not text, so what a box would save with one could not be imported again.
