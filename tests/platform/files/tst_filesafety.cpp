@@ -13,6 +13,9 @@
 #include "lists/ListFile.h"
 #include "lists/ListKinds.h"
 #include "lists/SpellingListFile.h"
+#include "platform/display/EarlySplash.h"
+#include "platform/display/EarlySplashGame.h"
+#include "platform/files/AppPaths.h"
 #include "platform/files/FileOps.h"
 #include "platform/files/SafeWrite.h"
 #include "platform/files/TextFile.h"
@@ -30,6 +33,7 @@
 #include <QTest>
 #include <QTextDocument>
 #include <cstdio>
+#include <dirent.h>
 #include <functional>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -350,6 +354,63 @@ private Q_SLOTS:
                  qPrintable(dialogs.prompts().first()));
         QCOMPARE(ListKinds::usableNames(path("Odd")), QStringList{"good"});
         QCOMPARE(dialogs.prompts().size(), 1);
+    }
+
+    // A program folder, or a home folder, whose name is not valid text (a Latin-1 "café") is
+    // found by the bytes the system names it with: its files are read and written there, and
+    // nothing is made under a name of replacement characters instead.
+    void folderNamedInAnotherEncoding_data()
+    {
+        QTest::addColumn<QString>("use");
+        QTest::newRow("program folder") << "program";
+        QTest::newRow("cache under a home folder") << "cache";
+    }
+    void folderNamedInAnotherEncoding()
+    {
+        QFETCH(QString, use);
+        const QByteArray parent = QFile::encodeName(path("encodings"));
+        QVERIFY(QDir().mkpath(path("encodings")));
+        // Qt can neither list nor remove such names: the test removes them as the system does.
+        const auto remove = qScopeGuard([this] {
+            QProcess::execute("rm", {"-rf", path("encodings")});
+        });
+        const QByteArray folder = parent + "/caf\xE9-" + use.toLatin1();
+        QVERIFY(::mkdir(folder.constData(), 0700) == 0);
+        QVERIFY(!AppPaths::isUsableAsText(folder));
+        if (use == "program") {
+            FILE *f = fopen((folder + "/Set").constData(), "w");
+            QVERIFY(f);
+            fputs("Intro\r\npw\r\nlocal\r\n", f);
+            fclose(f);
+            const QString usable = AppPaths::usableFolder(folder);
+            QVERIFY(!usable.isEmpty());
+            QCOMPARE(TextFile::readLines(usable + "/set"), QStringList({"Intro", "pw", "local"}));
+            TextFile::writeText(usable + "/Lintro", "1");
+            QCOMPARE(FileOps::listFiles(usable), QStringList({"Lintro", "Set"}));
+            QVERIFY(QFileInfo(usable + "/Set").isFile());
+            QCOMPARE(AppPaths::usableFolder(folder), usable); // one way there in a run
+        } else {
+            const std::string cache = (folder + "/.cache/quorbel/splash").toStdString();
+            EarlySplash::Picture picture;
+            picture.key = "test";
+            picture.screenWidth = picture.screenHeight = 100;
+            picture.width = picture.height = 2;
+            const std::uint8_t pixels[16] = {};
+            QVERIFY(EarlySplash::save(cache, picture, pixels, 8));
+            EarlySplash::Picture back;
+            QVERIFY(EarlySplash::read(cache, back));
+            QCOMPARE(back.key, std::string("test"));
+        }
+        // Nothing was made under the name the bytes would be read as.
+        QStringList made;
+        DIR *d = opendir(parent.constData());
+        QVERIFY(d);
+        while (const dirent *e = readdir(d)) {
+            if (qstrcmp(e->d_name, ".") != 0 && qstrcmp(e->d_name, "..") != 0)
+                made << QString::fromLatin1(e->d_name);
+        }
+        closedir(d);
+        QCOMPARE(made, QStringList{QString::fromLatin1("caf\xE9-") + use});
     }
 
     // A file too large to read at all is refused (naming the file and why) from its size
