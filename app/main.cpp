@@ -5,6 +5,8 @@
 #include "platform/browser/BrowserHelper.h"
 #include "platform/display/EarlySplashGame.h"
 #include "platform/display/FontWarmUp.h"
+#include "platform/files/AppPaths.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/Stage.h"
 #include "platform/ui/StartupTrace.h"
 
@@ -72,6 +74,13 @@ int main(int argc, char **argv)
     substituteFonts();
     if (!displayCanDraw())
         return 1;
+    // The program's own files are found by the bytes of its folder's name; a folder that can be
+    // reached no way at all is said in one box, and the game ends: it would find none of them.
+    if (const QString why = AppPaths::findExecutableFolder(); !why.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(why));
+        Dialogs::instance().MsgBox(why, vbOKOnly | vbCritical);
+        return 1;
+    }
 
     // Real-window tests may play the characters faster: QUORBEL_TIME_SCALE between 0 and 1
     // shortens every animation, move and spoken word by that factor.

@@ -2,6 +2,7 @@
 
 #include "core/Common.h"
 #include "core/SettingsFile.h"
+#include "platform/files/AppPaths.h"
 #include "platform/ui/Dialogs.h"
 
 bool AskEditPassword()
@@ -15,6 +16,22 @@ bool AskEditPassword()
         return false;
     if (PasswordMatches(*answer, Common::strEditPassword))
         return true;
+    // A key that is damaged matches no password, the right one included: saying "Incorrect"
+    // would send the teacher looking for a mistake in what they typed.
+    if (LooksLikePasswordHash(Common::strEditPassword) &&
+        !IsPasswordHash(Common::strEditPassword)) {
+        dialogs.MsgBox(DamagedPasswordText(AppPaths::programFile(QStringLiteral("Set"))));
+        return false;
+    }
     dialogs.MsgBox(QStringLiteral("Incorrect password"));
     return false;
+}
+
+QString DamagedPasswordText(const QString &setFile)
+{
+    return QStringLiteral("The stored password is damaged, so no password can open this screen. "
+                          "To set a new one, empty the second line of the settings file \"%1\" "
+                          "(or have whoever looks after this computer do it), then start the "
+                          "program and choose a new password in Settings.")
+        .arg(setFile);
 }

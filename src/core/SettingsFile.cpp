@@ -6,6 +6,7 @@
 #include "platform/files/PathResolver.h"
 #include "platform/files/RegularFile.h"
 #include "platform/files/TextFile.h"
+#include "platform/registry/Registry.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/RuntimeError.h"
 
@@ -62,15 +63,19 @@ public:
             setFileError(FileErrors::PathFileAccess, m_shownPath,
                          QStringLiteral("cannot be opened for reading."));
         case RegularFile::Outcome::Missing:
-        case RegularFile::Outcome::Link:
             setFileError(FileErrors::FileNotFound, m_shownPath,
                          QStringLiteral("is missing from the program folder."));
+        case RegularFile::Outcome::Link:
+            // Read as a missing file all the same, but said as it is: the file is there, and
+            // the one to put right is the link.
+            setFileError(FileErrors::FileNotFound, m_shownPath,
+                         QStringLiteral("is a symbolic link, which this program does not "
+                                        "follow. Please put the file itself in its place."));
         case RegularFile::Outcome::Folder:
             setFileError(FileErrors::PathFileAccess, m_shownPath,
                          QStringLiteral("is a folder, not a file."));
         case RegularFile::Outcome::NotAFile:
-            setFileError(FileErrors::PathFileAccess, m_shownPath,
-                         QStringLiteral("is not a file."));
+            setFileError(FileErrors::PathFileAccess, m_shownPath, QStringLiteral("is not a file."));
         case RegularFile::Outcome::Failed:
             try {
                 FileErrors::raiseFor(m_file, m_shownPath, o.error);
@@ -245,6 +250,17 @@ SetContents ReadSetFile(const QString &programFolder, bool *programEnding)
     if (!PathResolver::isDir(c.dataPath))
         Dialogs::instance().MsgBox(NetworkPathWarningText(), vbOKOnly);
     return c;
+}
+
+QString RegistryStoreWarning()
+{
+    const QString store = Registry::storePath();
+    if (!PathResolver::isLink(store))
+        return {};
+    return QStringLiteral("The file \"%1\" is a symbolic link, which this program does not "
+                          "follow, so it cannot keep its note of the introductions already given. "
+                          "Please put the file itself in its place.")
+        .arg(QDir::toNativeSeparators(store));
 }
 
 QString StoredPasswordFor(const QString &passwordBox, const QString &currentStored)

@@ -25,6 +25,9 @@ inline const QString kUnchangedPassword = QStringLiteral("****");
 
 // Shown when line 3 names a folder that cannot be found.
 QString NetworkPathWarningText();
+// The start-up warning for a registry store (registry.ini) that is a symbolic link, which is
+// never followed, so the first-visit records are not kept; empty when it is no link.
+QString RegistryStoreWarning();
 
 // The main menu's reading of Set, once per run. Every step that fails shows the standard
 // error box; Yes ends the program (programEnding is set and the caller returns at once),

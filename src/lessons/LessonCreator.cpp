@@ -266,7 +266,12 @@ bool LessonCreator::ValidateLesson()
     if (!control && !TextFile::canEncode(name, &bad)) {
         message += QStringLiteral("The character \"%1\" cannot be used in the name of this "
                                   "lesson.")
-                       .arg(bad);
+                       .arg(TextFile::shownInOrder(bad));
+        nameFault = true;
+    }
+    // The folder "L<name>" must fit in a file name of this system as well as the file.
+    if (!nameFault && !PathResolver::fitsFileName(name, 1)) {
+        message += PathResolver::nameTooLongText();
         nameFault = true;
     }
     // A lesson is its file "<name>" and its folder "L<name>" side by side: a name whose file

@@ -1,6 +1,7 @@
 #include "LessonFile.h"
 
 #include "core/LessonCipher.h"
+#include "platform/files/FileErrors.h"
 #include "platform/files/FileOps.h"
 #include "platform/files/PathResolver.h"
 #include "platform/files/TextFile.h"
@@ -228,9 +229,15 @@ QStringList LessonFile::readElements(const QString &path, QString *damage)
     if (damage)
         damage->clear();
     QByteArray bytes;
+    qint64 size = 0;
     try {
-        bytes = TextFile::readBytes(path);
+        // No lesson is longer than the cipher takes: a larger file is refused from its size,
+        // before it is read, however large it is.
+        bytes = TextFile::readBytes(path, LessonCipherKey::maxLength, &size);
     } catch (const RuntimeError &e) {
+        if (e.number() == FileErrors::OutOfMemory)
+            fail(RuntimeError::Overflow, path,
+                 QStringLiteral(" is longer than any lesson can be (%1 bytes).").arg(size));
         fail(e.number(), path, QStringLiteral(" could not be read (%1).").arg(e.description()));
     }
     if (bytes.isEmpty())
@@ -275,18 +282,32 @@ void LessonFile::save(const QString &path, const QList<Row> &rows, const Quiz &q
         const RowKind *kind = kindByLabel(row.label);
         copies = copies || (kind && kind->media && !row.source.isEmpty());
     }
+    // A folder this save makes holds nothing but this save's copies: a save that fails takes
+    // it away again, so a lesson that was never saved leaves no empty folder behind.
+    bool madeFolder = false;
+    const auto failed = [&](int number, const QString &what) {
+        if (madeFolder) {
+            try {
+                FileOps::deleteFolder(folder);
+            } catch (const RuntimeError &) {
+                // What could not be removed stays; the failure told is the save's own.
+            }
+        }
+        fail(number, path, what);
+    };
     try {
         if (copies || policy == CopyPolicy::Replace) {
             // A lesson folder that is a symbolic link is replaced by a folder of our own, as
             // the player treats it as missing: nothing is ever copied where the link points.
             if (PathResolver::isLink(folder))
                 FileOps::deleteFile(folder);
+            madeFolder = !PathResolver::isDir(folder);
             FileOps::makeFolder(folder);
         }
     } catch (const RuntimeError &e) {
-        fail(e.number(), path,
-             QStringLiteral(" cannot be saved: its folder could not be made (%1).")
-                 .arg(e.description()));
+        madeFolder = madeFolder && PathResolver::isDir(folder);
+        failed(e.number(), QStringLiteral(" cannot be saved: its folder could not be made (%1).")
+                               .arg(e.description()));
     }
     for (const Row &row : rows) {
         const RowKind *kind = kindByLabel(row.label);
@@ -300,15 +321,15 @@ void LessonFile::save(const QString &path, const QList<Row> &rows, const Quiz &q
         try {
             FileOps::copyFile(row.source, dst, true);
         } catch (const RuntimeError &e) {
-            fail(e.number(), path,
-                 QStringLiteral(" was not saved: the file %1 could not be copied into its "
-                                "folder (%2).")
-                     .arg(quoted(row.source), e.description()));
+            failed(e.number(),
+                   QStringLiteral(" was not saved: the file %1 could not be copied "
+                                  "into its folder (%2).")
+                       .arg(quoted(PathResolver::resolve(row.source)), e.description()));
         }
     }
     try {
         TextFile::writeBytes(path, bytes);
     } catch (const RuntimeError &e) {
-        fail(e.number(), path, QStringLiteral(" was not saved (%1).").arg(e.description()));
+        failed(e.number(), QStringLiteral(" was not saved (%1).").arg(e.description()));
     }
 }

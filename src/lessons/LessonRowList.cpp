@@ -4,6 +4,7 @@
 #include "lessons/AnimationTable.h"
 #include "lessons/LessonPicture.h"
 #include "lessons/LessonRowDialog.h"
+#include "platform/files/PathResolver.h"
 #include "platform/files/TextFile.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FileDialogs.h"
@@ -260,14 +261,12 @@ QString LessonRowList::boxLineBreaks(const QString &stored)
     return t;
 }
 
-QString LessonRowList::refusedText(const QString &text)
+QString LessonRowList::refusedText(const QString &text, const QString &box)
 {
     if (text.contains(QLatin1Char('~')))
         return tildeMessage();
     // Refused while it is still in the box, rather than when the lesson is saved.
-    if (QString bad; !TextFile::canEncode(text, &bad))
-        return TextFile::cannotEncodeDescription(bad);
-    return {};
+    return TextFile::refusedCharacter(box, text);
 }
 
 QString LessonRowList::tildeFileMessage()
@@ -445,6 +444,12 @@ QString LessonRowList::pickFile(FileKind kind)
         Dialogs::instance().MsgBox(TextFile::cannotEncodeDescription(bad));
         return {};
     }
+    // A link is never followed (the save would not copy it): said now, while the author can
+    // still pick the file itself.
+    if (PathResolver::isLink(chosen)) {
+        Dialogs::instance().MsgBox(linkMessage(bare));
+        return {};
+    }
     // A playlist only names other files, which would not travel with the lesson: the author
     // picks the clip itself.
     if (isPlaylistName(bare)) {
@@ -475,6 +480,13 @@ QString LessonRowList::metafileMessage(const QString &fileName)
     return QStringLiteral("\"%1\" is a Windows metafile (WMF or EMF), which this program cannot "
                           "show. Please save the picture as PNG, JPEG, GIF or BMP and choose "
                           "that file instead.")
+        .arg(fileName);
+}
+
+QString LessonRowList::linkMessage(const QString &fileName)
+{
+    return QStringLiteral("\"%1\" is a symbolic link, which this program does not follow. "
+                          "Please choose the file itself instead.")
         .arg(fileName);
 }
 
@@ -523,7 +535,10 @@ bool LessonRowList::Add(const AddCommand &command)
             Dialogs::instance().MsgBox(f.blank);
             return false;
         }
-        if (const QString why = refusedText(payload); !why.isEmpty()) {
+        if (const QString why =
+                refusedText(payload, command.input == Input::Text ? QStringLiteral("text")
+                                                                  : QStringLiteral("web address"));
+            !why.isEmpty()) {
             Dialogs::instance().MsgBox(why);
             return false;
         }

@@ -175,10 +175,12 @@ public:
     {
         return QStringLiteral("Your text cannot contain the ~ character.");
     }
-    // Why a text or address cannot go into a row ("~", or a character the lesson file cannot
-    // hold); empty when it can.
-    static QString refusedText(const QString &text);
+    // Why a text or address cannot go into a row ("~", a control character, or a character the
+    // lesson file cannot hold), naming the box; empty when it can.
+    static QString refusedText(const QString &text, const QString &box = QStringLiteral("text"));
     static QString tildeFileMessage();
+    // A picked file that is a symbolic link is refused when it is picked.
+    static QString linkMessage(const QString &fileName);
     // A playlist (.asx, .wax, .m3u) is refused when it is picked.
     static bool isPlaylistName(const QString &fileName);
     static QString playlistMessage(const QString &fileName);

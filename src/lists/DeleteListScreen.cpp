@@ -97,7 +97,13 @@ void DeleteListScreen::cmdDel_Click()
         // A lesson's pictures and clips go with it, but only once the lesson itself is
         // gone: a lesson whose file could not be deleted keeps its folder.
         if (kind->word == QLatin1String("Lesson") && !PathResolver::exists(file)) {
-            guarded([&] { FileOps::deleteFolder(ListKinds::lessonFolderPath(name)); });
+            // A lesson folder that is a symbolic link is the link alone: it goes, and what it
+            // points to stays untouched.
+            const QString folder = ListKinds::lessonFolderPath(name);
+            if (PathResolver::isLink(folder))
+                guarded([&] { FileOps::deleteFile(folder); });
+            else
+                guarded([&] { FileOps::deleteFolder(folder); });
             if (Program::isEnding())
                 return;
         }

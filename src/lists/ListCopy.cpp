@@ -6,6 +6,7 @@
 #include "platform/files/FileErrors.h"
 #include "platform/files/FileOps.h"
 #include "platform/files/PathResolver.h"
+#include "platform/files/TextFile.h"
 #include "platform/ui/RuntimeError.h"
 #include "quizzes/MathQuizFile.h"
 #include "quizzes/QuizFile.h"
@@ -33,6 +34,10 @@ void checkName(const QString &typedName)
     if (!ok)
         throw RuntimeError(FileErrors::BadFileName,
                            FileErrors::description(FileErrors::BadFileName));
+    if (!PathResolver::fitsFileName(typedName))
+        throw RuntimeError(FileErrors::BadFileName,
+                           FileErrors::description(FileErrors::BadFileName) + QStringLiteral(": ") +
+                               PathResolver::nameTooLongText());
 }
 
 namespace {
@@ -69,8 +74,8 @@ QString whyNotOfKind(const QString &word, const QString &path, const QString &sh
         what = QStringLiteral("a math quiz");
     else
         what = QStringLiteral("a lesson");
-    const QString head =
-        QStringLiteral("The file \"%1\" cannot be imported: it is not %2").arg(shownName, what);
+    const QString head = QStringLiteral("The file \"%1\" cannot be imported: it is not %2")
+                             .arg(TextFile::shownInOrder(shownName), what);
     try {
         if (word == QLatin1String("Lesson")) {
             LessonFile::read(path);

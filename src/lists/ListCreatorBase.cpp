@@ -79,6 +79,10 @@ QString ListCreatorBase::pathToSave(QLineEdit *nameBox, const QString &kindWord,
         refuseName(nameBox, charsMessage);
         return QString();
     }
+    if (!PathResolver::fitsFileName(name)) {
+        refuseName(nameBox, PathResolver::nameTooLongText());
+        return QString();
+    }
     const QString path = ListKinds::filePath(*ListKinds::byWord(kindWord), name);
     if (PathResolver::exists(path) &&
         Dialogs::instance().MsgBox(

@@ -9,6 +9,7 @@
 #include "lessons/LessonEditor.h"
 #include "platform/files/FileOps.h"
 #include "platform/files/PathResolver.h"
+#include "platform/files/TextFile.h"
 #include "platform/ui/Dialogs.h"
 #include "quizzes/MathQuizCreator.h"
 #include "quizzes/MathQuizEditor.h"
@@ -154,7 +155,7 @@ QStringList ListKinds::usableNames(const QString &folder)
                 if (c.category() == QChar::Other_Control)
                     c = QChar(0xFFFD);
             }
-            fresh << QStringLiteral("\"%1\"").arg(shown);
+            fresh << QStringLiteral("\"%1\"").arg(TextFile::shownInOrder(shown));
         }
     }
     if (!fresh.isEmpty())

@@ -198,7 +198,12 @@ void ListTransferBase::copyClick(const QString &noListMessage)
         else
             copyList(name);
     } catch (const RuntimeError &e) {
-        if (e.number() == FileErrors::BadFileName)
+        // A lesson's folder is "L" and the name: the name leaves room for it.
+        const int extra = strList == QLatin1String("Lesson") ? 1 : 0;
+        if (e.number() == FileErrors::BadFileName && !PathResolver::fitsFileName(name, extra))
+            tell(PathResolver::nameTooLongText());
+        else if (e.number() == FileErrors::BadFileName &&
+                 e.description() == FileErrors::description(FileErrors::BadFileName))
             tell(QStringLiteral("A file name cannot contain any of the following characters: / "
                                 "\\ : * ? \" <> | "));
         else

@@ -3,6 +3,8 @@
 #include "platform/files/TextFile.h"
 #include "platform/ui/Dialogs.h"
 
+#include <utility>
+
 QString SpellingWordChecks::fieldMessages(const QString &spelling, const QString &pronunciation,
                                           const QString &sentence,
                                           const QString &emptySpellingMessage)
@@ -18,11 +20,16 @@ QString SpellingWordChecks::fieldMessages(const QString &spelling, const QString
     if (sentence.contains(underscore))
         text += QStringLiteral("The sentence cannot contain an underscore. ");
 
-    // The list file is 8-bit text: a character it cannot hold is refused, never replaced.
-    for (const QString *box : {&spelling, &pronunciation, &sentence}) {
-        QString bad;
-        if (!TextFile::canEncode(*box, &bad)) {
-            text += TextFile::cannotEncodeDescription(bad) + QLatin1Char(' ');
+    // The list file is 8-bit text: a character it cannot hold is refused, never replaced, and
+    // so is a pasted control character, which would make the list unreadable as text.
+    const std::pair<const char *, const QString *> boxes[] = {
+        {"spelling for the word", &spelling},
+        {"pronunciation for the word", &pronunciation},
+        {"sentence", &sentence}};
+    for (const auto &[name, box] : boxes) {
+        if (const QString why = TextFile::refusedCharacter(QLatin1String(name), *box);
+            !why.isEmpty()) {
+            text += why + QLatin1Char(' ');
             break;
         }
     }

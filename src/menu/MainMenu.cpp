@@ -334,6 +334,12 @@ void MainMenu::ReadSettings()
         boolStopIntro = true;
     Common::strEditPassword = set.editPassword;
     Common::strDataPath = set.dataPath;
+    if (const QString warning = RegistryStoreWarning(); !warning.isEmpty())
+        Dialogs::instance().MsgBox(warning, vbOKOnly | vbExclamation);
+}
+
+namespace {
+constexpr qint64 kMaxLintroBytes = 4096;
 }
 
 void MainMenu::CheckLastIntro()
@@ -343,7 +349,10 @@ void MainMenu::CheckLastIntro()
     // number, records nothing: the draw stands and is written, so the pick can never loop.
     std::optional<double> recorded;
     try {
-        const QStringList lines = TextFile::readLines(path);
+        // It holds one small number: a file of any size larger than a line records nothing and
+        // is never read whole.
+        const QStringList lines =
+            TextFile::splitLines(TextFile::decode(TextFile::readBytes(path, kMaxLintroBytes)));
         if (!lines.isEmpty()) {
             bool ok = false;
             const double v = lines.first().trimmed().toDouble(&ok);

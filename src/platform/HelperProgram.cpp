@@ -1,16 +1,21 @@
 #include "HelperProgram.h"
 
+#include "platform/files/AppPaths.h"
+
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <cstdio>
 
 QString HelperProgram::path(const QString &name)
 {
-    // The executable's folder, read from the kernel rather than from QCoreApplication, so that
-    // the sound module can be found on a worker thread.
-    const QString folder =
-        QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget()).absolutePath();
+    // The executable's folder as found at start (by its bytes, before any thread), else read
+    // from the kernel rather than from QCoreApplication, so that the sound module can be found
+    // on a worker thread.
+    const QByteArray bytes = AppPaths::executableFolderBytes();
+    const QString folder = AppPaths::isUsableAsText(bytes) ? QFile::decodeName(bytes)
+                                                           : AppPaths::foundExecutableFolder();
     const QString beside = QDir(folder).filePath(name);
     if (QFileInfo::exists(beside))
         return beside;

@@ -1,5 +1,7 @@
 #include "MathQuizCreator.h"
 
+#include "platform/files/TextFile.h"
+
 #include "MathDemo.h"
 #include "MathKeypad.h"
 #include "MathQuizFile.h"
@@ -203,6 +205,12 @@ void MathQuizCreator::cmdAdd_Click()
     }
     if (question.contains(QLatin1Char('_'))) {
         Dialogs::instance().MsgBox(QStringLiteral("The question cannot contain an underscore. "));
+        return;
+    }
+    // The evaluator says which signs a question may hold; a pasted control character is said
+    // as what it is, since it cannot be seen in the box.
+    if (const QString c = TextFile::firstControl(question); !c.isEmpty()) {
+        Dialogs::instance().MsgBox(TextFile::controlDescription(QStringLiteral("question"), c));
         return;
     }
     AddQuestionRow();

@@ -1,5 +1,7 @@
 #include "MathQuizEditor.h"
 
+#include "platform/files/TextFile.h"
+
 #include "DamagedLines.h"
 #include "MathKeypad.h"
 #include "MathQuizFile.h"
@@ -58,6 +60,12 @@ std::optional<MathQuizFile::Entry> questionEntry(const QString &question)
 {
     if (question.isEmpty()) {
         Dialogs::instance().MsgBox(QStringLiteral("Please enter a question. "));
+        return std::nullopt;
+    }
+    // The evaluator says which signs a question may hold; a pasted control character is said
+    // as what it is, since it cannot be seen in the box.
+    if (const QString c = TextFile::firstControl(question); !c.isEmpty()) {
+        Dialogs::instance().MsgBox(TextFile::controlDescription(QStringLiteral("question"), c));
         return std::nullopt;
     }
     QString error;

@@ -27,11 +27,14 @@ QString QuizQuestionChecks::fieldMessages(const QuizFile::Entry &e)
              e.correct != QLatin1String("3") && e.correct != QLatin1String("4"))
         text += QStringLiteral("The number of the correct answer must be 1,2,3 or 4. ");
 
-    // The quiz file is 8-bit text: a character it cannot hold is refused, never replaced.
-    for (const QString *box : {&e.question, answers[0], answers[1], answers[2], answers[3]}) {
-        QString bad;
-        if (!TextFile::canEncode(*box, &bad)) {
-            text += TextFile::cannotEncodeDescription(bad) + QLatin1Char(' ');
+    // The quiz file is 8-bit text: a character it cannot hold is refused, never replaced, and
+    // so is a pasted control character, which would make the quiz unreadable as text.
+    for (int i = 0; i < 5; ++i) {
+        const QString box =
+            i == 0 ? QStringLiteral("question") : QStringLiteral("answer %1").arg(i);
+        const QString &value = i == 0 ? e.question : *answers[i - 1];
+        if (const QString why = TextFile::refusedCharacter(box, value); !why.isEmpty()) {
+            text += why + QLatin1Char(' ');
             break;
         }
     }

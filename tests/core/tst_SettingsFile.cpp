@@ -198,9 +198,9 @@ private Q_SLOTS:
         QTest::newRow("folder") << QByteArray("<folder>") << "75"
                                 << "is a folder";
         // Read as every data file is: a link is a missing file (a whole Set outside with a
-        // password of its own opens nothing), and a FIFO is not waited on.
+        // password of its own opens nothing), said as a link, and a FIFO is not waited on.
         QTest::newRow("link") << QByteArray("<link>") << "53"
-                              << "is missing";
+                              << "is a symbolic link, which this program does not follow";
         QTest::newRow("FIFO") << QByteArray("<fifo>") << "75"
                               << "is not a file";
         QTest::newRow("empty") << QByteArray() << "62"

@@ -7,6 +7,7 @@
 #include "support/Unprivileged.h"
 
 #include "core/Common.h"
+#include "core/EditPassword.h"
 #include "core/SettingsFile.h"
 #include "core/SettingsScreen.h"
 #include "menu/MainMenu.h"
@@ -323,7 +324,7 @@ private Q_SLOTS:
         f.cmdSave->click();
         QCOMPARE(program.set(), (QStringList{"Intro", "", "local"}));
         QCOMPARE(program.setBytes(), QByteArray("Intro\r\n\r\nlocal\r\n"));
-        QVERIFY(!Common::boolPlayIntro);  // takes effect at the next start
+        QVERIFY(!Common::boolPlayIntro);     // takes effect at the next start
         QVERIFY(SettingsScreen::isLoaded()); // the screen stays open
     }
 
@@ -754,6 +755,9 @@ private Q_SLOTS:
         QTest::newRow("cancel") << "#Owl" << QVariant() << true << false << "";
         QTest::newRow("plain password of an older file")
             << "Owl" << QVariant("Owl") << true << true << "";
+        // A stored key cut short: the right password cannot match it, and the box says why.
+        QTest::newRow("damaged key, the right password")
+            << "%Owl" << QVariant("Owl") << true << false << "<damaged>";
     }
     void passwordBeforeOpening()
     {
@@ -765,6 +769,10 @@ private Q_SLOTS:
         TestEnv env;
         Program program;
         Common::strEditPassword = stored.startsWith('#') ? HashPassword(stored.mid(1)) : stored;
+        if (stored.startsWith('%')) { // the key of the password after '%', cut to one byte
+            const QString key = HashPassword(stored.mid(1));
+            Common::strEditPassword = key.left(key.lastIndexOf('$') + 3);
+        }
         if (typed.isValid())
             env.dialogs.answerInput(typed.toString());
         else
@@ -778,6 +786,8 @@ private Q_SLOTS:
             QVERIFY(shown.first().hidden);
         }
         QCOMPARE(shown.size(), (asked ? 1 : 0) + (message.isEmpty() ? 0 : 1));
+        if (message == "<damaged>")
+            message = DamagedPasswordText(AppPaths::programFile("Set"));
         if (!message.isEmpty())
             QCOMPARE(shown.last().prompt, message);
     }

@@ -5,12 +5,17 @@
 #   quiz file stays byte for byte;
 # - a lesson whose document is 50 MB: the player's box comes within seconds, and Close takes
 #   the lesson away;
+# - a lesson file of 3 GB (sparse): the player's box comes within seconds, the game holding
+#   little memory, and Close takes the lesson away;
 # - a lesson whose folder holds a link to a file outside: the missing-media box comes, the
 #   file's words never show, and an export of the lesson to the "memory stick" leaves the
 #   link out;
 # - the starter (the program folder's quorbel) with the splash's kept picture a link to a
 #   user's file, then a FIFO: each start reaches the menu, the picture is kept in a file of its
 #   own in the link's or the FIFO's place, and the user's file is byte for byte as it was.
+# - the program in a folder whose name is not valid text (a Latin-1 "café"): the menu shows
+#   its button pictures and no box, and the splash's picture is kept in a home folder of such
+#   a name, not in one named by replacement characters.
 # Fails on a crash, a hang or a file that changed. Saves a screenshot of each box.
 set -uo pipefail
 source "$(dirname "$0")/lib.sh"
@@ -104,6 +109,49 @@ inner() {
   stop_program
   mv "$lessons/Big" "$lessons/LBig" "$lessons_aside/"
 
+  # --- A lesson file of 3 GB (sparse) ---
+  log=$work/run-huge-lesson.log
+  mv "$lessons_aside/Huge" "$lessons/"
+  start_program QUORBEL_TIME_SCALE=0.15 HOME="$stick"
+  wait_stage
+  keys alt+l
+  choose_lesson
+  local hugebox peak
+  wait_window hugebox '^Error Occurred$' 15
+  peak=$(awk '/VmHWM/ { print $2 }' "/proc/$pid/status")
+  [ "${peak:-0}" -lt 1000000 ] || fail "the game took $peak kB for the 3 GB lesson"
+  sleep 0.3
+  shot lesson-3gb
+  xdotool windowfocus --sync "$hugebox" 2>/dev/null
+  xdotool key n
+  hugebox_gone() { ! xdotool search --onlyvisible --name '^Error Occurred$' >/dev/null 2>&1; }
+  poll_every 0.1 "the 3 GB lesson's box to close" 10 hugebox_gone
+  sleep 1
+  close_lesson
+  stop_program
+  rm -f "$lessons/Huge"
+
+  # --- The program in a folder named in Latin-1 ---
+  log=$work/run-latin1.log
+  local latin1 home1
+  latin1=$(printf '%s/caf\xe9' "$work")
+  home1=$(printf '%s/home\xe9' "$work")
+  mkdir -p "$home1"
+  mv "$work/program" "$latin1"
+  env -u XDG_CACHE_HOME QUORBEL_STARTUP_TRACE=1 QT_QPA_PLATFORM=xcb QUORBEL_TIME_SCALE=0.15 \
+    HOME="$home1" "$latin1/quorbel" >"$log" 2>&1 &
+  pid=$!
+  wait_stage # the menu with its button pictures, or a failure
+  sleep 2
+  no_error_box
+  no_box "the program in a Latin-1 folder"
+  shot latin1-menu
+  poll_every 0.2 "the splash's picture kept under the Latin-1 home" 20 test -s "$home1/.cache/quorbel/splash"
+  stop_program
+  mv "$latin1" "$work/program"
+  [ -z "$(find "$work" -maxdepth 1 -name $'*\xef\xbf\xbd*')" ] ||
+    fail "a folder named by replacement characters was made"
+
   # --- A lesson folder holding a link out of it ---
   log=$work/run-link.log
   mv "$lessons_aside/Linked" "$lessons_aside/LLinked" "$lessons/"
@@ -138,7 +186,7 @@ inner() {
   grep -rqs "SECRET WORDS" "$stick" && fail "the linked file's words reached the stick"
   [ -f "$stick/LLinked/own.txt" ] || fail "the lesson's own file did not reach the stick"
   stop_program
-  echo "a full disk kept the quiz, a huge document was refused, a link was never followed, a linked or FIFO cache was replaced; screenshots in $shots"
+  echo "a full disk kept the quiz, a huge document and a 3 GB lesson were refused, a Latin-1 program folder was found, a link was never followed, a linked or FIFO cache was replaced; screenshots in $shots"
 }
 run_inner_on_display
 
@@ -174,6 +222,7 @@ printf '%s\n' 'Speech: Here is a very long document.' 'Document: big.txt' \
 mkdir -p "$lessons_aside/LBig"
 yes 'The planets go round the Sun, each on its own path.' | head -c 50M >"$lessons_aside/LBig/big.txt"
 "$lesson_make" "$work/big.src" "$lessons_aside/Big" || give_up "the big lesson could not be made"
+truncate -s 3G "$lessons_aside/Huge"
 printf 'SECRET WORDS\r\n' >"$work/outside/secret.txt"
 # The user's file a link at the splash's cache points to.
 printf 'Two years of notes.\n' >"$work/outside/thesis.txt"

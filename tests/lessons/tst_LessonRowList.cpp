@@ -186,6 +186,18 @@ private Q_SLOTS:
         QTest::newRow("a character the lesson cannot hold")
             << E << "cmdAddSpeech"
             << "snow \u2603" << one << TextFile::cannotEncodeDescription("\u2603") << false;
+        QTest::newRow("a pasted BEL in speech")
+            << C << "cmdAddSpeech"
+            << "ding\a dong" << one
+            << "The text holds a control character (U+0007), which cannot be saved. Please "
+               "take it out."
+            << false;
+        QTest::newRow("a pasted ESC in a web address")
+            << E << "cmdAddWeb"
+            << "www.example.org/\x1b" << one
+            << "The web address holds a control character (U+001B), which cannot be saved. "
+               "Please take it out."
+            << false;
         QTest::newRow("web blank")
             << E << "cmdAddWeb"
             << "  " << one << "Please type in a website address to add." << false;
@@ -460,6 +472,35 @@ private Q_SLOTS:
                  refused ? QStringList{LessonRowList::metafileMessage(name)} : QStringList{});
         QCOMPARE(h.list->rowCount(), refused ? 1 : 2);
         QCOMPARE(h.spy.count(), refused ? 0 : 1);
+    }
+
+    // A picked picture, document, background or clip that is a symbolic link is refused when it
+    // is picked, said as a link this program does not follow, and nothing is added.
+    void linkRefusedWhenPicked_data()
+    {
+        QTest::addColumn<QString>("member");
+        QTest::newRow("picture") << "cmdAddPicture";
+        QTest::newRow("background") << "cmdAddBackground";
+    }
+    void linkRefusedWhenPicked()
+    {
+        QFETCH(QString, member);
+        TestEnv env;
+        Host h(Screen::Creation);
+        h.fill(1);
+        QTemporaryDir dir;
+        QFile f(dir.filePath("real.png"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray::fromHex("89504e470d0a1a0a"));
+        f.close();
+        QVERIFY(QFile::link(dir.filePath("real.png"), dir.filePath("sun.png")));
+        env.files.answer(dir.filePath("sun.png"));
+        QVERIFY(!h.list->Add(member));
+        QCOMPARE(env.dialogs.prompts(), QStringList{LessonRowList::linkMessage("sun.png")});
+        QVERIFY(env.dialogs.prompts().first().contains("symbolic link, which this program does "
+                                                       "not follow"));
+        QCOMPARE(h.list->rowCount(), 1);
+        QCOMPARE(h.spy.count(), 0);
     }
 
     // The picture boxes list today's pictures (PNG, JPEG under all its endings) and keep

@@ -16,6 +16,7 @@
 #include "lists/MaintenanceHub.h"
 #include "menu/MainMenu.h"
 #include "platform/files/AppPaths.h"
+#include "platform/files/PathResolver.h"
 #include "platform/files/TextFile.h"
 #include "platform/ui/GraphicalButton.h"
 #include "platform/ui/Stage.h"
@@ -149,6 +150,17 @@ private Q_SLOTS:
             << QString::fromUtf8("caf\u0101") << true
             << QString::fromUtf8(
                    "The character \"\u0101\" cannot be used in the name of this lesson.");
+        // 255 bytes is a file name's most: the folder "L" and the name must fit in it.
+        QTest::newRow("too long for its folder's name")
+            << QString(255, u'a') << true << PathResolver::nameTooLongText();
+        QTest::newRow("too long, counted as the disk writes it")
+            << QString(128, QChar(0xE9)) << true << PathResolver::nameTooLongText();
+        QTest::newRow("long, but it fits") << QString(254, u'a') << true << "";
+        // A character that turns the text after it right to left is written as its number,
+        // so the message reads in order.
+        QTest::newRow("a right-to-left override")
+            << QString::fromUtf8("sun\u202Emoon") << true
+            << "The character \"<U+202E>\" cannot be used in the name of this lesson.";
         QTest::newRow("file would be a lesson's folder") << "Lplanets" << true << kCollide;
         QTest::newRow("folder would be a lesson's file") << "moon" << true << kCollide;
         QTest::newRow("fine") << "sun" << true << "";

@@ -12,6 +12,7 @@
 #include "lists/SpellingWordChecks.h"
 #include "menu/MainMenu.h"
 #include "platform/files/AppPaths.h"
+#include "platform/files/PathResolver.h"
 #include "platform/ui/GraphicalButton.h"
 
 #include <QDir>
@@ -91,6 +92,23 @@ private Q_SLOTS:
         QTest::newRow("sentence only") << "dog"
                                        << ""
                                        << "my_dog" << uss;
+        QTest::newRow("a pasted BEL in the sentence")
+            << "bell"
+            << ""
+            << "It rings\a."
+            << "The sentence holds a control character (U+0007), which cannot be saved. Please "
+               "take it out. ";
+        QTest::newRow("a pasted ESC in the spelling")
+            << "b\x1b"
+               "ell"
+            << ""
+            << ""
+            << "The spelling for the word holds a control character (U+001B), which cannot be "
+               "saved. Please take it out. ";
+        QTest::newRow("a tab is text") << "cat"
+                                       << ""
+                                       << "A\tcat."
+                                       << "";
         QTest::newRow("not in the file's characters")
             << QString::fromUtf8("caf\u0101") << ""
             << ""
@@ -239,6 +257,10 @@ private Q_SLOTS:
             for (const char *name : {"my.list", "a/b", "a\\b", "what?", "~x", "a*b", "a<b", "a>b"})
                 QTest::addRow("%s: %s", path, name) << path << name << true;
             QTest::addRow("%s: fine", path) << path << "week 1" << false;
+            // Longer than a file name can be: said so, not a failure of the file's access.
+            QTest::addRow("%s: too long", path) << path << QString(256, u'w') << true;
+            QTest::addRow("%s: too long as the disk writes it", path)
+                << path << QString(128, QChar(0xFC)) << true;
         }
     }
     void nameRuleOnEveryPath()
@@ -258,8 +280,10 @@ private Q_SLOTS:
         QStringList prompts = env->dialogs.prompts();
         if (path != "save")
             QCOMPARE(prompts.takeFirst(), QString("Save list?"));
-        QCOMPARE(prompts, QStringList{refused ? SpellingListCreator::nameCharsMessage()
-                                              : QString("Your list has been saved.")});
+        const QString refusal = PathResolver::fitsFileName(name)
+                                    ? SpellingListCreator::nameCharsMessage()
+                                    : PathResolver::nameTooLongText();
+        QCOMPARE(prompts, QStringList{refused ? refusal : QString("Your list has been saved.")});
         const QStringList files = QDir(dir->filePath("data/Lists")).entryList(QDir::Files);
         QCOMPARE(files.contains(name), !refused);
         if (refused) {

@@ -256,6 +256,12 @@ private Q_SLOTS:
                                    << "The spelling for the word cannot contain an underscore. "
                                       "The pronunciation for the word cannot contain an "
                                       "underscore. The sentence cannot contain an underscore. ";
+        QTest::newRow("a pasted BEL in the pronunciation")
+            << "bell"
+            << "bel\a"
+            << ""
+            << "The pronunciation for the word holds a control character (U+0007), which "
+               "cannot be saved. Please take it out. ";
     }
     void addRefused()
     {

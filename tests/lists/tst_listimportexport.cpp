@@ -17,6 +17,7 @@
 #include "lists/MaintenanceHub.h"
 #include "menu/MainMenu.h"
 #include "platform/files/AppPaths.h"
+#include "platform/files/PathResolver.h"
 #include "platform/help/HtmlHelp.h"
 #include "platform/ui/GraphicalButton.h"
 #include "quizzes/MathQuizFile.h"
@@ -423,6 +424,10 @@ private Q_SLOTS:
         for (const bool import : {true, false})
             for (const QString &b : bad)
                 QTest::addRow("%s %s", import ? "import" : "export", qPrintable(b)) << import << b;
+        // Longer than a file name can be: said so, not as a failure of the file's access.
+        for (const bool import : {true, false})
+            QTest::addRow("%s, a name too long", import ? "import" : "export")
+                << import << QString(256, u'n');
     }
     // A name that is not a bare file name gets the bad-name box and copies nothing, in the
     // target folder or anywhere else.
@@ -435,7 +440,8 @@ private Q_SLOTS:
         const auto before = snapshot(dir->path());
         const Screen s = open(import, "Spell");
         copy(s, "week1", typed);
-        QCOMPARE(pointerDialogs.prompts(), QStringList{kBadName});
+        QCOMPARE(pointerDialogs.prompts(),
+                 QStringList{typed.size() > 255 ? PathResolver::nameTooLongText() : kBadName});
         QCOMPARE(pointerDialogs.shown().first().title, QStringLiteral("Quorbel"));
         QCOMPARE(snapshot(dir->path()), before);
     }

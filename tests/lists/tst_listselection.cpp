@@ -444,6 +444,26 @@ private Q_SLOTS:
         QVERIFY(DeleteListScreen::isLoaded());
     }
 
+    // A lesson whose folder is a symbolic link: the link goes with the lesson, never what it
+    // points to, and no box follows.
+    void linkedLessonFolderGoesAlone()
+    {
+        touch(data("Lessons/Birds"));
+        QDir().mkpath(data("Elsewhere"));
+        touch(data("Elsewhere/owl.bmp"));
+        QVERIFY(QFile::link(data("Elsewhere"), data("Lessons/LBirds")));
+        DeleteListScreen &d = showDelete("Lesson");
+        select(d.File1, "Birds");
+        env->dialogs.answerMsgBox(vbYes);
+        QTest::mouseClick(d.cmdDel, Qt::LeftButton);
+        QCOMPARE(boxTitles(), QStringList{"Confirm Delete"});
+        QVERIFY(!QFile::exists(data("Lessons/Birds")));
+        QVERIFY(!QFileInfo(data("Lessons/LBirds")).isSymLink());
+        QVERIFY(!QFileInfo::exists(data("Lessons/LBirds")));
+        QVERIFY(QFile::exists(data("Elsewhere/owl.bmp")));
+        QCOMPARE(d.File1->count(), 0);
+    }
+
     // A lesson that never had a folder: the file goes and the box reports the folder.
     void lessonWithoutItsFolder()
     {

@@ -254,6 +254,20 @@ private Q_SLOTS:
         QCOMPARE(readFile(file("Lintro")), QByteArray("1"));
     }
 
+    // A registry store that is a symbolic link is never followed (it reads as an empty store):
+    // the start says so, naming it, once.
+    void linkedRegistryStoreIsSaid()
+    {
+        setUpFolder("No Intro\r\n\r\nlocal\r\n", nullptr);
+        writeFile(file("elsewhere.ini"), "");
+        QVERIFY(QFile::link(file("elsewhere.ini"), file("registry.ini")));
+        showMenu();
+        QCOMPARE(env->dialogs.prompts(), QStringList{RegistryStoreWarning()});
+        QVERIFY(env->dialogs.prompts().first().contains(
+            "registry.ini\" is a symbolic link, which this program does not follow"));
+        QVERIFY(Common::boolMenuReady);
+    }
+
     void missingNetworkFolderWarns()
     {
         setUpFolder("No Intro\r\n\r\nLocal\r\n", nullptr);
@@ -272,6 +286,26 @@ private Q_SLOTS:
         Random::script({0.7});
         MainMenu &menu = showMenu();
         QCOMPARE(menu.nextIntro(), QStringLiteral("IntroOne"));
+        QCOMPARE(env->dialogs.shown().size(), 0);
+    }
+
+    // Lintro of gigabytes (sparse) is never read whole: it records nothing, the pick stands and
+    // is written over it, and nothing is said.
+    void hugeLintroRecordsNothing()
+    {
+        setUpFolder("Intro\r\n\r\nlocal\r\n", nullptr);
+        {
+            QFile f(file("Lintro"));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("1\r\n");
+            if (!f.resize(qint64(3) * 1024 * 1024 * 1024))
+                QSKIP("this file system takes no sparse file of that size");
+        }
+        Random::script({0.7});
+        MainMenu &menu = showMenu();
+        QCOMPARE(menu.nextIntro(), QStringLiteral("IntroOne"));
+        QCOMPARE(QFileInfo(file("Lintro")).size(), 1);
+        QCOMPARE(readFile(file("Lintro")), QByteArray("1"));
         QCOMPARE(env->dialogs.shown().size(), 0);
     }
 

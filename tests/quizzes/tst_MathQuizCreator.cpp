@@ -39,10 +39,7 @@ class TestMath : public ScreenTest
     Q_OBJECT
 
     QString quizPath(const QString &name) const { return dir->filePath("data/MathList/" + name); }
-    QByteArray readQuiz(const QString &name) const
-    {
-        return TestFiles::fileBytes(quizPath(name));
-    }
+    QByteArray readQuiz(const QString &name) const { return TestFiles::fileBytes(quizPath(name)); }
 
     MathQuizCreator &show()
     {
@@ -200,6 +197,10 @@ private Q_SLOTS:
             << "The only characters allowed in the question are numbers and the following "
                "signs:   .+-*/|%()   Please check your question and try again.";
         QTest::newRow("by zero") << "5/0" << kGeneral;
+        QTest::newRow("a pasted BEL")
+            << "5+6\a"
+            << "The question holds a control character (U+0007), which cannot be saved. Please "
+               "take it out.";
         QTest::newRow("a sign the quiz file cannot hold")
             << QString::fromUtf8("5 \u2212 6")
             << "The only characters allowed in the question are numbers and the following "

@@ -241,6 +241,9 @@ private Q_SLOTS:
                                            "try again with shorter numbers.";
         QTest::newRow("pasted line break") << "5+\n6" << token;
         QTest::newRow("underscore") << "5_6" << token;
+        QTest::newRow("a pasted BEL") << "5+6\a"
+                                      << "The question holds a control character (U+0007), "
+                                         "which cannot be saved. Please take it out.";
     }
     void addRefused()
     {

@@ -37,10 +37,7 @@ class TestQuiz1 : public ScreenTest
     Q_OBJECT
 
     QString quizPath(const QString &name) const { return dir->filePath("data/QList/" + name); }
-    QByteArray readQuiz(const QString &name) const
-    {
-        return TestFiles::fileBytes(quizPath(name));
-    }
+    QByteArray readQuiz(const QString &name) const { return TestFiles::fileBytes(quizPath(name)); }
     void writeQuiz(const QString &name, const QByteArray &bytes)
     {
         TestFiles::putBytes(quizPath(name), bytes);
@@ -119,6 +116,23 @@ private Q_SLOTS:
                            "1"}
             << QString()
             << QStringList{"What is the capital of France?", "Paris", "Rome", "Oslo", "Bern", "1"};
+        // A control character pasted into a box would make the quiz read as binary: refused,
+        // naming the box.
+        QTest::newRow("a pasted BEL in the question")
+            << QStringList{"Ring\a?", "a", "b", "c", "d", "1"}
+            << "The question holds a control character (U+0007), which cannot be saved. "
+               "Please take it out. "
+            << QStringList{};
+        QTest::newRow("a pasted ESC in answer 3")
+            << QStringList{"Q", "a", "b", "c\x1b[0m", "d", "1"}
+            << "The answer 3 holds a control character (U+001B), which cannot be saved. "
+               "Please take it out. "
+            << QStringList{};
+        QTest::newRow("a right-to-left mark, shown by its number")
+            << QStringList{"Q", "a", "b\u200F", "c", "d", "1"}
+            << "The character \"<U+200F>\" (U+200F) cannot be saved in this file. Please use a "
+               "different character. "
+            << QStringList{};
         QTest::newRow("a character the file cannot hold")
             << QStringList{"Q", QString::fromUtf8("\u0101"), "b", "c", "d", "3"}
             << QString::fromUtf8("The character \"\u0101\" (U+0101) cannot be saved in this "

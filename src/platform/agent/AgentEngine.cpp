@@ -1,6 +1,7 @@
 #include "AgentEngine.h"
 
 #include "RealAgent.h"
+#include "platform/files/AppPaths.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -62,7 +63,7 @@ void installRealAgentEngine(std::function<QWidget *()> layerProvider, double tim
     AgentEngine::setTimeScale(timeScale);
     if (g_settingsFile.isEmpty() && QCoreApplication::instance())
         AgentEngine::setSettingsFile(
-            QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("agent.ini")));
+            QDir(AppPaths::executableFolder()).filePath(QStringLiteral("agent.ini")));
     Agent::setFactory([](QObject *parent) -> Agent * { return new RealAgent(parent); });
 }
 
@@ -89,7 +90,7 @@ QString charactersFolder()
         return g_charactersFolder;
     if (QCoreApplication::instance()) {
         const QString beside =
-            QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("characters"));
+            QDir(AppPaths::executableFolder()).filePath(QStringLiteral("characters"));
         if (QFileInfo(beside).isDir())
             return beside;
     }

@@ -356,7 +356,9 @@ std::shared_ptr<const CharacterData> CharacterData::load(const QString &folder, 
                 *e = QStringLiteral("damaged art ") + file;
                 return false;
             }
-            def.stateFiles << QFileInfo(path).canonicalFilePath();
+            // Kept by the path it was found by: a canonical path names a folder on the way by
+            // its text, which is another name when that folder's name is not valid text.
+            def.stateFiles << QDir::cleanPath(path);
             return true;
         };
         if (p.contains(QLatin1String("states"))) {

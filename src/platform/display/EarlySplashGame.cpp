@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QScreen>
 #include <QWidget>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -20,7 +21,23 @@ namespace EarlySplash {
 
 namespace {
 int g_pipe = -1;
+
+// Makes the folder and those above it that are missing, by the bytes of its path.
+bool makeFolders(const std::string &folder)
+{
+    for (std::size_t at = folder.find('/', 1);; at = folder.find('/', at + 1)) {
+        const std::string part = folder.substr(0, at);
+        if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
+            return false;
+        if (at == std::string::npos)
+            break;
+    }
+    struct stat st
+    {
+    };
+    return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
+} // namespace
 
 bool save(const std::string &path, const Picture &header, const std::uint8_t *rows,
           std::size_t stride)
@@ -28,9 +45,15 @@ bool save(const std::string &path, const Picture &header, const std::uint8_t *ro
     if (path.empty() || header.width <= 0 || header.height <= 0 || header.width > kMaxSide ||
         header.height > kMaxSide || header.key.find('\n') != std::string::npos)
         return false;
-    const QString file = QString::fromStdString(path);
-    if (!QDir().mkpath(QFileInfo(file).absolutePath()))
+    // The folder is made and found by its bytes: a home folder whose name is not valid text
+    // (named in another encoding) would otherwise get a new folder named by that text.
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos || slash == 0 || !makeFolders(path.substr(0, slash)))
         return false;
+    const QString folder = AppPaths::usableFolder(QByteArray::fromStdString(path.substr(0, slash)));
+    if (folder.isEmpty())
+        return false;
+    const QString file = folder + u'/' + QString::fromStdString(path.substr(slash + 1));
     const std::string head = std::string(kMagic) + '\n' + header.key + '\n' +
                              std::to_string(header.screenWidth) + ' ' +
                              std::to_string(header.screenHeight) + ' ' + std::to_string(header.x) +
@@ -63,7 +86,8 @@ void keepPictureOf(QWidget *window)
     if (image.isNull() || image.bytesPerLine() != image.width() * 4)
         return;
     Picture picture;
-    picture.key = key(AppPaths::programFolder().toStdString());
+    // Keyed by the folder's bytes, as the starter, which reads them from the system, keys it.
+    picture.key = key(AppPaths::executableFolderBytes().toStdString());
     const QRect desktop = display->virtualGeometry();
     picture.screenWidth = qRound(desktop.width() * ratio);
     picture.screenHeight = qRound(desktop.height() * ratio);

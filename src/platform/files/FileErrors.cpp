@@ -11,6 +11,8 @@ namespace FileErrors {
 QString description(int number)
 {
     switch (number) {
+    case OutOfMemory:
+        return QStringLiteral("Out of memory");
     case BadFileName:
         return QStringLiteral("Bad file name or number");
     case DeviceIO:
@@ -57,6 +59,11 @@ void raiseFor(const QFileDevice &file, const QString &path, int savedErr)
         raise(PathFileAccess, path);
     case EIO:
         raise(DeviceIO, path);
+    case ENAMETOOLONG:
+        throw RuntimeError(BadFileName,
+                           description(BadFileName) +
+                               QStringLiteral(": the name is too long for a file name (") +
+                               PathResolver::resolve(path) + u')');
     default:
         break;
     }

@@ -8,6 +8,7 @@ namespace FileErrors {
 
 enum Number {
     InvalidProcedureCall = 5,
+    OutOfMemory = 7,
     BadFileName = 52,
     FileNotFound = 53,
     DeviceIO = 57,

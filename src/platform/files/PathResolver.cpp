@@ -2,8 +2,10 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
+#include <climits>
 
 namespace PathResolver {
 
@@ -99,6 +101,17 @@ bool isLink(const QString &path)
     if (path.isEmpty() || hasNul(path))
         return false;
     return QFileInfo(resolve(path)).isSymLink();
+}
+
+bool fitsFileName(const QString &name, int extraBytes)
+{
+    return QFile::encodeName(name).size() + extraBytes <= NAME_MAX;
+}
+
+QString nameTooLongText()
+{
+    return QStringLiteral("This name is too long to be the name of a file. Please choose a "
+                          "shorter name.");
 }
 
 bool isBareFileName(const QString &name)

@@ -22,5 +22,11 @@ bool isLink(const QString &path);
 // A name a user typed (list title, import name) must never lead outside its folder: true
 // only for a bare file name: not empty, no "/" or "\", not "." or "..", no control characters.
 bool isBareFileName(const QString &name);
+// Whether a name (with extraBytes more, as the "L" of a lesson folder) fits in one file name
+// of this system: 255 bytes as the name is written on the disk, where a letter such as "é"
+// takes two.
+bool fitsFileName(const QString &name, int extraBytes = 0);
+// What is said of a name that does not fit.
+QString nameTooLongText();
 
 } // namespace PathResolver

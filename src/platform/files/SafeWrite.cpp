@@ -1,6 +1,7 @@
 #include "SafeWrite.h"
 
 #include "FileErrors.h"
+#include "PathResolver.h"
 
 #include "platform/ui/RuntimeError.h"
 
@@ -34,8 +35,7 @@ const QRegularExpression &tempPattern()
 
 QString randomLetters()
 {
-    static const char alphabet[] =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     QString s;
     for (int i = 0; i < 6; ++i)
         s += QLatin1Char(alphabet[QRandomGenerator::global()->bounded(int(sizeof alphabet - 1))]);
@@ -46,7 +46,7 @@ QString randomLetters()
 
 SafeWrite::SafeWrite(const QString &realPath, const QString &shownPath)
     : m_real(realPath)
-    , m_shown(shownPath)
+    , m_shown(PathResolver::resolve(shownPath)) // named in errors as this system writes it
 {
     const QFileInfo info(m_real);
     const QString folder = info.absolutePath();
@@ -62,8 +62,8 @@ SafeWrite::SafeWrite(const QString &realPath, const QString &shownPath)
         err = errno;
     } else {
         for (int attempt = 0; attempt < 100; ++attempt) {
-            m_temp = folder + u'/' + kTempPrefix + QString::number(::getpid()) + u'.' +
-                     randomLetters();
+            m_temp =
+                folder + u'/' + kTempPrefix + QString::number(::getpid()) + u'.' + randomLetters();
             m_fd = ::open(QFile::encodeName(m_temp).constData(),
                           O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
             if (m_fd >= 0 || errno != EEXIST)
@@ -154,8 +154,7 @@ void SafeWrite::commit()
     m_fd = -1;
     if (::close(fd) != 0 && errno != EINTR)
         fail(errno);
-    if (::rename(QFile::encodeName(m_temp).constData(), QFile::encodeName(m_real).constData()) !=
-        0)
+    if (::rename(QFile::encodeName(m_temp).constData(), QFile::encodeName(m_real).constData()) != 0)
         fail(errno);
     m_temp.clear();
 }

@@ -42,6 +42,22 @@ QString nextCodePoint(const QString &text, qsizetype i)
 
 } // namespace
 
+QString shownInOrder(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        const bool direction = u == 0x061C || u == 0x200E || u == 0x200F ||
+                               (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069);
+        if (direction)
+            out += QStringLiteral("<U+%1>").arg(QString::number(u, 16).toUpper());
+        else
+            out += c;
+    }
+    return out;
+}
+
 QString cannotEncodeDescription(const QString &character)
 {
     const uint cp = character.size() == 2
@@ -49,7 +65,33 @@ QString cannotEncodeDescription(const QString &character)
                         : (character.isEmpty() ? 0u : uint(character.at(0).unicode()));
     return QStringLiteral("The character \"%1\" (U+%2) cannot be saved in this file. "
                           "Please use a different character.")
-        .arg(character, QString::number(cp, 16).toUpper().rightJustified(4, u'0'));
+        .arg(shownInOrder(character), QString::number(cp, 16).toUpper().rightJustified(4, u'0'));
+}
+
+QString firstControl(const QString &text)
+{
+    for (const QChar c : text) {
+        if (c.category() == QChar::Other_Control && c != u'\t' && c != u'\r' && c != u'\n')
+            return QString(c);
+    }
+    return {};
+}
+
+QString controlDescription(const QString &box, const QString &character)
+{
+    const uint cp = character.isEmpty() ? 0u : uint(character.at(0).unicode());
+    return QStringLiteral("The %1 holds a control character (U+%2), which cannot be saved. "
+                          "Please take it out.")
+        .arg(box, QString::number(cp, 16).toUpper().rightJustified(4, u'0'));
+}
+
+QString refusedCharacter(const QString &box, const QString &text)
+{
+    if (const QString c = firstControl(text); !c.isEmpty())
+        return controlDescription(box, c);
+    if (QString bad; !canEncode(text, &bad))
+        return cannotEncodeDescription(bad);
+    return {};
 }
 
 bool canEncode(const QString &text, QString *firstBad)
@@ -103,6 +145,11 @@ QString decode(const QByteArray &bytes)
 
 QByteArray readBytes(const QString &path)
 {
+    return readBytes(path, -1);
+}
+
+QByteArray readBytes(const QString &path, qint64 maxBytes, qint64 *size)
+{
     const QString real = PathResolver::resolve(path);
     if (real.isEmpty())
         FileErrors::raise(FileErrors::FileNotFound, path);
@@ -110,9 +157,22 @@ QByteArray readBytes(const QString &path)
     // folders), and a FIFO or a device is refused without waiting on it.
     QFile f;
     FileOps::openToRead(f, real, path);
-    QByteArray bytes = f.readAll();
+    // The size of what was opened decides before a byte is read: a file of gigabytes (a sparse
+    // one costs nothing to make) must not take the memory and the minutes of reading it whole.
+    const qint64 found = f.size();
+    if (size)
+        *size = found;
+    if (maxBytes >= 0 && found > maxBytes)
+        FileErrors::raise(FileErrors::OutOfMemory, path);
+    // A file that grows while it is read is still read no further than the limit.
+    QByteArray bytes = maxBytes >= 0 ? f.read(maxBytes + 1) : f.readAll();
     if (f.error() != QFileDevice::NoError)
         FileErrors::raiseFor(f, path);
+    if (maxBytes >= 0 && bytes.size() > maxBytes) {
+        if (size)
+            *size = bytes.size();
+        FileErrors::raise(FileErrors::OutOfMemory, path);
+    }
     return bytes;
 }
 

@@ -21,6 +21,10 @@ QStringList readLines(const QString &path);
 QStringList splitLines(const QString &text);
 QString readAll(const QString &path);
 QByteArray readBytes(const QString &path);
+// The same, for a file that may be no larger than maxBytes: a larger one is refused from its
+// size alone, before a byte is read (7, out of memory). size (when given) receives the size
+// found, so the caller can say how large the file is.
+QByteArray readBytes(const QString &path, qint64 maxBytes, qint64 *size = nullptr);
 
 // Saves are atomic: a temporary file beside the target, then a rename, so a failed save
 // leaves the old file whole. A character that Windows-1252 cannot hold is refused (error 5,
@@ -42,5 +46,21 @@ QString decode(const QByteArray &bytes);
 
 // The description of the refusal of an unencodable character, for callers that check first.
 QString cannotEncodeDescription(const QString &character);
+
+// Text from outside (a name, a refused character) as a message shows it: every character that
+// changes the direction of what follows (a right-to-left mark, an override, an isolate) is
+// written as its number, "<U+202E>", so the message around it reads in order, not mirrored.
+QString shownInOrder(const QString &text);
+
+// The first control character of text (NUL, BEL, ESC, DEL, the C1 controls ...), or an empty
+// string when it holds none. Tabs and line breaks are text. A file holding one reads as
+// binary, not text, so what a box would save with one could not be imported again.
+QString firstControl(const QString &text);
+// The refusal of a control character typed or pasted into a box, naming the box.
+QString controlDescription(const QString &box, const QString &character);
+// Why the text typed or pasted into a box cannot be saved, naming the box ("the question"),
+// or an empty string when it can: a control character, or a character Windows-1252 cannot
+// hold.
+QString refusedCharacter(const QString &box, const QString &text);
 
 } // namespace TextFile

@@ -1,5 +1,6 @@
 #include "HtmlHelp.h"
 
+#include "platform/files/AppPaths.h"
 #include "platform/ui/EndProgram.h"
 #include "platform/ui/Stage.h"
 
@@ -139,7 +140,7 @@ QString folder()
 {
     if (!g_folder.isEmpty())
         return g_folder;
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("help"));
+    return QDir(AppPaths::executableFolder()).filePath(QStringLiteral("help"));
 }
 
 void setFolder(const QString &folder)

@@ -79,7 +79,12 @@ void MediaPlayer::setFileName(const QString &path)
     if (Program::isEnding())
         return;
 
-    const LoadResult result = load(info.canonicalFilePath());
+    // The canonical path names the folders on the way by their text, another name for a
+    // folder whose name is not valid text: the path the file was found by reaches it then.
+    QString file = info.canonicalFilePath();
+    if (!QFileInfo::exists(file))
+        file = info.absoluteFilePath();
+    const LoadResult result = load(file);
     if (!result.ok) {
         unload();
         throw RuntimeError(

@@ -3,8 +3,8 @@
 // byte and says so naming the file; CR, LF and CR LF are all line ends; a UTF-16 list is read;
 // a symbolic link is never followed out of the program's folders, nor is a folder that is one
 // ever written into; a FIFO or a device is refused, naming it, without waiting on it; a document
-// too large to show is refused before it is read; an empty list imports; a save cut short leaves
-// nothing a chooser offers.
+// or a lesson too large to be one is refused before it is read; an empty list imports; a save cut
+// short leaves nothing a chooser offers.
 
 #include "support/TestFiles.h"
 
@@ -13,6 +13,9 @@
 #include "lists/ListFile.h"
 #include "lists/ListKinds.h"
 #include "lists/SpellingListFile.h"
+#include "platform/display/EarlySplash.h"
+#include "platform/display/EarlySplashGame.h"
+#include "platform/files/AppPaths.h"
 #include "platform/files/FileOps.h"
 #include "platform/files/SafeWrite.h"
 #include "platform/files/TextFile.h"
@@ -30,7 +33,9 @@
 #include <QTest>
 #include <QTextDocument>
 #include <cstdio>
+#include <dirent.h>
 #include <functional>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utime.h>
@@ -50,6 +55,14 @@ QString errorTextOf(const std::function<void()> &fn)
         return e.description();
     }
     return {};
+}
+
+// The most memory the test has held so far, in KiB.
+long peakMemoryKb()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
 }
 
 // Makes every write whose target's name ends with suffix fail at its last byte, as a full
@@ -128,6 +141,46 @@ private Q_SLOTS:
         // Without the fault the same save goes through.
         save(target);
         QVERIFY(fileBytes(target) != kOld);
+    }
+
+    // A new lesson whose save meets a full disk, at its picture's copy or at the lesson file
+    // itself, leaves no lesson folder behind, and the message names the file that did not fit
+    // by its path as this system writes it.
+    void fullDiskLeavesNoLessonFolder_data()
+    {
+        QTest::addColumn<QString>("full");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("at the picture") << "/pic.png"
+                                        << "Lessons/LLes/pic.png";
+        QTest::newRow("at the lesson file") << "/Les"
+                                            << "Lessons/Les";
+    }
+    void fullDiskLeavesNoLessonFolder()
+    {
+        QFETCH(QString, full);
+        QFETCH(QString, named);
+        putBytes(path("stick/pic.png"), "a picture");
+        // The data folder's path as the game builds it, with "\" between its parts.
+        const QString lesson = m_dir.path() + "\\Lessons\\Les";
+        QString text;
+        {
+            FullDisk disk(full);
+            text = errorTextOf([&] {
+                LessonFile::save(lesson,
+                                 {{"Picture", path("stick/pic.png"), path("stick/pic.png")}}, {},
+                                 LessonFile::CopyPolicy::Replace);
+            });
+        }
+        QVERIFY2(text.contains("Disk full") && text.contains(path(named)), qPrintable(text));
+        QVERIFY2(!text.contains('\\'), qPrintable(text));
+        QVERIFY(!QFileInfo::exists(path("Lessons/LLes")));
+        QVERIFY(!QFileInfo::exists(path("Lessons/Les")));
+        // The same save on a disk with room makes both.
+        LessonFile::save(lesson, {{"Picture", path("stick/pic.png"), path("stick/pic.png")}}, {},
+                         LessonFile::CopyPolicy::Replace);
+        QCOMPARE(fileBytes(path("Lessons/LLes/pic.png")), QByteArray("a picture"));
+        QVERIFY(QFile::remove(path("Lessons/Les")));
+        QVERIFY(QDir(path("Lessons/LLes")).removeRecursively());
     }
 
     // The same on a real file system filled to the brim (needs root to mount a tiny tmpfs).
@@ -303,6 +356,63 @@ private Q_SLOTS:
         QCOMPARE(dialogs.prompts().size(), 1);
     }
 
+    // A program folder, or a home folder, whose name is not valid text (a Latin-1 "café") is
+    // found by the bytes the system names it with: its files are read and written there, and
+    // nothing is made under a name of replacement characters instead.
+    void folderNamedInAnotherEncoding_data()
+    {
+        QTest::addColumn<QString>("use");
+        QTest::newRow("program folder") << "program";
+        QTest::newRow("cache under a home folder") << "cache";
+    }
+    void folderNamedInAnotherEncoding()
+    {
+        QFETCH(QString, use);
+        const QByteArray parent = QFile::encodeName(path("encodings"));
+        QVERIFY(QDir().mkpath(path("encodings")));
+        // Qt can neither list nor remove such names: the test removes them as the system does.
+        const auto remove = qScopeGuard([this] {
+            QProcess::execute("rm", {"-rf", path("encodings")});
+        });
+        const QByteArray folder = parent + "/caf\xE9-" + use.toLatin1();
+        QVERIFY(::mkdir(folder.constData(), 0700) == 0);
+        QVERIFY(!AppPaths::isUsableAsText(folder));
+        if (use == "program") {
+            FILE *f = fopen((folder + "/Set").constData(), "w");
+            QVERIFY(f);
+            fputs("Intro\r\npw\r\nlocal\r\n", f);
+            fclose(f);
+            const QString usable = AppPaths::usableFolder(folder);
+            QVERIFY(!usable.isEmpty());
+            QCOMPARE(TextFile::readLines(usable + "/set"), QStringList({"Intro", "pw", "local"}));
+            TextFile::writeText(usable + "/Lintro", "1");
+            QCOMPARE(FileOps::listFiles(usable), QStringList({"Lintro", "Set"}));
+            QVERIFY(QFileInfo(usable + "/Set").isFile());
+            QCOMPARE(AppPaths::usableFolder(folder), usable); // one way there in a run
+        } else {
+            const std::string cache = (folder + "/.cache/quorbel/splash").toStdString();
+            EarlySplash::Picture picture;
+            picture.key = "test";
+            picture.screenWidth = picture.screenHeight = 100;
+            picture.width = picture.height = 2;
+            const std::uint8_t pixels[16] = {};
+            QVERIFY(EarlySplash::save(cache, picture, pixels, 8));
+            EarlySplash::Picture back;
+            QVERIFY(EarlySplash::read(cache, back));
+            QCOMPARE(back.key, std::string("test"));
+        }
+        // Nothing was made under the name the bytes would be read as.
+        QStringList made;
+        DIR *d = opendir(parent.constData());
+        QVERIFY(d);
+        while (const dirent *e = readdir(d)) {
+            if (qstrcmp(e->d_name, ".") != 0 && qstrcmp(e->d_name, "..") != 0)
+                made << QString::fromLatin1(e->d_name);
+        }
+        closedir(d);
+        QCOMPARE(made, QStringList{QString::fromLatin1("caf\xE9-") + use});
+    }
+
     // A file too large to read at all is refused (naming the file and why) from its size
     // alone, before a byte of it is read; the document keeps what it held.
     void hugeDocumentIsRefused()
@@ -321,6 +431,57 @@ private Q_SLOTS:
         QCOMPARE(errorNumberOf([&] { DocumentFile::load(big, doc); }),
                  DocumentFile::kInvalidFileFormat);
         QCOMPARE(doc.toPlainText(), QStringLiteral("before"));
+    }
+
+    // A lesson file of gigabytes (sparse, so it costs the disk nothing) is refused from its size
+    // before a byte is read, by every road that reads a lesson: the player, the editor and
+    // Import. Reading it whole would take its size in memory, or end in an allocation failure.
+    void hugeLessonIsRefusedAtOnce_data()
+    {
+        using Reader = std::function<QString(const QString &)>;
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<Reader>("reader");
+        const Reader play = [](const QString &p) {
+            return errorTextOf([&] { LessonFile::readElements(p); });
+        };
+        const Reader edit = [](const QString &p) {
+            return errorTextOf([&] { LessonFile::read(p); });
+        };
+        const Reader import = [](const QString &p) {
+            return ListCopy::whyNotOfKind("Lesson", p, "Huge");
+        };
+        const Reader importAsList = [](const QString &p) {
+            return ListCopy::whyNotOfKind("Spell", p, "Huge");
+        };
+        for (const qint64 gb : {3, 40}) {
+            const qint64 size = gb * 1024 * 1024 * 1024;
+            const QString tag = QString::number(gb) + " GB, ";
+            QTest::newRow(qPrintable(tag + "play")) << size << play;
+            QTest::newRow(qPrintable(tag + "edit")) << size << edit;
+            QTest::newRow(qPrintable(tag + "import of a lesson")) << size << import;
+            QTest::newRow(qPrintable(tag + "import of a list")) << size << importAsList;
+        }
+    }
+    void hugeLessonIsRefusedAtOnce()
+    {
+        QFETCH(qint64, size);
+        QFETCH(std::function<QString(const QString &)>, reader);
+        const QString huge = path("Lessons/Huge");
+        {
+            QFile f(huge);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            if (!f.resize(size))
+                QSKIP("this file system takes no sparse file of that size");
+        }
+        const auto remove = qScopeGuard([&] { QFile::remove(huge); });
+        const long before = peakMemoryKb();
+        const QString text = reader(huge);
+        QVERIFY2(text.contains("Huge") &&
+                     (text.contains("longer than any lesson can be") || text.contains("too large")),
+                 qPrintable(text));
+        // Nothing of the file was read: the peak memory grew by far less than the file's size.
+        QVERIFY2(peakMemoryKb() - before < 64 * 1024,
+                 qPrintable(QString::number(peakMemoryKb() - before)));
     }
 
     // Import takes only a file of the kind being imported, read with the kind's own reader.
@@ -382,9 +543,8 @@ private Q_SLOTS:
             DocumentFile::load(p, doc);
         });
         const Reader lesson = errorOf([](const QString &p) { LessonFile::read(p); });
-        const Reader copy = errorOf([this](const QString &p) {
-            FileOps::copyFile(p, path("stick/Copied"), true);
-        });
+        const Reader copy =
+            errorOf([this](const QString &p) { FileOps::copyFile(p, path("stick/Copied"), true); });
         const Reader importList = [](const QString &p) {
             return ListCopy::whyNotOfKind("Spell", p, QFileInfo(p).fileName());
         };
@@ -431,20 +591,15 @@ private Q_SLOTS:
         putBytes(path("stick/Lsolar/moon.png"), "moon picture");
         LessonFile::save(path("stick/solar"), {{"Picture", "moon.png", {}}}, {},
                          LessonFile::CopyPolicy::OnlyWhenAbsent);
-        QTest::newRow("lesson save, a new lesson")
-            << "saved" << Write([this] {
-                   LessonFile::save(path("Lessons/saved"),
-                                    {{"Picture", "sun.png", path("stick/sun.png")}}, {},
-                                    LessonFile::CopyPolicy::Replace);
-               })
-            << "sun.png";
-        QTest::newRow("lesson save, an edit")
-            << "edited" << Write([this] {
-                   LessonFile::save(path("Lessons/edited"),
-                                    {{"Picture", "sun.png", path("stick/sun.png")}}, {},
-                                    LessonFile::CopyPolicy::OnlyWhenAbsent);
-               })
-            << "sun.png";
+        QTest::newRow("lesson save, a new lesson") << "saved" << Write([this] {
+            LessonFile::save(path("Lessons/saved"), {{"Picture", "sun.png", path("stick/sun.png")}},
+                             {}, LessonFile::CopyPolicy::Replace);
+        }) << "sun.png";
+        QTest::newRow("lesson save, an edit") << "edited" << Write([this] {
+            LessonFile::save(path("Lessons/edited"),
+                             {{"Picture", "sun.png", path("stick/sun.png")}}, {},
+                             LessonFile::CopyPolicy::OnlyWhenAbsent);
+        }) << "sun.png";
         QTest::newRow("import of a lesson") << "imported" << Write([this] {
             ListCopy::copyLesson(path("stick"), "solar", path("Lessons"), "imported");
         }) << "moon.png";
@@ -533,17 +688,17 @@ private Q_SLOTS:
             QVERIFY(utime(QFile::encodeName(path("Cut/" + name)).constData(), &times) == 0);
         };
         const QString own = QString::number(getpid());
-        leave(".quorbel-save.1.AbC123", 2 * 3600);        // old, another process's: removed
-        leave(".quorbel-save.2.XyZ789", 60);              // fresh: kept
-        leave(".quorbel-save." + own + ".Own456", 7200);  // this process's: kept
-        leave(".quorbel-save.3.short", 7200);             // not of our naming: kept
-        leave(".quorbel-save.4.AbC123.bak", 7200);        // not of our naming: kept
+        leave(".quorbel-save.1.AbC123", 2 * 3600);       // old, another process's: removed
+        leave(".quorbel-save.2.XyZ789", 60);             // fresh: kept
+        leave(".quorbel-save." + own + ".Own456", 7200); // this process's: kept
+        leave(".quorbel-save.3.short", 7200);            // not of our naming: kept
+        leave(".quorbel-save.4.AbC123.bak", 7200);       // not of our naming: kept
         QVERIFY(QFile::link(path("Cut/Week"), path("Cut/.quorbel-save.5.Link00")));
         QCOMPARE(FileOps::listFiles(path("Cut")), QStringList{"Week"});
         QCOMPARE(ListKinds::usableNames(path("Cut")), QStringList{"Week"});
         QStringList left = QDir(path("Cut")).entryList(QDir::Files | QDir::Hidden | QDir::System);
-        QStringList kept = {".quorbel-save.2.XyZ789", ".quorbel-save.3.short",
-                            ".quorbel-save.4.AbC123.bak", ".quorbel-save.5.Link00",
+        QStringList kept = {".quorbel-save.2.XyZ789",           ".quorbel-save.3.short",
+                            ".quorbel-save.4.AbC123.bak",       ".quorbel-save.5.Link00",
                             ".quorbel-save." + own + ".Own456", "Week"};
         left.sort();
         kept.sort();
