@@ -63,19 +63,32 @@ RtfReader::Outcome Reader::run()
 void Reader::readAll()
 {
     const qsizetype n = m_in.size();
+    int steps = 0;
     while (m_pos < n && !m_stopped) {
+        if (++steps == 4096) {
+            steps = 0;
+            if (m_limits.stop && m_limits.stop->load(std::memory_order_relaxed)) {
+                m_outcome.stopped = true;
+                m_stopped = true;
+                break;
+            }
+        }
         const char c = m_in.at(m_pos);
         if (c == '{') {
             ++m_pos;
+            m_lead = -1;
             openGroup();
         } else if (c == '}') {
             ++m_pos;
+            m_lead = -1;
             closeGroup();
         } else if (c == '\\') {
             ++m_pos;
             if (m_pos >= n)
                 break;
             const char d = m_in.at(m_pos);
+            if (d != '\'')
+                m_lead = -1; // a two-byte character is its two bytes in a row
             if (isLetter(d)) {
                 const qsizetype start = m_pos;
                 while (m_pos < n && isLetter(m_in.at(m_pos)))
@@ -105,7 +118,7 @@ void Reader::readAll()
                 const int lo = (hi >= 0 && m_pos + 1 < n) ? hexValue(m_in.at(m_pos + 1)) : -1;
                 m_pos += (hi >= 0) + (lo >= 0);
                 if (hi >= 0 && lo >= 0)
-                    text(windows1252()[size_t(hi * 16 + lo)]);
+                    textByte(uchar(hi * 16 + lo));
             } else {
                 ++m_pos;
                 controlSymbol(d);
@@ -115,10 +128,8 @@ void Reader::readAll()
             const auto byte = static_cast<unsigned char>(c);
             if (m_state.dest == Destination::Picture && m_overflow == 0)
                 pictureData(c);
-            else if (byte == '\t')
-                text(QLatin1Char('\t'));
-            else if (byte >= 0x20)
-                text(windows1252()[byte]);
+            else if (byte == '\t' || byte >= 0x20)
+                textByte(byte);
             // Line ends and other control bytes in the file are not text.
         }
     }
@@ -279,7 +290,7 @@ void Reader::controlWord(const QByteArray &word, bool hasParam, int param)
     // Destinations.
     if (word == "fonttbl") {
         m_state.dest = Destination::FontTable;
-        m_fontName.clear();
+        m_fontBuilding = FontDef();
         return;
     }
     if (word == "colortbl") {
@@ -333,6 +344,8 @@ void Reader::controlWord(const QByteArray &word, bool hasParam, int param)
             m_paraHasListText = true;
             return;
         }
+        if (word == "fldrslt")
+            return; // a field's result is the text to show, however it is marked
     }
     if (star || isSkippedDestination(word)) {
         m_state.dest = Destination::Skip;
@@ -343,6 +356,10 @@ void Reader::controlWord(const QByteArray &word, bool hasParam, int param)
         if (word == "f") {
             commitFont();
             m_fontNumber = param;
+        } else if (word == "fcharset") {
+            m_fontBuilding.charset = std::clamp(param, 0, 255);
+        } else if (word == "cpg") {
+            m_fontBuilding.codePage = std::clamp(param, 0, 65535);
         }
         return;
     }
@@ -390,7 +407,7 @@ void Reader::controlWord(const QByteArray &word, bool hasParam, int param)
         if (code < 0)
             code += 65536;
         if (code >= 0x20 || code == '\t')
-            text(QChar(char16_t(code)));
+            text(unicodeLetter(code));
         m_fallbackLeft = m_state.unicodeSkip;
         return;
     }
@@ -436,6 +453,18 @@ void Reader::controlWord(const QByteArray &word, bool hasParam, int param)
         m_state.font = hasParam ? param : -1;
     } else if (word == "deff") {
         m_defaultFont = param;
+        m_pageChanged = true;
+    } else if (word == "ansicpg" || word == "ansi" || word == "mac" || word == "pc" ||
+               word == "pca") {
+        // The code page of text in a font that names none.
+        const int number = word == "ansicpg" ? std::clamp(param, 0, 65535)
+                           : word == "mac"   ? 10000
+                           : word == "pc"    ? 437
+                           : word == "pca"   ? 850
+                                             : 1252;
+        if (number > 0)
+            m_documentCodePage = number;
+        m_pageChanged = true;
     } else if (word == "cf") {
         m_state.color = std::max(param, 0);
     } else if (word == "plain") {
@@ -485,13 +514,14 @@ void Reader::text(QChar c)
     }
     switch (m_state.dest) {
     case Destination::Body:
-        bodyText(c);
+        // A list item's number as the file writes it: its bullet as the list means it.
+        bodyText(m_state.inListText ? listBullet(c, m_state.listLevel) : c);
         break;
     case Destination::FontTable:
         if (c == QLatin1Char(';'))
             commitFont();
-        else
-            m_fontName.append(c);
+        else if (m_fontBuilding.name.size() < 256)
+            m_fontBuilding.name.append(c);
         break;
     case Destination::ColorTable:
         if (c == QLatin1Char(';'))

@@ -60,17 +60,6 @@ QString numberText(int n, int nfc)
     return QString::number(n);
 }
 
-// A bullet in a symbol font is a private character: shown as the bullet it stands for.
-QChar bulletOf(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u == 0x00B7 || (u >= 0xF000 && u <= 0xF0FF && u != 0xF0A7))
-        return QChar(0x2022);
-    if (u == 0xF0A7)
-        return QChar(0x25AA);
-    return c;
-}
-
 } // namespace
 
 // The words of the list table, the list override table and an item's own numbering. True
@@ -92,6 +81,8 @@ bool Reader::listWord(const QByteArray &word, int param)
             m_levelBuilding.nfc = std::clamp(param, 0, 255);
         } else if (word == "levelstartat") {
             m_levelBuilding.startAt = std::clamp(param, 0, 1 << 20);
+        } else if (word == "f") {
+            m_levelBuilding.font = param;
         } else if (word == "levelfollow") {
             m_levelBuilding.follow = std::clamp(param, 0, 2);
         } else if (word == "leveltext") {
@@ -142,6 +133,8 @@ bool Reader::listWord(const QByteArray &word, int param)
             m_pnBuilding.level = -1;
         else if (word == "pnlvl")
             m_pnBuilding.level = std::clamp(param, 1, 9);
+        else if (word == "pnf")
+            m_pnBuilding.font = param;
         else if (word == "pnstart")
             m_pnBuilding.start = std::clamp(param, 0, 1 << 20);
         else if (word == "pntxtb")
@@ -154,7 +147,7 @@ bool Reader::listWord(const QByteArray &word, int param)
     case Destination::PnTextAfter:
         if (word == "u") {
             int code = std::clamp(param, -32768, 65535);
-            text(QChar(char16_t(code < 0 ? code + 65536 : code)));
+            text(unicodeLetter(code < 0 ? code + 65536 : code));
             m_fallbackLeft = m_state.unicodeSkip;
         } else if (m_fallbackLeft > 0) {
             --m_fallbackLeft;
@@ -163,6 +156,21 @@ bool Reader::listWord(const QByteArray &word, int param)
     default:
         return false;
     }
+}
+
+// A letter of a list's number text in the font the list gives it (a symbol font's letters
+// read as that font's), a bullet shown as the bullet the list means.
+QChar Reader::numberLetter(QChar c, int font, int level, bool bullet)
+{
+    const char16_t u = c.unicode();
+    if (font >= 0 && u >= 0x20 && (u < 0x100 || (u >= 0xF020 && u <= 0xF0FF))) {
+        const CodePage &page = pageOfFont(font);
+        if (page.symbol)
+            c = QChar(page.letters[u & 0xFF]);
+    }
+    if (bullet || (c.unicode() >= 0xF000 && c.unicode() <= 0xF0FF))
+        c = listBullet(c, level);
+    return c;
 }
 
 // The number of the paragraph ending now, when it is a list item, counted on; else empty.
@@ -193,12 +201,12 @@ QString Reader::listNumber()
                                                               : list->at(other).startAt;
                 out += numberText(n, list->at(other).nfc);
             } else {
-                out += def.nfc == 23 ? bulletOf(t.at(i)) : t.at(i);
+                out += numberLetter(t.at(i), def.font, level, def.nfc == 23);
             }
         }
         if (t.isEmpty())
             out = def.nfc == 23
-                      ? QStringLiteral("\u2022")
+                      ? QString(levelBullet(level))
                       : numberText(counters.value[size_t(level)], def.nfc) + QLatin1Char('.');
         if (out.isEmpty())
             return {};
@@ -210,7 +218,7 @@ QString Reader::listNumber()
         const Pn &pn = m_pns.at(s.pn);
         QString out;
         for (const QChar c : pn.before)
-            out += bulletOf(c);
+            out += numberLetter(c, pn.font, std::max(pn.level - 1, 0), true);
         if (pn.level >= 0) {
             const auto level = size_t(pn.level);
             m_pnValue[level] = m_pnStarted[level] ? m_pnValue[level] + 1 : pn.start;

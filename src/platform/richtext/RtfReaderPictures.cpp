@@ -86,9 +86,9 @@ bool Reader::pictureWord(const QByteArray &word, bool hasParam, int param)
             p.scaleX = hasParam && param > 0 ? std::min(param, 10000) : 100;
         else if (word == "picscaley")
             p.scaleY = hasParam && param > 0 ? std::min(param, 10000) : 100;
-        else if (word == "picbpp")
+        else if (word == "picbpp" || word == "wbmbitspixel")
             p.bitsPerPixel = v;
-        else if (word == "picwbpl")
+        else if (word == "picwbpl" || word == "wbmwidthbytes")
             p.bytesPerLine = v;
         return true;
     }
@@ -125,17 +125,74 @@ void Reader::pictureData(char c)
     }
 }
 
-// The picture's pixels, or a null image when they cannot be drawn or would pass the limits;
-// naturalSize is its size in pixels when it has one.
-QImage Reader::decode(const Picture &p, QSizeF &naturalSize)
+namespace {
+
+// The size a picture is shown at, in pixels: the one the document gives, else the picture's
+// own (natural, when known; a metafile's is in hundredths of a millimetre), scaled as the
+// document says.
+QSizeF shownSizeOf(const Picture &p, QSizeF natural)
+{
+    double w = p.goalWidth > 0 ? pixelsOfTwips(p.goalWidth) : 0;
+    double h = p.goalHeight > 0 ? pixelsOfTwips(p.goalHeight) : 0;
+    if (w <= 0 || h <= 0) {
+        QSizeF own = natural;
+        if (own.isEmpty() && p.type == PictureType::Metafile)
+            own = QSizeF(p.width * 96.0 / 2540.0, p.height * 96.0 / 2540.0);
+        else if (own.isEmpty())
+            own = QSizeF(p.width, p.height);
+        if (w <= 0 && h > 0 && own.height() > 0)
+            w = h * own.width() / own.height();
+        else if (h <= 0 && w > 0 && own.width() > 0)
+            h = w * own.height() / own.width();
+        if (w <= 0)
+            w = own.width();
+        if (h <= 0)
+            h = own.height();
+    }
+    if (w <= 0 || h <= 0)
+        w = h = 64; // nothing says how large: a small frame all the same
+    w = std::clamp(w * p.scaleX / 100.0, 1.0, 4000.0);
+    h = std::clamp(h * p.scaleY / 100.0, 1.0, 4000.0);
+    return {w, h};
+}
+
+// The size a picture of this natural size is decoded at to be shown at shown: no larger than
+// either, as a picture is never shown sharper than its own pixels nor than the screen's.
+QSize decodedSizeOf(QSize natural, QSizeF shown)
+{
+    return QSize(std::clamp(int(std::ceil(shown.width())), 1, natural.width()),
+                 std::clamp(int(std::ceil(shown.height())), 1, natural.height()));
+}
+
+// Eight bits a channel at most: a picture of 16 bits a channel (or floating point) takes
+// twice the memory or more for nothing the screen shows.
+QImage toEightBits(QImage image)
+{
+    if (image.depth() <= 32)
+        return image;
+    return image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                         : QImage::Format_RGB32);
+}
+
+// The most a picture's pixels may take while it is decoded, before it is made the size it is
+// shown at.
+constexpr qint64 kMaxDecodingBytes = 256LL * 1024 * 1024;
+
+} // namespace
+
+// The picture's pixels at the size they are shown (*shown, set as soon as it is known), or a
+// null image when they cannot be drawn or would pass the limits. What is kept is counted
+// against the picture budget in the bytes it really takes.
+QImage Reader::decode(const Picture &p, QSizeF &shown)
 {
     const int maxSide = std::max(m_limits.maxPictureSide, 1);
+    QImage image;
     if (p.type == PictureType::Ddb) {
         // A plain bitmap: rows of pixels as the document describes them.
         const qint64 w = p.width, h = p.height;
         if (w <= 0 || h <= 0 || w > maxSide || h > maxSide)
             return {};
-        naturalSize = QSizeF(w, h);
+        shown = shownSizeOf(p, QSizeF(w, h));
         QImage::Format format = QImage::Format_Invalid;
         int minLine = 0;
         switch (p.bitsPerPixel) {
@@ -159,13 +216,14 @@ QImage Reader::decode(const Picture &p, QSizeF &naturalSize)
             return {};
         }
         const qint64 line = p.bytesPerLine > 0 ? p.bytesPerLine : minLine;
-        if (line < minLine || p.data.size() < line * h)
+        if (line < minLine || p.data.size() < line * h || w * h * 4 > kMaxDecodingBytes)
             return {};
-        if (w * h * 4 > m_pictureBudget) {
+        const QSize target = decodedSizeOf(QSize(int(w), int(h)), shown);
+        if (qint64(target.width()) * target.height() * 4 > m_pictureBudget) {
             m_outcome.pictureLimitReached = true;
             return {};
         }
-        QImage image(int(w), int(h), format);
+        image = QImage(int(w), int(h), format);
         if (image.isNull())
             return {};
         if (format == QImage::Format_Mono) {
@@ -175,50 +233,60 @@ QImage Reader::decode(const Picture &p, QSizeF &naturalSize)
         }
         for (int y = 0; y < h; ++y)
             std::copy_n(p.data.constData() + y * line, minLine, image.scanLine(y));
-        m_pictureBudget -= w * h * 4;
-        return image;
+        if (image.size() != target)
+            image = image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    } else {
+        QByteArray bytes;
+        QByteArray format;
+        switch (p.type) {
+        case PictureType::Png:
+            bytes = p.data;
+            format = "png";
+            break;
+        case PictureType::Jpeg:
+            bytes = p.data;
+            format = "jpeg";
+            break;
+        case PictureType::Dib:
+            bytes = bmpFileOf(p.data);
+            format = "bmp";
+            break;
+        default:
+            return {};
+        }
+        if (bytes.isEmpty())
+            return {};
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer, format);
+        reader.setAutoTransform(false);
+        // The size is known before a pixel is decoded: a giant picture is never decoded.
+        const QSize size = reader.size();
+        if (!size.isValid() || size.isEmpty())
+            return {};
+        shown = shownSizeOf(p, QSizeF(size));
+        if (size.width() > maxSide || size.height() > maxSide)
+            return {};
+        const QSize target = decodedSizeOf(size, shown);
+        if (qint64(target.width()) * target.height() * 4 > m_pictureBudget) {
+            m_outcome.pictureLimitReached = true;
+            return {};
+        }
+        // A photograph is decoded at the size it is shown: JPEG scales while it decodes.
+        if (target != size)
+            reader.setScaledSize(target);
+        image = reader.read();
+        if (image.isNull() || image.size() != target)
+            return {};
     }
-
-    QByteArray bytes;
-    QByteArray format;
-    switch (p.type) {
-    case PictureType::Png:
-        bytes = p.data;
-        format = "png";
-        break;
-    case PictureType::Jpeg:
-        bytes = p.data;
-        format = "jpeg";
-        break;
-    case PictureType::Dib:
-        bytes = bmpFileOf(p.data);
-        format = "bmp";
-        break;
-    default:
+    image = toEightBits(std::move(image));
+    const qint64 cost = image.sizeInBytes();
+    if (image.isNull() || cost > m_pictureBudget) {
+        m_outcome.pictureLimitReached = !image.isNull();
         return {};
     }
-    if (bytes.isEmpty())
-        return {};
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, format);
-    reader.setAutoTransform(false);
-    // The size is known before a pixel is decoded: a giant picture is never decoded.
-    const QSize size = reader.size();
-    if (!size.isValid() || size.isEmpty())
-        return {};
-    naturalSize = QSizeF(size);
-    if (size.width() > maxSide || size.height() > maxSide)
-        return {};
-    const qint64 cost = qint64(size.width()) * size.height() * 4;
-    if (cost > m_pictureBudget) {
-        m_outcome.pictureLimitReached = true;
-        return {};
-    }
-    QImage image = reader.read();
-    if (image.isNull() || image.size() != size)
-        return {};
     m_pictureBudget -= cost;
+    m_outcome.pictureBytes += cost;
     return image;
 }
 
@@ -248,33 +316,11 @@ void Reader::finishPicture()
     m_picture = Picture();
     if (m_state.hidden)
         return;
-    QSizeF natural;
-    const QImage image = decode(p, natural);
-
-    // The size shown: the one the document gives, else the picture's own (a metafile's is in
-    // hundredths of a millimetre), scaled as the document says.
-    double w = p.goalWidth > 0 ? pixelsOfTwips(p.goalWidth) : 0;
-    double h = p.goalHeight > 0 ? pixelsOfTwips(p.goalHeight) : 0;
-    if (w <= 0 || h <= 0) {
-        QSizeF own = natural;
-        if (own.isEmpty() && p.type == PictureType::Metafile)
-            own = QSizeF(p.width * 96.0 / 2540.0, p.height * 96.0 / 2540.0);
-        else if (own.isEmpty())
-            own = QSizeF(p.width, p.height);
-        if (w <= 0 && h > 0 && own.height() > 0)
-            w = h * own.width() / own.height();
-        else if (h <= 0 && w > 0 && own.width() > 0)
-            h = w * own.height() / own.width();
-        if (w <= 0)
-            w = own.width();
-        if (h <= 0)
-            h = own.height();
-    }
-    if (w <= 0 || h <= 0)
-        w = h = 64; // nothing says how large: a small frame all the same
-    w = std::clamp(w * p.scaleX / 100.0, 1.0, 4000.0);
-    h = std::clamp(h * p.scaleY / 100.0, 1.0, 4000.0);
-    insertPicture(image, QSizeF(w, h), image.isNull());
+    QSizeF shown;
+    const QImage image = decode(p, shown);
+    if (shown.isEmpty())
+        shown = shownSizeOf(p, QSizeF());
+    insertPicture(image, shown, image.isNull());
     if (inShape)
         m_shapeHadPicture = true;
 }
@@ -296,9 +342,10 @@ void Reader::insertPicture(const QImage &image, QSizeF size, bool framed)
             // Drawn at its size when the budget allows, else small and stretched to it.
             const qint64 cost = qint64(pixels.width()) * pixels.height() * 4;
             QSize drawn = pixels;
-            if (cost <= std::min<qint64>(m_pictureBudget, 16LL * 1024 * 1024))
+            if (cost <= std::min<qint64>(m_pictureBudget, 16LL * 1024 * 1024)) {
                 m_pictureBudget -= cost;
-            else
+                m_outcome.pictureBytes += cost;
+            } else
                 drawn = pixels.scaled(64, 64, Qt::KeepAspectRatio).expandedTo(QSize(2, 2));
             name = QStringLiteral("rtf-picture:%1").arg(m_resources++);
             m_doc.addResource(QTextDocument::ImageResource, QUrl(name), frame(drawn));

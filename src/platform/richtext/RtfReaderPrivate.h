@@ -14,11 +14,15 @@
 #include <QImage>
 #include <QList>
 #include <QString>
+#include <QStringDecoder>
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextFrameFormat>
 #include <array>
+#include <bitset>
+#include <memory>
+#include <unordered_map>
 
 class QTextDocument;
 class QTextTable;
@@ -116,8 +120,32 @@ inline double pixelsOfTwips(qint64 twips)
 // The value of a hexadecimal digit, or -1.
 int hexValue(char c);
 
-// The characters of the 256 Windows-1252 bytes.
-const std::array<QChar, 256> &windows1252();
+// How the bytes of text in one font read: a letter for each byte, and in a code page of
+// two-byte characters the bytes that begin one, read with the page's own decoder.
+struct CodePage
+{
+    std::array<char16_t, 256> letters{};
+    std::bitset<256> leads;
+    // A symbol font's: its letters stand for its pictures, and a character \u writes in the
+    // font's private range (U+F020 to U+F0FF) is its byte.
+    bool symbol = false;
+    std::unique_ptr<QStringDecoder> pairs;
+};
+
+// A font of the font table.
+struct FontDef
+{
+    QString name;
+    int charset = -1; // \fcharset, -1: none given
+    int codePage = 0; // \cpg, 0: none given
+};
+
+// The bullet a list means by a character a word processor wrote in its number text: a symbol
+// font's private character or a middle dot, at a list level (0 the first).
+QChar listBullet(QChar c, int level);
+
+// The bullets of the list levels, in turn: a disc, a circle, a square.
+QChar levelBullet(int level);
 
 // ---- Pictures ----------------------------------------------------------------------------
 
@@ -142,6 +170,7 @@ struct ListLevel
     int startAt = 1; // \levelstartat
     int follow = 0;  // \levelfollow: 0 tab, 1 space, 2 nothing
     QString text;    // \leveltext: its length, then text with level placeholders \'00-\'08
+    int font = -1;   // \f: the font of its text, -1: none given
     int leftIndent = 0, firstIndent = 0;
     bool hasIndent = false;
 };
@@ -158,6 +187,7 @@ struct Pn
     int nfc = 0;           // as \levelnfc
     int start = 1;         // \pnstart
     QString before, after; // \pntxtb, \pntxta
+    int font = -1;         // \pnf: the font of its text, -1: none given
 };
 
 class Reader
@@ -185,6 +215,11 @@ private:
     bool tableWord(const QByteArray &word, bool hasParam, int param);
     void controlSymbol(char c);
     void text(QChar c);
+    void textByte(uchar b);
+    QChar unicodeLetter(int code);
+    const CodePage &currentPage();
+    const CodePage &pageOfFont(int font);
+    const CodePage &codePage(int number);
     void bodyText(QChar c);
     void paragraph();
     void endParagraph();
@@ -209,11 +244,12 @@ private:
     void pictureData(char c);
     void finishPicture();
     void insertPicture(const QImage &image, QSizeF size, bool framed);
-    QImage decode(const Picture &p, QSizeF &naturalSize);
+    QImage decode(const Picture &p, QSizeF &shown);
     QImage frame(QSize size);
 
     // Lists.
     QString listNumber();
+    QChar numberLetter(QChar c, int font, int level, bool bullet);
 
     const QByteArray &m_in;
     qsizetype m_pos = 0;
@@ -221,7 +257,7 @@ private:
     QTextCursor m_cursor;
     const RtfReader::Limits m_limits;
     RtfReader::Outcome m_outcome;
-    bool m_stopped = false; // the text limit was reached
+    bool m_stopped = false; // the text limit was reached, or the reading was given up
 
     GroupState m_state;
     QList<GroupState> m_stack;
@@ -233,10 +269,17 @@ private:
     GroupState m_pendingLook;
 
     int m_defaultFont = 0;
-    QHash<int, QString> m_fonts;
+    QHash<int, FontDef> m_fonts;
     int m_fontNumber = 0;
-    QString m_fontName;
-    QList<QColor> m_colors; // index 0 is the automatic colour when the table starts with ";"
+    FontDef m_fontBuilding;
+    // Code pages: the document's (\ansicpg), those read so far, and the current font's.
+    int m_documentCodePage = 1252;
+    std::unordered_map<int, std::unique_ptr<CodePage>> m_codePages;
+    const CodePage *m_page = nullptr;
+    int m_pageFont = 0;        // the font m_page is of
+    bool m_pageChanged = true; // fonts or the document's code page changed since
+    int m_lead = -1;           // the first byte of a two-byte character
+    QList<QColor> m_colors;    // index 0 is the automatic colour when the table starts with ";"
     int m_red = -1, m_green = -1, m_blue = -1;
 
     // Tables: the row being defined (\trowd ... \cellx) and where the cells go.
