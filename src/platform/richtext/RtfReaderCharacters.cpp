@@ -154,6 +154,23 @@ std::unique_ptr<QStringDecoder> decoderOf(int number, QStringConverter::Flags fl
     return nullptr;
 }
 
+// The family a font of the table is shown in. Older word processors name a font once for each
+// code page ("Arial Cyr", "Times New Roman Greek"): the font itself is the same. The Symbol
+// font's letters are read as the Unicode letters they are, shown in the document's own font
+// (empty), so that no Symbol font is needed.
+QString familyOf(const QString &name)
+{
+    if (name.compare(QLatin1String("Symbol"), Qt::CaseInsensitive) == 0)
+        return {};
+    for (const char *suffix :
+         {" CE", " Cyr", " Greek", " Tur", " Baltic", " (Hebrew)", " (Arabic)", " (Vietnamese)"}) {
+        const QLatin1String end(suffix);
+        if (name.size() > end.size() && name.endsWith(end, Qt::CaseInsensitive))
+            return name.chopped(end.size());
+    }
+    return name;
+}
+
 } // namespace
 
 QChar levelBullet(int level)
@@ -328,10 +345,10 @@ QTextCharFormat Reader::formatOf(const GroupState &s) const
     QTextCharFormat f;
     // A font the table does not name is shown in the default font.
     auto it = m_fonts.constFind(s.font >= 0 ? s.font : m_defaultFont);
-    if (it == m_fonts.constEnd())
+    if (it == m_fonts.constEnd() || it->family.isEmpty())
         it = m_fonts.constFind(m_defaultFont);
-    if (it != m_fonts.constEnd())
-        f.setFontFamilies({it->name});
+    if (it != m_fonts.constEnd() && !it->family.isEmpty())
+        f.setFontFamilies({it->family});
     f.setFontPointSize(s.halfPoints / 2.0);
     f.setFontWeight(s.bold ? QFont::Bold : QFont::Normal);
     f.setFontItalic(s.italic);
@@ -382,6 +399,7 @@ void Reader::commitFont()
 {
     FontDef font = std::exchange(m_fontBuilding, FontDef());
     font.name = font.name.trimmed();
+    font.family = familyOf(font.name);
     if (!font.name.isEmpty() && !m_fonts.contains(m_fontNumber) && m_fonts.size() < 4096) {
         m_fonts.insert(m_fontNumber, font);
         m_pageChanged = true;

@@ -136,6 +136,7 @@ struct CodePage
 struct FontDef
 {
     QString name;
+    QString family;   // the family it is shown in; empty: the document's default font
     int charset = -1; // \fcharset, -1: none given
     int codePage = 0; // \cpg, 0: none given
 };

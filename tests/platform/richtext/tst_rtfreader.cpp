@@ -180,13 +180,14 @@ void TestRtfReader::textAndFormats_data()
         << QByteArray("{\\rtf1 na\xefve}") << QString::fromUtf8("naïve");
     // Older word processors write other languages in the code page of the font's character
     // set, or of the document where the font names none.
-    const QByteArray codePageFonts = "{\\fonttbl{\\f0\\fcharset0 Arial;}{\\f1\\fcharset161 Greek;}"
-                                     "{\\f2\\fcharset204 Cyr;}{\\f3\\cpg1253 Page;}{\\f4 Plain;}}";
+    const QByteArray codePageFonts =
+        "{\\fonttbl{\\f0\\fcharset0 Arial;}{\\f1\\fcharset161 Times New Roman Greek;}"
+        "{\\f2\\fcharset204 Arial Cyr;}{\\f3\\cpg1253 Page;}{\\f4 Plain;}}";
     QTest::newRow("Greek and Russian in the code pages of their fonts")
         << QByteArray("{\\rtf1\\ansi\\ansicpg1252\\deff0" + codePageFonts +
                       "caf\\'e9 {\\f1 \\'e1\\'e2\\'e3} {\\f2 \\'cf\\'f0\\'e8\\'e2\\'e5\\'f2} "
                       "{\\f3 \\'e4}}")
-        << QString::fromUtf8("café {Arial}αβγ{Greek} {Arial}Привет{Cyr} {Arial}δ{Page}");
+        << QString::fromUtf8("café {Arial}αβγ{Times New Roman} Привет {Arial}δ{Page}");
     QTest::newRow("Russian under the document's code page, the font naming none")
         << QByteArray("{\\rtf1\\ansi\\ansicpg1251\\deff4" + codePageFonts +
                       "\\'cf\\'f0\\'e8\\'e2\\'e5\\'f2 \xe4\xe0 {\\f0 caf\\'e9}}")
@@ -204,7 +205,7 @@ void TestRtfReader::textAndFormats_data()
     QTest::newRow("the Symbol font's letters")
         << QByteArray("{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f3\\fnil\\fcharset2 Symbol;}}\\f0 x "
                       "{\\f3 abp\\'b3\\'b7\\u61537 ?}}")
-        << QString::fromUtf8("x {Arial}αβπ≥•α{Symbol}");
+        << QString::fromUtf8("x αβπ≥•α{Arial}");
     QTest::newRow("unicode with its fallback")
         << QByteArray("{\\rtf1 \\u233?t\\u233\\'e9\\u8364?}") << QString::fromUtf8("été€");
     QTest::newRow("uc0 and uc2") << QByteArray("{\\rtf1 \\uc0\\u233 e\\uc2\\u8364 EUx}")
@@ -240,7 +241,7 @@ void TestRtfReader::textAndFormats_data()
     QTest::newRow("a bullet in the Symbol font")
         << QByteArray("{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f3\\fbidi\\fcharset2 Symbol;}}"
                       "\\pard{\\listtext\\pard\\plain\\f3 \\'b7\\tab}One}")
-        << QString::fromUtf8("•<tab>{Symbol}One{Arial}");
+        << QString::fromUtf8("•<tab>One{Arial}");
     QTest::newRow("a symbol font's private bullet in no symbol font")
         << QByteArray("{\\rtf1\\pard{\\listtext\\pard\\plain \\u61623\\'b7\\tab}One\\par"
                       "\\pard{\\listtext\\pard\\plain \\u61607\\'a7\\tab}Two}")
