@@ -20,7 +20,9 @@
 
 #include <QFrame>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTimer>
@@ -183,10 +185,11 @@ void LessonPlayer::documentRow(const QString &payload)
     moment.setSingleShot(true);
     moment.start(kLoadingSignAfterMs);
     Waits::WaitFor([&] { return loading.isFinished() || !going() || !moment.isActive(); }, this);
-    std::unique_ptr<QLabel> sign;
+    QPointer<QLabel> sign;
+    const auto removeSign = qScopeGuard([&sign] { delete sign.data(); });
     const bool paneShown = txtBigFact->isVisibleTo(this);
     if (!loading.isFinished() && going()) {
-        sign = std::make_unique<QLabel>(kLoadingSign, txtBigFact);
+        sign = new QLabel(kLoadingSign, txtBigFact);
         sign->setObjectName(QStringLiteral("loadingSign"));
         sign->setGeometry(txtBigFact->contentsRect());
         sign->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -212,7 +215,7 @@ void LessonPlayer::documentRow(const QString &payload)
             txtBigFact->hide();
         throw;
     }
-    sign.reset();
+    delete sign.data();
     DocumentFile::show(*txtBigFact, std::move(doc));
     m_bigFactText = txtBigFact->toPlainText();
     m_bigFactText.replace(QLatin1Char('\n'), kCrLf);
