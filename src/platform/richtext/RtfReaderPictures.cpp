@@ -174,6 +174,25 @@ QImage toEightBits(QImage image)
                                                          : QImage::Format_RGB32);
 }
 
+// False when a chunk of the PNG says it holds more bytes than the data has left: the PNG
+// library sets aside what a chunk claims before it finds the data short, so a few damaged
+// bytes would take gigabytes. Such a picture is damaged and never decoded.
+bool pngChunksFit(const QByteArray &png)
+{
+    qsizetype at = 8; // the signature
+    while (at + 8 <= png.size()) {
+        quint32 length = 0;
+        for (int i = 0; i < 4; ++i)
+            length = (length << 8) | quint8(png.at(at + i));
+        if (qint64(length) + 12 > png.size() - at)
+            return false;
+        if (png.mid(at + 4, 4) == "IEND")
+            break;
+        at += 12 + qsizetype(length);
+    }
+    return true;
+}
+
 // The most a picture's pixels may take while it is decoded, before it is made the size it is
 // shown at.
 constexpr qint64 kMaxDecodingBytes = 256LL * 1024 * 1024;
@@ -266,6 +285,8 @@ QImage Reader::decode(const Picture &p, QSizeF &shown)
             return {};
         shown = shownSizeOf(p, QSizeF(size));
         if (size.width() > maxSide || size.height() > maxSide)
+            return {};
+        if (p.type == PictureType::Png && !pngChunksFit(bytes))
             return {};
         const QSize target = decodedSizeOf(size, shown);
         if (qint64(target.width()) * target.height() * 4 > m_pictureBudget) {

@@ -365,6 +365,14 @@ void TestRtfReader::pictures_data()
     QTest::newRow("cut inside its data: a frame")
         << QByteArray("{\\rtf1 a{\\pict\\pngblip\\picwgoal300\\pichgoal150 " + red.left(40))
         << "a<frame 20x10>";
+    // A damaged chunk that claims 1.5 GB is never handed to the decoder, which would set that
+    // much memory aside.
+    QByteArray lying = pngBytes.chopped(12); // without its end chunk
+    lying +=
+        QByteArray("\x60\x00\x00\x00tEXtComment", 15) + QByteArray(64, 'x') + pngBytes.right(12);
+    QTest::newRow("a chunk that claims more than the picture holds: a frame")
+        << QByteArray("{\\rtf1{\\pict\\pngblip\\picwgoal600\\pichgoal300 " + lying.toHex() + "}}")
+        << "<frame 40x20>";
     QTest::newRow("declared giant size") << QByteArray("{\\rtf1{\\pict\\emfblip\\picwgoal99999999"
                                                        "\\pichgoal99999999 00}}")
                                          << "<frame 4000x4000>";
