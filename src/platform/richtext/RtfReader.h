@@ -16,19 +16,21 @@
 // 8-bit characters (\'hh, or the bytes as they are) in the code page of their font's
 // \fcharset or \cpg, else the document's (\ansicpg, Windows-1252 where it names none), for
 // every code page Qt's decoders know, two-byte ones included; the Symbol font's letters as
-// the Unicode letters they are (a Greek alpha, not an "a"); Unicode characters (\uN with
-// their \ucN fallbacks) and the usual named characters (\emdash, \rquote, ...); hidden text
-// (\v) is not shown. A field shows its result (\fldrslt, even when marked \*), such as a
-// link's text.
+// the Unicode letters they are (a Greek alpha, not an "a"), in the document's own font, and a
+// font named for its code page ("Arial Cyr") shown as the font itself; Unicode characters
+// (\uN with their \ucN fallbacks) and the usual named characters (\emdash, \rquote, ...);
+// hidden text (\v) is not shown. A field shows its result (\fldrslt, even when marked \*),
+// such as a link's text.
 //
 // Pictures (\pict, alone or in \shppict; the \nonshppict copy is skipped) are shown where they
 // stand at the size the document gives (\picwgoal, \pichgoal, \picscalex, \picscaley): PNG,
 // JPEG and bitmaps (\pngblip, \jpegblip, \dibitmap, \wbitmap with \picbpp or \wbmbitspixel and
 // \picwbpl or \wbmwidthbytes), their data in hex or \bin, each decoded at the size it is
-// shown (a camera's photograph shown small takes little memory).
-// A picture this reader cannot draw (metafiles, damaged data, or one past the limits) shows
-// as an empty frame of its size. Pictures are image resources of the document, named in a
-// scheme of their own ("rtf-picture:N"), never by anything the document says.
+// shown (a camera's photograph shown small takes little memory). A picture this reader
+// cannot draw (metafiles, damaged data such as a PNG chunk that claims more bytes than the
+// picture holds, or one past the limits) shows as an empty frame of its size. Pictures are
+// image resources of the document, named in a scheme of their own ("rtf-picture:N"), never
+// by anything the document says.
 //
 // Tables (\trowd, \cellx, \intbl, \cell, \row) become QTextTables with the columns' widths,
 // the cells' borders (\clbrdrt/l/b/r with \brdrw, \brdrcf; \brdrnone) and shading (\clcbpat,
