@@ -20,12 +20,21 @@
 
 #include <QFrame>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QTextDocument>
 #include <QTextEdit>
+#include <QTimer>
+#include <memory>
 
 namespace {
 
 using LessonPlayerText::kCrLf;
+
+// What the document pane says while a document loads, once it has taken longer than a moment.
+const QString kLoadingSign = QStringLiteral("Loading the document\u2026");
+constexpr int kLoadingSignAfterMs = 150;
 
 } // namespace
 
@@ -170,10 +179,44 @@ void LessonPlayer::documentRow(const QString &payload)
     // Rich text or plain text, as the file's content says, read away from the window so that
     // it answers (Close included) while a large document loads.
     DocumentFile::Loading loading(mediaPath(payload), txtBigFact->document()->defaultFont());
-    Waits::WaitFor([&] { return loading.isFinished() || !going(); }, this);
+    // One that takes more than a moment has the pane say so meanwhile, over what the pane
+    // showed: that comes back if the document cannot be shown.
+    QTimer moment;
+    moment.setSingleShot(true);
+    moment.start(kLoadingSignAfterMs);
+    Waits::WaitFor([&] { return loading.isFinished() || !going() || !moment.isActive(); }, this);
+    QPointer<QLabel> sign;
+    const auto removeSign = qScopeGuard([&sign] { delete sign.data(); });
+    const bool paneShown = txtBigFact->isVisibleTo(this);
+    if (!loading.isFinished() && going()) {
+        sign = new QLabel(kLoadingSign, txtBigFact);
+        sign->setObjectName(QStringLiteral("loadingSign"));
+        sign->setGeometry(txtBigFact->contentsRect());
+        sign->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        sign->setMargin(txtBigFact->document()->documentMargin());
+        sign->setFont(txtBigFact->font());
+        QPalette look = sign->palette();
+        look.setColor(QPalette::Window, Qt::white);
+        look.setColor(QPalette::WindowText, Qt::black);
+        sign->setPalette(look);
+        sign->setAutoFillBackground(true);
+        sign->show();
+        sign->raise();
+        txtBigFact->show();
+        Waits::WaitFor([&] { return loading.isFinished() || !going(); }, this);
+    }
     if (!going())
         return;
-    DocumentFile::show(*txtBigFact, loading.take());
+    std::unique_ptr<QTextDocument> doc;
+    try {
+        doc = loading.take();
+    } catch (const RuntimeError &) {
+        if (!paneShown)
+            txtBigFact->hide();
+        throw;
+    }
+    delete sign.data();
+    DocumentFile::show(*txtBigFact, std::move(doc));
     m_bigFactText = txtBigFact->toPlainText();
     m_bigFactText.replace(QLatin1Char('\n'), kCrLf);
     QPalette p = txtBigFact->palette();

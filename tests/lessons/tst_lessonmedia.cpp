@@ -15,9 +15,11 @@
 #include "platform/browser/FakeBrowser.h"
 #include "platform/files/AppPaths.h"
 #include "platform/media/MediaPlayer.h"
+#include "platform/richtext/DocumentFile.h"
 
 #include <QBuffer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFrame>
 #include <QImage>
@@ -28,7 +30,6 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextEdit>
-#include <QThreadPool>
 #include <QTimer>
 #include <memory>
 
@@ -321,19 +322,35 @@ private Q_SLOTS:
         QCOMPARE(pane->verticalScrollBar()->value(), 0);
         QCOMPARE(pane->textCursor().position(), 0);
         QCOMPARE(pane->cursorForPosition(QPoint(5, 5)).block().text(), firstLine);
+        // The sign the pane showed while it loaded has given way to the document.
+        QVERIFY(!pane->findChild<QLabel *>("loadingSign"));
     }
 
-    // Close answers while a document loads: the lesson ends there, with no box and nothing
-    // said after it.
+    // A document that takes long to read has the pane say so meanwhile; Close answers while
+    // it loads: the lesson ends there, with no box and nothing said after it, and the reading
+    // given up stops at its next step instead of reading on to the end.
+    void closeWhileADocumentLoads_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("50 MB of text") << LargeDocuments::textOnly(true, 50 * 1024 * 1024);
+        QTest::newRow("a table of 100,000 rows") << LargeDocuments::longTable(100000);
+    }
     void closeWhileADocumentLoads()
     {
-        media("story.rtf", LargeDocuments::textOnly(true, 50 * 1024 * 1024));
+        QFETCH(QByteArray, bytes);
+        media("story.rtf", bytes);
+        bytes.clear();
         lesson({"<DO>story.rtf", "<SP>Never"});
         bool clicked = false;
+        QString sign;
+        QElapsedTimer sinceClose;
         drive([&](LessonPlayer &player) {
-            // The document is read on a thread of the pool.
-            if (!clicked && QThreadPool::globalInstance()->activeThreadCount() > 0) {
+            const QLabel *label = player.txtBigFact->findChild<QLabel *>("loadingSign");
+            if (!clicked && label && label->isVisible() && player.txtBigFact->isVisible() &&
+                DocumentFile::readingPool().activeThreadCount() > 0) {
+                sign = label->text();
                 clicked = true;
+                sinceClose.start();
                 player.cmdClose->click();
             }
         });
@@ -342,13 +359,15 @@ private Q_SLOTS:
         player.Show();
         QVERIFY(QTest::qWaitFor([&] { return !p || p->isUnloaded() || p->playEnded(); }, 120000));
         QVERIFY(clicked);
+        QCOMPARE(sign, QString::fromUtf8("Loading the document…"));
         QVERIFY(!p || p->isUnloaded());
         QVERIFY2(env->dialogs.shown().isEmpty(), qPrintable(env->dialogs.prompts().join('|')));
         QVERIFY(merlin("Speak").isEmpty());
         m_driver.reset();
-        // The given-up reading ends on its own; the next test's document is not kept waiting
-        // behind it on a busy machine.
-        QVERIFY(QThreadPool::globalInstance()->waitForDone(120000));
+        // The reading stops soon after (generous for a busy machine: reading either document
+        // to its end takes far longer), so the next document is not kept waiting behind it.
+        QVERIFY(DocumentFile::readingPool().waitForDone(120000));
+        QVERIFY2(sinceClose.elapsed() < 3000, qPrintable(QString::number(sinceClose.elapsed())));
     }
 
     // A background stretches behind everything; clearing hides it. Clearing the picture

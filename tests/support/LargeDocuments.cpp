@@ -55,4 +55,18 @@ QByteArray textOnly(bool rich, qsizetype bytes)
     return out;
 }
 
+QByteArray longTable(int rows)
+{
+    const QByteArray border = "\\brdrs\\brdrw10";
+    QByteArray row = "\\trowd\\trgaph108\\trleft0";
+    for (int cell = 1; cell <= 3; ++cell)
+        row += "\\clbrdrt" + border + "\\clbrdrl" + border + "\\clbrdrb" + border + "\\clbrdrr" +
+               border + "\\cellx" + QByteArray::number(cell * 2000);
+    QByteArray out = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\n";
+    out.reserve(qsizetype(rows) * (row.size() + 60));
+    for (int i = 1; i <= rows; ++i)
+        out += row + "\\pard\\intbl Row " + QByteArray::number(i) + "\\cell a\\cell b\\cell\\row\n";
+    return out + "\\pard After the table.\\par}";
+}
+
 } // namespace LargeDocuments

@@ -15,4 +15,7 @@ QByteArray illustratedRtf(qsizetype hexBytes);
 QByteArray plainLines(int lines);
 // Text alone, about that many bytes: plain text, or rich text whose paragraphs hold it.
 QByteArray textOnly(bool rich, qsizetype bytes);
+// Rich text of a table of that many rows of three bordered cells ("Row 1", "a", "b", ...), as
+// a word processor writes a long register: slow to read, a lot of it for its bytes.
+QByteArray longTable(int rows);
 } // namespace LargeDocuments

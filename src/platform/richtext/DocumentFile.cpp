@@ -16,6 +16,7 @@
 #include <QTextEdit>
 #include <QThread>
 #include <QThreadPool>
+#include <atomic>
 #include <exception>
 #include <mutex>
 
@@ -78,11 +79,12 @@ QString tooMuchText()
 }
 
 // The reader's limits for a lesson document: its text bounded as plain text's is, its
-// pictures by the reader's own budget.
-RtfReader::Limits textLimits()
+// pictures by the reader's own budget; the reading stops once *stop is true.
+RtfReader::Limits textLimits(const std::atomic<bool> *stop = nullptr)
 {
     RtfReader::Limits limits;
     limits.maxTextCharacters = kMaxTextChars;
+    limits.stop = stop;
     return limits;
 }
 
@@ -120,10 +122,9 @@ QByteArray readFile(const QString &path)
     return TextFile::readBytes(path);
 }
 
-} // namespace
-
-std::unique_ptr<QTextDocument> readBytes(const QByteArray &bytes, const QString &name,
-                                         const QFont &font, Kind *kind)
+// readBytes(), given up (a null document) at its next step once *stop is true.
+std::unique_ptr<QTextDocument> build(const QByteArray &bytes, const QString &name,
+                                     const QFont &font, Kind *kind, const std::atomic<bool> *stop)
 {
     check(bytes, name);
     auto doc = std::make_unique<QTextDocument>();
@@ -131,7 +132,10 @@ std::unique_ptr<QTextDocument> readBytes(const QByteArray &bytes, const QString 
     doc->setDefaultFont(font);
     const Kind k = kindOf(bytes);
     if (k == Kind::RichText) {
-        if (RtfReader::read(bytes, *doc, textLimits()).textLimitReached)
+        const RtfReader::Outcome outcome = RtfReader::read(bytes, *doc, textLimits(stop));
+        if (outcome.stopped)
+            return nullptr;
+        if (outcome.textLimitReached)
             refuse(name, tooMuchText());
     } else {
         setPlainText(bytes, *doc);
@@ -141,9 +145,32 @@ std::unique_ptr<QTextDocument> readBytes(const QByteArray &bytes, const QString 
     return doc;
 }
 
+} // namespace
+
+std::unique_ptr<QTextDocument> readBytes(const QByteArray &bytes, const QString &name,
+                                         const QFont &font, Kind *kind)
+{
+    return build(bytes, name, font, kind, nullptr);
+}
+
 std::unique_ptr<QTextDocument> read(const QString &path, const QFont &font, Kind *kind)
 {
     return readBytes(readFile(path), path, font, kind);
+}
+
+QThreadPool &readingPool()
+{
+    // A pool of its own: Qt paints with threads of its global pool, and a long reading there
+    // would hold the window's painting up on a computer of two cores. Two threads, so that a
+    // document opened again just after it was given up does not wait for the first reading
+    // to notice.
+    static QPointer<QThreadPool> pool;
+    if (!pool) {
+        pool = new QThreadPool(QCoreApplication::instance());
+        pool->setObjectName(QStringLiteral("document readers"));
+        pool->setMaxThreadCount(2);
+    }
+    return *pool;
 }
 
 Kind loadBytes(const QByteArray &bytes, const QString &name, QTextDocument &doc)
@@ -171,7 +198,7 @@ struct Loading::State
 {
     std::mutex mutex;
     bool finished = false;
-    bool abandoned = false;
+    std::atomic<bool> abandoned = false; // looked at by the reading as it goes
     std::unique_ptr<QTextDocument> doc;
     Kind kind = Kind::PlainText;
     std::exception_ptr error;
@@ -181,12 +208,16 @@ Loading::Loading(const QString &path, const QFont &font)
     : m_state(std::make_shared<State>())
 {
     QThread *const home = QThread::currentThread();
-    QThreadPool::globalInstance()->start([state = m_state, path, font, home] {
+    readingPool().start([state = m_state, path, font, home] {
+        if (state->abandoned)
+            return; // given up before its turn came
         std::unique_ptr<QTextDocument> doc;
         Kind kind = Kind::PlainText;
         std::exception_ptr error;
         try {
-            doc = read(path, font, &kind);
+            const QByteArray bytes = readFile(path);
+            if (!state->abandoned)
+                doc = build(bytes, path, font, &kind, &state->abandoned);
         } catch (...) {
             error = std::current_exception();
         }

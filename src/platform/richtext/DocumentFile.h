@@ -29,6 +29,7 @@
 class QFont;
 class QTextDocument;
 class QTextEdit;
+class QThreadPool;
 
 namespace DocumentFile {
 
@@ -65,8 +66,12 @@ std::unique_ptr<QTextDocument> readBytes(const QByteArray &bytes, const QString 
 Kind load(const QString &path, QTextDocument &doc);
 Kind loadBytes(const QByteArray &bytes, const QString &name, QTextDocument &doc);
 
-// read() on a thread of the pool. The window's waits wake when it finishes. A loading given
-// up before it finishes (destroyed) lets its thread end on its own and drop the document.
+// The pool documents are read on, of their own (never Qt's global pool, which Qt paints with).
+QThreadPool &readingPool();
+
+// read() on a thread of readingPool(). The window's waits wake when it finishes. A loading
+// given up before it finishes (destroyed) stops its reading at the reading's next step and
+// drops what was read.
 class Loading
 {
 public:

@@ -13,15 +13,24 @@
 // italic, underline, strike-through, superscript and subscript (\super, \sub, \up, \dn),
 // highlight (\highlight) and character background (\chcbpat, \cb), sizes (\fs), fonts (\f from
 // \fonttbl), colours (\cf from \colortbl), paragraph alignment and indents (\li, \ri, \fi),
-// Windows-1252 characters (\'hh), Unicode characters (\uN with their \ucN fallbacks) and the
-// usual named characters (\emdash, \rquote, ...); hidden text (\v) is not shown.
+// 8-bit characters (\'hh, or the bytes as they are) in the code page of their font's
+// \fcharset or \cpg, else the document's (\ansicpg, Windows-1252 where it names none), for
+// every code page Qt's decoders know, two-byte ones included; the Symbol font's letters as
+// the Unicode letters they are (a Greek alpha, not an "a"), in the document's own font, and a
+// font named for its code page ("Arial Cyr") shown as the font itself; Unicode characters
+// (\uN with their \ucN fallbacks) and the usual named characters (\emdash, \rquote, ...);
+// hidden text (\v) is not shown. A field shows its result (\fldrslt, even when marked \*),
+// such as a link's text.
 //
 // Pictures (\pict, alone or in \shppict; the \nonshppict copy is skipped) are shown where they
 // stand at the size the document gives (\picwgoal, \pichgoal, \picscalex, \picscaley): PNG,
-// JPEG and bitmaps (\pngblip, \jpegblip, \dibitmap, \wbitmap), their data in hex or \bin.
-// A picture this reader cannot draw (metafiles, damaged data, or one past the limits) shows
-// as an empty frame of its size. Pictures are image resources of the document, named in a
-// scheme of their own ("rtf-picture:N"), never by anything the document says.
+// JPEG and bitmaps (\pngblip, \jpegblip, \dibitmap, \wbitmap with \picbpp or \wbmbitspixel and
+// \picwbpl or \wbmwidthbytes), their data in hex or \bin, each decoded at the size it is
+// shown (a camera's photograph shown small takes little memory). A picture this reader
+// cannot draw (metafiles, damaged data such as a PNG chunk that claims more bytes than the
+// picture holds, or one past the limits) shows as an empty frame of its size. Pictures are
+// image resources of the document, named in a scheme of their own ("rtf-picture:N"), never
+// by anything the document says.
 //
 // Tables (\trowd, \cellx, \intbl, \cell, \row) become QTextTables with the columns' widths,
 // the cells' borders (\clbrdrt/l/b/r with \brdrw, \brdrcf; \brdrnone) and shading (\clcbpat,
@@ -30,14 +39,17 @@
 //
 // List items keep the numbers and bullets the document writes (\listtext, \pntext); where
 // it writes none, they are numbered from the list's definition (\ls and \ilvl with
-// \listtable and \listoverridetable, or an item's own {\*\pn ...}).
+// \listtable and \listoverridetable, or an item's own {\*\pn ...}). A bullet written as a
+// symbol font's character (the Symbol font's \'b7, its private U+F0B7, a Wingdings square)
+// shows as the bullet it stands for, so no symbol font is needed: one this reader does not
+// know is the level's own (a disc, a circle, a square, in turn).
 //
 // Embedded objects, field instructions, headers, footers, the document's own information and
 // every other "\*" destination are skipped: the reader never fetches, opens or runs anything a
 // document names (a linked picture is not shown). Unknown control words are ignored,
-// unbalanced braces are tolerated, and the work is bounded on any input (nesting past
-// kMaxDepth shares the deepest group's state; numbers are clamped; a table has at most
-// kMaxColumns columns; decoded pictures take at most Limits::maxPictureBytes together).
+// unbalanced braces are tolerated, and the work is bounded on any input (what is nested more
+// than kMaxDepth groups deep is left out, text included; numbers are clamped; a table has at
+// most kMaxColumns columns; decoded pictures take at most Limits::maxPictureBytes together).
 //
 // Text in the automatic colour (\cf0, or no \cf) takes the pane's text colour
 // (QPalette::Text); text with no \f takes the document's default font family. Sizes are
@@ -45,6 +57,7 @@
 
 #include <QByteArray>
 #include <QtGlobal>
+#include <atomic>
 
 class QTextDocument;
 
@@ -62,11 +75,15 @@ public:
         // Characters of text laid out (a paragraph end is one), each table cell counting as
         // kCellCharacters; reading stops there (Outcome::textLimitReached).
         qint64 maxTextCharacters = 2'000'000;
-        // Bytes the decoded pictures take together (4 per pixel); a picture that would pass
-        // it is shown as an empty frame (Outcome::pictureLimitReached).
+        // Bytes the pictures kept take together, each decoded at the size it is shown (no
+        // larger than its own) with 8 bits a channel at most; a picture that would pass it
+        // is shown as an empty frame (Outcome::pictureLimitReached).
         qint64 maxPictureBytes = 256LL * 1024 * 1024;
         // The longest side of a picture decoded; a larger one is shown as an empty frame.
         int maxPictureSide = 12000;
+        // When given, looked at as the reading goes: once it is true the reading stops at its
+        // next step (Outcome::stopped), as when whoever wanted the document has given it up.
+        const std::atomic<bool> *stop = nullptr;
     };
 
     // What a reading came to.
@@ -75,8 +92,10 @@ public:
         qint64 textCharacters = 0;        // characters of text laid out, cells counted in
         bool textLimitReached = false;    // the text past Limits::maxTextCharacters is left out
         int pictures = 0;                 // pictures shown
+        qint64 pictureBytes = 0;          // the bytes they take, empty frames included
         int framedPictures = 0;           // pictures shown as empty frames
         bool pictureLimitReached = false; // some of them for want of Limits::maxPictureBytes
+        bool stopped = false;             // Limits::stop: the document is not whole
     };
 
     // True when the bytes begin "{\rtf": the only sign of a rich text document.

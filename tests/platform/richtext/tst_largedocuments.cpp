@@ -9,6 +9,7 @@
 #include "support/TestFiles.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QScopeGuard>
 #include <QScrollBar>
@@ -18,6 +19,8 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QThreadPool>
+#include <atomic>
+#include <memory>
 
 namespace {
 // Far beyond what any of these takes: a regression fails here instead of hanging the suite.
@@ -161,8 +164,39 @@ private Q_SLOTS:
             DocumentFile::Loading finished(path, QFont());
             QVERIFY(QTest::qWaitFor([&] { return finished.isFinished(); }, kGenerousMs));
         }
-        QVERIFY(QThreadPool::globalInstance()->waitForDone(kGenerousMs));
+        QVERIFY(DocumentFile::readingPool().waitForDone(kGenerousMs));
         QTest::qWait(10); // the queued wake-ups run on nothing
+    }
+
+    // Documents are read on a pool of their own: on a computer of two cores, where Qt's
+    // global pool (which Qt paints with) has two threads, a lesson closed while its long
+    // document loads and opened again leaves that pool free, and work given to it runs at
+    // once. The readings given up stop at their next step.
+    void paintingGoesOnWhileADocumentLoads()
+    {
+        QThreadPool *painting = QThreadPool::globalInstance();
+        const int threads = painting->maxThreadCount();
+        const auto restore = qScopeGuard([&] { painting->setMaxThreadCount(threads); });
+        painting->setMaxThreadCount(2);
+        const QString path = m_dir.filePath(QStringLiteral("register.rtf"));
+        TestFiles::putBytes(path, LargeDocuments::longTable(100000));
+        const auto removeFile = qScopeGuard([&] { QFile::remove(path); });
+
+        auto first = std::make_unique<DocumentFile::Loading>(path, QFont());
+        auto again = std::make_unique<DocumentFile::Loading>(path, QFont());
+        QCOMPARE(painting->activeThreadCount(), 0);
+        std::atomic<bool> painted = false;
+        painting->start([&painted] { painted = true; });
+        QVERIFY(QTest::qWaitFor([&] { return painted.load(); }, kGenerousMs));
+        QVERIFY(!again->isFinished());
+        first.reset();
+        again.reset();
+        QElapsedTimer stopping;
+        stopping.start();
+        QVERIFY(DocumentFile::readingPool().waitForDone(kGenerousMs));
+        // Generous for a busy machine; reading the table to its end takes far longer.
+        QVERIFY2(stopping.elapsed() < 3000, qPrintable(QString::number(stopping.elapsed())));
+        QTest::qWait(10);
     }
 
     // A pane scrolled to the end of what it showed shows the next document from its top, in

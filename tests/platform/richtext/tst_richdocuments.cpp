@@ -257,6 +257,36 @@ void TestRichDocuments::listsAreNumbered_data()
                               "\\pard\\ls1\\ilvl1 bright\\par\\pard\\ls1\\ilvl0 Moon\\par"
                               "\\pard After\\par")
         << "1.\tSun\n•\thot\n•\tbright\n2.\tMoon\nAfter\n";
+    // Bullets in symbol fonts, as word processors define them level by level: the Symbol
+    // font's private bullet, a letter o, a Wingdings square. No symbol font is needed.
+    const QByteArray bullets =
+        "{\\fonttbl{\\f3\\fbidi\\fcharset2 Symbol;}{\\f5\\fcharset0 Courier New;}"
+        "{\\f7\\fcharset2 Wingdings;}}\r\n"
+        "{\\*\\listtable{\\list\\listtemplateid7"
+        "{\\listlevel\\levelnfc23\\levelstartat1\\levelfollow0{\\leveltext\\'01\\u-3913 ?;}"
+        "{\\levelnumbers;}\\f3\\fi-360\\li720}"
+        "{\\listlevel\\levelnfc23\\levelstartat1{\\leveltext\\'01o;}{\\levelnumbers;}"
+        "\\f5\\fi-360\\li1440}"
+        "{\\listlevel\\levelnfc23\\levelstartat1{\\leveltext\\'01\\u-3929 ?;}{\\levelnumbers;}"
+        "\\f7\\fi-360\\li2160}\\listid7}}\r\n"
+        "{\\*\\listoverridetable{\\listoverride\\listid7\\listoverridecount0\\ls1}}\r\n";
+    QTest::newRow("Word's bullets, from the list table")
+        << QByteArray(bullets + "\\pard\\ls1\\ilvl0 Sun\\par\\pard\\ls1\\ilvl1 hot\\par"
+                                "\\pard\\ls1\\ilvl2 bright\\par")
+        << QString::fromUtf8("•\tSun\no\thot\n▪\tbright\n");
+    QTest::newRow("Word's bullets written out")
+        << QByteArray(bullets +
+                      "\\pard\\ls1\\ilvl0{\\listtext\\pard\\plain\\f3 \\'b7\\tab}Sun\\par"
+                      "\\pard\\ls1\\ilvl1{\\listtext\\pard\\plain\\f5 o\\tab}hot\\par"
+                      "\\pard\\ls1\\ilvl2{\\listtext\\pard\\plain\\f7 \\'a7\\tab}bright\\par")
+        << QString::fromUtf8("•\tSun\no\thot\n▪\tbright\n");
+    QTest::newRow("LibreOffice's bullets written out")
+        << QByteArray(bullets +
+                      "\\pard\\ls1\\ilvl0{\\listtext\\pard\\plain \\u61623\\'b7\\tab}Sun\\par"
+                      "\\pard\\ls1\\ilvl1{\\listtext\\pard\\plain o\\tab}hot\\par"
+                      "\\pard\\ls1\\ilvl2{\\listtext\\pard\\plain \\u61607\\'a7\\tab}bright"
+                      "\\par")
+        << QString::fromUtf8("•\tSun\no\thot\n▪\tbright\n");
     // An empty number written, and the item's own numbering in the paragraph.
     QTest::newRow("empty list text and the item's numbering")
         << QByteArray("\\pard{\\listtext\\tab}{\\*\\pn\\pnlvlbody\\pndec\\pnstart1\\pnindent360"

@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
+#include <QImageReader>
 #include <QSet>
 #include <QTest>
 #include <QTextBlock>
@@ -15,6 +16,7 @@
 #include <QTextFragment>
 #include <QTextImageFormat>
 #include <QTextTable>
+#include <atomic>
 
 namespace {
 
@@ -115,6 +117,9 @@ private Q_SLOTS:
     void pictures();
     void picturesWithinTheirBudget();
     void textWithinItsLimit();
+    void aReadingGivenUpStops();
+    void cameraPhotographsAreKeptAtTheSizeTheyAreShown();
+    void deepColourPicturesWithinTheirBudget();
     void tables_data();
     void tables();
     void longTablesAreBounded();
@@ -173,6 +178,34 @@ void TestRtfReader::textAndFormats_data()
         << QByteArray("{\\rtf1 caf\\'e9 \\'80 \\'93q\\'94}") << QString::fromUtf8("café € “q”");
     QTest::newRow("raw 8-bit bytes are Windows-1252")
         << QByteArray("{\\rtf1 na\xefve}") << QString::fromUtf8("naïve");
+    // Older word processors write other languages in the code page of the font's character
+    // set, or of the document where the font names none.
+    const QByteArray codePageFonts =
+        "{\\fonttbl{\\f0\\fcharset0 Arial;}{\\f1\\fcharset161 Times New Roman Greek;}"
+        "{\\f2\\fcharset204 Arial Cyr;}{\\f3\\cpg1253 Page;}{\\f4 Plain;}}";
+    QTest::newRow("Greek and Russian in the code pages of their fonts")
+        << QByteArray("{\\rtf1\\ansi\\ansicpg1252\\deff0" + codePageFonts +
+                      "caf\\'e9 {\\f1 \\'e1\\'e2\\'e3} {\\f2 \\'cf\\'f0\\'e8\\'e2\\'e5\\'f2} "
+                      "{\\f3 \\'e4}}")
+        << QString::fromUtf8("café {Arial}αβγ{Times New Roman} Привет {Arial}δ{Page}");
+    QTest::newRow("Russian under the document's code page, the font naming none")
+        << QByteArray("{\\rtf1\\ansi\\ansicpg1251\\deff4" + codePageFonts +
+                      "\\'cf\\'f0\\'e8\\'e2\\'e5\\'f2 \xe4\xe0 {\\f0 caf\\'e9}}")
+        << QString::fromUtf8("Привет да {Plain}café{Arial}");
+    QTest::newRow("no font table: the document's code page")
+        << QByteArray("{\\rtf1\\ansi\\ansicpg1253 \\'e1\xe2}") << QString::fromUtf8("αβ");
+    QTest::newRow("an unknown code page reads as Windows-1252")
+        << QByteArray("{\\rtf1\\ansi\\ansicpg99999 caf\\'e9}") << QString::fromUtf8("café");
+    QTest::newRow("two-byte characters, and a Unicode character's two-byte fallback")
+        << QByteArray("{\\rtf1\\ansi\\ansicpg932 \\'82\\'a0\\'82\\'a2 "
+                      "\\uc2\\u12358\\'82\\'a4!}")
+        << QString::fromUtf8("あい う!");
+    QTest::newRow("a two-byte character's first byte alone shows nothing")
+        << QByteArray("{\\rtf1\\ansi\\ansicpg932 a\\'82\\par b}") << "a | b";
+    QTest::newRow("the Symbol font's letters")
+        << QByteArray("{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f3\\fnil\\fcharset2 Symbol;}}\\f0 x "
+                      "{\\f3 abp\\'b3\\'b7\\u61537 ?}}")
+        << QString::fromUtf8("x αβπ≥•α{Arial}");
     QTest::newRow("unicode with its fallback")
         << QByteArray("{\\rtf1 \\u233?t\\u233\\'e9\\u8364?}") << QString::fromUtf8("été€");
     QTest::newRow("uc0 and uc2") << QByteArray("{\\rtf1 \\uc0\\u233 e\\uc2\\u8364 EUx}")
@@ -200,6 +233,24 @@ void TestRtfReader::textAndFormats_data()
                             << "ab";
     QTest::newRow("star destinations")
         << QByteArray("{\\rtf1{\\*\\generator Writer;}{\\*\\anything x{y}}a}") << "a";
+    QTest::newRow("a link's text marked as a destination to skip is shown")
+        << QByteArray("{\\rtf1 Read more at {\\field{\\*\\fldinst HYPERLINK "
+                      "\"http://example.org/water\"}{\\*\\fldrslt{example.org/water}}}.}")
+        << "Read more at example.org/water.";
+    // List bullets that word processors write in a symbol font show without one.
+    QTest::newRow("a bullet in the Symbol font")
+        << QByteArray("{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f3\\fbidi\\fcharset2 Symbol;}}"
+                      "\\pard{\\listtext\\pard\\plain\\f3 \\'b7\\tab}One}")
+        << QString::fromUtf8("•<tab>One{Arial}");
+    QTest::newRow("a symbol font's private bullet in no symbol font")
+        << QByteArray("{\\rtf1\\pard{\\listtext\\pard\\plain \\u61623\\'b7\\tab}One\\par"
+                      "\\pard{\\listtext\\pard\\plain \\u61607\\'a7\\tab}Two}")
+        << QString::fromUtf8("•<tab>One | ▪<tab>Two");
+    QTest::newRow("a Wingdings square, and a private bullet unknown at the second level")
+        << QByteArray("{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f7\\fcharset2 Wingdings;}}"
+                      "\\pard\\ls1\\ilvl1{\\listtext\\pard\\plain\\f7 \\'a7\\tab}One\\par"
+                      "\\pard\\ls1\\ilvl1{\\listtext\\pard\\plain \\u61646 ?\\tab}Two}")
+        << QString::fromUtf8("▪<tab>{Wingdings}One{Arial} | ◦<tab>Two{Arial}");
     QTest::newRow("field result shown, instruction skipped")
         << QByteArray("{\\rtf1 {\\field{\\*\\fldinst HYPERLINK \"http://example.org\"}"
                       "{\\fldrslt link}} {\\field{\\fldinst INCLUDEPICTURE x}{\\fldrslt p}}}")
@@ -284,6 +335,14 @@ void TestRtfReader::pictures_data()
         << QByteArray("{\\rtf1{\\pict\\wbitmap0\\picw2\\pich2\\picbpp24\\picwbpl8 "
                       "0000ff0000ff0000 00ff0000ff000000}}")
         << "<picture 2x2>";
+    QTest::newRow("plain bitmap in the words of its own layout")
+        << QByteArray("{\\rtf1{\\pict\\wbitmap0\\picw2\\pich2\\wbmbitspixel24\\wbmplanes1"
+                      "\\wbmwidthbytes8 0000ff0000ff0000 00ff0000ff000000}}")
+        << "<picture 2x2>";
+    QTest::newRow("plain bitmap of one bit a pixel, in the words of its own layout")
+        << QByteArray("{\\rtf1{\\pict\\wbitmap0\\picw9\\pich2\\wbmbitspixel1\\wbmplanes1"
+                      "\\wbmwidthbytes2 0000 0000}}")
+        << "<picture 9x2>";
     QTest::newRow("plain bitmap shorter than it says")
         << QByteArray("{\\rtf1{\\pict\\wbitmap0\\picw20\\pich20\\picbpp24 0000ff}}")
         << "<frame 20x20>";
@@ -306,6 +365,14 @@ void TestRtfReader::pictures_data()
     QTest::newRow("cut inside its data: a frame")
         << QByteArray("{\\rtf1 a{\\pict\\pngblip\\picwgoal300\\pichgoal150 " + red.left(40))
         << "a<frame 20x10>";
+    // A damaged chunk that claims 1.5 GB is never handed to the decoder, which would set that
+    // much memory aside.
+    QByteArray lying = pngBytes.chopped(12); // without its end chunk
+    lying +=
+        QByteArray("\x60\x00\x00\x00tEXtComment", 15) + QByteArray(64, 'x') + pngBytes.right(12);
+    QTest::newRow("a chunk that claims more than the picture holds: a frame")
+        << QByteArray("{\\rtf1{\\pict\\pngblip\\picwgoal600\\pichgoal300 " + lying.toHex() + "}}")
+        << "<frame 40x20>";
     QTest::newRow("declared giant size") << QByteArray("{\\rtf1{\\pict\\emfblip\\picwgoal99999999"
                                                        "\\pichgoal99999999 00}}")
                                          << "<frame 4000x4000>";
@@ -363,6 +430,114 @@ void TestRtfReader::textWithinItsLimit()
     QVERIFY(outcome.textLimitReached);
     QCOMPARE(outcome.textCharacters, 6);
     QCOMPARE(doc.toPlainText(), QStringLiteral("abc\nde"));
+}
+
+void TestRtfReader::aReadingGivenUpStops()
+{
+    const QByteArray rtf = "{\\rtf1 " + QByteArray("Some words.\\par ").repeated(100000) + "}";
+    std::atomic<bool> stop = false;
+    RtfReader::Limits limits;
+    limits.stop = &stop;
+    QTextDocument doc;
+    RtfReader::Outcome outcome = RtfReader::read(rtf, doc, limits);
+    QVERIFY(!outcome.stopped);
+    QCOMPARE(doc.blockCount(), 100001);
+    // Given up before or while it reads: it stops at its next step, the document not whole.
+    stop = true;
+    outcome = RtfReader::read(rtf, doc, limits);
+    QVERIFY(outcome.stopped);
+    QVERIFY(!outcome.textLimitReached);
+    QVERIFY2(doc.blockCount() < 1000, qPrintable(QString::number(doc.blockCount())));
+}
+
+namespace {
+// The pictures of a document with their pixels, in order.
+QList<QImage> imagesOf(const QTextDocument &doc)
+{
+    QList<QImage> out;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().isImageFormat())
+                out << doc.resource(QTextDocument::ImageResource,
+                                    QUrl(it.fragment().charFormat().toImageFormat().name()))
+                           .value<QImage>();
+    return out;
+}
+
+bool near(QColor a, QColor b)
+{
+    return qAbs(a.red() - b.red()) < 24 && qAbs(a.green() - b.green()) < 24 &&
+           qAbs(a.blue() - b.blue()) < 24;
+}
+} // namespace
+
+void TestRtfReader::cameraPhotographsAreKeptAtTheSizeTheyAreShown()
+{
+    // Six 12-megapixel photographs, each shown at 288 x 216 (4320 x 3240 twips): each is kept
+    // at that size, so all six fit a budget of little more than what they take on screen.
+    const QList<QColor> colours = {Qt::red,     Qt::green, Qt::blue,
+                                   Qt::magenta, Qt::cyan,  QColor(255, 160, 0)};
+    QByteArray rtf = "{\\rtf1 ";
+    for (const QColor &colour : colours)
+        rtf += "{\\pict\\jpegblip\\picw4000\\pich3000\\picwgoal4320\\pichgoal3240 " +
+               RtfPictures::hex("JPEG", QSize(4000, 3000), colour) + "}";
+    rtf += "}";
+    const qint64 shownBytes = 288 * 216 * 4;
+    RtfReader::Limits limits;
+    limits.maxPictureBytes = 6 * shownBytes;
+    QTextDocument doc;
+    const RtfReader::Outcome outcome = RtfReader::read(rtf, doc, limits);
+    QCOMPARE(outcome.pictures, 6);
+    QCOMPARE(outcome.framedPictures, 0);
+    QVERIFY(!outcome.pictureLimitReached);
+    QVERIFY(outcome.pictureBytes <= limits.maxPictureBytes);
+    QCOMPARE(describe(doc), QStringLiteral("<picture 288x216>").repeated(6));
+    const QList<QImage> images = imagesOf(doc);
+    QCOMPARE(images.size(), 6);
+    qint64 kept = 0;
+    for (int i = 0; i < 6; ++i) {
+        const QImage &image = images.at(i);
+        QCOMPARE(image.size(), QSize(288, 216));
+        const QColor centre = image.pixelColor(144, 108);
+        QVERIFY2(near(centre, colours.at(i)), qPrintable(centre.name()));
+        kept += image.sizeInBytes();
+    }
+    QVERIFY(kept <= limits.maxPictureBytes);
+}
+
+void TestRtfReader::deepColourPicturesWithinTheirBudget()
+{
+    // PNGs of 16 bits a channel decode at 8 bytes a pixel: what is kept, and counted, is at
+    // most 8 bits a channel, so three of them fit the budget of three at 4 bytes a pixel.
+    const QList<QColor> colours = {Qt::red, Qt::green, Qt::blue};
+    QByteArray rtf = "{\\rtf1 ";
+    for (const QColor &colour : colours) {
+        QImage deep(300, 200, QImage::Format_RGBX64);
+        deep.fill(colour);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(deep.save(&buffer, "PNG"));
+        QBuffer check(&png);
+        QCOMPARE(QImageReader(&check).imageFormat(), QImage::Format_RGBX64);
+        rtf += "{\\pict\\pngblip " + png.toHex() + "}";
+    }
+    rtf += "}";
+    RtfReader::Limits limits;
+    limits.maxPictureBytes = 3 * 300 * 200 * 4;
+    QTextDocument doc;
+    const RtfReader::Outcome outcome = RtfReader::read(rtf, doc, limits);
+    QCOMPARE(outcome.pictures, 3);
+    QVERIFY(!outcome.pictureLimitReached);
+    const QList<QImage> images = imagesOf(doc);
+    qint64 kept = 0;
+    for (int i = 0; i < images.size(); ++i) {
+        QVERIFY(images.at(i).depth() <= 32);
+        QVERIFY(near(images.at(i).pixelColor(150, 100), colours.at(i)));
+        kept += images.at(i).sizeInBytes();
+    }
+    QVERIFY(kept <= limits.maxPictureBytes);
+    QCOMPARE(outcome.pictureBytes, kept);
 }
 
 void TestRtfReader::tables_data()

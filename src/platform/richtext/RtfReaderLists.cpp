@@ -1,0 +1,241 @@
+// The rich text reader's lists: the list table, its overrides and an item's own numbering,
+// and the number or bullet put in front of an item that writes none.
+
+#include "RtfReaderPrivate.h"
+
+#include <QTextBlock>
+#include <algorithm>
+
+namespace RtfReading {
+
+namespace {
+
+QString roman(int n, bool upper)
+{
+    static const std::array<std::pair<int, const char *>, 13> parts = {{{1000, "m"},
+                                                                        {900, "cm"},
+                                                                        {500, "d"},
+                                                                        {400, "cd"},
+                                                                        {100, "c"},
+                                                                        {90, "xc"},
+                                                                        {50, "l"},
+                                                                        {40, "xl"},
+                                                                        {10, "x"},
+                                                                        {9, "ix"},
+                                                                        {5, "v"},
+                                                                        {4, "iv"},
+                                                                        {1, "i"}}};
+    QString out;
+    for (const auto &[value, letters] : parts)
+        while (n >= value) {
+            out += QLatin1String(letters);
+            n -= value;
+        }
+    return upper ? out.toUpper() : out;
+}
+
+// One number of a list in the given style. Past the letters and numerals, plain digits.
+QString numberText(int n, int nfc)
+{
+    switch (nfc) {
+    case 1:
+    case 2:
+        if (n >= 1 && n < 4000)
+            return roman(n, nfc == 1);
+        break;
+    case 3:
+    case 4:
+        if (n >= 1 && n <= 26 * 4)
+            return QString((n - 1) / 26 + 1,
+                           QChar(char16_t((nfc == 3 ? 'A' : 'a') + (n - 1) % 26)));
+        break;
+    case 22:
+        return n >= 0 && n < 10 ? QStringLiteral("0") + QString::number(n) : QString::number(n);
+    case 23:
+    case 255:
+        return {};
+    default:
+        break;
+    }
+    return QString::number(n);
+}
+
+} // namespace
+
+// The words of the list table, the list override table and an item's own numbering. True
+// when the word was one of them.
+bool Reader::listWord(const QByteArray &word, int param)
+{
+    switch (m_state.dest) {
+    case Destination::ListTable:
+        if (word == "list") {
+            m_state.kind = GroupKind::List;
+            m_listBuilding.clear();
+            m_listBuildingId = 0;
+        } else if (word == "listid") {
+            m_listBuildingId = param;
+        } else if (word == "listlevel") {
+            m_state.kind = GroupKind::ListLevel;
+            m_levelBuilding = ListLevel();
+        } else if (word == "levelnfc" || word == "levelnfcn") {
+            m_levelBuilding.nfc = std::clamp(param, 0, 255);
+        } else if (word == "levelstartat") {
+            m_levelBuilding.startAt = std::clamp(param, 0, 1 << 20);
+        } else if (word == "f") {
+            m_levelBuilding.font = param;
+        } else if (word == "levelfollow") {
+            m_levelBuilding.follow = std::clamp(param, 0, 2);
+        } else if (word == "leveltext") {
+            m_state.dest = Destination::LevelText;
+            m_levelBuilding.text.clear();
+        } else if (word == "li") {
+            m_levelBuilding.leftIndent = std::clamp(param, -31680, 31680);
+            m_levelBuilding.hasIndent = true;
+        } else if (word == "fi") {
+            m_levelBuilding.firstIndent = std::clamp(param, -31680, 31680);
+            m_levelBuilding.hasIndent = true;
+        }
+        return true;
+    case Destination::LevelText:
+        if (word == "u") {
+            if (m_fallbackLeft > 0) {
+                --m_fallbackLeft;
+                return true;
+            }
+            int code = std::clamp(param, -32768, 65535);
+            if (code < 0)
+                code += 65536;
+            text(QChar(char16_t(code)));
+            m_fallbackLeft = m_state.unicodeSkip;
+        } else if (m_fallbackLeft > 0) {
+            --m_fallbackLeft;
+        }
+        return true;
+    case Destination::ListOverrideTable:
+        if (word == "listoverride") {
+            m_state.kind = GroupKind::ListOverride;
+            m_overrideId = m_overrideLs = 0;
+        } else if (word == "listid") {
+            m_overrideId = param;
+        } else if (word == "ls") {
+            m_overrideLs = param;
+        }
+        return true;
+    case Destination::PnDefinition: {
+        static const QHash<QByteArray, int> styles = {{"pndec", 0},   {"pnucrm", 1},  {"pnlcrm", 2},
+                                                      {"pnucltr", 3}, {"pnlcltr", 4}, {"pncard", 0},
+                                                      {"pnord", 0},   {"pnordt", 0}};
+        if (const auto it = styles.constFind(word); it != styles.constEnd())
+            m_pnBuilding.nfc = it.value();
+        else if (word == "pnlvlbody")
+            m_pnBuilding.level = 0;
+        else if (word == "pnlvlblt")
+            m_pnBuilding.level = -1;
+        else if (word == "pnlvl")
+            m_pnBuilding.level = std::clamp(param, 1, 9);
+        else if (word == "pnf")
+            m_pnBuilding.font = param;
+        else if (word == "pnstart")
+            m_pnBuilding.start = std::clamp(param, 0, 1 << 20);
+        else if (word == "pntxtb")
+            m_state.dest = Destination::PnTextBefore;
+        else if (word == "pntxta")
+            m_state.dest = Destination::PnTextAfter;
+        return true;
+    }
+    case Destination::PnTextBefore:
+    case Destination::PnTextAfter:
+        if (word == "u") {
+            int code = std::clamp(param, -32768, 65535);
+            text(unicodeLetter(code < 0 ? code + 65536 : code));
+            m_fallbackLeft = m_state.unicodeSkip;
+        } else if (m_fallbackLeft > 0) {
+            --m_fallbackLeft;
+        }
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A letter of a list's number text in the font the list gives it (a symbol font's letters
+// read as that font's), a bullet shown as the bullet the list means.
+QChar Reader::numberLetter(QChar c, int font, int level, bool bullet)
+{
+    const char16_t u = c.unicode();
+    if (font >= 0 && u >= 0x20 && (u < 0x100 || (u >= 0xF020 && u <= 0xF0FF))) {
+        const CodePage &page = pageOfFont(font);
+        if (page.symbol)
+            c = QChar(page.letters[u & 0xFF]);
+    }
+    if (bullet || (c.unicode() >= 0xF000 && c.unicode() <= 0xF0FF))
+        c = listBullet(c, level);
+    return c;
+}
+
+// The number of the paragraph ending now, when it is a list item, counted on; else empty.
+QString Reader::listNumber()
+{
+    const GroupState &s = m_state;
+    if (s.listOverride > 0) {
+        const auto list = m_lists.constFind(m_overrides.value(s.listOverride, -1));
+        if (list == m_lists.constEnd() || list->isEmpty())
+            return {};
+        const int level = std::min<int>(s.listLevel, list->size() - 1);
+        ListCounters &counters = m_counters[s.listOverride];
+        const ListLevel &def = list->at(level);
+        counters.value[size_t(level)] =
+            counters.started[size_t(level)] ? counters.value[size_t(level)] + 1 : def.startAt;
+        counters.started[size_t(level)] = true;
+        for (int deeper = level + 1; deeper < 9; ++deeper)
+            counters.started[size_t(deeper)] = false;
+
+        QString out;
+        const QString &t = def.text;
+        const int length = t.isEmpty() ? 0 : std::min<int>(t.at(0).unicode(), t.size() - 1);
+        for (int i = 1; i <= length; ++i) {
+            const char16_t u = t.at(i).unicode();
+            if (u < 9) {
+                const int other = std::min<int>(u, list->size() - 1);
+                const int n = counters.started[size_t(other)] ? counters.value[size_t(other)]
+                                                              : list->at(other).startAt;
+                out += numberText(n, list->at(other).nfc);
+            } else {
+                out += numberLetter(t.at(i), def.font, level, def.nfc == 23);
+            }
+        }
+        if (t.isEmpty())
+            out = def.nfc == 23
+                      ? QString(levelBullet(level))
+                      : numberText(counters.value[size_t(level)], def.nfc) + QLatin1Char('.');
+        if (out.isEmpty())
+            return {};
+        if (def.follow == 1)
+            out += QLatin1Char(' ');
+        return out.left(kMaxNumberLength);
+    }
+    if (s.pn >= 0 && s.pn < m_pns.size()) {
+        const Pn &pn = m_pns.at(s.pn);
+        QString out;
+        for (const QChar c : pn.before)
+            out += numberLetter(c, pn.font, std::max(pn.level - 1, 0), true);
+        if (pn.level >= 0) {
+            const auto level = size_t(pn.level);
+            m_pnValue[level] = m_pnStarted[level] ? m_pnValue[level] + 1 : pn.start;
+            m_pnStarted[level] = true;
+            if (pn.level > 0)
+                for (size_t deeper = level + 1; deeper < m_pnStarted.size(); ++deeper)
+                    m_pnStarted[deeper] = false;
+            out += numberText(m_pnValue[level], pn.nfc);
+        } else if (out.isEmpty()) {
+            out = QStringLiteral("\u2022");
+        }
+        out += pn.after;
+        return out.left(kMaxNumberLength);
+    }
+    // A paragraph outside any list: numbering by {\*\pn} begins again after it.
+    m_pnStarted.fill(false);
+    return {};
+}
+
+} // namespace RtfReading

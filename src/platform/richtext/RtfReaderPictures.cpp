@@ -1,0 +1,385 @@
+// The rich text reader's pictures: their words and data, decoded within the picture budget,
+// or shown as empty frames.
+
+#include "RtfReaderPrivate.h"
+
+#include <QBuffer>
+#include <QImageReader>
+#include <QTextDocument>
+#include <QTextImageFormat>
+#include <QUrl>
+#include <algorithm>
+
+namespace RtfReading {
+
+namespace {
+
+// A file header in front of a device-independent bitmap, which is all a .bmp file adds.
+QByteArray bmpFileOf(const QByteArray &dib)
+{
+    if (dib.size() < 16)
+        return {};
+    auto le32 = [&](int at) {
+        quint32 v = 0;
+        for (int i = 3; i >= 0; --i)
+            v = (v << 8) | quint8(dib.at(at + i));
+        return v;
+    };
+    auto le16 = [&](int at) {
+        return quint32(quint8(dib.at(at))) | quint32(quint8(dib.at(at + 1))) << 8;
+    };
+    const quint32 headerSize = le32(0);
+    if (headerSize < 12 || headerSize > 1024 || qsizetype(headerSize) > dib.size())
+        return {};
+    quint32 bits = 0, colours = 0, compression = 0;
+    if (headerSize == 12) {
+        bits = le16(10);
+    } else if (headerSize >= 40) {
+        bits = le16(14);
+        compression = le32(16);
+        colours = le32(32);
+    }
+    quint32 palette = colours > 0 ? colours : (bits <= 8 ? (1u << bits) : 0);
+    palette = std::min<quint32>(palette, 256) * (headerSize == 12 ? 3 : 4);
+    quint32 masks = (headerSize == 40 && compression == 3) ? 12 : 0;
+    const quint32 offset = 14 + headerSize + palette + masks;
+    QByteArray file;
+    file.reserve(dib.size() + 14);
+    const quint32 total = quint32(std::min<qsizetype>(dib.size() + 14, 0x7fffffff));
+    file.append("BM");
+    for (quint32 v : {total, 0u, offset})
+        for (int i = 0; i < 4; ++i)
+            file.append(char((v >> (8 * i)) & 0xff));
+    file.append(dib);
+    return file;
+}
+
+} // namespace
+
+// The words of a picture and of a shape that holds one. True when the word was one of them.
+bool Reader::pictureWord(const QByteArray &word, bool hasParam, int param)
+{
+    switch (m_state.dest) {
+    case Destination::Picture: {
+        Picture &p = m_picture;
+        const int v = std::clamp(param, 0, 1 << 20);
+        if (word == "pngblip")
+            p.type = PictureType::Png;
+        else if (word == "jpegblip")
+            p.type = PictureType::Jpeg;
+        else if (word == "dibitmap")
+            p.type = PictureType::Dib;
+        else if (word == "wbitmap")
+            p.type = PictureType::Ddb;
+        else if (word == "wmetafile" || word == "emfblip" || word == "pmmetafile" ||
+                 word == "macpict")
+            p.type = PictureType::Metafile;
+        else if (word == "picw")
+            p.width = v;
+        else if (word == "pich")
+            p.height = v;
+        else if (word == "picwgoal")
+            p.goalWidth = v;
+        else if (word == "pichgoal")
+            p.goalHeight = v;
+        else if (word == "picscalex")
+            p.scaleX = hasParam && param > 0 ? std::min(param, 10000) : 100;
+        else if (word == "picscaley")
+            p.scaleY = hasParam && param > 0 ? std::min(param, 10000) : 100;
+        else if (word == "picbpp" || word == "wbmbitspixel")
+            p.bitsPerPixel = v;
+        else if (word == "picwbpl" || word == "wbmwidthbytes")
+            p.bytesPerLine = v;
+        return true;
+    }
+    case Destination::ShapeInstructions:
+        // Of a shape's properties only its picture ({\sp{\sn pib}{\sv{\pict ...}}}) is read.
+        if (word == "sn") {
+            m_state.dest = Destination::ShapePropertyName;
+            m_shapeProperty.clear();
+        } else if (word == "pict" && m_shapeProperty == QLatin1String("pib")) {
+            m_state.dest = Destination::Picture;
+            m_state.kind = GroupKind::Picture;
+            m_picture = Picture();
+        } else if (word == "pict" || word == "shptxt") {
+            m_state.dest = Destination::Skip;
+        }
+        return true;
+    case Destination::ShapePropertyName:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void Reader::pictureData(char c)
+{
+    const int v = hexValue(c);
+    if (v < 0)
+        return; // line ends and blanks between the digits
+    if (m_picture.nibble < 0) {
+        m_picture.nibble = v;
+    } else {
+        m_picture.data.append(char(m_picture.nibble * 16 + v));
+        m_picture.nibble = -1;
+    }
+}
+
+namespace {
+
+// The size a picture is shown at, in pixels: the one the document gives, else the picture's
+// own (natural, when known; a metafile's is in hundredths of a millimetre), scaled as the
+// document says.
+QSizeF shownSizeOf(const Picture &p, QSizeF natural)
+{
+    double w = p.goalWidth > 0 ? pixelsOfTwips(p.goalWidth) : 0;
+    double h = p.goalHeight > 0 ? pixelsOfTwips(p.goalHeight) : 0;
+    if (w <= 0 || h <= 0) {
+        QSizeF own = natural;
+        if (own.isEmpty() && p.type == PictureType::Metafile)
+            own = QSizeF(p.width * 96.0 / 2540.0, p.height * 96.0 / 2540.0);
+        else if (own.isEmpty())
+            own = QSizeF(p.width, p.height);
+        if (w <= 0 && h > 0 && own.height() > 0)
+            w = h * own.width() / own.height();
+        else if (h <= 0 && w > 0 && own.width() > 0)
+            h = w * own.height() / own.width();
+        if (w <= 0)
+            w = own.width();
+        if (h <= 0)
+            h = own.height();
+    }
+    if (w <= 0 || h <= 0)
+        w = h = 64; // nothing says how large: a small frame all the same
+    w = std::clamp(w * p.scaleX / 100.0, 1.0, 4000.0);
+    h = std::clamp(h * p.scaleY / 100.0, 1.0, 4000.0);
+    return {w, h};
+}
+
+// The size a picture of this natural size is decoded at to be shown at shown: no larger than
+// either, as a picture is never shown sharper than its own pixels nor than the screen's.
+QSize decodedSizeOf(QSize natural, QSizeF shown)
+{
+    return QSize(std::clamp(int(std::ceil(shown.width())), 1, natural.width()),
+                 std::clamp(int(std::ceil(shown.height())), 1, natural.height()));
+}
+
+// Eight bits a channel at most: a picture of 16 bits a channel (or floating point) takes
+// twice the memory or more for nothing the screen shows.
+QImage toEightBits(QImage image)
+{
+    if (image.depth() <= 32)
+        return image;
+    return image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                         : QImage::Format_RGB32);
+}
+
+// False when a chunk of the PNG says it holds more bytes than the data has left: the PNG
+// library sets aside what a chunk claims before it finds the data short, so a few damaged
+// bytes would take gigabytes. Such a picture is damaged and never decoded.
+bool pngChunksFit(const QByteArray &png)
+{
+    qsizetype at = 8; // the signature
+    while (at + 8 <= png.size()) {
+        quint32 length = 0;
+        for (int i = 0; i < 4; ++i)
+            length = (length << 8) | quint8(png.at(at + i));
+        if (qint64(length) + 12 > png.size() - at)
+            return false;
+        if (png.mid(at + 4, 4) == "IEND")
+            break;
+        at += 12 + qsizetype(length);
+    }
+    return true;
+}
+
+// The most a picture's pixels may take while it is decoded, before it is made the size it is
+// shown at.
+constexpr qint64 kMaxDecodingBytes = 256LL * 1024 * 1024;
+
+} // namespace
+
+// The picture's pixels at the size they are shown (*shown, set as soon as it is known), or a
+// null image when they cannot be drawn or would pass the limits. What is kept is counted
+// against the picture budget in the bytes it really takes.
+QImage Reader::decode(const Picture &p, QSizeF &shown)
+{
+    const int maxSide = std::max(m_limits.maxPictureSide, 1);
+    QImage image;
+    if (p.type == PictureType::Ddb) {
+        // A plain bitmap: rows of pixels as the document describes them.
+        const qint64 w = p.width, h = p.height;
+        if (w <= 0 || h <= 0 || w > maxSide || h > maxSide)
+            return {};
+        shown = shownSizeOf(p, QSizeF(w, h));
+        QImage::Format format = QImage::Format_Invalid;
+        int minLine = 0;
+        switch (p.bitsPerPixel) {
+        case 1:
+            format = QImage::Format_Mono;
+            minLine = int((w + 7) / 8);
+            break;
+        case 8:
+            format = QImage::Format_Grayscale8;
+            minLine = int(w);
+            break;
+        case 24:
+            format = QImage::Format_BGR888;
+            minLine = int(w * 3);
+            break;
+        case 32:
+            format = QImage::Format_RGB32;
+            minLine = int(w * 4);
+            break;
+        default:
+            return {};
+        }
+        const qint64 line = p.bytesPerLine > 0 ? p.bytesPerLine : minLine;
+        if (line < minLine || p.data.size() < line * h || w * h * 4 > kMaxDecodingBytes)
+            return {};
+        const QSize target = decodedSizeOf(QSize(int(w), int(h)), shown);
+        if (qint64(target.width()) * target.height() * 4 > m_pictureBudget) {
+            m_outcome.pictureLimitReached = true;
+            return {};
+        }
+        image = QImage(int(w), int(h), format);
+        if (image.isNull())
+            return {};
+        if (format == QImage::Format_Mono) {
+            image.setColorCount(2);
+            image.setColor(0, qRgb(0, 0, 0));
+            image.setColor(1, qRgb(255, 255, 255));
+        }
+        for (int y = 0; y < h; ++y)
+            std::copy_n(p.data.constData() + y * line, minLine, image.scanLine(y));
+        if (image.size() != target)
+            image = image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    } else {
+        QByteArray bytes;
+        QByteArray format;
+        switch (p.type) {
+        case PictureType::Png:
+            bytes = p.data;
+            format = "png";
+            break;
+        case PictureType::Jpeg:
+            bytes = p.data;
+            format = "jpeg";
+            break;
+        case PictureType::Dib:
+            bytes = bmpFileOf(p.data);
+            format = "bmp";
+            break;
+        default:
+            return {};
+        }
+        if (bytes.isEmpty())
+            return {};
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer, format);
+        reader.setAutoTransform(false);
+        // The size is known before a pixel is decoded: a giant picture is never decoded.
+        const QSize size = reader.size();
+        if (!size.isValid() || size.isEmpty())
+            return {};
+        shown = shownSizeOf(p, QSizeF(size));
+        if (size.width() > maxSide || size.height() > maxSide)
+            return {};
+        if (p.type == PictureType::Png && !pngChunksFit(bytes))
+            return {};
+        const QSize target = decodedSizeOf(size, shown);
+        if (qint64(target.width()) * target.height() * 4 > m_pictureBudget) {
+            m_outcome.pictureLimitReached = true;
+            return {};
+        }
+        // A photograph is decoded at the size it is shown: JPEG scales while it decodes.
+        if (target != size)
+            reader.setScaledSize(target);
+        image = reader.read();
+        if (image.isNull() || image.size() != target)
+            return {};
+    }
+    image = toEightBits(std::move(image));
+    const qint64 cost = image.sizeInBytes();
+    if (image.isNull() || cost > m_pictureBudget) {
+        m_outcome.pictureLimitReached = !image.isNull();
+        return {};
+    }
+    m_pictureBudget -= cost;
+    m_outcome.pictureBytes += cost;
+    return image;
+}
+
+// An empty frame: a thin grey border around a pale inside, for a picture not drawn.
+QImage Reader::frame(QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    if (image.isNull())
+        return image;
+    image.fill(QColor(0xf4, 0xf4, 0xf4));
+    const QRgb edge = qRgb(0x80, 0x80, 0x80);
+    for (int x = 0; x < size.width(); ++x) {
+        image.setPixel(x, 0, edge);
+        image.setPixel(x, size.height() - 1, edge);
+    }
+    for (int y = 0; y < size.height(); ++y) {
+        image.setPixel(0, y, edge);
+        image.setPixel(size.width() - 1, y, edge);
+    }
+    return image;
+}
+
+void Reader::finishPicture()
+{
+    const bool inShape = m_state.dest == Destination::ShapeInstructions;
+    Picture p = std::move(m_picture);
+    m_picture = Picture();
+    if (m_state.hidden)
+        return;
+    QSizeF shown;
+    const QImage image = decode(p, shown);
+    if (shown.isEmpty())
+        shown = shownSizeOf(p, QSizeF());
+    insertPicture(image, shown, image.isNull());
+    if (inShape)
+        m_shapeHadPicture = true;
+}
+
+void Reader::insertPicture(const QImage &image, QSizeF size, bool framed)
+{
+    flush();
+    place(m_state.inTable);
+    QString name;
+    if (!framed) {
+        name = QStringLiteral("rtf-picture:%1").arg(m_resources++);
+        m_doc.addResource(QTextDocument::ImageResource, QUrl(name), image);
+        ++m_outcome.pictures;
+    } else {
+        const QSize pixels(qRound(size.width()), qRound(size.height()));
+        const quint64 key = quint64(pixels.width()) << 32 | quint64(pixels.height());
+        name = m_frames.value(key);
+        if (name.isEmpty()) {
+            // Drawn at its size when the budget allows, else small and stretched to it.
+            const qint64 cost = qint64(pixels.width()) * pixels.height() * 4;
+            QSize drawn = pixels;
+            if (cost <= std::min<qint64>(m_pictureBudget, 16LL * 1024 * 1024)) {
+                m_pictureBudget -= cost;
+                m_outcome.pictureBytes += cost;
+            } else
+                drawn = pixels.scaled(64, 64, Qt::KeepAspectRatio).expandedTo(QSize(2, 2));
+            name = QStringLiteral("rtf-picture:%1").arg(m_resources++);
+            m_doc.addResource(QTextDocument::ImageResource, QUrl(name), frame(drawn));
+            if (m_frames.size() < 4096)
+                m_frames.insert(key, name);
+        }
+        ++m_outcome.framedPictures;
+    }
+    QTextImageFormat format;
+    format.setName(name);
+    format.setWidth(size.width());
+    format.setHeight(size.height());
+    m_cursor.insertImage(format);
+}
+
+} // namespace RtfReading

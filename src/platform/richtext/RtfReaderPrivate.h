@@ -1,0 +1,357 @@
+#pragma once
+
+// The rich text reader's private part, shared by the files it is spread over: the state of a
+// reading (RtfReading::Reader) and the kinds of things it reads. RtfReader.cpp reads the
+// groups and the words and puts text in; RtfReaderCharacters.cpp turns bytes into letters and
+// the document's fonts and colours into formats; RtfReaderTables.cpp, RtfReaderPictures.cpp
+// and RtfReaderLists.cpp read what their names say.
+
+#include "RtfReader.h"
+
+#include <QByteArray>
+#include <QColor>
+#include <QHash>
+#include <QImage>
+#include <QList>
+#include <QString>
+#include <QStringDecoder>
+#include <QTextBlockFormat>
+#include <QTextCharFormat>
+#include <QTextCursor>
+#include <QTextFrameFormat>
+#include <array>
+#include <bitset>
+#include <memory>
+#include <unordered_map>
+
+class QTextDocument;
+class QTextTable;
+
+namespace RtfReading {
+
+// Where the text of a group goes.
+enum class Destination {
+    Body,              // shown
+    Skip,              // read for its braces only
+    FontTable,         // font names
+    ColorTable,        // colour entries
+    Picture,           // a picture's properties and data
+    ShapeInstructions, // a shape's properties: only its picture is read
+    ShapePropertyName, // the name of one of them
+    ListTable,         // list definitions
+    LevelText,         // a list level's number text
+    ListOverrideTable, // which list each \ls number stands for
+    PnDefinition,      // an item's own numbering, {\*\pn ...}
+    PnTextBefore,      // text before its number
+    PnTextAfter,       // text after its number
+};
+
+// A group that does something when it closes.
+enum class GroupKind { None, Picture, List, ListLevel, ListOverride, Pn, Shape };
+
+struct GroupState
+{
+    Destination dest = Destination::Body;
+    GroupKind kind = GroupKind::None; // not inherited by groups inside
+
+    // Characters.
+    int font = -1; // -1: the document's default font
+    int halfPoints = RtfReader::kDefaultHalfPoints;
+    int color = 0; // 0: the automatic colour
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool strike = false;
+    int script = 0;      // 1 superscript, -1 subscript
+    int highlight = 0;   // colour table index, 0: none
+    int background = 0;  // colour table index, 0: none
+    bool hidden = false; // \v: hidden text is never shown
+    int unicodeSkip = 1; // \ucN: fallback characters after each \uN
+
+    // Paragraphs.
+    Qt::Alignment align = Qt::AlignLeft;
+    int leftIndent = 0, rightIndent = 0, firstIndent = 0; // twips
+    bool hasIndent = false;
+    bool inTable = false;    // \intbl, or \itap above 0
+    int listOverride = 0;    // \ls, 0: none
+    int listLevel = 0;       // \ilvl
+    int pn = -1;             // the item's own numbering, an index into Reader::m_pns
+    bool inListText = false; // inside \listtext or \pntext: the number the file writes
+
+    bool sameLook(const GroupState &o) const
+    {
+        return font == o.font && halfPoints == o.halfPoints && color == o.color && bold == o.bold &&
+               italic == o.italic && underline == o.underline && strike == o.strike &&
+               script == o.script && highlight == o.highlight && background == o.background &&
+               inTable == o.inTable;
+    }
+
+    void setPlain()
+    {
+        font = -1;
+        halfPoints = RtfReader::kDefaultHalfPoints;
+        color = 0;
+        bold = italic = underline = strike = hidden = false;
+        script = highlight = background = 0;
+    }
+
+    void copyLook(const GroupState &o)
+    {
+        font = o.font;
+        halfPoints = o.halfPoints;
+        color = o.color;
+        bold = o.bold;
+        italic = o.italic;
+        underline = o.underline;
+        strike = o.strike;
+        script = o.script;
+        highlight = o.highlight;
+        background = o.background;
+        hidden = o.hidden;
+    }
+};
+
+// Screen pixels (96 to the inch) of a length in twips (1440 to the inch).
+inline double pixelsOfTwips(qint64 twips)
+{
+    return double(twips) / 15.0;
+}
+
+// The value of a hexadecimal digit, or -1.
+int hexValue(char c);
+
+// How the bytes of text in one font read: a letter for each byte, and in a code page of
+// two-byte characters the bytes that begin one, read with the page's own decoder.
+struct CodePage
+{
+    std::array<char16_t, 256> letters{};
+    std::bitset<256> leads;
+    // A symbol font's: its letters stand for its pictures, and a character \u writes in the
+    // font's private range (U+F020 to U+F0FF) is its byte.
+    bool symbol = false;
+    std::unique_ptr<QStringDecoder> pairs;
+};
+
+// A font of the font table.
+struct FontDef
+{
+    QString name;
+    QString family;   // the family it is shown in; empty: the document's default font
+    int charset = -1; // \fcharset, -1: none given
+    int codePage = 0; // \cpg, 0: none given
+};
+
+// The bullet a list means by a character a word processor wrote in its number text: a symbol
+// font's private character or a middle dot, at a list level (0 the first).
+QChar listBullet(QChar c, int level);
+
+// The bullets of the list levels, in turn: a disc, a circle, a square.
+QChar levelBullet(int level);
+
+// ---- Pictures ----------------------------------------------------------------------------
+
+enum class PictureType { Unknown, Png, Jpeg, Dib, Ddb, Metafile };
+
+struct Picture
+{
+    PictureType type = PictureType::Unknown;
+    int width = 0, height = 0;              // \picw, \pich: pixels, or 0.01 mm for a metafile
+    int goalWidth = 0, goalHeight = 0;      // \picwgoal, \pichgoal: twips
+    int scaleX = 100, scaleY = 100;         // \picscalex, \picscaley: percent
+    int bitsPerPixel = 0, bytesPerLine = 0; // \picbpp, \picwbpl: a plain bitmap's layout
+    QByteArray data;
+    int nibble = -1; // the first hex digit of a byte not yet complete
+};
+
+// ---- Lists -------------------------------------------------------------------------------
+
+struct ListLevel
+{
+    int nfc = 0;     // \levelnfc: 0 1, 1 I, 2 i, 3 A, 4 a, 22 01, 23 bullet, 255 none
+    int startAt = 1; // \levelstartat
+    int follow = 0;  // \levelfollow: 0 tab, 1 space, 2 nothing
+    QString text;    // \leveltext: its length, then text with level placeholders \'00-\'08
+    int font = -1;   // \f: the font of its text, -1: none given
+    int leftIndent = 0, firstIndent = 0;
+    bool hasIndent = false;
+};
+
+struct ListCounters
+{
+    std::array<int, 9> value{};
+    std::array<bool, 9> started{};
+};
+
+struct Pn
+{
+    int level = 0;         // 1-9 for an outline level, 0 for \pnlvlbody, -1 for \pnlvlblt
+    int nfc = 0;           // as \levelnfc
+    int start = 1;         // \pnstart
+    QString before, after; // \pntxtb, \pntxta
+    int font = -1;         // \pnf: the font of its text, -1: none given
+};
+
+class Reader
+{
+public:
+    Reader(const QByteArray &rtf, QTextDocument &doc, const RtfReader::Limits &limits)
+        : m_in(rtf)
+        , m_doc(doc)
+        , m_cursor(&doc)
+        , m_limits(limits)
+        , m_pictureBudget(std::max<qint64>(limits.maxPictureBytes, 0))
+    {
+    }
+
+    RtfReader::Outcome run();
+
+private:
+    void readAll();
+    void openGroup();
+    void closeGroup();
+    void controlWord(const QByteArray &word, bool hasParam, int param);
+    bool destinationWord(const QByteArray &word, bool hasParam, int param);
+    bool pictureWord(const QByteArray &word, bool hasParam, int param);
+    bool listWord(const QByteArray &word, int param);
+    bool tableWord(const QByteArray &word, bool hasParam, int param);
+    void controlSymbol(char c);
+    void text(QChar c);
+    void textByte(uchar b);
+    QChar unicodeLetter(int code);
+    const CodePage &currentPage();
+    const CodePage &pageOfFont(int font);
+    const CodePage &codePage(int number);
+    void bodyText(QChar c);
+    void paragraph();
+    void endParagraph();
+    void flush();
+    QTextCharFormat formatOf(const GroupState &s) const;
+    QTextBlockFormat blockFormatOf(const GroupState &s) const;
+    QColor colorAt(int index) const;
+    void commitFont();
+    void commitColor();
+
+    // Tables.
+    void place(bool inTable);
+    void startTable();
+    void endTable();
+    void cell();
+    void row();
+    bool countCells(qint64 cells);
+    bool useRow(int columns);
+    void finishTable();
+
+    // Pictures.
+    void pictureData(char c);
+    void finishPicture();
+    void insertPicture(const QImage &image, QSizeF size, bool framed);
+    QImage decode(const Picture &p, QSizeF &shown);
+    QImage frame(QSize size);
+
+    // Lists.
+    QString listNumber();
+    QChar numberLetter(QChar c, int font, int level, bool bullet);
+
+    const QByteArray &m_in;
+    qsizetype m_pos = 0;
+    QTextDocument &m_doc;
+    QTextCursor m_cursor;
+    const RtfReader::Limits m_limits;
+    RtfReader::Outcome m_outcome;
+    bool m_stopped = false; // the text limit was reached, or the reading was given up
+
+    GroupState m_state;
+    QList<GroupState> m_stack;
+    int m_overflow = 0;         // groups opened past kMaxDepth, whose content is dropped
+    bool m_starPending = false; // "\*": the group is a destination to skip
+    int m_fallbackLeft = 0;     // fallback characters of the last \uN still to drop
+
+    QString m_pending; // body text not yet inserted, in m_pendingLook
+    GroupState m_pendingLook;
+
+    int m_defaultFont = 0;
+    QHash<int, FontDef> m_fonts;
+    int m_fontNumber = 0;
+    FontDef m_fontBuilding;
+    // Code pages: the document's (\ansicpg), those read so far, and the current font's.
+    int m_documentCodePage = 1252;
+    std::unordered_map<int, std::unique_ptr<CodePage>> m_codePages;
+    const CodePage *m_page = nullptr;
+    int m_pageFont = 0;        // the font m_page is of
+    bool m_pageChanged = true; // fonts or the document's code page changed since
+    int m_lead = -1;           // the first byte of a two-byte character
+    QList<QColor> m_colors;    // index 0 is the automatic colour when the table starts with ";"
+    int m_red = -1, m_green = -1, m_blue = -1;
+
+    // Tables: the row being defined (\trowd ... \cellx) and where the cells go.
+    struct Border
+    {
+        bool set = false;
+        int width = 15; // twips
+        int color = 0;
+        QTextFrameFormat::BorderStyle style = QTextFrameFormat::BorderStyle_Solid;
+    };
+    struct CellDef
+    {
+        int right = 0;                        // \cellx: the cell's right edge, twips
+        std::array<Border, 4> borders;        // top, left, bottom, right
+        int background = -1, foreground = -1; // \clcbpat, \clcfpat
+        int shading = 0;                      // \clshdng: hundredths of a percent
+        bool operator==(const CellDef &o) const
+        {
+            for (size_t i = 0; i < borders.size(); ++i)
+                if (borders[i].set != o.borders[i].set || borders[i].width != o.borders[i].width ||
+                    borders[i].color != o.borders[i].color ||
+                    borders[i].style != o.borders[i].style)
+                    return false;
+            return right == o.right && background == o.background && foreground == o.foreground &&
+                   shading == o.shading;
+        }
+    };
+    struct RowDef
+    {
+        QList<CellDef> cells;
+        int left = 0;
+    };
+    QList<CellDef> m_rowDef;
+    CellDef m_cellDef;
+    Border *m_border = nullptr; // the border the \brdr words describe
+    int m_rowLeft = 0;          // \trleft
+    QTextTable *m_table = nullptr;
+    int m_row = 0, m_col = 0;
+    int m_rowsUsed = 0; // rows of the table in use
+    static constexpr int kMaxTableRows = 500;
+    static constexpr int kMaxTableCells = 4000;
+    QList<RowDef> m_rowDefs;      // the looks of the table's rows
+    QList<int> m_rowFormats;      // each row's look, an index into m_rowDefs
+    bool m_cellPlaced = false;    // the cursor is in cell (m_row, m_col)
+    bool m_rowInProgress = false; // cells of the row seen, \row not yet
+    bool m_haveOuterLook = false; // the look before the row, given back at \row
+    GroupState m_outerLook;
+
+    // Pictures.
+    Picture m_picture;
+    qint64 m_pictureBudget;
+    int m_resources = 0;
+    QHash<quint64, QString> m_frames; // one frame picture per size
+    QString m_shapeProperty;          // the name of the shape property being read
+    bool m_shapeHadPicture = false;
+
+    // Lists.
+    QHash<int, QList<ListLevel>> m_lists; // by \listid
+    QList<ListLevel> m_listBuilding;
+    int m_listBuildingId = 0;
+    ListLevel m_levelBuilding;
+    QHash<int, int> m_overrides; // \ls to \listid
+    int m_overrideId = 0, m_overrideLs = 0;
+    QHash<int, ListCounters> m_counters; // by \ls
+    QList<Pn> m_pns;
+    Pn m_pnBuilding;
+    std::array<int, 10> m_pnValue{};
+    std::array<bool, 10> m_pnStarted{};
+    static constexpr int kMaxNumberLength = 32; // of a list item's number, made from its list
+    bool m_paraHasListText = false;             // the paragraph has a \listtext or \pntext
+    bool m_paraNumberWritten = false;           // ... with something in it besides blanks
+};
+
+} // namespace RtfReading

@@ -1,0 +1,328 @@
+// The rich text reader's tables: rows and cells into QTextTables, with the columns' widths,
+// the cells' borders and shading.
+
+#include "RtfReaderPrivate.h"
+
+#include <QTextBlock>
+#include <QTextTable>
+#include <algorithm>
+
+namespace RtfReading {
+
+// The words that define and fill tables. True when the word was one of them.
+bool Reader::tableWord(const QByteArray &word, bool hasParam, int param)
+{
+    if (word == "trowd") {
+        if (!m_rowInProgress) {
+            // The row's cells begin in the plain look; the look before the row comes back
+            // after it, so that neither runs into the other.
+            if (!m_haveOuterLook) {
+                m_outerLook = m_state;
+                m_haveOuterLook = true;
+            }
+            m_state.setPlain();
+        }
+        m_rowDef.clear();
+        m_cellDef = CellDef();
+        m_border = nullptr;
+        m_rowLeft = 0;
+    } else if (word == "trleft") {
+        m_rowLeft = std::clamp(param, -31680, 31680);
+    } else if (word == "cellx") {
+        m_cellDef.right = std::clamp(param, -31680, 31680);
+        if (m_rowDef.size() < RtfReader::kMaxColumns)
+            m_rowDef.append(m_cellDef);
+        m_cellDef = CellDef();
+        m_border = nullptr;
+    } else if (word == "clbrdrt" || word == "clbrdrl" || word == "clbrdrb" || word == "clbrdrr") {
+        const int side = word == "clbrdrt" ? 0 : word == "clbrdrl" ? 1 : word == "clbrdrb" ? 2 : 3;
+        m_border = &m_cellDef.borders[size_t(side)];
+        *m_border = Border();
+        m_border->set = true;
+    } else if (word.startsWith("brdr") || word == "trbrdrt" || word == "trbrdrl" ||
+               word == "trbrdrb" || word == "trbrdrr" || word == "trbrdrh" || word == "trbrdrv") {
+        if (word.startsWith("tr") || word == "brdrt" || word == "brdrl" || word == "brdrb" ||
+            word == "brdrr" || word == "brdrbtw" || word == "brdrbar" || word == "brdrbox") {
+            m_border = nullptr; // the row's or a paragraph's border: not a cell's
+        } else if (m_border) {
+            if (word == "brdrnone" || word == "brdrnil" || word == "brdrtbl")
+                m_border->set = false;
+            else if (word == "brdrw")
+                m_border->width = std::clamp(param, 0, 255);
+            else if (word == "brdrcf")
+                m_border->color = std::max(param, 0);
+            else if (word == "brdrdot")
+                m_border->style = QTextFrameFormat::BorderStyle_Dotted;
+            else if (word == "brdrdash" || word == "brdrdashsm")
+                m_border->style = QTextFrameFormat::BorderStyle_Dashed;
+            else if (word == "brdrdb")
+                m_border->style = QTextFrameFormat::BorderStyle_Double;
+        }
+    } else if (word == "clcbpat") {
+        m_cellDef.background = std::max(param, 0);
+    } else if (word == "clcfpat") {
+        m_cellDef.foreground = std::max(param, 0);
+    } else if (word == "clshdng") {
+        m_cellDef.shading = std::clamp(param, 0, 10000);
+    } else if (word == "intbl") {
+        m_state.inTable = true;
+    } else if (word == "itap") {
+        m_state.inTable = hasParam && param > 0;
+    } else if (word == "cell") {
+        if (m_fallbackLeft > 0) {
+            --m_fallbackLeft;
+        } else if (m_state.dest == Destination::Body) {
+            flush(); // text before it outside the table ends the table first
+            if (m_state.inTable || m_table)
+                cell();
+            else
+                text(QLatin1Char('\t')); // a cell outside any table: its text, apart
+        }
+    } else if (word == "row") {
+        if (m_fallbackLeft > 0)
+            --m_fallbackLeft;
+        else if (m_state.dest == Destination::Body) {
+            flush();
+            row();
+        }
+    } else if (word == "nestcell") {
+        text(QLatin1Char('\t')); // a table in a cell: its cells apart, in the outer cell
+    } else if (word == "nestrow") {
+        if (m_fallbackLeft > 0)
+            --m_fallbackLeft;
+        else
+            paragraph();
+    } else {
+        return false;
+    }
+    return true;
+}
+
+//
+// Qt finds a table's cells again after every change to its rows or its cells' formats, at a
+// cost that grows with the table. So the cells' formats are set once, when the table ends,
+// and a very long table goes on as a table of its own after kMaxTableRows rows or
+// kMaxTableCells cells: the work stays in proportion to the cells.
+
+// Counts cells made against the text limit, each as kCellCharacters characters: laying out
+// a cell costs far more than a character, and a table of empty cells is bounded all the same.
+bool Reader::countCells(qint64 cells)
+{
+    const qint64 cost = cells * RtfReader::kCellCharacters;
+    if (m_outcome.textCharacters + cost > m_limits.maxTextCharacters) {
+        m_outcome.textLimitReached = true;
+        m_stopped = true;
+        return false;
+    }
+    m_outcome.textCharacters += cost;
+    return true;
+}
+
+// The row m_row is in use: it and every column up to columns are there.
+bool Reader::useRow(int columns)
+{
+    columns = std::clamp(columns, 1, RtfReader::kMaxColumns);
+    if (m_row >= m_rowsUsed && m_rowsUsed > 0 &&
+        (m_rowsUsed >= kMaxTableRows ||
+         qint64(m_rowsUsed + 1) * std::max(columns, m_table->columns()) > kMaxTableCells)) {
+        finishTable();
+        m_cursor = m_table->lastCursorPosition();
+        m_cursor.movePosition(QTextCursor::NextBlock);
+        m_table = nullptr;
+        startTable();
+    }
+    if (m_table->columns() < columns) {
+        if (!countCells(qint64(columns - m_table->columns()) * std::max(m_rowsUsed, 1)))
+            return false;
+        m_table->appendColumns(columns - m_table->columns());
+    }
+    if (m_row >= m_rowsUsed) {
+        if (!countCells(qint64(m_row + 1 - m_rowsUsed) * m_table->columns()))
+            return false;
+        m_rowsUsed = m_row + 1;
+    }
+    if (m_table->rows() < m_rowsUsed)
+        m_table->appendRows(m_rowsUsed - m_table->rows());
+    return true;
+}
+
+// Moves the cursor into the table or out of it, as the text to come needs.
+void Reader::place(bool inTable)
+{
+    if (!inTable) {
+        if (m_table)
+            endTable();
+        return;
+    }
+    if (!m_table)
+        startTable();
+    if (m_cellPlaced || m_stopped)
+        return;
+    if (!useRow(m_col + 1))
+        return;
+    m_cursor = m_table->cellAt(m_row, m_col).lastCursorPosition();
+    m_cellPlaced = true;
+}
+
+void Reader::startTable()
+{
+    QTextTableFormat format;
+    format.setBorder(0);
+    format.setBorderCollapse(true);
+    format.setCellSpacing(0);
+    format.setCellPadding(3);
+    format.setAlignment(Qt::AlignLeft);
+    const int columns = std::clamp(int(m_rowDef.size()), 1, RtfReader::kMaxColumns);
+    m_table = m_cursor.insertTable(1, columns, format);
+    // The table stands where the empty paragraph it was put in stood, not below it.
+    const QTextBlock before = m_table->firstCursorPosition().block().previous();
+    if (before.isValid() && before.length() == 1 && before.previous().isValid() &&
+        !QTextCursor(before.previous()).currentTable()) {
+        QTextCursor merge(before);
+        merge.deletePreviousChar();
+    }
+    m_row = m_rowsUsed = 0;
+    m_cellPlaced = false;
+    m_rowFormats.clear();
+    m_rowDefs.clear();
+}
+
+void Reader::endTable()
+{
+    finishTable();
+    // What follows the table goes in the paragraph after it.
+    m_cursor = m_table->lastCursorPosition();
+    m_cursor.movePosition(QTextCursor::NextBlock);
+    m_table = nullptr;
+    m_row = m_col = 0;
+    m_cellPlaced = false;
+    m_rowInProgress = false;
+}
+
+void Reader::cell()
+{
+    flush();
+    place(true);
+    if (m_stopped)
+        return;
+    endParagraph();
+    m_cursor.setBlockFormat(blockFormatOf(m_state));
+    m_rowInProgress = true;
+    if (m_col + 1 < RtfReader::kMaxColumns) {
+        ++m_col;
+        m_cellPlaced = false;
+    } else {
+        // Cells past the last column share it, their text apart.
+        m_cursor.insertText(QStringLiteral("\t"), formatOf(m_state));
+    }
+}
+
+void Reader::row()
+{
+    if (!m_table && !m_rowInProgress && !m_state.inTable) {
+        paragraph(); // a row outside any table: a paragraph, as before
+        return;
+    }
+    flush();
+    if (!m_table)
+        startTable();
+    // Every cell the row defines or fills is there, empty or not.
+    if (!useRow(std::max<int>(m_col + (m_cellPlaced ? 1 : 0), m_rowDef.size())))
+        return;
+    // The row's look, kept for when the table ends; rows alike share one.
+    if (m_rowDefs.isEmpty() || m_rowDefs.last().cells != m_rowDef ||
+        m_rowDefs.last().left != m_rowLeft)
+        m_rowDefs.append({m_rowDef, m_rowLeft});
+    m_rowFormats.resize(m_row + 1, -1);
+    m_rowFormats[m_row] = int(m_rowDefs.size()) - 1;
+    ++m_row;
+    m_col = 0;
+    m_cellPlaced = false;
+    m_rowInProgress = false;
+    if (m_haveOuterLook) {
+        m_state.copyLook(m_outerLook);
+        m_haveOuterLook = false;
+    }
+}
+
+// The cells take their borders and shading, the table its columns'
+// widths from the first row that gives them.
+void Reader::finishTable()
+{
+    const int columns = m_table->columns();
+
+    struct Pending
+    {
+        QTextTableCell cell;
+        const CellDef *def;
+    };
+    QList<Pending> pending;
+    for (int r = 0; r < m_rowFormats.size(); ++r) {
+        const int index = m_rowFormats.at(r);
+        if (index < 0)
+            continue;
+        const QList<CellDef> &defs = m_rowDefs.at(index).cells;
+        for (int c = 0; c < std::min<int>(defs.size(), columns); ++c)
+            pending.append({m_table->cellAt(r, c), &defs.at(c)});
+    }
+    for (const Pending &p : pending) {
+        const CellDef &def = *p.def;
+        QTextTableCellFormat f = p.cell.format().toTableCellFormat();
+        const auto sideOf = [&](const Border &b, auto setWidth, auto setBrush, auto setStyle) {
+            const QColor colour = colorAt(b.color).isValid() ? colorAt(b.color) : QColor(Qt::black);
+            (f.*setWidth)(b.set ? std::max(1.0, pixelsOfTwips(b.width)) : 0.0);
+            (f.*setBrush)(colour);
+            (f.*setStyle)(b.style);
+        };
+        sideOf(def.borders[0], &QTextTableCellFormat::setTopBorder,
+               &QTextTableCellFormat::setTopBorderBrush, &QTextTableCellFormat::setTopBorderStyle);
+        sideOf(def.borders[1], &QTextTableCellFormat::setLeftBorder,
+               &QTextTableCellFormat::setLeftBorderBrush,
+               &QTextTableCellFormat::setLeftBorderStyle);
+        sideOf(def.borders[2], &QTextTableCellFormat::setBottomBorder,
+               &QTextTableCellFormat::setBottomBorderBrush,
+               &QTextTableCellFormat::setBottomBorderStyle);
+        sideOf(def.borders[3], &QTextTableCellFormat::setRightBorder,
+               &QTextTableCellFormat::setRightBorderBrush,
+               &QTextTableCellFormat::setRightBorderStyle);
+        // Shading: the pattern colour over the cell's colour, in the share \clshdng gives.
+        const QColor back = colorAt(def.background);
+        if (def.shading > 0) {
+            const QColor fore =
+                colorAt(def.foreground).isValid() ? colorAt(def.foreground) : QColor(Qt::black);
+            const QColor under = back.isValid() ? back : QColor(Qt::white);
+            const double s = def.shading / 10000.0;
+            f.setBackground(QColor::fromRgbF(float(under.redF() * (1 - s) + fore.redF() * s),
+                                             float(under.greenF() * (1 - s) + fore.greenF() * s),
+                                             float(under.blueF() * (1 - s) + fore.blueF() * s)));
+        } else if (back.isValid()) {
+            f.setBackground(back);
+        }
+        QTextTableCell cell = p.cell;
+        cell.setFormat(f);
+    }
+
+    // Widths from the right edges of the cells, when a row defines them.
+    for (const RowDef &row : m_rowDefs) {
+        if (row.cells.isEmpty())
+            continue;
+        QList<QTextLength> widths;
+        int left = row.left;
+        for (int c = 0; c < columns; ++c) {
+            const int right = c < row.cells.size() ? row.cells.at(c).right : 0;
+            if (c < row.cells.size() && right > left)
+                widths.append(QTextLength(QTextLength::FixedLength, pixelsOfTwips(right - left)));
+            else
+                widths.append(QTextLength(QTextLength::VariableLength, 0));
+            left = std::max(left, right);
+        }
+        QTextTableFormat tf = m_table->format();
+        tf.setColumnWidthConstraints(widths);
+        m_table->setFormat(tf);
+        break;
+    }
+    m_rowFormats.clear();
+    m_rowDefs.clear();
+}
+
+} // namespace RtfReading
