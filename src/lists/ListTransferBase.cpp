@@ -134,6 +134,13 @@ void ListTransferBase::connectControls(const std::function<void()> &actionClick)
                      [this] { Form::guarded([this] { Dir1_Change(); }); });
     QObject::connect(FileList, &QListWidget::itemSelectionChanged, &m_form,
                      [this] { Form::guarded([this] { FileList_Click(); }); });
+    // A file clicked with the mouse proposes its name, and the keyboard goes with it to the
+    // name, so that what the user types next replaces the proposal. The arrow keys still walk
+    // the list.
+    QObject::connect(FileList, &QListWidget::itemClicked, &m_form, [this] {
+        if (!FileList->selectedName().isEmpty() && txtName->isVisible() && txtName->isEnabled())
+            txtName->setFocus(Qt::MouseFocusReason);
+    });
     m_form.onClick(m_action, actionClick);
     m_form.onClick(cmdHelp, [] { HtmlHelp(helpTopic()); });
     m_form.onClick(cmdback, [this] { cmdback_Click(); });
