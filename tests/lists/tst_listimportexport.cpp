@@ -252,7 +252,7 @@ private Q_SLOTS:
         QCOMPARE(f.FileList->count(), 3);
 
         // A click on a file proposes its name, all selected, so that a name typed into the
-        // box (clicked into with the mouse, or reached with Tab) replaces it.
+        // box (straight away, clicked into with the mouse, or reached with Tab) replaces it.
         clickRow(f.FileList, "b list");
         QCOMPARE(f.txtName->text(), QStringLiteral("b list"));
         QCOMPARE(f.txtName->selectedText(), QStringLiteral("b list"));
@@ -267,6 +267,16 @@ private Q_SLOTS:
         QVERIFY(f.txtName->selectedText().isEmpty());
         clickRow(f.FileList, "c list");
         QCOMPARE(f.txtName->selectedText(), QStringLiteral("c list"));
+        // Typing straight after the click goes into the name, replacing the proposal; the
+        // arrow keys still walk the file list.
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(f.txtName));
+        QTRY_COMPARE(f.txtName->selectedText(), QStringLiteral("c list"));
+        QTest::keyClicks(QApplication::focusWidget(), "week 3");
+        QCOMPARE(f.txtName->text(), QStringLiteral("week 3"));
+        f.FileList->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(f.FileList, Qt::Key_Up);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(f.FileList));
+        QCOMPARE(f.txtName->text(), QStringLiteral("b list"));
     }
 
     // A location that cannot be read leaves everything where it was.
