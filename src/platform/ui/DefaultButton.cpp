@@ -57,8 +57,8 @@ private:
     }
 
     // True for a key press no control may see: the auto-repeat of a key that presses buttons,
-    // at a button or a message box, and Space at a button of a screen that the program gave
-    // the focus to.
+    // at a button or a message box, and Space at a button that the program gave the focus to
+    // on a screen with a default button.
     static bool keyTaken(QObject *watched, const QKeyEvent *key)
     {
         if (!pressKey(key->key()))
@@ -69,8 +69,10 @@ private:
         if (!button || key->key() != Qt::Key_Space || button->isCheckable() ||
             DefaultButton::focusedByUser(button))
             return false;
+        // As with Enter: on a screen without a default button the focused button takes it
+        // however it got the focus (the about box gives its OK button the focus for that).
         const Form *form = formOf(button);
-        return form && button != form->defaultButton();
+        return form && form->defaultButton() && button != form->defaultButton();
     }
 
     static const Form *formOf(const QWidget *w)

@@ -8,9 +8,10 @@
 // a default button the focused button takes Enter however it got the focus (the about box
 // gives its OK button the focus so that Enter closes it).
 //
-// Space on a screen follows the same idea everywhere: a button the program gave the focus to
-// (a game gives Help the focus while the characters come in) takes no Space until the user
-// puts the focus there; the screen's default button and check and option boxes still do.
+// Space follows the same rule: on a screen with a default button, a button the program gave
+// the focus to (a game gives Help the focus while the characters come in) takes no Space
+// until the user puts the focus there; the default button and check and option boxes still
+// do.
 //
 // A key held down is one press: its auto-repeat presses no button again, neither through
 // Enter on a screen nor on a button or in a message box.
