@@ -267,16 +267,16 @@ private Q_SLOTS:
         QVERIFY(f.txtName->selectedText().isEmpty());
         clickRow(f.FileList, "c list");
         QCOMPARE(f.txtName->selectedText(), QStringLiteral("c list"));
-        // Typing straight after the click goes into the name, replacing the proposal; the
-        // arrow keys still walk the file list.
-        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(f.txtName));
-        QTRY_COMPARE(f.txtName->selectedText(), QStringLiteral("c list"));
-        QTest::keyClicks(QApplication::focusWidget(), "week 3");
-        QCOMPARE(f.txtName->text(), QStringLiteral("week 3"));
-        f.FileList->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(f.FileList, Qt::Key_Up);
+        // The arrow keys walk the file list; typing straight away goes into the name,
+        // replacing the proposal.
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(f.FileList));
+        QTest::keyClick(f.FileList, Qt::Key_Up);
         QCOMPARE(f.txtName->text(), QStringLiteral("b list"));
+        QTest::keyClicks(f.FileList, "week 3");
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(f.txtName));
+        QTest::qWait(20);
+        QTest::keyClicks(f.txtName, "!");
+        QCOMPARE(f.txtName->text(), QStringLiteral("week 3!"));
     }
 
     // A location that cannot be read leaves everything where it was.
