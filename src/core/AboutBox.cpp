@@ -154,11 +154,15 @@ void AboutBox::keyPressEvent(QKeyEvent *event)
     switch (event->key()) {
     case Qt::Key_Escape:
         // Escape closes the box, as it closes every other box a child meets.
-        cmdOK->click();
+        if (!event->isAutoRepeat())
+            cmdOK->click();
         return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        // Enter presses the button that has the focus, else Sys Info, the default button.
+        // Enter presses the button that has the focus, else Sys Info, the default button;
+        // held down, it presses once.
+        if (event->isAutoRepeat())
+            return;
         if (auto *button = qobject_cast<QPushButton *>(focusWidget()))
             button->click();
         else

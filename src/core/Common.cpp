@@ -82,6 +82,14 @@ void LoadCharacters()
     }
 }
 
+QString CharacterFilesMissingText(const QString &description)
+{
+    return QStringLiteral("A file the characters need is missing or damaged: ") +
+           description.trimmed() +
+           QStringLiteral(". The installation did not complete properly. Please reinstall "
+                          "Quorbel, or ask the person who looks after this computer to do so.");
+}
+
 void GetCharacters()
 {
     for (int i = 0; i < 3; ++i)

@@ -125,6 +125,10 @@ inline constexpr std::array<CharacterFile, 3> kCharacterFiles{
 // error of whatever fails (91 when objAgent is not set); the characters loaded before the
 // failure stay loaded.
 void LoadCharacters();
+// The box for a character whose files are missing or damaged (the engine's error
+// AgentError::CharacterNotFound, whose description names what could not be read): what is
+// missing and what to do.
+QString CharacterFilesMissingText(const QString &description);
 // Takes hold of the three characters objAgent has loaded, loading nothing.
 void GetCharacters();
 // Whether objAgent holds all three characters (false when it is not set).

@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QTimer>
 #include <QTreeWidgetItem>
 
@@ -164,6 +165,40 @@ int position(const LessonCreator &f, const QString &text)
     return text == QLatin1String("last") ? f.lvw->rowCount() : text.toInt();
 }
 
+// The action list the run opens may be as tall as the screen: on a small screen it would lie
+// over Exit Demo, the one control the author needs while the run lasts. It is cut short above
+// the button, or below it, or moved to its side, whichever leaves the most of it.
+void keepListOffExitDemo(LessonCreator &f)
+{
+    QWidget *list = f.cboAction->view()->window();
+    if (!list || list == f.window() || !list->isVisible())
+        return;
+    const QRect exit(f.cmdDemo->mapToGlobal(QPoint(0, 0)), f.cmdDemo->size());
+    const QRect now = list->geometry();
+    if (exit.isEmpty() || !list->frameGeometry().intersects(exit))
+        return;
+    const int gap = 4;
+    QRect above = now, below = now, beside = now;
+    above.setBottom(exit.top() - gap);
+    below.setTop(exit.bottom() + gap);
+    if (exit.left() - gap - now.width() >= 0)
+        beside.moveRight(exit.left() - gap);
+    else
+        beside.moveLeft(exit.right() + gap);
+    const QScreen *screen = f.cboAction->screen();
+    QRect best;
+    for (QRect r : {above, below, beside}) {
+        if (screen)
+            r &= screen->availableGeometry();
+        if (r.height() * r.width() > best.height() * best.width() && !r.intersects(exit))
+            best = r;
+    }
+    if (best.isEmpty())
+        return;
+    list->setGeometry(best);
+    f.cboAction->view()->scrollTo(f.cboAction->view()->currentIndex());
+}
+
 void screenChange(LessonCreator &f, const QString &op, const QString &control,
                   const QStringList &args)
 {
@@ -218,11 +253,13 @@ void screenChange(LessonCreator &f, const QString &op, const QString &control,
         // Like the keystroke, it takes effect when events next run, in the following wait:
         // the first time it opens the action list, the second time it closes it.
         QComboBox *combo = f.cboAction;
-        QTimer::singleShot(0, combo, [combo] {
-            if (combo->view()->isVisible())
+        QTimer::singleShot(0, combo, [&f, combo] {
+            if (combo->view()->isVisible()) {
                 combo->hidePopup();
-            else
+            } else {
                 combo->showPopup();
+                keepListOffExitDemo(f);
+            }
         });
     }
 }

@@ -650,7 +650,8 @@ void LessonPlayer::Form_Unload(int &cancel)
 {
     Q_UNUSED(cancel);
     boolClosing = true;
-    // The clip ends with the player. A browser window it opened stays open.
-    MediaPlayer1->Stop();
-    objBrowser.reset();
+    // Whatever row the lesson was on, and however it ends (Close, its end in a preview, the
+    // closing quiz, a box that ends it), the player takes with it all the lesson opened: the
+    // clip stops, the page windows close, and the picture, document and background go.
+    closeWhatTheLessonOpened();
 }

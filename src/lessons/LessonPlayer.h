@@ -9,7 +9,8 @@
 // Media rows show a clip in the right half of the screen (sound only plays unseen), a
 // picture in its brown frame in the top right corner, a document in the large pane, a
 // background behind everything, and a web page in a browser window of its own; a pause holds
-// the lesson, Merlin hidden, while that window is open, until Continue closes it.
+// the lesson, Merlin hidden, while that window is open, until Continue closes it. When the
+// player goes, all of it goes with it: the clip stops and every page window closes.
 
 #include "platform/agent/Agent.h"
 #include "platform/ui/Form.h"
@@ -17,6 +18,7 @@
 #include <QPointer>
 #include <QStringList>
 #include <memory>
+#include <vector>
 
 class BrowserWindow;
 class MediaPlayer;
@@ -103,6 +105,8 @@ private:
     void clearPictureRow();
     void documentRow(const QString &payload);
     void webRow(const QString &payload);
+    // Closes what the lesson opened outside the screen (its page windows, its clip).
+    void closeWhatTheLessonOpened();
     Outcome pauseRow();
     void cmdContinue_Click();
     // The file a media row names in the lesson folder; a payload that is not a bare file
@@ -141,6 +145,8 @@ private:
     QStringList strFacts;
     RequestPtr objLessonRequest;
     std::shared_ptr<BrowserWindow> objBrowser;
+    // Every page window the lesson opened: they close with the player.
+    std::vector<std::shared_ptr<BrowserWindow>> m_pages;
     bool boolContinue = false;
     bool boolClosing = false;
     QString m_damage;

@@ -27,6 +27,7 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -235,8 +236,10 @@ void LessonPlayer::webRow(const QString &payload)
         Dialogs::instance().MsgBox(WebAddress::refusalText(payload), vbOKOnly);
         return;
     }
-    // Every web row opens a window of its own; an earlier one stays open.
+    // Every web row opens a window of its own; an earlier one stays open until the lesson
+    // closes.
     objBrowser = BrowserWindow::create();
+    m_pages.push_back(objBrowser);
     const QString unavailable = objBrowser->unavailable();
     if (!unavailable.isEmpty()) {
         // No program to show web pages with: the box for missing media says what is missing,
@@ -302,4 +305,27 @@ void LessonPlayer::cmdContinue_Click()
     }
     boolContinue = true;
     cmdContinue->hide();
+}
+
+void LessonPlayer::closeWhatTheLessonOpened()
+{
+    // A page window has no close button where no window manager draws one: left open, it
+    // would stand in front of the menu for good.
+    for (const std::shared_ptr<BrowserWindow> &page : std::exchange(m_pages, {})) {
+        if (!page || !page->isOpen())
+            continue;
+        try {
+            page->Quit();
+        } catch (const RuntimeError &) {
+            // Gone by itself meanwhile.
+        }
+    }
+    objBrowser.reset();
+    MediaPlayer1->Stop();
+    MediaPlayer1->hide();
+    img->hide();
+    img->clear();
+    frame->hide();
+    txtBigFact->hide();
+    Bground->clear();
 }

@@ -5,6 +5,7 @@
 #include "lessons/LessonPicture.h"
 #include "lessons/LessonRowDialog.h"
 #include "platform/files/PathResolver.h"
+#include "platform/files/RegularFile.h"
 #include "platform/files/TextFile.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FileDialogs.h"
@@ -20,6 +21,7 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <functional>
+#include <unistd.h>
 
 namespace {
 
@@ -459,20 +461,43 @@ QString LessonRowList::pickFile(FileKind kind)
     // A metafile would only fail when the lesson plays: said now, while the author can still
     // pick another picture. Known by its ending or by its first bytes.
     if ((kind == FileKind::PictureOrDocument || kind == FileKind::Background) &&
-        !isDocumentName(bare) && isMetafileChoice(chosen)) {
-        Dialogs::instance().MsgBox(metafileMessage(bare));
-        return {};
+        !isDocumentName(bare)) {
+        const QString problem = pictureChoiceProblem(chosen);
+        if (!problem.isEmpty()) {
+            Dialogs::instance().MsgBox(problem);
+            return {};
+        }
     }
     return chosen;
 }
 
-bool LessonRowList::isMetafileChoice(const QString &path)
+QString LessonRowList::pictureChoiceProblem(const QString &path)
 {
+    const QString bare = LessonFile::bareFileName(path);
     for (const char *ext : {".wmf", ".emf"})
         if (path.endsWith(QLatin1String(ext), Qt::CaseInsensitive))
-            return true;
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) && LessonPicture::isMetafile(file.peek(64));
+            return metafileMessage(bare);
+    // The first bytes are read through the file layer's open, which never waits: a FIFO
+    // named like a picture would otherwise hold the window until something wrote into it.
+    const RegularFile::Opened opened = RegularFile::open(QFile::encodeName(path).constData());
+    if (opened.outcome == RegularFile::Outcome::NotAFile)
+        return notAFileMessage(bare);
+    // A file that cannot be read now is named when the lesson is saved and it is copied.
+    if (opened.outcome != RegularFile::Outcome::Opened)
+        return {};
+    QFile file;
+    if (!file.open(opened.fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(opened.fd);
+        return {};
+    }
+    return LessonPicture::isMetafile(file.read(64)) ? metafileMessage(bare) : QString();
+}
+
+QString LessonRowList::notAFileMessage(const QString &fileName)
+{
+    return QStringLiteral("\"%1\" is not a file, so it cannot be shown as a picture. Please "
+                          "choose a picture file instead.")
+        .arg(fileName);
 }
 
 QString LessonRowList::metafileMessage(const QString &fileName)

@@ -185,9 +185,12 @@ public:
     static bool isPlaylistName(const QString &fileName);
     static QString playlistMessage(const QString &fileName);
     // A picture that is a Windows metafile (by its ending, or by its bytes when it can be
-    // read) is refused when it is picked: the lesson player cannot show one.
-    static bool isMetafileChoice(const QString &path);
+    // read) is refused when it is picked: the lesson player cannot show one. Nor is a FIFO, a
+    // device or a socket under a picture's name a picture: it is refused as not a file,
+    // without waiting on it. The message to show, or empty when the picture may be added.
+    static QString pictureChoiceProblem(const QString &path);
     static QString metafileMessage(const QString &fileName);
+    static QString notAFileMessage(const QString &fileName);
     static QString cannotEditMessage();
 
 Q_SIGNALS:

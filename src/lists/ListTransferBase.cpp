@@ -13,7 +13,9 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/GraphicalButton.h"
 
+#include <QCoreApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -54,7 +56,8 @@ protected:
             m_box->text() == m_box->property(kProposedName).toString()) {
             // After the mouse press that gave the focus, which puts the cursor where it fell.
             QTimer::singleShot(0, m_box, [box = QPointer<QLineEdit>(m_box)] {
-                if (box)
+                // Unless typing has already replaced the proposal.
+                if (box && box->text() == box->property(kProposedName).toString())
                     box->selectAll();
             });
         }
@@ -63,6 +66,47 @@ protected:
 
 private:
     QLineEdit *m_box;
+};
+
+// Typing in the file list once a file is chosen goes into "Save as", as if the box had been
+// clicked: it replaces the proposed name, or goes on from the end of a name the user typed.
+// The arrow keys and the other keys that move go on walking the list.
+class TypingGoesToTheName : public QObject
+{
+public:
+    TypingGoesToTheName(FileBox *list, QLineEdit *name)
+        : QObject(list)
+        , m_list(list)
+        , m_name(name)
+    {
+        list->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != m_list || event->type() != QEvent::KeyPress)
+            return false;
+        auto *key = static_cast<QKeyEvent *>(event);
+        const QString text = key->text();
+        if (text.isEmpty() || !text.at(0).isPrint() ||
+            (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) ||
+            m_list->selectedName().isEmpty() || !m_name->isVisible() || !m_name->isEnabled())
+            return false;
+        m_name->setFocus(Qt::OtherFocusReason);
+        if (m_name->text() == m_name->property(kProposedName).toString())
+            m_name->selectAll();
+        else
+            m_name->end(false);
+        QKeyEvent typed(key->type(), key->key(), key->modifiers(), text, key->isAutoRepeat(),
+                        ushort(key->count()));
+        QCoreApplication::sendEvent(m_name, &typed);
+        return true;
+    }
+
+private:
+    FileBox *m_list;
+    QLineEdit *m_name;
 };
 } // namespace
 
@@ -134,6 +178,7 @@ void ListTransferBase::connectControls(const std::function<void()> &actionClick)
                      [this] { Form::guarded([this] { Dir1_Change(); }); });
     QObject::connect(FileList, &QListWidget::itemSelectionChanged, &m_form,
                      [this] { Form::guarded([this] { FileList_Click(); }); });
+    new TypingGoesToTheName(FileList, txtName);
     m_form.onClick(m_action, actionClick);
     m_form.onClick(cmdHelp, [] { HtmlHelp(helpTopic()); });
     m_form.onClick(cmdback, [this] { cmdback_Click(); });

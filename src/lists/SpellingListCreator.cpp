@@ -390,7 +390,9 @@ bool SpellingListCreator::eventFilter(QObject *watched, QEvent *event)
         auto *key = static_cast<QKeyEvent *>(event);
         if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
             key->modifiers() == Qt::NoModifier) {
-            Command1->click();
+            // Held down, it presses once.
+            if (!key->isAutoRepeat())
+                Command1->click();
             return true;
         }
     }

@@ -281,7 +281,16 @@ void MainMenu::Form_Activate()
             return;
         if (!statement([this] {
                 Common::objAgent = Agent1();
-                Common::LoadCharacters();
+                try {
+                    Common::LoadCharacters();
+                } catch (const RuntimeError &e) {
+                    if (e.number() != AgentError::CharacterNotFound)
+                        throw;
+                    // A character's files missing or damaged: the box says which file and
+                    // what to do, and the menu goes on without the characters.
+                    Dialogs::instance().MsgBox(Common::CharacterFilesMissingText(e.description()),
+                                               vbOKOnly | vbCritical);
+                }
             }))
             return;
     }

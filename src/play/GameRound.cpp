@@ -28,3 +28,20 @@ std::unique_ptr<GameRound> GameRound::create(const QString &gameKind, GameScreen
     Q_UNUSED(screen);
     return nullptr;
 }
+
+void GameRound::answering(const QString &answer, const RequestPtr &lastRequest)
+{
+    m_answered = answer;
+    m_answer = lastRequest;
+}
+
+bool GameRound::stillAnswering() const
+{
+    return m_answer && !m_answer->isFinished() && answerNow() == m_answered;
+}
+
+void GameRound::forgetAnswer()
+{
+    m_answer.reset();
+    m_answered.clear();
+}

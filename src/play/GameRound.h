@@ -25,6 +25,8 @@
 //                          when the game was stopped (the list too short).
 //   go()                   GO (the button, Enter, or the characters' "go" command), after the
 //                          screen has disabled GO, Hint, Pass and Replay and emptied lblHint.
+//                          Not called while the characters still answer a try of the very
+//                          answer GO would judge (see answering() below).
 //   pass(), hint(), replay()   the buttons Pass, Hint and Replay.
 //   column()               the kind's column of the reward rules (GameScores.h).
 //
@@ -52,6 +54,7 @@
 // into speech through Common::speechSafe() so that it cannot add speech tags.
 
 #include "GameScores.h"
+#include "platform/agent/Agent.h"
 
 #include <QString>
 #include <QStringList>
@@ -94,6 +97,23 @@ public:
 
     GameScreen &screen() const { return m_screen; }
 
+    // A try answered with the question left open (one player's miss, an answer that is not a
+    // number): the characters' answer is queued and GO is enabled again at once. While that
+    // answer is still being said, GO on the same answer does nothing: a held or hammered
+    // Enter would otherwise queue the same answer again and again, each judged anew. Another
+    // answer is a new try, judged at once.
+    //
+    // The answer GO would judge now, as one text; kinds that never leave a question open
+    // after a try keep the empty text.
+    virtual QString answerNow() const { return {}; }
+    // The round notes the try it has just answered: what was judged, who answers and the
+    // requests of the answer (the last one ends it).
+    void answering(const QString &answer, const RequestPtr &lastRequest);
+    // True while the noted answer is still being said and GO would judge the same answer.
+    bool stillAnswering() const;
+    // The next try (or a pass) leaves the noted one behind.
+    void forgetAnswer();
+
     // The round for this game kind ("Spelling", "Quiz", "Math"), or null for a kind the game
     // cannot play.
     static std::unique_ptr<GameRound> create(const QString &gameKind, GameScreen &screen);
@@ -103,4 +123,6 @@ public:
 
 private:
     GameScreen &m_screen;
+    QString m_answered;
+    RequestPtr m_answer;
 };

@@ -17,6 +17,13 @@
 
 void GameScreen::cmdGo_Click()
 {
+    if (m_round) {
+        // The characters are still answering this very answer: pressing GO again changes
+        // nothing.
+        if (m_round->stillAnswering())
+            return;
+        m_round->forgetAnswer();
+    }
     setAnswerButtons(false);
     lblHint->clear();
     if (m_round)
@@ -25,8 +32,10 @@ void GameScreen::cmdGo_Click()
 
 void GameScreen::cmdPass_Click()
 {
-    if (m_round)
+    if (m_round) {
+        m_round->forgetAnswer();
         m_round->pass();
+    }
 }
 
 void GameScreen::cmdHint_Click()

@@ -23,6 +23,17 @@ MathGameRound::MathGameRound(GameScreen &screen)
     // Enter in any of the fraction boxes presses GO, the screen's default button.
 }
 
+QString MathGameRound::answerNow() const
+{
+    // The boxes the question shows, as one text: a box left as it was keeps its part.
+    const GameScreen &s = screen();
+    QStringList parts;
+    for (const QLineEdit *box :
+         {s.txtAnswer, s.txtAnswerWhole, s.txtAnswerNumerator, s.txtAnswerDenom})
+        parts << (box->isHidden() ? QString() : box->text());
+    return parts.join(QLatin1Char('\n'));
+}
+
 const RewardColumn &MathGameRound::column() const
 {
     return RewardColumn::of(RoundKind::Math);
@@ -198,6 +209,7 @@ void MathGameRound::go()
         traceStartup(result.outcome == MathAnswer::Outcome::NearlyRight ? "math-nearly-right"
                                                                         : "math-not-a-number");
         s.objGameRequest = asker.Speak(result.message);
+        answering(answerNow(), s.objGameRequest);
         reopen();
         return;
     case MathAnswer::Outcome::Right:
@@ -218,8 +230,10 @@ void MathGameRound::go()
         asker.Speak(QStringLiteral("Sorry ") + name + QStringLiteral(". Try again"));
         asker.Play(QStringLiteral("Read"));
         asker.balloon().setVisible(false);
-        asker.Speak(QStringLiteral("What is ") + Common::speechSafe(m_line.strQuestion) +
-                    QStringLiteral("?"));
+        const RequestPtr question =
+            asker.Speak(QStringLiteral("What is ") + Common::speechSafe(m_line.strQuestion) +
+                        QStringLiteral("?"));
+        answering(answerNow(), question);
         reopen();
         return;
     }

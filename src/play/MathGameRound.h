@@ -32,6 +32,7 @@ public:
     void startFirstQuestion() override;
 
     void go() override;
+    QString answerNow() const override;
     void pass() override;
     void replay() override;
 

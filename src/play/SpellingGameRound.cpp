@@ -37,6 +37,11 @@ SpellingGameRound::SpellingGameRound(GameScreen &screen)
     });
 }
 
+QString SpellingGameRound::answerNow() const
+{
+    return screen().txtAnswer->text();
+}
+
 const RewardColumn &SpellingGameRound::column() const
 {
     return RewardColumn::of(RoundKind::Spelling);
@@ -159,6 +164,7 @@ void SpellingGameRound::go()
         asker.balloon().setVisible(false);
         s.objGameRequest = asker.Speak(SpellingRound::Retry(m_spoken));
         traceWhenSaid(s.objGameRequest);
+        answering(typed, s.objGameRequest);
         s.lblHint->setText(SpellingRound::AutomaticHint(typed, strCurWord));
         s.setAnswerButtons(true);
         SpellingRound::RecordMiss(s.boolReviewing ? strReviewMissed : strReviewWords, m_line);

@@ -35,6 +35,7 @@ public:
     void startFirstQuestion() override;
 
     void go() override;
+    QString answerNow() const override;
     void pass() override;
     void hint() override;
     void replay() override;

@@ -51,8 +51,9 @@ inner() {
   click 796 308; wait_screen hub 1.4
   tap 918 140; sleep 1
   tap 120 436; xdotool key Down
-  # The proposed name is selected: what is typed replaces it.
-  tap 700 170; type_here "Animals"
+  # Typed straight away, with the keyboard still on the file list, the name replaces the
+  # proposed one.
+  type_here "Animals"
   tap 698 241
   poll_every 0.1 "the imported list" 15 same "$stick/week1" "$lists/Animals"
   close_box

@@ -3,8 +3,8 @@
 # by the guided road: Play Lesson from the main menu with only "Sample Lesson" in the lessons
 # folder; Genie explains it and offers to show how lessons are made; Yes takes him back to a
 # new main menu, to the maintenance hub and its Add Lesson, and the demonstration plays on
-# "Create a Lesson". Pictures while Genie points at the file box, the row dialog and the Cut
-# and Paste menu.
+# "Create a Lesson". Pictures of the action list Genie opens, and while Genie points at the
+# file box, the row dialog and the Cut and Paste menu.
 #   whole: the demonstration plays to its end (a picture of Genie's goodbye and of the
 #          screen after it); then View Demo starts it again and Exit Demo stops it.
 #   short: Exit Demo stops it just after the Cut and Paste menu's picture.
@@ -100,6 +100,8 @@ inner() {
   # starts by itself.
   wait_mark demo-start 1 60
   echo "the guided road reached the demonstration in $(($(date +%s) - t0)) s"
+  # The action list Genie opens, with Exit Demo left free.
+  shot_at 6 lesson-demo-action-list 120
   wait_mark demo-wait 22 240
   shot_at 23 lesson-demo-filebox 60
   wait_mark demo-wait 40 240

@@ -3,8 +3,9 @@
 # of the game: its browser windows live in a program of their own (quorbel-browser), started
 # with the first web page. The lesson's first web row opens a real browser window on a page of
 # a local web server, over the lesson; its pause holds the lesson until Continue closes the
-# window. Its second web row opens another window; then the game dies (killed), and the browser
-# program and its window must go with it.
+# window. Its second web row opens another window, and Close during its pause closes the lesson
+# and the window with it. Played again, the game dies (killed) while the first page shows, and
+# the browser program and its window must go with it.
 # Checked on the way: at the menu no browser program runs and neither the web engine nor
 # OpenGL is mapped into the game; while a page shows they are mapped into the browser program
 # only. Fails on a crash, an error box or a hang. Saves screenshots.
@@ -66,6 +67,27 @@ inner() {
   shot lesson-web-second-page
   [ "$(browser_program)" = "$helper" ] || fail "the second page did not open in the same browser program"
 
+  # Close (at the bottom left) during the second pause: the lesson closes, and so does its
+  # page's window; the main menu shows with nothing over it.
+  click 55 739
+  page2_closed() { ! xdotool search --onlyvisible --name '^The Moon$' >/dev/null 2>&1; }
+  wait_for "the second page's window closed by Close" 30 page2_closed
+  wait_screen menu 2
+  shot lesson-web-closed
+
+  # The lesson once more, and while its first page shows the game dies: its browser program
+  # and the window go with it.
+  keys alt+l
+  wait_for "the lesson chooser" 30 chooser_shown
+  sleep 1
+  click 700 63
+  sleep 0.3
+  click 552 432
+  wait_window page '^Planets of the Sun$' 120
+  helper=$(browser_program)
+  [ -n "$helper" ] || fail "no browser program beside the game while the page shows again"
+  sleep 1
+
   # The game dies: its browser program and the window go with it.
   kill -9 "$pid"
   wait "$pid" 2>/dev/null
@@ -75,9 +97,9 @@ inner() {
     sleep 0.1
   done
   kill -0 "$helper" 2>/dev/null && { kill -9 "$helper"; kill "$server"; echo "$fail_prefix: the browser program outlived the game"; exit 1; }
-  xdotool search --onlyvisible --name '^The Moon$' >/dev/null 2>&1 && { kill "$server"; echo "$fail_prefix: the page's window outlived the game"; exit 1; }
+  xdotool search --onlyvisible --name '^Planets of the Sun$' >/dev/null 2>&1 && { kill "$server"; echo "$fail_prefix: the page's window outlived the game"; exit 1; }
   kill "$server" 2>/dev/null
-  echo "a lesson showed two web pages in the browser program, which ended with the game; screenshots in $shots"
+  echo "a lesson showed two web pages in the browser program, Close took the page's window with the lesson, and the browser program ended with the game; screenshots in $shots"
 }
 run_inner_on_display
 

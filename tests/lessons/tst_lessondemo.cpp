@@ -450,6 +450,16 @@ private Q_SLOTS:
         verifyIdle(f);
     }
 
+    // At every screen size, neither Genie nor the action list the run opens ever covers Exit
+    // Demo (the demo button while the run lasts).
+    void nothingCoversExitDemo_data() { addScreenSizes(); }
+    void nothingCoversExitDemo()
+    {
+        QFETCH(QSize, screen);
+        LessonCreator &f = show();
+        checkGenieKeepsOffExitDemo(f, f.cmdDemo, f.cmdDemo, screen);
+    }
+
     // View Demo with Merlin on the screen: he hides first, and Genie begins only once that
     // request is done.
     void merlinHidesFirst()

@@ -504,10 +504,12 @@ private Q_SLOTS:
         QVERIFY(!player->cmdContinue->isVisible());
     }
 
-    // Close during a pause leaves at once; the window stays open (it is the user's).
+    // Close during a pause leaves at once and closes every page window the lesson opened:
+    // where no window manager draws a title bar, one left open would stand over the menu
+    // with no way to close it.
     void closeDuringAPause()
     {
-        lesson({"<WR>http://example.org/", "<PA>", "<SP>Never"});
+        lesson({"<WR>http://example.org/", "<WR>http://example.org/sun", "<PA>", "<SP>Never"});
         drive([&](LessonPlayer &player) {
             if (player.isPaused() && player.cmdContinue->isVisible())
                 player.cmdClose->click();
@@ -516,7 +518,45 @@ private Q_SLOTS:
         QVERIFY(MainMenu::isLoaded());
         QVERIFY(merlin("Speak").isEmpty());
         QVERIFY(env->dialogs.shown().isEmpty());
-        QCOMPARE(browser->openCount(), 1);
+        QCOMPARE(browser->openCount(), 0);
+        QVERIFY(browser->callLines().contains("Quit:1"));
+        QVERIFY(browser->callLines().contains("Quit:2"));
+    }
+
+    // However the lesson ends, what it opened goes with it: the page windows, whether the
+    // lesson has played to its end and waits for Close, or a preview closes itself at its
+    // end; and the clip stops.
+    void theEndTakesWhatTheLessonOpened_data()
+    {
+        QTest::addColumn<bool>("preview");
+        QTest::newRow("Close after the last row") << false;
+        QTest::newRow("a preview's end") << true;
+    }
+    void theEndTakesWhatTheLessonOpened()
+    {
+        QFETCH(bool, preview);
+        env->media.setMode(FakeMediaEngine::Mode::Manual);
+        media("clip.mpg", "clip");
+        media("sky.png", picture(QSize(40, 30)));
+        media("sun.png", picture(QSize(40, 30)));
+        lesson({"<BG>sky.png", "<PI>sun.png", "<WR>http://example.org/", "<VI>clip.mpg",
+                "<SP>Over it"});
+        LessonPlayer &p = LessonPlayer::instance();
+        if (preview) {
+            p.boolPreview = true;
+            p.startLine = 1;
+            p.endLine = 5;
+        }
+        LessonPlayer *player = play();
+        if (!preview) {
+            QVERIFY(player);
+            QCOMPARE(browser->openCount(), 1);
+            player->cmdClose->click();
+        }
+        QVERIFY(!player || player->isUnloaded());
+        QCOMPARE(browser->openCount(), 0);
+        QVERIFY(env->media.callLines().contains("Stop"));
+        QVERIFY(merlin("Speak").contains("Over it"));
     }
 
     // Only web pages open. An address with no scheme is a web address; anything else is

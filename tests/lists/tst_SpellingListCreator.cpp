@@ -17,6 +17,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
@@ -187,6 +188,19 @@ private Q_SLOTS:
         f.txtNew->setText("dog");
         QTest::keyClick(f.txtNew, Qt::Key_Return);
         QCOMPARE(f.List1->topLevelItemCount(), 2);
+        // Held down, in the word box or the sentence box, Enter adds once.
+        const int shown = int(env->dialogs.shown().size());
+        for (QWidget *box :
+             {static_cast<QWidget *>(f.txtNew), static_cast<QWidget *>(f.txtSentence)}) {
+            f.txtNew->setText(box == f.txtNew ? "fox" : "owl");
+            box->setFocus();
+            for (const bool repeat : {false, true, true, true}) {
+                QKeyEvent held(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r", repeat);
+                QCoreApplication::sendEvent(box, &held);
+            }
+        }
+        QCOMPARE(f.List1->topLevelItemCount(), 4);
+        QCOMPARE(int(env->dialogs.shown().size()), shown);
     }
 
     void saveList_data()

@@ -253,7 +253,7 @@ private Q_SLOTS:
         QCOMPARE(f.FileList->count(), 3);
 
         // A click on a file proposes its name, all selected, so that a name typed into the
-        // box (clicked into with the mouse, or reached with Tab) replaces it.
+        // box (straight away, clicked into with the mouse, or reached with Tab) replaces it.
         clickRow(f.FileList, "b list");
         QCOMPARE(f.txtName->text(), QStringLiteral("b list"));
         QCOMPARE(f.txtName->selectedText(), QStringLiteral("b list"));
@@ -268,6 +268,16 @@ private Q_SLOTS:
         QVERIFY(f.txtName->selectedText().isEmpty());
         clickRow(f.FileList, "c list");
         QCOMPARE(f.txtName->selectedText(), QStringLiteral("c list"));
+        // The arrow keys walk the file list; typing straight away goes into the name,
+        // replacing the proposal.
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(f.FileList));
+        QTest::keyClick(f.FileList, Qt::Key_Up);
+        QCOMPARE(f.txtName->text(), QStringLiteral("b list"));
+        QTest::keyClicks(f.FileList, "week 3");
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(f.txtName));
+        QTest::qWait(20);
+        QTest::keyClicks(f.txtName, "!");
+        QCOMPARE(f.txtName->text(), QStringLiteral("week 3!"));
     }
 
     // A location that cannot be read leaves everything where it was.

@@ -215,16 +215,23 @@ private Q_SLOTS:
         QCOMPARE(env->dialogs.shown().size(), 0);
     }
 
-    // A character whose art cannot be loaded: its box is shown once, the introduction is not
-    // armed (no character would stand waiting on the missing one), the menu is ready, and a
-    // game's road sends the characters that did come away.
+    // A character whose art cannot be loaded: its box, naming the missing file, is shown once
+    // (the program goes on without it), the introduction is not armed (no character would
+    // stand waiting on the missing one), the menu is ready, and a game's road sends the
+    // characters that did come away.
     void introductionNeedsAllThreeCharacters()
     {
         setUpFolder("Intro\r\n\r\nlocal\r\n", nullptr);
         Random::script({0.2});
         env->agents.setMissingFiles({"Genie.acs"});
         MainMenu &menu = showMenu();
-        QCOMPARE(env->dialogs.shown().size(), 1); // the load's box; No goes on
+        QCOMPARE(env->dialogs.shown().size(), 1); // the load's box; the menu goes on
+        // It names what is missing and says to reinstall; it shows no engine error number.
+        const QString box = env->dialogs.shown().first().prompt;
+        QVERIFY2(box.contains("Genie.acs") && box.contains("Please reinstall Quorbel") &&
+                     !box.contains(QString::number(AgentError::CharacterNotFound)),
+                 qPrintable(box));
+        QVERIFY(env->dialogs.shown().first().title != QStringLiteral("Error Occurred"));
         QVERIFY(!env->programEnded());
         QVERIFY(Common::boolMenuReady);
         QVERIFY(Common::objCharacters[Common::kMerlin]);

@@ -10,9 +10,11 @@
 #include "platform/ui/Stage.h"
 #include "platform/ui/Waits.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -20,6 +22,7 @@
 #include <QTimer>
 #include <cmath>
 #include <fcntl.h>
+#include <memory>
 #include <unistd.h>
 
 namespace {
@@ -352,6 +355,84 @@ private Q_SLOTS:
             target->setFocus(how == "tab" ? Qt::TabFocusReason : Qt::OtherFocusReason);
         QTest::keyClick(target, Qt::Key_Return);
         QCOMPARE(clicked, pressed);
+        QVERIFY(a.Unload());
+    }
+
+    // A key held down is one press: Enter's auto-repeat presses the default button (or a
+    // focused one) no second time, nor Space's a button. Space presses a button only where the
+    // user put the focus (the default button and option boxes aside): a button the program
+    // gave the focus to takes no Space, as it takes no Enter.
+    void keysPressOnce_data()
+    {
+        QTest::addColumn<QString>("focus"); // widget@how: how the focus came (tab, click, program)
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("repeats"); // auto-repeated presses after the first
+        QTest::addColumn<QString>("pressed");
+        const int enter = Qt::Key_Return;
+        const int space = Qt::Key_Space;
+        QTest::newRow("Enter held in a text box") << "box@program" << enter << 5 << "go";
+        QTest::newRow("Enter held at the default button")
+            << "go@click" << enter << 5 << "gogo"; // the click, then Enter once
+        QTest::newRow("Enter held at a button of the user's") << "pass@tab" << enter << 5 << "pass";
+        QTest::newRow("Space held at a button of the user's") << "pass@tab" << space << 5 << "pass";
+        QTest::newRow("Space at a button the program chose") << "pass@program" << space << 0 << "";
+        QTest::newRow("Space held at a button the program chose")
+            << "pass@program" << space << 5 << "";
+        QTest::newRow("Space at the default button the program chose")
+            << "go@program" << space << 0 << "go";
+        QTest::newRow("Enter held in a message box's button") << "box@dialog" << enter << 5 << "ok";
+    }
+    void keysPressOnce()
+    {
+        QFETCH(QString, focus);
+        QFETCH(int, key);
+        QFETCH(int, repeats);
+        QFETCH(QString, pressed);
+        TestEnv env;
+        FormA &a = FormA::instance();
+        auto *go = new QPushButton("GO", &a);
+        go->setDefault(true); // as the game's GO: a focused default button takes Enter itself
+        auto *pass = new QPushButton("Pass", &a);
+        auto *box = new QLineEdit(&a);
+        a.setDefaultButton(go);
+        a.Show();
+        QString clicked;
+        connect(go, &QPushButton::clicked, [&] { clicked += "go"; });
+        connect(pass, &QPushButton::clicked, [&] { clicked += "pass"; });
+        const QString name = focus.section('@', 0, 0);
+        const QString how = focus.section('@', 1);
+        QWidget *target = name == "go"     ? static_cast<QWidget *>(go)
+                          : name == "pass" ? static_cast<QWidget *>(pass)
+                                           : box;
+        std::unique_ptr<QMessageBox> dialog;
+        if (how == "dialog") {
+            dialog = std::make_unique<QMessageBox>(QMessageBox::Information, "Quorbel", "Held",
+                                                   QMessageBox::Ok);
+            connect(dialog.get(), &QMessageBox::buttonClicked, [&] { clicked += "ok"; });
+            dialog->show();
+            target = dialog->button(QMessageBox::Ok);
+            target->setFocus(Qt::OtherFocusReason);
+        } else if (how == "click") {
+            QTest::mouseClick(target, Qt::LeftButton);
+        } else {
+            target->setFocus(how == "tab" ? Qt::TabFocusReason : Qt::OtherFocusReason);
+        }
+        // As the window system sends a held key: the press, then pairs of auto-repeated
+        // releases and presses, then the release.
+        const auto send = [&](QEvent::Type type, bool autoRepeat) {
+            QKeyEvent event(type, key, Qt::NoModifier, key == Qt::Key_Space ? " " : "\r",
+                            autoRepeat);
+            QApplication::sendEvent(target, &event);
+        };
+        send(QEvent::KeyPress, false);
+        for (int i = 0; i < repeats; ++i) {
+            send(QEvent::KeyRelease, true);
+            send(QEvent::KeyPress, true);
+        }
+        send(QEvent::KeyRelease, false);
+        QTest::qWait(1);
+        QCOMPARE(clicked, pressed);
+        dialog.reset();
         QVERIFY(a.Unload());
     }
 

@@ -520,7 +520,8 @@ private Q_SLOTS:
     // game's own rounds, right and wrong, one and two players, in the middle and at the end of
     // a list. Those Enters press nothing: the focus never falls to another button when GO
     // disables itself or the answer list hides, so Exit Game, Help and Menu are never pressed
-    // and the game goes on. The same during the entrance, when the focus is on Help.
+    // and the game goes on. The same during the entrance, when the focus is on Help, with
+    // Space as well.
     void enterWhileGoIsDisabledPressesNothing_data()
     {
         QTest::addColumn<QString>("kind");
@@ -582,6 +583,10 @@ private Q_SLOTS:
                             !fellTo.contains(focused->text()))
                             fellTo << focused->text();
                         QTest::keyClick(Stage::instance().windowHandle(), Qt::Key_Return);
+                        // Space too while the characters come in: Help has the focus, the
+                        // program's choice, not the child's.
+                        if (!answering)
+                            QTest::keyClick(Stage::instance().windowHandle(), Qt::Key_Space);
                         ++enters;
                     },
                     Qt::QueuedConnection);

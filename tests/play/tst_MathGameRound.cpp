@@ -334,6 +334,44 @@ private Q_SLOTS:
         QVERIFY(f.txtAnswer->text().isEmpty());
     }
 
+    // A try is answered once: while the character still answers it (a wrong answer, or one
+    // that is not a number), Enter again and again on the same boxes changes nothing; a
+    // changed box is a new try.
+    void aTryIsAnsweredOnce_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("wrong") << "31"
+                               << "Merlin:Speak:Sorry ann. Try again";
+        QTest::newRow("not a number") << "thirty"
+                                      << "Merlin:Speak:";
+    }
+    void aTryIsAnsweredOnce()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, said);
+        players({"Ann"});
+        list(kFiveSixes);
+        Random::script({0.0});
+        GameScreen &f = play();
+        env->agents.setMode(FakeAgentEngine::Mode::Manual);
+        env->agents.finishAll();
+        f.txtAnswer->setText(typed);
+        int from = mark();
+        go(f);
+        QVERIFY(callsFrom(from).value(0).startsWith(said));
+        from = mark();
+        for (int i = 0; i < 25; ++i)
+            QTest::keyClick(f.txtAnswer, Qt::Key_Return);
+        QCOMPARE(callsFrom(from), QStringList());
+        QVERIFY(questionButtons(f));
+        f.txtAnswer->setText(typed + "0");
+        go(f);
+        QVERIFY(callsFrom(from).value(0).startsWith(said));
+        env->agents.finishAll();
+        env->agents.setMode(FakeAgentEngine::Mode::AutoComplete);
+    }
+
     // Several players: "Sorry" with the name, the character says the answer (in words, "|" as
     // "over", a minus read out) and plays Idle1_1 twice, Peedy once; the turn moves on, no
     // score, the question counted.

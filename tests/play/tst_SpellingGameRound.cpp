@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -580,6 +581,51 @@ private Q_SLOTS:
         QCOMPARE(buttons(f), QStringLiteral("GPHR"));
         QCOMPARE(player(0, 2), QStringLiteral("1"));
         QVERIFY(env->dialogs.shown().isEmpty());
+    }
+
+    // A try is answered once. While the character still says "Sorry" and asks again, GO on the
+    // same answer changes nothing, whether clicked, pressed with Enter again and again, or
+    // held down; another answer is a new try; once the answer has been said, the same answer
+    // is judged again.
+    void aTryIsAnsweredOnce()
+    {
+        players({"Ann"});
+        list("cat\r\n");
+        Random::script({0.0});
+        GameScreen &f = play();
+        env->agents.setMode(FakeAgentEngine::Mode::Manual);
+        env->agents.finishAll();
+        const QStringList wrong = {"Merlin:Speak:Sorry ann. Try again", retry("Merlin", "cat")};
+        int from = mark();
+        answer(f, "kat");
+        QCOMPARE(callsFrom(from), wrong);
+        QCOMPARE(env->agents.openRequests().size(), 2);
+
+        from = mark();
+        f.cmdGo->click();
+        for (int i = 0; i < 25; ++i)
+            QTest::keyClick(f.txtAnswer, Qt::Key_Return);
+        QKeyEvent held(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), true);
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::sendEvent(f.txtAnswer, &held);
+        QTest::qWait(5);
+        QCOMPARE(callsFrom(from), QStringList());
+        QCOMPARE(f.lblHint->text(), QStringLiteral("Hint: *at"));
+        QCOMPARE(buttons(f), QStringLiteral("GPHR"));
+
+        // Another answer is judged.
+        from = mark();
+        answer(f, "cta");
+        QCOMPARE(callsFrom(from), wrong);
+        QCOMPARE(f.lblHint->text(), QStringLiteral("Hint: c**"));
+
+        // Said to its end: the same answer is a new try.
+        env->agents.finishAll();
+        from = mark();
+        QTest::keyClick(f.txtAnswer, Qt::Key_Return);
+        QCOMPARE(callsFrom(from), wrong);
+        env->agents.finishAll();
+        env->agents.setMode(FakeAgentEngine::Mode::AutoComplete);
     }
 
 private:

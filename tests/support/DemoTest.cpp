@@ -5,6 +5,7 @@
 #include "platform/ui/Stage.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QTest>
 #include <QTimer>
@@ -65,10 +66,32 @@ void DemoTest::checkGenieKeepsOffExitDemo(QWidget &screen, QAbstractButton *star
     QCoreApplication::processEvents();
     const Character &genie = Common::character(Common::kGenie);
     QRect exit;
-    onWait = [&](int) { exit = QRect(exitDemo->mapTo(&screen, QPoint(0, 0)), exitDemo->size()); };
+    QStringList listsOver; // the lists the run opened over Exit Demo
+    int listsSeen = 0;
+    onWait = [&](int n) {
+        exit = QRect(exitDemo->mapTo(&screen, QPoint(0, 0)), exitDemo->size());
+        // A list the run opens (a drop-down list) shows in the wait after the step.
+        QCoreApplication::processEvents();
+        const QRect exitOnScreen(exitDemo->mapToGlobal(QPoint(0, 0)), exitDemo->size());
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (!w->isVisible() || w->windowType() != Qt::Popup)
+                continue;
+            ++listsSeen;
+            if (w->frameGeometry().intersects(exitOnScreen))
+                listsOver << QStringLiteral("wait %1: a list at %2,%3 %4x%5 over Exit Demo")
+                                 .arg(n)
+                                 .arg(w->x())
+                                 .arg(w->y())
+                                 .arg(w->width())
+                                 .arg(w->height());
+        }
+    };
     start->click();
     flushCalls();
     QVERIFY(!exit.isEmpty());
+    QVERIFY2(listsOver.isEmpty(), qPrintable(listsOver.join('\n')));
+    if (qEnvironmentVariableIsSet("DUMP_DEMO_LOG"))
+        qWarning() << "lists seen in the waits:" << listsSeen;
     int moves = 0;
     for (const QString &line : log) {
         if (!line.startsWith("Genie:MoveTo:"))

@@ -27,7 +27,8 @@ protected:
     static void addScreenSizes();
     // Sizes the stage and the shown screen to `size`, runs the demonstration from `start`, and
     // checks every place Genie is sent to: his box (the size the characters are loaded at)
-    // never covers `exitDemo`, the one button that stops the run, nor leaves the screen.
+    // never covers `exitDemo`, the one button that stops the run, nor leaves the screen; nor
+    // does a list the run opens (a drop-down list) while it waits.
     void checkGenieKeepsOffExitDemo(QWidget &screen, QAbstractButton *start,
                                     QAbstractButton *exitDemo, QSize size);
 

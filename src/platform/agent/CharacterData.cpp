@@ -184,7 +184,7 @@ QJsonObject readJson(const QString &path, QString *error)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("cannot read ") + path;
+        *error = QDir::toNativeSeparators(path) + QStringLiteral(" cannot be read");
         return {};
     }
     QJsonParseError pe;

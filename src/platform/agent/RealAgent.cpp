@@ -7,6 +7,7 @@
 #include "RealCharacter.h"
 #include "platform/ui/RuntimeError.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace {
@@ -40,14 +41,13 @@ RequestPtr RealCharacters::Load(const QString &id, const QString &file)
                            QStringLiteral("The character is already loaded: ") + id);
     QString why;
     auto data = CharacterData::loadShared(folder, &why);
+    // The description names the file that could not be read, which is what a user can act on.
     if (!data)
-        throw RuntimeError(AgentError::CharacterNotFound,
-                           QStringLiteral("The character file could not be loaded: ") + file +
-                               QStringLiteral(" (") + why + QLatin1Char(')'));
+        throw RuntimeError(AgentError::CharacterNotFound, why);
     if (!drawsSomething(data))
         throw RuntimeError(AgentError::CharacterNotFound,
-                           QStringLiteral("The character file could not be loaded: ") + file +
-                               QStringLiteral(" (its art draws nothing)"));
+                           QDir::toNativeSeparators(folder) +
+                               QStringLiteral(" (the character's pictures draw nothing)"));
     Agent::dropKept(id);
     const QString key = QFileInfo(folder).fileName();
     auto *c = new RealCharacter(id, key, std::move(data), m_agent);

@@ -1,7 +1,10 @@
 #include "DefaultButton.h"
 
+#include "Form.h"
 #include <QAbstractButton>
+
 #include <QCoreApplication>
+#include <QDialog>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QPointer>
@@ -20,6 +23,8 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        if (event->type() == QEvent::KeyPress)
+            return keyTaken(watched, static_cast<QKeyEvent *>(event));
         if (event->type() != QEvent::FocusIn)
             return false;
         auto *button = qobject_cast<QAbstractButton *>(watched);
@@ -42,6 +47,40 @@ protected:
             break;
         }
         return false;
+    }
+
+private:
+    static bool pressKey(int key)
+    {
+        return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space ||
+               key == Qt::Key_Select;
+    }
+
+    // True for a key press no control may see: the auto-repeat of a key that presses buttons,
+    // at a button or a message box, and Space at a button that the program gave the focus to
+    // on a screen with a default button.
+    static bool keyTaken(QObject *watched, const QKeyEvent *key)
+    {
+        if (!pressKey(key->key()))
+            return false;
+        auto *button = qobject_cast<QAbstractButton *>(watched);
+        if (key->isAutoRepeat())
+            return button || qobject_cast<QDialog *>(watched);
+        if (!button || key->key() != Qt::Key_Space || button->isCheckable() ||
+            DefaultButton::focusedByUser(button))
+            return false;
+        // As with Enter: on a screen without a default button the focused button takes it
+        // however it got the focus (the about box gives its OK button the focus for that).
+        const Form *form = formOf(button);
+        return form && form->defaultButton() && button != form->defaultButton();
+    }
+
+    static const Form *formOf(const QWidget *w)
+    {
+        for (; w; w = w->parentWidget())
+            if (auto *form = qobject_cast<const Form *>(w))
+                return form;
+        return nullptr;
     }
 };
 
@@ -67,6 +106,9 @@ bool press(QKeyEvent *event, QWidget *form, QAbstractButton *defaultButton)
 {
     if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter)
         return false;
+    // Enter held down presses once.
+    if (event->isAutoRepeat())
+        return true;
     QAbstractButton *target = defaultButton;
     if (auto *focused = qobject_cast<QAbstractButton *>(form->focusWidget());
         focused && form->isAncestorOf(focused) && !focused->isCheckable() &&

@@ -7,6 +7,14 @@
 // GO, never the Exit Game or Help button that happens to hold the focus. On a screen without
 // a default button the focused button takes Enter however it got the focus (the about box
 // gives its OK button the focus so that Enter closes it).
+//
+// Space follows the same rule: on a screen with a default button, a button the program gave
+// the focus to (a game gives Help the focus while the characters come in) takes no Space
+// until the user puts the focus there; the default button and check and option boxes still
+// do.
+//
+// A key held down is one press: its auto-repeat presses no button again, neither through
+// Enter on a screen nor on a button or in a message box.
 
 class QAbstractButton;
 class QKeyEvent;
@@ -14,10 +22,12 @@ class QWidget;
 
 namespace DefaultButton {
 
-// True when the key was Enter or Return and a button was clicked.
+// True when the key was Enter or Return and was taken: a button was clicked, or the key was
+// Enter's auto-repeat, which presses nothing.
 bool press(QKeyEvent *event, QWidget *form, QAbstractButton *defaultButton);
 
-// Starts noting how each button got the focus; the first form calls it, later calls do nothing.
+// Starts noting how each button got the focus, and keeps Space and auto-repeated keys from
+// the buttons that must not take them; the first form calls it, later calls do nothing.
 void watchFocus();
 
 // Whether the user put the focus on this button: a click, Tab, Shift+Tab or its access key.

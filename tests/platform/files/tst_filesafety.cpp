@@ -9,6 +9,7 @@
 #include "support/TestFiles.h"
 
 #include "lessons/LessonFile.h"
+#include "lessons/LessonRowList.h"
 #include "lists/ListCopy.h"
 #include "lists/ListFile.h"
 #include "lists/ListKinds.h"
@@ -551,6 +552,10 @@ private Q_SLOTS:
         const Reader importLesson = [](const QString &p) {
             return ListCopy::whyNotOfKind("Lesson", p, QFileInfo(p).fileName());
         };
+        // The check of a picked picture's first bytes, on the authoring screen's own thread.
+        const Reader pickedPicture = [](const QString &p) {
+            return LessonRowList::pictureChoiceProblem(p);
+        };
         for (const char *special : {"fifo", "/dev/null"}) {
             const QString tag = special[0] == '/' ? QStringLiteral("device, ") : "FIFO, ";
             QTest::newRow(qPrintable(tag + "text file")) << special << text;
@@ -560,6 +565,7 @@ private Q_SLOTS:
             QTest::newRow(qPrintable(tag + "copy")) << special << copy;
             QTest::newRow(qPrintable(tag + "import of a list")) << special << importList;
             QTest::newRow(qPrintable(tag + "import of a lesson")) << special << importLesson;
+            QTest::newRow(qPrintable(tag + "picked picture")) << special << pickedPicture;
         }
     }
     void specialFilesAreRefusedWithoutWaiting()
