@@ -33,8 +33,8 @@ struct SoundModule
     static constexpr int Version = 2;
     int version;
     SoundStream *(*newStream)();
-    // The default output's name; empty when there is none. The first call connects to the
-    // sound server (waiting a moment for it).
+    // The default output's name; empty when there is none. Waits a moment at most: for the
+    // connection to the sound server, which the first call asks for, and for its answer.
     QString (*defaultOutputName)();
     // Streams open at the sound server now.
     int (*streamsOpen)();
