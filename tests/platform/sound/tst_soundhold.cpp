@@ -249,21 +249,35 @@ private Q_SLOTS:
         QCOMPARE(AudioOut::streamsOpen(), 0);
     }
 
-    // The server hangs between two sentences: a sentence said meanwhile ends within a few
-    // seconds of its length (nothing is heard from the server, so after a moment its words
-    // go on by the clock), a click meanwhile returns at once, a second sentence ends too,
-    // and once the server answers again the next sentence is heard.
+    // The server hangs in the middle of a sentence: that sentence ends on the clock of the
+    // server's last account. A sentence said while it hangs ends within a few seconds of its
+    // length (nothing is heard from the server, so after a moment its words go on by the
+    // clock), a click meanwhile returns at once, and once the server answers again the next
+    // sentence is heard.
     void sentencesGoOnWhileTheServerHangs()
     {
         Recording heard;
-        QVERIFY(say(QStringLiteral("Hello.")));
+        auto endsWithin = [](Utterance &u, double seconds) {
+            QElapsedTimer took;
+            took.start();
+            while (!u.isFinished() && took.elapsed() < qint64(seconds * 1000))
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            return u.isFinished() && u.wordsShown() == u.wordCount();
+        };
+        Utterance playing(QStringLiteral("Listen carefully, here comes the next word."), {});
+        playing.prepare();
+        QTRY_VERIFY_WITH_TIMEOUT(playing.duration() > 0, 10000);
+        playing.start();
+        QTRY_VERIFY_WITH_TIMEOUT(playing.position() > 0.3, 10000);
+        FrozenServer frozen;
+        QVERIFY2(frozen.frozen(), "the test's sound server could not be stopped");
+        QVERIFY2(endsWithin(playing, playing.duration() + 8),
+                 "the sentence playing when the server hung did not end");
 
         Utterance u(QStringLiteral("Now spell the word elephant for me, please."), {});
         u.prepare();
         QTRY_VERIFY_WITH_TIMEOUT(u.duration() > 0, 10000);
         const double length = u.duration();
-        FrozenServer frozen;
-        QVERIFY2(frozen.frozen(), "the test's sound server could not be stopped");
         QElapsedTimer took;
         took.start();
         u.start();
@@ -273,13 +287,10 @@ private Q_SLOTS:
         QVERIFY(sndPlaySound(asset(QStringLiteral("Click7.wav"))));
         QVERIFY2(click.elapsed() < 1500,
                  qPrintable(QStringLiteral("the click took %1 ms").arg(click.elapsed())));
-        while (!u.isFinished() && took.elapsed() < qint64((length + 8) * 1000))
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QVERIFY2(u.isFinished(), qPrintable(QStringLiteral("%1 s of speech not over after %2 s")
-                                                .arg(length)
-                                                .arg(took.elapsed() / 1000.0)));
-        QCOMPARE(u.wordsShown(), u.wordCount());
-        QVERIFY(say(QStringLiteral("Are you still there?"), 15000));
+        QVERIFY2(endsWithin(u, length + 8),
+                 qPrintable(QStringLiteral("%1 s of speech not over after %2 s")
+                                .arg(length)
+                                .arg(took.elapsed() / 1000.0)));
 
         frozen.thaw();
         runFor(1500); // the server is tried again a second after it last said nothing
