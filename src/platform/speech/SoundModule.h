@@ -33,8 +33,9 @@ struct SoundModule
     static constexpr int Version = 2;
     int version;
     SoundStream *(*newStream)();
-    // The default output's name; empty when there is none. Waits a moment at most: for the
-    // connection to the sound server, which the first call asks for, and for its answer.
+    // The default output's name; empty when there is none. Once the connection to the sound
+    // server is made the name is known and given at once (a server that hangs since included);
+    // until then this waits a moment at most for the connection, which the first call asks for.
     QString (*defaultOutputName)();
     // Streams open at the sound server now.
     int (*streamsOpen)();

@@ -250,10 +250,10 @@ private Q_SLOTS:
     }
 
     // The server hangs in the middle of a sentence: that sentence ends on the clock of the
-    // server's last account. A sentence said while it hangs ends within a few seconds of its
-    // length (nothing is heard from the server, so after a moment its words go on by the
-    // clock), a click meanwhile returns at once, and once the server answers again the next
-    // sentence is heard.
+    // server's last account, and the output's name is still given at once. A sentence said
+    // while it hangs ends within a few seconds of its length (nothing is heard from the
+    // server, so after a moment its words go on by the clock), a click meanwhile returns at
+    // once, and once the server answers again the next sentence is heard.
     void sentencesGoOnWhileTheServerHangs()
     {
         Recording heard;
@@ -271,6 +271,12 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(playing.position() > 0.3, 10000);
         FrozenServer frozen;
         QVERIFY2(frozen.frozen(), "the test's sound server could not be stopped");
+        // The system information asks for the output's name on the window's thread.
+        QElapsedTimer asked;
+        asked.start();
+        QVERIFY(!AudioOut::deviceName().isEmpty());
+        QVERIFY2(asked.elapsed() < 1000,
+                 qPrintable(QStringLiteral("the output's name took %1 ms").arg(asked.elapsed())));
         QVERIFY2(endsWithin(playing, playing.duration() + 8),
                  "the sentence playing when the server hung did not end");
 

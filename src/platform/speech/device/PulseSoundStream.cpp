@@ -105,17 +105,18 @@ public:
     void noAnswer() { m_silentSince.start(); }
     bool resting() const { return m_silentSince.isValid() && !m_silentSince.hasExpired(kRetryMs); }
 
-    // With the lock held: waits until the connection is ready, none is being made any more,
-    // or the deadline passed. The lock is let go while waiting: the connection is looked up
-    // again after, never kept from before.
-    pa_context *waitReady(const QDeadlineTimer &deadline)
+    // With the lock held: the default output's name (empty when there is none), waiting
+    // for it until the deadline when it is not known yet. The lock is let go while waiting:
+    // the connection is looked up again after, never kept from before.
+    QString waitOutput(const QDeadlineTimer &deadline)
     {
-        while (true) {
-            if (pa_context *context = ready())
-                return context;
-            if (!connecting() || !waitUntil(deadline))
-                return nullptr;
+        while (!m_outputKnown) {
+            if (!ready() && !connecting())
+                return {};
+            if (!waitUntil(deadline))
+                return {};
         }
+        return m_output;
     }
 
     // With the lock held: one wait for a signal, or for the deadline; false once it passed.
@@ -189,8 +190,11 @@ private:
         const pa_context_state_t state = pa_context_get_state(context);
         if (state == PA_CONTEXT_READY) {
             me->connectWaiting(context);
+            me->watchOutput(context);
         } else if (!PA_CONTEXT_IS_GOOD(state)) {
             me->failWaiting();
+            me->m_outputKnown = false;
+            me->m_output.clear();
             // Dropped from the loop, outside the library's own call that said so.
             pa_threaded_mainloop_get_api(me->m_loop)->defer_enable(me->m_due, 1);
         }
@@ -206,6 +210,65 @@ private:
     void connectWaiting(pa_context *context);
     void failWaiting();
 
+    // The default output's name is asked for on the library's thread as soon as the
+    // connection is ready, and again whenever the server's defaults change, so that a caller
+    // has it at once, even from a server that hangs since.
+    void watchOutput(pa_context *context)
+    {
+        pa_context_set_subscribe_callback(context, &Server::onServerEvent, this);
+        if (pa_operation *o =
+                pa_context_subscribe(context, PA_SUBSCRIPTION_MASK_SERVER, nullptr, nullptr))
+            pa_operation_unref(o);
+        askOutput(context);
+    }
+
+    void askOutput(pa_context *context)
+    {
+        if (pa_operation *o = pa_context_get_server_info(context, &Server::onServerInfo, this))
+            pa_operation_unref(o);
+        else
+            outputFound({});
+    }
+
+    void outputFound(const QString &name)
+    {
+        m_output = name;
+        m_outputKnown = true;
+        signal();
+    }
+
+    static void onServerEvent(pa_context *context, pa_subscription_event_type_t type, uint32_t,
+                              void *self)
+    {
+        if ((type & PA_SUBSCRIPTION_EVENT_FACILITY_MASK) == PA_SUBSCRIPTION_EVENT_SERVER)
+            static_cast<Server *>(self)->askOutput(context);
+    }
+
+    static void onServerInfo(pa_context *context, const pa_server_info *info, void *self)
+    {
+        auto *me = static_cast<Server *>(self);
+        pa_operation *o = info && info->default_sink_name
+                              ? pa_context_get_sink_info_by_name(context, info->default_sink_name,
+                                                                 &Server::onSinkInfo, self)
+                              : nullptr;
+        if (o)
+            pa_operation_unref(o);
+        else
+            me->outputFound({});
+    }
+
+    static void onSinkInfo(pa_context *, const pa_sink_info *info, int eol, void *self)
+    {
+        auto *me = static_cast<Server *>(self);
+        if (info && me->m_outputSeen.isEmpty())
+            me->m_outputSeen =
+                QString::fromUtf8(info->description ? info->description : info->name);
+        if (eol) {
+            me->outputFound(me->m_outputSeen);
+            me->m_outputSeen.clear();
+        }
+    }
+
     pa_threaded_mainloop *m_loop = nullptr;
     pa_defer_event *m_due = nullptr;
     pa_context *m_context = nullptr; // made and dropped on the library's thread only
@@ -213,6 +276,9 @@ private:
     QElapsedTimer m_lastTry;
     QElapsedTimer m_silentSince;
     std::vector<PulseSoundStream *> m_waiting;
+    QString m_output;     // the default output's name, once known for this connection
+    QString m_outputSeen; // while the server lists it
+    bool m_outputKnown = false;
 };
 
 // Holds the server's lock for a scope.
@@ -592,49 +658,6 @@ void PulseSoundStream::stop()
     --g_streamsHeld;
 }
 
-// The default output's name, or empty when there is no server or it has no output.
-struct NameQuery
-{
-    QString defaultSink;
-    QString description;
-    bool done = false;
-};
-
-void onServerInfo(pa_context *, const pa_server_info *info, void *query)
-{
-    auto *q = static_cast<NameQuery *>(query);
-    if (info && info->default_sink_name)
-        q->defaultSink = QString::fromUtf8(info->default_sink_name);
-    q->done = true;
-    Server::get().signal();
-}
-
-void onSinkInfo(pa_context *, const pa_sink_info *info, int eol, void *query)
-{
-    auto *q = static_cast<NameQuery *>(query);
-    if (info && q->description.isEmpty())
-        q->description = QString::fromUtf8(info->description ? info->description : info->name);
-    if (eol)
-        q->done = true;
-    Server::get().signal();
-}
-
-// With the lock held: waits for the answer until the deadline. An answer that comes too
-// late is never delivered: the query is cancelled first.
-void waitFor(pa_operation *o, NameQuery &q, const QDeadlineTimer &deadline)
-{
-    if (!o) {
-        q.done = true;
-        return;
-    }
-    while (!q.done && pa_operation_get_state(o) == PA_OPERATION_RUNNING &&
-           Server::get().waitUntil(deadline)) {
-    }
-    if (pa_operation_get_state(o) == PA_OPERATION_RUNNING)
-        pa_operation_cancel(o);
-    pa_operation_unref(o);
-}
-
 SoundStream *newStream()
 {
     return new PulseSoundStream;
@@ -646,24 +669,9 @@ QString defaultOutputName()
     Server &server = Server::get();
     if (!server.usable())
         return {};
-    // A bounded wait: a server that hangs answers nothing.
-    const QDeadlineTimer deadline(kAskWaitMs);
-    pa_context *context = server.waitReady(deadline);
-    if (!context)
-        return {};
-    NameQuery q;
-    waitFor(pa_context_get_server_info(context, &onServerInfo, &q), q, deadline);
-    if (q.defaultSink.isEmpty())
-        return {};
-    // The lock was let go while waiting: the connection may have gone meanwhile.
-    context = server.ready();
-    if (!context)
-        return {};
-    q.done = false;
-    waitFor(pa_context_get_sink_info_by_name(context, q.defaultSink.toUtf8().constData(),
-                                             &onSinkInfo, &q),
-            q, deadline);
-    return q.description;
+    // A bounded wait, and only while the connection is being made or the name asked for:
+    // once known, the name is given at once.
+    return server.waitOutput(QDeadlineTimer(kAskWaitMs));
 }
 
 int streamsOpen()
