@@ -2,10 +2,12 @@
 
 // The speech's way to the loudspeaker: a stream to the sound server, fed from memory on a
 // thread of the sound module's own, so a busy moment of the game's thread leaves no hole in
-// the sound. open() is false when there is no device (or the sound server is away), and the
-// caller keeps time itself; the next open() after the server is back is heard. The stream
-// lives in the sound module (SoundModule.h), opened on first use; without the module there
-// is no device. stop() closes the stream at once: nothing of it is heard after.
+// the sound. open() never waits for the sound server: it is false when there is no device
+// (or the sound server is away), and the caller keeps time itself; the next open() after the
+// server is back is heard. A stream that hears nothing from the server about a second after
+// its sound was handed over (a server that hangs) fails, and the caller goes on by the clock.
+// The stream lives in the sound module (SoundModule.h), opened on first use; without the
+// module there is no device. stop() closes the stream at once: nothing of it is heard after.
 
 #include <QVector>
 #include <QtGlobal>
@@ -34,7 +36,8 @@ public:
     double appendedSeconds() const;
     // Everything appended has been played.
     bool drained() const;
-    // The device went wrong: the caller should go on keeping time by the clock.
+    // The device went wrong, or the server did not answer: the caller should go on keeping
+    // time by the clock.
     bool failed() const;
     void stop();
 

@@ -33,8 +33,9 @@ struct SoundModule
     static constexpr int Version = 2;
     int version;
     SoundStream *(*newStream)();
-    // The default output's name; empty when there is none. The first call connects to the
-    // sound server (waiting a moment for it).
+    // The default output's name; empty when there is none. Once the connection to the sound
+    // server is made the name is known and given at once (a server that hangs since included);
+    // until then this waits a moment at most for the connection, which the first call asks for.
     QString (*defaultOutputName)();
     // Streams open at the sound server now.
     int (*streamsOpen)();

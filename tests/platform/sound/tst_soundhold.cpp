@@ -3,6 +3,9 @@
 // server away and bring it back on the same socket):
 // - the sound server goes away for several seconds while a character speaks: the game goes
 //   on silently, and the next sentence and the next click after it is back are heard;
+// - the sound server hangs (stopped by a signal: alive, taking connections, answering
+//   nothing): sentences and clicks go on by the clock without waiting for it, and the next
+//   sentence after it answers again is heard;
 // - a long sentence said at its own pace while busy loops take the test's cores and the
 //   game's own thread is held up now and then has no hole in its sound.
 
@@ -18,11 +21,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTest>
 #include <QThread>
+#include <atomic>
 #include <cmath>
+#include <csignal>
 #include <sched.h>
 #include <sys/resource.h>
+#include <thread>
 
 namespace {
 
@@ -80,6 +87,43 @@ bool serverControl(const char *what)
     return QProcess::execute(QStringLiteral("bash"), {script, QString::fromLatin1(what)}) == 0;
 }
 
+// Holds the test's sound server stopped (SIGSTOP) while it lives, as a desktop's sound
+// service that hangs: its socket still takes connections, and nothing is answered. It goes
+// on once thawed, and always before the test ends, so the server can be ended after.
+class FrozenServer
+{
+public:
+    FrozenServer()
+    {
+        QFile pidFile(qEnvironmentVariable("SOUND_SERVER_DIR") + QStringLiteral("/server.pid"));
+        if (pidFile.open(QIODevice::ReadOnly))
+            m_pid = pidFile.readAll().trimmed().toInt();
+        if (m_pid <= 0 || ::kill(m_pid, SIGSTOP) != 0)
+            m_pid = 0;
+    }
+    ~FrozenServer() { thaw(); }
+    FrozenServer(const FrozenServer &) = delete;
+    FrozenServer &operator=(const FrozenServer &) = delete;
+    bool frozen() const { return m_pid > 0; }
+    void thaw()
+    {
+        if (m_pid > 0)
+            ::kill(m_pid, SIGCONT);
+        m_pid = 0;
+    }
+
+private:
+    pid_t m_pid = 0;
+};
+
+QVector<qint16> tone(int ms)
+{
+    QVector<qint16> samples(qsizetype(Utterance::SampleRate) * ms / 1000);
+    for (qsizetype i = 0; i < samples.size(); ++i)
+        samples[i] = qint16(9000 * std::sin(2 * M_PI * 400 * double(i) / Utterance::SampleRate));
+    return samples;
+}
+
 double cpuSeconds()
 {
     rusage r{};
@@ -133,6 +177,138 @@ private Q_SLOTS:
                  "this test runs under scripts/sound-server --record");
     }
 
+    // These two come before any test listens through Qt Multimedia (SoundListener): its own
+    // client of the sound server, once made, reconnects on the test's thread and would wait
+    // there for a server that hangs.
+    // The server goes away while one thread asks for the output's name (as the speech's
+    // loading in the background does) and the other opens sounds, so the two meet around a
+    // connection being made and lost. Then it goes away again, and the one that comes back
+    // hangs: the first sound after the loss begins a new connection, which the caller does
+    // not wait for, and the sound goes on by the clock. Once the server answers, sound is
+    // heard again.
+    void aNewConnectionIsNeverWaitedFor()
+    {
+        Recording heard;
+        QVERIFY(say(QStringLiteral("Hello again.")));
+        {
+            std::atomic<bool> asking{true};
+            std::atomic<int> asked{0};
+            std::thread asker([&] {
+                while (asking) {
+                    AudioOut::deviceName();
+                    ++asked;
+                    QThread::msleep(10);
+                }
+            });
+            const auto joinAsker = qScopeGuard([&] {
+                asking = false;
+                asker.join();
+            });
+            QVERIFY(serverControl("--stop"));
+            QElapsedTimer away;
+            away.start();
+            for (int i = 0; away.elapsed() < 2500; ++i) {
+                if (i == 100)
+                    QVERIFY(serverControl("--start"));
+                AudioOut out;
+                if (out.open(Utterance::SampleRate, 1.0))
+                    out.append(tone(50));
+                runFor(10);
+            }
+            QVERIFY(serverControl("--start"));
+            QVERIFY(asked > 0);
+        }
+
+        QVERIFY(serverControl("--stop"));
+        runFor(300);
+        QVERIFY(serverControl("--start"));
+        FrozenServer frozen;
+        QVERIFY2(frozen.frozen(), "the test's sound server could not be stopped");
+        runFor(1200); // a retry is due
+        QElapsedTimer call;
+        call.start();
+        {
+            AudioOut out;
+            const bool opened = out.open(Utterance::SampleRate, 1.0);
+            out.append(tone(400));
+            const qint64 openMs = call.elapsed();
+            QVERIFY2(openMs < 1500,
+                     qPrintable(QStringLiteral("opening a sound took %1 ms").arg(openMs)));
+            if (opened)
+                QTRY_VERIFY_WITH_TIMEOUT(out.failed() || out.drained(), 5000);
+        }
+        runFor(1100);
+        QVERIFY(say(QStringLiteral("One more time."), 15000));
+
+        frozen.thaw();
+        runFor(1500);
+        const qint64 from = heard.end();
+        QVERIFY(say(QStringLiteral("Back again.")));
+        QVERIFY2(heard.loudestSince(from, 3000) > 300,
+                 "the first sentence after the server answered was not heard");
+        QCOMPARE(AudioOut::streamsOpen(), 0);
+    }
+
+    // The server hangs in the middle of a sentence: that sentence ends on the clock of the
+    // server's last account, and the output's name is still given at once. A sentence said
+    // while it hangs ends within a few seconds of its length (nothing is heard from the
+    // server, so after a moment its words go on by the clock), a click meanwhile returns at
+    // once, and once the server answers again the next sentence is heard.
+    void sentencesGoOnWhileTheServerHangs()
+    {
+        Recording heard;
+        auto endsWithin = [](Utterance &u, double seconds) {
+            QElapsedTimer took;
+            took.start();
+            while (!u.isFinished() && took.elapsed() < qint64(seconds * 1000))
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            return u.isFinished() && u.wordsShown() == u.wordCount();
+        };
+        Utterance playing(QStringLiteral("Listen carefully, here comes the next word."), {});
+        playing.prepare();
+        QTRY_VERIFY_WITH_TIMEOUT(playing.duration() > 0, 10000);
+        playing.start();
+        QTRY_VERIFY_WITH_TIMEOUT(playing.position() > 0.3, 10000);
+        FrozenServer frozen;
+        QVERIFY2(frozen.frozen(), "the test's sound server could not be stopped");
+        // The system information asks for the output's name on the window's thread.
+        QElapsedTimer asked;
+        asked.start();
+        QVERIFY(!AudioOut::deviceName().isEmpty());
+        QVERIFY2(asked.elapsed() < 1000,
+                 qPrintable(QStringLiteral("the output's name took %1 ms").arg(asked.elapsed())));
+        QVERIFY2(endsWithin(playing, playing.duration() + 8),
+                 "the sentence playing when the server hung did not end");
+
+        Utterance u(QStringLiteral("Now spell the word elephant for me, please."), {});
+        u.prepare();
+        QTRY_VERIFY_WITH_TIMEOUT(u.duration() > 0, 10000);
+        const double length = u.duration();
+        QElapsedTimer took;
+        took.start();
+        u.start();
+        runFor(100);
+        QElapsedTimer click;
+        click.start();
+        QVERIFY(sndPlaySound(asset(QStringLiteral("Click7.wav"))));
+        QVERIFY2(click.elapsed() < 1500,
+                 qPrintable(QStringLiteral("the click took %1 ms").arg(click.elapsed())));
+        QVERIFY2(endsWithin(u, length + 8),
+                 qPrintable(QStringLiteral("%1 s of speech not over after %2 s")
+                                .arg(length)
+                                .arg(took.elapsed() / 1000.0)));
+
+        frozen.thaw();
+        runFor(1500); // the server is tried again a second after it last said nothing
+        const qint64 from = heard.end();
+        QVERIFY(say(QStringLiteral("There you are.")));
+        QVERIFY2(heard.loudestSince(from, 3000) > 300,
+                 "the first sentence after the server answered again was not heard");
+        StopSound();
+        runFor(100);
+        QCOMPARE(AudioOut::streamsOpen(), 0);
+    }
+
     // The server goes away in the middle of a sentence and stays away for six seconds (a
     // slow restart of the desktop's sound service): the sentence ends on the clock, a
     // sentence and a click while it is away end silently without a wait, nothing looks for
@@ -181,6 +357,8 @@ private Q_SLOTS:
         // listened for as the click test does, on a stream of the test's own.
         SoundListener listener;
         QVERIFY2(listener.start(), "the sound server gives no input to listen with");
+        // The listening stream is under way before the click, or its start is missed.
+        listener.listenUntil([] { return false; }, 300);
         QVERIFY(sndPlaySound(asset(QStringLiteral("Click7.wav"))));
         listener.listenUntil([] { return false; }, 800);
         QVERIFY2(listener.loudest() > 300,
