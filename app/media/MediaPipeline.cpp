@@ -1,6 +1,7 @@
 #include "MediaPipeline.h"
 
 #include "platform/media/AiffToWave.h"
+#include "platform/media/AsfTimes.h"
 
 #include <QAudioOutput>
 #include <QCoreApplication>
@@ -59,19 +60,30 @@ QString aiffInWords(const QByteArray &head, const QString &decoderWords)
         .arg(name.trimmed());
 }
 
-// An AIFF sound is played from a WAV copy of it (see AiffToWave.h), made once in a folder of
-// the program's own that goes at its end. Anything that cannot be copied so (a compressed
-// sound, a damaged file, a full disk) is played from the file itself.
+// An AIFF sound is played from a WAV copy of it (see AiffToWave.h), and an ASF clip whose
+// streams do not start together from a copy in which they do (AsfTimes.h), made once in a
+// folder of the program's own that goes at its end. Anything that cannot be copied so (a
+// compressed sound, a damaged file, a full disk) is played from the file itself.
 QString playableCopy(const QString &path)
 {
     constexpr qint64 kMaxAiffBytes = 256ll * 1024 * 1024;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || !AiffToWave::isAiff(file.peek(12)) ||
-        file.size() > kMaxAiffBytes)
+    if (!file.open(QIODevice::ReadOnly))
         return path;
+    const QByteArray head = file.peek(16);
+    const bool aiff = AiffToWave::isAiff(head);
+    if (aiff && file.size() > kMaxAiffBytes)
+        return path;
+    QHash<int, quint32> moves;
+    if (!aiff) {
+        if (!AsfTimes::isAsf(head))
+            return path;
+        moves = AsfTimes::lateStreams(file);
+        if (moves.isEmpty())
+            return path;
+    }
     const QFileInfo info(path);
-    const QString key = path + QLatin1Char('|') + QString::number(info.size()) +
-                        QLatin1Char('|') +
+    const QString key = path + QLatin1Char('|') + QString::number(info.size()) + QLatin1Char('|') +
                         QString::number(info.lastModified().toMSecsSinceEpoch());
     static auto *const copies = new QHash<QString, QString>;
     if (const auto found = copies->constFind(key);
@@ -84,20 +96,27 @@ QString playableCopy(const QString &path)
     }();
     if (!folder->isValid())
         return path;
-    const QByteArray wave = AiffToWave::convert(file.readAll());
-    if (wave.isEmpty())
-        return path;
-    const QString copy = folder->filePath(QStringLiteral("sound-%1.wav").arg(copies->size()));
+    const QString copy =
+        folder->filePath((aiff ? QStringLiteral("sound-%1.wav") : QStringLiteral("clip-%1.asf"))
+                             .arg(copies->size()));
     QSaveFile out(copy);
-    if (!out.open(QIODevice::WriteOnly) || out.write(wave) != wave.size() || !out.commit())
+    if (!out.open(QIODevice::WriteOnly))
+        return path;
+    if (aiff) {
+        const QByteArray wave = AiffToWave::convert(file.readAll());
+        if (wave.isEmpty() || out.write(wave) != wave.size())
+            return path;
+    } else if (!AsfTimes::copyMoved(file, out, moves)) {
+        return path;
+    }
+    if (!out.commit())
         return path;
     copies->insert(key, copy);
     return copy;
 }
 
 // Runs events until `done` or `timeoutMs` has passed; false on the time-out.
-template <typename Done>
-bool waitUntil(Done done, int timeoutMs)
+template <typename Done> bool waitUntil(Done done, int timeoutMs)
 {
     bool timedOut = false;
     QTimer timer;

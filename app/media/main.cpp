@@ -5,6 +5,7 @@
 // (src/platform/media/MediaProtocol.h); it ends when its standard input ends.
 
 #include "MediaPipeline.h"
+#include "PlayToEnd.h"
 #include "SoundClock.h"
 #include "platform/HelperLines.h"
 #include "platform/media/MediaProtocol.h"
@@ -18,8 +19,8 @@
 #include <cstdio>
 #include <deque>
 #include <mutex>
-#include <thread>
 #include <sys/prctl.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -100,10 +101,9 @@ private:
                 continue;
             }
             const qsizetype bytes = picture.sizeInBytes();
-            write(HelperLines::line({"frame", QByteArray::number(picture.width()),
-                                     QByteArray::number(picture.height()),
-                                     QByteArray::number(picture.bytesPerLine()),
-                                     QByteArray::number(bytes)}));
+            write(HelperLines::line(
+                {"frame", QByteArray::number(picture.width()), QByteArray::number(picture.height()),
+                 QByteArray::number(picture.bytesPerLine()), QByteArray::number(bytes)}));
             write(QByteArray::fromRawData(reinterpret_cast<const char *>(picture.constBits()),
                                           bytes));
             lock.lock();
@@ -113,8 +113,8 @@ private:
     {
         qsizetype done = 0;
         while (!m_gone && done < bytes.size()) {
-            const ssize_t n = ::write(STDOUT_FILENO, bytes.constData() + done,
-                                      size_t(bytes.size() - done));
+            const ssize_t n =
+                ::write(STDOUT_FILENO, bytes.constData() + done, size_t(bytes.size() - done));
             if (n < 0 && errno == EINTR)
                 continue;
             if (n <= 0)
@@ -194,7 +194,7 @@ private:
                 m_pipeline.open(MediaProtocol::decodePath(a.value(2)));
             if (opened.ok)
                 m_output.line({"opened", a.at(1), QByteArray::number(opened.size.width()),
-                      QByteArray::number(opened.size.height())});
+                               QByteArray::number(opened.size.height())});
             else
                 m_output.line({"failed", a.at(1), opened.reason.toUtf8()});
         } else if (what == "play" && w.size() >= 4) {
@@ -229,6 +229,8 @@ int main(int argc, char **argv)
     MediaPipeline::configureBackend();
     if (!SoundClock::install())
         std::fprintf(stderr, "quorbel-media: clips play by the system clock\n");
+    if (!PlayToEnd::install())
+        std::fprintf(stderr, "quorbel-media: clips may stop at their estimated length\n");
     // Pictures are turned into plain RGB here, by the processor: the program shows no window
     // and needs no display, nor the OpenGL an X display would bring up.
     qputenv("QT_QPA_PLATFORM", "offscreen");
