@@ -83,7 +83,8 @@ QString playableCopy(const QString &path)
             return path;
     }
     const QFileInfo info(path);
-    const QString key = path + QLatin1Char('|') + QString::number(info.size()) + QLatin1Char('|') +
+    const QString key = path + QLatin1Char('|') + QString::number(info.size()) +
+                        QLatin1Char('|') +
                         QString::number(info.lastModified().toMSecsSinceEpoch());
     static auto *const copies = new QHash<QString, QString>;
     if (const auto found = copies->constFind(key);
@@ -116,7 +117,8 @@ QString playableCopy(const QString &path)
 }
 
 // Runs events until `done` or `timeoutMs` has passed; false on the time-out.
-template <typename Done> bool waitUntil(Done done, int timeoutMs)
+template <typename Done>
+bool waitUntil(Done done, int timeoutMs)
 {
     bool timedOut = false;
     QTimer timer;

@@ -19,8 +19,8 @@
 #include <cstdio>
 #include <deque>
 #include <mutex>
-#include <sys/prctl.h>
 #include <thread>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 namespace {
@@ -101,9 +101,10 @@ private:
                 continue;
             }
             const qsizetype bytes = picture.sizeInBytes();
-            write(HelperLines::line(
-                {"frame", QByteArray::number(picture.width()), QByteArray::number(picture.height()),
-                 QByteArray::number(picture.bytesPerLine()), QByteArray::number(bytes)}));
+            write(HelperLines::line({"frame", QByteArray::number(picture.width()),
+                                     QByteArray::number(picture.height()),
+                                     QByteArray::number(picture.bytesPerLine()),
+                                     QByteArray::number(bytes)}));
             write(QByteArray::fromRawData(reinterpret_cast<const char *>(picture.constBits()),
                                           bytes));
             lock.lock();
@@ -113,8 +114,8 @@ private:
     {
         qsizetype done = 0;
         while (!m_gone && done < bytes.size()) {
-            const ssize_t n =
-                ::write(STDOUT_FILENO, bytes.constData() + done, size_t(bytes.size() - done));
+            const ssize_t n = ::write(STDOUT_FILENO, bytes.constData() + done,
+                                      size_t(bytes.size() - done));
             if (n < 0 && errno == EINTR)
                 continue;
             if (n <= 0)
@@ -194,7 +195,7 @@ private:
                 m_pipeline.open(MediaProtocol::decodePath(a.value(2)));
             if (opened.ok)
                 m_output.line({"opened", a.at(1), QByteArray::number(opened.size.width()),
-                               QByteArray::number(opened.size.height())});
+                      QByteArray::number(opened.size.height())});
             else
                 m_output.line({"failed", a.at(1), opened.reason.toUtf8()});
         } else if (what == "play" && w.size() >= 4) {
