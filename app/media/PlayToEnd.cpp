@@ -64,9 +64,14 @@ struct Calls
     unsigned (*eventSeqnum)(void *) = nullptr;
     void (*setEventSeqnum)(void *, unsigned) = nullptr;
     void (*unref)(void *) = nullptr;
+    void *(*findFactory)(const char *) = nullptr;
+    void (*setRank)(void *, unsigned) = nullptr;
+    void (*unrefObject)(void *) = nullptr;
 };
 
 Calls g_calls;
+// Set while the program itself seeks (OwnSeek).
+std::atomic<bool> g_ownSeek{false};
 
 template <typename F> bool find(void *library, const char *name, F &into)
 {
@@ -116,11 +121,16 @@ int seekAsked(void *, void *infoData, void *data)
     if (rate <= 0 || format != kFormatTime)
         return kProbeOk;
     const long long first = output->firstStart.load();
-    const bool toStart = startType == kSeekTypeSet && first > 0 && start > 0 && start <= first;
-    if (!toStart && stopType == kSeekTypeNone)
+    long long target = start;
+    if (startType == kSeekTypeSet && first > 0) {
+        if (g_ownSeek.load())
+            target = start + first; // counted from the clip's start, as its position is
+        else if (start > 0 && start <= first)
+            target = 0;
+    }
+    if (target == start && stopType == kSeekTypeNone)
         return kProbeOk;
-    void *whole = g_calls.newSeek(rate, format, flags, startType, toStart ? 0 : start,
-                                  kSeekTypeNone, kNoTime);
+    void *whole = g_calls.newSeek(rate, format, flags, startType, target, kSeekTypeNone, kNoTime);
     if (!whole)
         return kProbeOk;
     g_calls.setEventSeqnum(whole, g_calls.eventSeqnum(event));
@@ -179,7 +189,10 @@ bool PlayToEnd::install()
         !find(gst, "gst_event_parse_segment", c.parseSegment) ||
         !find(gst, "gst_event_get_seqnum", c.eventSeqnum) ||
         !find(gst, "gst_event_set_seqnum", c.setEventSeqnum) ||
-        !find(gst, "gst_mini_object_unref", c.unref))
+        !find(gst, "gst_mini_object_unref", c.unref) ||
+        !find(gst, "gst_element_factory_find", c.findFactory) ||
+        !find(gst, "gst_plugin_feature_set_rank", c.setRank) ||
+        !find(gst, "gst_object_unref", c.unrefObject))
         return false;
     g_calls = c;
     g_calls.gstInit(nullptr, nullptr);
@@ -189,4 +202,27 @@ bool PlayToEnd::install()
     if (added == 0)
         return false;
     return g_calls.addHook(added, 0, padAdded, nullptr, nullptr) != 0;
+}
+
+PlayToEnd::OwnSeek::OwnSeek()
+{
+    g_ownSeek = true;
+}
+
+PlayToEnd::OwnSeek::~OwnSeek()
+{
+    g_ownSeek = false;
+}
+
+void PlayToEnd::decodeFromAnyPicture()
+{
+    if (!g_calls.findFactory)
+        return;
+    // Just above the rank configureBackend() gives the small MPEG video decoder.
+    constexpr unsigned kAboveSmallDecoder = 258;
+    void *factory = g_calls.findFactory("avdec_mpeg2video");
+    if (!factory)
+        return;
+    g_calls.setRank(factory, kAboveSmallDecoder);
+    g_calls.unrefObject(factory);
 }

@@ -18,4 +18,23 @@ namespace PlayToEnd {
 // False when GStreamer cannot be reached.
 bool install();
 
+// While one stands, a seek asked on this thread is the program's own, to a position counted
+// from the clip's start as the player reports it (the backend sends the seek to the reader
+// before it returns). A reader whose timestamps start later (an MPEG program stream) is sent
+// to that position of the clip, not to that timestamp.
+struct OwnSeek
+{
+    OwnSeek();
+    ~OwnSeek();
+    OwnSeek(const OwnSeek &) = delete;
+    OwnSeek &operator=(const OwnSeek &) = delete;
+};
+
+// From now on, MPEG video is decoded by ffmpeg's decoder rather than the small one: a clip
+// that goes on from a position starts there, and many MPEG files (GStreamer's own encoder
+// writes them so) hold their sequence header only at their start, which the small decoder
+// needs and ffmpeg's takes from the reader. Called before a pipeline that goes on from a
+// position is built.
+void decodeFromAnyPicture();
+
 } // namespace PlayToEnd

@@ -144,6 +144,9 @@ public:
         QObject::connect(&m_input, &QSocketNotifier::activated, [this] { readInput(); });
         QObject::connect(&m_pipeline, &MediaPipeline::newFrame,
                          [this] { m_output.picture(m_pipeline.frame()); });
+        QObject::connect(&m_pipeline, &MediaPipeline::progress, [this](qint64 positionMs) {
+            m_output.line({"at", m_serial, QByteArray::number(positionMs)});
+        });
         QObject::connect(&m_pipeline, &MediaPipeline::ended, [this](const QString &reason) {
             m_output.line({"ended", m_serial, reason.toUtf8()});
         });
@@ -195,7 +198,8 @@ private:
                 m_pipeline.open(MediaProtocol::decodePath(a.value(2)));
             if (opened.ok)
                 m_output.line({"opened", a.at(1), QByteArray::number(opened.size.width()),
-                      QByteArray::number(opened.size.height())});
+                      QByteArray::number(opened.size.height()),
+                      QByteArray::number(opened.lengthMs)});
             else
                 m_output.line({"failed", a.at(1), opened.reason.toUtf8()});
         } else if (what == "play" && w.size() >= 4) {
