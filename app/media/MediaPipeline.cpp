@@ -458,7 +458,6 @@ void MediaPipeline::startClock()
     m_starting = false;
     m_prerolling = false;
     if (m_resumeAt > 0) {
-        const PlayToEnd::OwnSeek own;
         m_player->setPosition(m_resumeAt);
         m_resumeAt = 0;
     }

@@ -31,7 +31,7 @@ struct ProbeInfo
     void *data;
 };
 
-// The start of GstSegment, as laid out in GStreamer 1.x.
+// GstSegment's public fields, as laid out in GStreamer 1.x.
 struct Segment
 {
     int flags;
@@ -41,6 +41,10 @@ struct Segment
     unsigned long long base;
     unsigned long long offset;
     unsigned long long start;
+    unsigned long long stop;
+    unsigned long long time;
+    unsigned long long position;
+    unsigned long long duration;
 };
 
 struct Calls
@@ -61,6 +65,9 @@ struct Calls
                       long long *) = nullptr;
     void *(*newSeek)(double, int, int, int, long long, int, long long) = nullptr;
     void (*parseSegment)(void *, const Segment **) = nullptr;
+    Segment *(*copySegment)(const Segment *) = nullptr;
+    void (*freeSegment)(Segment *) = nullptr;
+    void *(*newSegment)(const Segment *) = nullptr;
     unsigned (*eventSeqnum)(void *) = nullptr;
     void (*setEventSeqnum)(void *, unsigned) = nullptr;
     void (*unref)(void *) = nullptr;
@@ -70,8 +77,6 @@ struct Calls
 };
 
 Calls g_calls;
-// Set while the program itself seeks (OwnSeek).
-std::atomic<bool> g_ownSeek{false};
 
 template <typename F> bool find(void *library, const char *name, F &into)
 {
@@ -86,20 +91,45 @@ struct Output
     std::atomic<long long> firstStart{-1};
 };
 
-// A segment sent by a demultiplexer's output: the first one gives where the clip starts.
+// A segment sent by a demultiplexer's output. The first one gives where the clip starts: its
+// first timestamp as the reader found it. An MPEG reader takes that from the first packets it
+// looks at, often the pictures', while the sound may begin up to half a second earlier; a
+// segment that starts there would have that sound cut. Such a segment starts at time 0
+// instead, so that the clip is heard from its first sound and its positions are its
+// timestamps (a seek to a position reaches that timestamp).
 int segmentSent(void *, void *infoData, void *data)
 {
     auto *info = static_cast<ProbeInfo *>(infoData);
     auto *output = static_cast<Output *>(data);
-    if (output->firstStart.load() >= 0 || !info->data)
-        return kProbeOk;
-    const void *structure = g_calls.eventStructure(info->data);
+    void *event = info->data;
+    const void *structure = event ? g_calls.eventStructure(event) : nullptr;
     if (!structure || !g_calls.structureHasName(structure, "GstEventSegment"))
         return kProbeOk;
     const Segment *segment = nullptr;
-    g_calls.parseSegment(info->data, &segment);
-    if (segment && segment->format == kFormatTime)
-        output->firstStart = static_cast<long long>(segment->start);
+    g_calls.parseSegment(event, &segment);
+    if (!segment || segment->format != kFormatTime || segment->rate <= 0)
+        return kProbeOk;
+    long long first = output->firstStart.load();
+    if (first < 0) {
+        first = static_cast<long long>(segment->start);
+        output->firstStart = first;
+    }
+    if (first <= 0 || segment->start != static_cast<unsigned long long>(first))
+        return kProbeOk;
+    Segment *fromZero = g_calls.copySegment(segment);
+    if (!fromZero)
+        return kProbeOk;
+    fromZero->start = 0;
+    fromZero->time = 0;
+    if (fromZero->position == static_cast<unsigned long long>(first))
+        fromZero->position = 0;
+    void *replaced = g_calls.newSegment(fromZero);
+    g_calls.freeSegment(fromZero);
+    if (!replaced)
+        return kProbeOk;
+    g_calls.setEventSeqnum(replaced, g_calls.eventSeqnum(event));
+    g_calls.unref(event);
+    info->data = replaced;
     return kProbeOk;
 }
 
@@ -122,12 +152,8 @@ int seekAsked(void *, void *infoData, void *data)
         return kProbeOk;
     const long long first = output->firstStart.load();
     long long target = start;
-    if (startType == kSeekTypeSet && first > 0) {
-        if (g_ownSeek.load())
-            target = start + first; // counted from the clip's start, as its position is
-        else if (start > 0 && start <= first)
-            target = 0;
-    }
+    if (startType == kSeekTypeSet && first > 0 && start > 0 && start <= first)
+        target = 0;
     if (target == start && stopType == kSeekTypeNone)
         return kProbeOk;
     void *whole = g_calls.newSeek(rate, format, flags, startType, target, kSeekTypeNone, kNoTime);
@@ -187,6 +213,9 @@ bool PlayToEnd::install()
         !find(gst, "gst_event_parse_seek", c.parseSeek) ||
         !find(gst, "gst_event_new_seek", c.newSeek) ||
         !find(gst, "gst_event_parse_segment", c.parseSegment) ||
+        !find(gst, "gst_segment_copy", c.copySegment) ||
+        !find(gst, "gst_segment_free", c.freeSegment) ||
+        !find(gst, "gst_event_new_segment", c.newSegment) ||
         !find(gst, "gst_event_get_seqnum", c.eventSeqnum) ||
         !find(gst, "gst_event_set_seqnum", c.setEventSeqnum) ||
         !find(gst, "gst_mini_object_unref", c.unref) ||
@@ -202,16 +231,6 @@ bool PlayToEnd::install()
     if (added == 0)
         return false;
     return g_calls.addHook(added, 0, padAdded, nullptr, nullptr) != 0;
-}
-
-PlayToEnd::OwnSeek::OwnSeek()
-{
-    g_ownSeek = true;
-}
-
-PlayToEnd::OwnSeek::~OwnSeek()
-{
-    g_ownSeek = false;
 }
 
 void PlayToEnd::decodeFromAnyPicture()

@@ -13,22 +13,11 @@
 // group (nothing could be decoded).
 namespace PlayToEnd {
 
-// From now on, a forward seek that reaches a demultiplexer plays on to the end, and one to the
-// clip's first timestamp goes to its first byte. Called once, before the first clip is opened.
-// False when GStreamer cannot be reached.
+// From now on, a forward seek that reaches a demultiplexer plays on to the end, one to the
+// clip's first timestamp goes to its first byte, and a clip is played from time 0 rather than
+// from the first timestamp its reader found (see PlayToEnd.cpp). Called once, before the first
+// clip is opened. False when GStreamer cannot be reached.
 bool install();
-
-// While one stands, a seek asked on this thread is the program's own, to a position counted
-// from the clip's start as the player reports it (the backend sends the seek to the reader
-// before it returns). A reader whose timestamps start later (an MPEG program stream) is sent
-// to that position of the clip, not to that timestamp.
-struct OwnSeek
-{
-    OwnSeek();
-    ~OwnSeek();
-    OwnSeek(const OwnSeek &) = delete;
-    OwnSeek &operator=(const OwnSeek &) = delete;
-};
 
 // From now on, MPEG video is decoded by ffmpeg's decoder rather than the small one: a clip
 // that goes on from a position starts there, and many MPEG files (GStreamer's own encoder

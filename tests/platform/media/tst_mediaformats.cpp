@@ -2,7 +2,8 @@
 // to its end under a sound server of its own (scripts/sound-server): the picture plays and the
 // sound is heard. The files are tiny clips of ours (scripts/make-media-fixtures): half a
 // second of a tone, with a small moving picture for video; and clips as GStreamer's own
-// encoders and muxers write them (an MPEG-2 720p program stream, ASF with WMV1 or WMV2).
+// encoders and muxers write them (MPEG-1 and MPEG-2 720p program streams, ASF with WMV1 or
+// WMV2).
 
 #include "platform/media/MediaPlayer.h"
 #include "platform/ui/RuntimeError.h"
@@ -65,6 +66,7 @@ private Q_SLOTS:
             {"sound-ima4.aifc", true, none},
             // Written by GStreamer's own encoders and muxers.
             {"clip-mpeg2-720p.mpg", true, hd},
+            {"clip-mpeg1-psmux.mpe", true, QSize(352, 288)},
             {"clip-asfmux-wmv1.asf", true, vga},
             {"clip-asfmux-wmv1.wm", true, vga},
             {"clip-asfmux-wmv2.wmv", true, hd},
