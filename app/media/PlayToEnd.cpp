@@ -114,7 +114,10 @@ int segmentSent(void *, void *infoData, void *data)
         first = static_cast<long long>(segment->start);
         output->firstStart = first;
     }
-    if (first <= 0 || segment->start != static_cast<unsigned long long>(first))
+    // Only a lead of the kind a muxer leaves is taken back: a clip whose timestamps start
+    // later (a recording cut from a longer one) plays from its first timestamp as before.
+    constexpr long long kMostLead = 3000000000; // 3 s, in nanoseconds
+    if (first <= 0 || first > kMostLead || segment->start != static_cast<unsigned long long>(first))
         return kProbeOk;
     Segment *fromZero = g_calls.copySegment(segment);
     if (!fromZero)

@@ -156,6 +156,7 @@ void RealMediaPlayer::startPlayback()
     m_running = true;
     m_playedMs = 0;
     m_silentMs = 0;
+    m_started = false;
     m_positionMs = -1;
     m_lastTick = m_clock.elapsed();
     m_watch->start();
@@ -216,6 +217,7 @@ void RealMediaPlayer::endedByItself(const QString &reason)
 void RealMediaPlayer::progressed()
 {
     m_silentMs = 0;
+    m_started = true;
 }
 
 // Once a second while a clip is wanted: the time it has played (a pause is not counted) and
@@ -233,7 +235,9 @@ void RealMediaPlayer::watchPlaying()
     QString why;
     // A length read from the file can be short of the truth; where the clip has been is not.
     const qint64 length = qMax(m_lengthMs, m_positionMs);
-    if (m_silentMs > kSilentMs)
+    // A clip gets longer to show its first picture or position (a busy computer, a file
+    // opened again) than to show the next.
+    if (m_silentMs > (m_started ? kSilentMs : kStartMs))
         why = QStringLiteral("the clip player showed nothing more for %1 s").arg(m_silentMs / 1000);
     else if (length > 0 && m_playedMs > length + qMax<qint64>(kOverrunMs, length / 4))
         why = QStringLiteral("after %1 s the clip had played only %2 s")
@@ -256,7 +260,8 @@ void RealMediaPlayer::readOutput()
                 return;
             QImage picture(m_frameWidth, m_frameHeight, QImage::Format_RGB32);
             for (int y = 0; y < m_frameHeight; ++y)
-                memcpy(picture.scanLine(y), m_buffer.constData() + qsizetype(y) * m_frameBytesPerLine,
+                memcpy(picture.scanLine(y),
+                       m_buffer.constData() + qsizetype(y) * m_frameBytesPerLine,
                        size_t(m_frameWidth) * 4);
             m_buffer.remove(0, m_frameBytes);
             m_frameBytes = -1;

@@ -10,9 +10,10 @@
 //
 // When the clip program cannot be started, or ends while it is wanted, the file cannot be
 // played (kCannotPlay, with the reason), or the playing clip ends. A playing clip also ends
-// when the clip program goes silent (no picture and no moving position for kSilentMs), or has
-// been playing well past the clip's length (kOverrunMs more, or a quarter of the length) while
-// its position crawls: nobody waits on a clip for ever.
+// when the clip program goes silent (no picture and no moving position for kSilentMs, or
+// kStartMs before the first), or has been playing well past the clip's length (kOverrunMs
+// more, or a quarter of the length) while its position crawls: nobody waits on a clip for
+// ever.
 
 #include "MediaPlayer.h"
 
@@ -39,6 +40,7 @@ public:
     // How long a playing clip may show no progress, and run on past its length, before it is
     // taken as ended.
     static constexpr int kSilentMs = 15000;
+    static constexpr int kStartMs = 60000; // before its first picture or position
     static constexpr int kOverrunMs = 15000;
 
 protected:
@@ -83,6 +85,7 @@ private:
     qint64 m_lengthMs = 0;    // of the loaded clip (0: not known)
     qint64 m_playedMs = 0;    // time spent playing since Play(), pauses left out
     qint64 m_silentMs = 0;    // time spent playing since the last progress
+    bool m_started = false;   // a picture or a position has come since Play()
     qint64 m_positionMs = -1; // as the clip program last said
     qint64 m_lastTick = 0;
 };

@@ -116,11 +116,13 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(player->PlayState(), int(MediaPlayer::mpPlaying), 5000);
         const qint64 pid = player->programProcessId();
         QVERIFY(pid > 0);
-        QTest::qWait(500);
+        // Frozen once it has shown its first pictures (a clip frozen before that is given
+        // longer: kStartMs).
+        QTest::qWait(2000);
         QVERIFY(::kill(pid_t(pid), SIGSTOP) == 0);
         QElapsedTimer frozen;
         frozen.start();
-        QVERIFY(finished.wait(RealMediaPlayer::kSilentMs + 15000));
+        QVERIFY(finished.wait(RealMediaPlayer::kStartMs + 15000));
         QVERIFY2(frozen.elapsed() >= RealMediaPlayer::kSilentMs - 3000,
                  "the clip ended before its program had been silent for long");
         QCOMPARE(player->PlayState(), int(MediaPlayer::mpStopped));
