@@ -1,6 +1,9 @@
 #include "MediaPipeline.h"
 
 #include "platform/media/AiffToWave.h"
+#include "PlayToEnd.h"
+#include "SoundServer.h"
+#include "platform/media/AsfTimes.h"
 
 #include <QAudioOutput>
 #include <QCoreApplication>
@@ -59,16 +62,28 @@ QString aiffInWords(const QByteArray &head, const QString &decoderWords)
         .arg(name.trimmed());
 }
 
-// An AIFF sound is played from a WAV copy of it (see AiffToWave.h), made once in a folder of
-// the program's own that goes at its end. Anything that cannot be copied so (a compressed
-// sound, a damaged file, a full disk) is played from the file itself.
+// An AIFF sound is played from a WAV copy of it (see AiffToWave.h), and an ASF clip whose
+// streams do not start together from a copy in which they do (AsfTimes.h), made once in a
+// folder of the program's own that goes at its end. Anything that cannot be copied so (a
+// compressed sound, a damaged file, a full disk) is played from the file itself.
 QString playableCopy(const QString &path)
 {
     constexpr qint64 kMaxAiffBytes = 256ll * 1024 * 1024;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || !AiffToWave::isAiff(file.peek(12)) ||
-        file.size() > kMaxAiffBytes)
+    if (!file.open(QIODevice::ReadOnly))
         return path;
+    const QByteArray head = file.peek(16);
+    const bool aiff = AiffToWave::isAiff(head);
+    if (aiff && file.size() > kMaxAiffBytes)
+        return path;
+    QHash<int, quint32> moves;
+    if (!aiff) {
+        if (!AsfTimes::isAsf(head))
+            return path;
+        moves = AsfTimes::lateStreams(file);
+        if (moves.isEmpty())
+            return path;
+    }
     const QFileInfo info(path);
     const QString key = path + QLatin1Char('|') + QString::number(info.size()) +
                         QLatin1Char('|') +
@@ -84,12 +99,20 @@ QString playableCopy(const QString &path)
     }();
     if (!folder->isValid())
         return path;
-    const QByteArray wave = AiffToWave::convert(file.readAll());
-    if (wave.isEmpty())
-        return path;
-    const QString copy = folder->filePath(QStringLiteral("sound-%1.wav").arg(copies->size()));
+    const QString copy =
+        folder->filePath((aiff ? QStringLiteral("sound-%1.wav") : QStringLiteral("clip-%1.asf"))
+                             .arg(copies->size()));
     QSaveFile out(copy);
-    if (!out.open(QIODevice::WriteOnly) || out.write(wave) != wave.size() || !out.commit())
+    if (!out.open(QIODevice::WriteOnly))
+        return path;
+    if (aiff) {
+        const QByteArray wave = AiffToWave::convert(file.readAll());
+        if (wave.isEmpty() || out.write(wave) != wave.size())
+            return path;
+    } else if (!AsfTimes::copyMoved(file, out, moves)) {
+        return path;
+    }
+    if (!out.commit())
         return path;
     copies->insert(key, copy);
     return copy;
@@ -112,6 +135,9 @@ bool waitUntil(Done done, int timeoutMs)
 constexpr int kLoadTimeoutMs = 10000;
 constexpr int kWatchMs = 1000;
 constexpr int kStuckMs = 5000;
+// A clip whose pipeline fails while it plays goes on from where it stood on a new one, this
+// many times at most with no progress in between.
+constexpr int kMaxGoOns = 3;
 
 } // namespace
 
@@ -167,7 +193,10 @@ void MediaPipeline::ensureBackend()
     m_player = new QMediaPlayer(this);
     m_audio = new QAudioOutput(this);
     m_sink = new QVideoSink(this);
-    m_player->setAudioOutput(m_audio);
+    // With the sound server away the clip plays without a sound output, by the system clock;
+    // it gets one again when the server is back (watchProgress()).
+    if (!m_soundAway)
+        m_player->setAudioOutput(m_audio);
     m_player->setVideoSink(m_sink);
     connect(m_sink, &QVideoSink::videoFrameChanged, this, &MediaPipeline::onFrame);
     connect(m_player, &QMediaPlayer::errorOccurred, this,
@@ -177,11 +206,16 @@ void MediaPipeline::ensureBackend()
                 std::fprintf(stderr, "quorbel-media: %s: %s\n",
                              qPrintable(m_player->source().toLocalFile()), qPrintable(text));
                 m_lastError = inWords(text);
-                // A failure while playing ends the clip, so that nobody waits on it for ever.
-                endedByItself();
+                // A failure while playing (the sound server went, or restarted) goes on from
+                // where the clip stood; one that keeps coming ends the clip, so that nobody
+                // waits on it for ever.
+                if (!goOn())
+                    endedByItself();
             });
     connect(m_player, &QMediaPlayer::mediaStatusChanged, this,
             [this](QMediaPlayer::MediaStatus status) {
+                if (m_goingOn)
+                    return;
                 if (status == QMediaPlayer::EndOfMedia) {
                     m_atEnd = true;
                     endedByItself();
@@ -189,12 +223,24 @@ void MediaPipeline::ensureBackend()
                     startClock();
                 }
             });
+    connect(m_player, &QMediaPlayer::seekableChanged, this, [this] {
+        if (m_starting && readyToPlay())
+            startClock();
+    });
     connect(m_player, &QMediaPlayer::playbackStateChanged, this,
             [this](QMediaPlayer::PlaybackState state) {
                 // Stopped while playing, not asked for: the clip ended (the backend may say
-                // so before or after its end-of-media status).
-                if (!m_prerolling && state == QMediaPlayer::StoppedState)
-                    endedByItself();
+                // so before or after its end-of-media status), unless it failed and goes on
+                // (the backend says so before or after the failure).
+                if (m_prerolling || m_goingOn || state != QMediaPlayer::StoppedState)
+                    return;
+                QMetaObject::invokeMethod(
+                    this,
+                    [this, serial = m_playSerial] {
+                        if (serial == m_playSerial && !m_goingOn)
+                            endedByItself();
+                    },
+                    Qt::QueuedConnection);
             });
 }
 
@@ -270,7 +316,7 @@ MediaPipeline::Opened MediaPipeline::open(const QString &path)
         }
     }
     m_path = playable;
-    return closed({true, size.isEmpty() ? QSize(0, 0) : size, {}});
+    return closed({true, size.isEmpty() ? QSize(0, 0) : size, {}, qMax<qint64>(0, m_player->duration())});
 }
 
 void MediaPipeline::endedByItself()
@@ -294,6 +340,58 @@ void MediaPipeline::endedByItself()
         Qt::QueuedConnection);
 }
 
+// The pipeline failed while the clip played: a new one takes the clip on from where it stood
+// (queued: the objects whose signal is being handled go with the old pipeline). The sound
+// output is the first to fail when the sound server goes or restarts; the clip then goes on
+// without it while the server is away. False when failures keep coming with no progress.
+bool MediaPipeline::goOn()
+{
+    if (m_goingOn)
+        return true;
+    if (!m_running || !m_player)
+        return false;
+    if (m_resumed && m_player->position() <= m_furthest) {
+        // The pipeline that was to go on from a position failed before it moved: this file
+        // cannot be taken on from there. The clip ends as if it had reached its end, since
+        // the fault is not the file's.
+        std::fprintf(stderr, "quorbel-media: the clip cannot go on from %lld ms\n",
+                     static_cast<long long>(m_furthest));
+        m_atEnd = true;
+        return false;
+    }
+    if (m_goOns >= kMaxGoOns)
+        return false;
+    ++m_goOns;
+    m_goingOn = true;
+    const qint64 at = qMax(m_furthest, m_player->position());
+    m_soundAway = SoundServer::state() == SoundServer::State::Away;
+    std::fprintf(stderr, "quorbel-media: the clip goes on from %lld ms%s\n",
+                 static_cast<long long>(at), m_soundAway ? " without sound" : "");
+    QMetaObject::invokeMethod(
+        this,
+        [this, at, serial = m_playSerial] {
+            if (serial != m_playSerial || !m_running)
+                return;
+            m_goingOn = false;
+            reopenAt(at);
+        },
+        Qt::QueuedConnection);
+    return true;
+}
+
+void MediaPipeline::reopenAt(qint64 positionMs)
+{
+    if (positionMs > 0)
+        PlayToEnd::decodeFromAnyPicture();
+    m_resumeAt = positionMs;
+    m_resumed = positionMs > 0;
+    openForPlay();
+    m_watchPosition = -1;
+    m_stillTicks = 0;
+    m_framesSince = false;
+    startWhenReady();
+}
+
 void MediaPipeline::openForPlay()
 {
     teardown();
@@ -309,6 +407,12 @@ void MediaPipeline::play(const QString &path, double gain)
     stop();
     m_path = playableCopy(path);
     m_gain = gain;
+    m_soundAway = SoundServer::state() == SoundServer::State::Away;
+    m_goingOn = false;
+    m_goOns = 0;
+    m_furthest = 0;
+    m_resumeAt = 0;
+    m_resumed = false;
     openForPlay();
     ++m_playSerial;
     m_running = true;
@@ -342,7 +446,9 @@ void MediaPipeline::startWhenReady()
 bool MediaPipeline::readyToPlay() const
 {
     const auto status = m_player->mediaStatus();
-    return status == QMediaPlayer::LoadedMedia || status == QMediaPlayer::BufferedMedia;
+    // One that goes on from a position waits until the backend has found it can seek.
+    return (status == QMediaPlayer::LoadedMedia || status == QMediaPlayer::BufferedMedia) &&
+           (m_resumeAt <= 0 || m_player->isSeekable());
 }
 
 void MediaPipeline::startClock()
@@ -351,6 +457,10 @@ void MediaPipeline::startClock()
         return;
     m_starting = false;
     m_prerolling = false;
+    if (m_resumeAt > 0) {
+        m_player->setPosition(m_resumeAt);
+        m_resumeAt = 0;
+    }
     if (!m_heldBeforeStart)
         m_player->play();
 }
@@ -370,6 +480,25 @@ void MediaPipeline::watchProgress()
         return;
     }
     const qint64 position = m_player->position();
+    if (!m_starting) {
+        Q_EMIT progress(position);
+        if (position > m_furthest) {
+            m_furthest = position;
+            m_goOns = 0;
+            m_resumed = false;
+        }
+        // The sound server is back: the clip goes on with its sound, on a new pipeline,
+        // unless it is about to end.
+        const qint64 length = m_player->duration();
+        if (m_soundAway && (length <= 0 || position + 2000 < length) &&
+            SoundServer::state() == SoundServer::State::There) {
+            m_soundAway = false;
+            std::fprintf(stderr, "quorbel-media: the sound server is back at %lld ms\n",
+                         static_cast<long long>(position));
+            reopenAt(qMax(m_furthest, position));
+            return;
+        }
+    }
     if (position != m_watchPosition || m_framesSince) {
         m_watchPosition = position;
         m_framesSince = false;
@@ -382,6 +511,7 @@ void MediaPipeline::watchProgress()
     m_watchPosition = -1;
     if (!m_reopened) {
         m_reopened = true;
+        m_resumeAt = 0;
         openForPlay();
         startWhenReady();
         return;
@@ -416,6 +546,7 @@ void MediaPipeline::stop()
     m_running = false;
     m_starting = false;
     m_prerolling = false;
+    m_goingOn = false;
     m_atEnd = false;
     if (m_watch)
         m_watch->stop();

@@ -32,6 +32,7 @@ public:
         bool ok = false;
         QSize size;     // 0 x 0: sound only
         QString reason; // why not, in words
+        qint64 lengthMs = 0; // 0: not known
     };
     // Opens the file, waits (events running) until the decoders have said what it is, and
     // closes it again.
@@ -55,6 +56,8 @@ public:
 
 Q_SIGNALS:
     void newFrame(); // a new picture came
+    // Where the playing clip stands, about once a second while it plays.
+    void progress(qint64 positionMs);
     // The clip ended by itself; a reason when it failed.
     void ended(const QString &reason);
 
@@ -67,6 +70,8 @@ private:
     bool readyToPlay() const;
     void startClock();
     void endedByItself();
+    bool goOn();
+    void reopenAt(qint64 positionMs);
     void watchProgress();
     void onFrame(const QVideoFrame &frame);
 
@@ -91,4 +96,12 @@ private:
     int m_stillTicks = 0;
     bool m_framesSince = false;
     bool m_reopened = false;
+    // A pipeline that fails while the clip plays is replaced by one that goes on from where
+    // the clip stood (goOn()); with the sound server away it has no sound output.
+    bool m_goingOn = false;  // a new pipeline is on its way
+    int m_goOns = 0;         // since the clip last moved on
+    qint64 m_furthest = 0;   // the furthest position of this play
+    qint64 m_resumeAt = 0;   // where the next pipeline starts (0: the start)
+    bool m_resumed = false;  // this pipeline went on from a position and has not moved yet
+    bool m_soundAway = false;
 };

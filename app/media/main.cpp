@@ -5,6 +5,7 @@
 // (src/platform/media/MediaProtocol.h); it ends when its standard input ends.
 
 #include "MediaPipeline.h"
+#include "PlayToEnd.h"
 #include "SoundClock.h"
 #include "platform/HelperLines.h"
 #include "platform/media/MediaProtocol.h"
@@ -143,6 +144,9 @@ public:
         QObject::connect(&m_input, &QSocketNotifier::activated, [this] { readInput(); });
         QObject::connect(&m_pipeline, &MediaPipeline::newFrame,
                          [this] { m_output.picture(m_pipeline.frame()); });
+        QObject::connect(&m_pipeline, &MediaPipeline::progress, [this](qint64 positionMs) {
+            m_output.line({"at", m_serial, QByteArray::number(positionMs)});
+        });
         QObject::connect(&m_pipeline, &MediaPipeline::ended, [this](const QString &reason) {
             m_output.line({"ended", m_serial, reason.toUtf8()});
         });
@@ -194,7 +198,8 @@ private:
                 m_pipeline.open(MediaProtocol::decodePath(a.value(2)));
             if (opened.ok)
                 m_output.line({"opened", a.at(1), QByteArray::number(opened.size.width()),
-                      QByteArray::number(opened.size.height())});
+                      QByteArray::number(opened.size.height()),
+                      QByteArray::number(opened.lengthMs)});
             else
                 m_output.line({"failed", a.at(1), opened.reason.toUtf8()});
         } else if (what == "play" && w.size() >= 4) {
@@ -229,6 +234,8 @@ int main(int argc, char **argv)
     MediaPipeline::configureBackend();
     if (!SoundClock::install())
         std::fprintf(stderr, "quorbel-media: clips play by the system clock\n");
+    if (!PlayToEnd::install())
+        std::fprintf(stderr, "quorbel-media: clips may stop at their estimated length\n");
     // Pictures are turned into plain RGB here, by the processor: the program shows no window
     // and needs no display, nor the OpenGL an X display would bring up.
     qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -21,8 +21,12 @@
 // When its standard input ends (the game is done with it, or died) the program ends.
 //
 // The clip program to the game, on its standard output:
-//   opened <serial> <width> <height>   a clip it can play (0 0: sound only)
+//   opened <serial> <width> <height> <length>
+//                                      a clip it can play (0 0: sound only); its length in
+//                                      milliseconds (0: not known)
 //   failed <serial> <reason>           why the file cannot be played, in words
+//   at <serial> <position>             where the playing clip stands, in milliseconds; sent
+//                                      about once a second while it plays
 //   ended <serial> [<reason>]          the clip ended by itself (a reason: it failed)
 //   frame <width> <height> <bytes per line> <bytes>
 //                                      followed by that many bytes: a picture in 32-bit RGB

@@ -41,6 +41,7 @@ void giveMemoryBack()
 RealMediaPlayer::RealMediaPlayer(QWidget *parent)
     : MediaPlayer(parent)
     , m_keep(new QTimer(this))
+    , m_watch(new QTimer(this))
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     m_keep->setSingleShot(true);
@@ -48,6 +49,9 @@ RealMediaPlayer::RealMediaPlayer(QWidget *parent)
         if (!m_running)
             letProgramGo();
     });
+    m_clock.start();
+    m_watch->setInterval(1000);
+    connect(m_watch, &QTimer::timeout, this, &RealMediaPlayer::watchPlaying);
 }
 
 RealMediaPlayer::~RealMediaPlayer()
@@ -128,6 +132,8 @@ void RealMediaPlayer::unload()
     // pictures) can reach the next one.
     ++m_serial;
     m_running = false;
+    m_watch->stop();
+    m_lengthMs = 0;
     m_path.clear();
     m_picture = QImage();
     letProgramGo();
@@ -148,6 +154,12 @@ void RealMediaPlayer::startPlayback()
     QString why;
     const QByteArray serial = QByteArray::number(++m_serial);
     m_running = true;
+    m_playedMs = 0;
+    m_silentMs = 0;
+    m_started = false;
+    m_positionMs = -1;
+    m_lastTick = m_clock.elapsed();
+    m_watch->start();
     if (!startProgram(&why)) {
         endedByItself(why);
         return;
@@ -169,6 +181,7 @@ void RealMediaPlayer::stopPlayback()
     if (!m_running)
         return;
     m_running = false;
+    m_watch->stop();
     send({"stop", serial});
     keepProgramAWhile();
 }
@@ -184,6 +197,7 @@ void RealMediaPlayer::endedByItself(const QString &reason)
     if (!m_running)
         return;
     m_running = false;
+    m_watch->stop();
     if (!reason.isEmpty())
         std::fprintf(stderr, "quorbel: the clip %s ended: %s\n", qPrintable(m_path),
                      qPrintable(reason));
@@ -200,6 +214,43 @@ void RealMediaPlayer::endedByItself(const QString &reason)
         Qt::QueuedConnection);
 }
 
+void RealMediaPlayer::progressed()
+{
+    m_silentMs = 0;
+    m_started = true;
+}
+
+// Once a second while a clip is wanted: the time it has played (a pause is not counted) and
+// the time since it last showed progress. A clip program that is stuck, or a clip that crawls
+// on far past its length, ends as a clip that could not be played.
+void RealMediaPlayer::watchPlaying()
+{
+    const qint64 now = m_clock.elapsed();
+    const qint64 step = now - m_lastTick;
+    m_lastTick = now;
+    if (!m_running || PlayState() != mpPlaying)
+        return;
+    m_playedMs += step;
+    m_silentMs += step;
+    QString why;
+    // A length read from the file can be short of the truth; where the clip has been is not.
+    const qint64 length = qMax(m_lengthMs, m_positionMs);
+    // A clip gets longer to show its first picture or position (a busy computer, a file
+    // opened again) than to show the next.
+    if (m_silentMs > (m_started ? kSilentMs : kStartMs))
+        why = QStringLiteral("the clip player showed nothing more for %1 s").arg(m_silentMs / 1000);
+    else if (length > 0 && m_playedMs > length + qMax<qint64>(kOverrunMs, length / 4))
+        why = QStringLiteral("after %1 s the clip had played only %2 s")
+                  .arg(m_playedMs / 1000)
+                  .arg(qMax<qint64>(0, m_positionMs) / 1000);
+    if (why.isEmpty())
+        return;
+    // The clip program is let go (its input ends, and it is ended if it does not leave):
+    // whatever holds it, the next clip starts a new one.
+    endedByItself(why);
+    letProgramGo();
+}
+
 void RealMediaPlayer::readOutput()
 {
     m_buffer.append(m_process->readAllStandardOutput());
@@ -209,12 +260,14 @@ void RealMediaPlayer::readOutput()
                 return;
             QImage picture(m_frameWidth, m_frameHeight, QImage::Format_RGB32);
             for (int y = 0; y < m_frameHeight; ++y)
-                memcpy(picture.scanLine(y), m_buffer.constData() + qsizetype(y) * m_frameBytesPerLine,
+                memcpy(picture.scanLine(y),
+                       m_buffer.constData() + qsizetype(y) * m_frameBytesPerLine,
                        size_t(m_frameWidth) * 4);
             m_buffer.remove(0, m_frameBytes);
             m_frameBytes = -1;
             if (m_running) {
                 m_picture = picture;
+                progressed();
                 if (isVisible())
                     update();
             }
@@ -258,12 +311,20 @@ void RealMediaPlayer::handle(const QByteArray &line)
     if (w.size() < 2 || w.at(1).toInt() != m_serial)
         return; // about an earlier request
     if (what == "opened" || what == "failed") {
-        const QByteArrayList a = HelperLines::words(line, 4);
+        const QByteArrayList a = HelperLines::words(line, 5);
         m_answered = true;
-        if (what == "opened")
+        if (what == "opened") {
             m_answer = {true, QSize(a.value(2).toInt(), a.value(3).toInt()), {}};
-        else
+            m_lengthMs = qMax<qint64>(0, a.value(4).toLongLong());
+        } else {
             m_answer = {false, {}, QString::fromUtf8(HelperLines::words(line, 3).value(2))};
+        }
+    } else if (what == "at") {
+        const qint64 position = w.value(2).toLongLong();
+        if (m_running && position != m_positionMs) {
+            m_positionMs = position;
+            progressed();
+        }
     } else if (what == "ended") {
         endedByItself(QString::fromUtf8(HelperLines::words(line, 3).value(2)));
     }

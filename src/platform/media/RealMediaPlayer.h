@@ -9,11 +9,16 @@
 // the picture.
 //
 // When the clip program cannot be started, or ends while it is wanted, the file cannot be
-// played (kCannotPlay, with the reason), or the playing clip ends.
+// played (kCannotPlay, with the reason), or the playing clip ends. A playing clip also ends
+// when the clip program goes silent (no picture and no moving position for kSilentMs, or
+// kStartMs before the first), or has been playing well past the clip's length (kOverrunMs
+// more, or a quarter of the length) while its position crawls: nobody waits on a clip for
+// ever.
 
 #include "MediaPlayer.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPointer>
 
@@ -32,6 +37,11 @@ public:
     // How long the clip program is kept after a clip was opened or ended, in case it is
     // played (again) at once.
     static constexpr int kKeepMs = 3000;
+    // How long a playing clip may show no progress, and run on past its length, before it is
+    // taken as ended.
+    static constexpr int kSilentMs = 15000;
+    static constexpr int kStartMs = 60000; // before its first picture or position
+    static constexpr int kOverrunMs = 15000;
 
 protected:
     LoadResult load(const QString &path) override;
@@ -51,6 +61,8 @@ private:
     void letProgramGo();
     void keepProgramAWhile();
     void endedByItself(const QString &reason);
+    void watchPlaying();
+    void progressed();
 
     QPointer<QProcess> m_process;
     QTimer *m_keep = nullptr;
@@ -67,4 +79,13 @@ private:
     bool m_running = false; // between Play() and the end or Stop()
     QString m_path;         // the loaded clip, played from the start by each Play()
     double m_gain = 1.0;
+    // The playing clip's progress, looked at once a second.
+    QTimer *m_watch = nullptr;
+    QElapsedTimer m_clock;
+    qint64 m_lengthMs = 0;    // of the loaded clip (0: not known)
+    qint64 m_playedMs = 0;    // time spent playing since Play(), pauses left out
+    qint64 m_silentMs = 0;    // time spent playing since the last progress
+    bool m_started = false;   // a picture or a position has come since Play()
+    qint64 m_positionMs = -1; // as the clip program last said
+    qint64 m_lastTick = 0;
 };

@@ -64,6 +64,15 @@ struct Heard
                 return i;
         return -1;
     }
+    // Where the last sound ends, or -1.
+    qsizetype lastSound() const
+    {
+        const qsizetype window = kRate / 100;
+        for (qsizetype i = count - window; i >= 0; i -= window / 2)
+            if (loudness(i, window) > 600)
+                return i + window;
+        return -1;
+    }
     // The first bang after `from`: loud and low, where the whistle is high. Or -1.
     qsizetype firstBang(qsizetype from) const
     {
@@ -163,6 +172,43 @@ private Q_SLOTS:
                                            "sound between them was skipped")
                                 .arg(bangAfter)
                                 .arg(kBangAfterWhistle)));
+    }
+
+    // A lesson's MPEG clip as GStreamer writes it, on a busy computer: a second of a tone from
+    // its first moment, with a moving picture whose first timestamp comes half a second after
+    // the tone's. All of the tone is heard, not its last part only.
+    void aLessonClipFromItsFirstSoundOnABusyComputer()
+    {
+        QWidget screen;
+        screen.resize(320, 240);
+        MediaPlayer *player = MediaPlayer::create(&screen);
+        player->setGeometry(screen.rect());
+        SoundListener listener;
+        QVERIFY2(listener.start(), "no sound server to listen to: run under scripts/sound-server");
+        BusyCores busy;
+        try {
+            player->setFileName(QDir(qEnvironmentVariable("QUORBEL_ASSETS"))
+                                    .filePath(QStringLiteral(
+                                        "../tests/platform/media/formats/clip-mpeg1-psmux.mpe")));
+        } catch (const RuntimeError &e) {
+            QFAIL(qPrintable(e.description()));
+        }
+        QSignalSpy ended(player, &MediaPlayer::finished);
+        screen.show();
+        player->show();
+        player->Play();
+        QVERIFY2(listener.listenUntil([&] { return !ended.isEmpty(); }, 60000),
+                 "the clip did not end");
+        listener.listenUntil([] { return false; }, 500);
+        const Heard h{reinterpret_cast<const qint16 *>(listener.sound().constData()),
+                      listener.sound().size() / 2};
+        const qsizetype first = h.firstSound();
+        QVERIFY2(first >= 0, "nothing heard");
+        const double heard = double(h.lastSound() - first) / kRate;
+        qInfo("the tone was heard for %.3f s", heard);
+        QVERIFY2(heard > 0.8, qPrintable(QStringLiteral("only %1 s of the clip's one second "
+                                                        "tone was heard")
+                                             .arg(heard)));
     }
 };
 

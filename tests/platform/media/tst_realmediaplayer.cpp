@@ -101,6 +101,37 @@ private Q_SLOTS:
         QVERIFY(finished.wait(10000));
     }
 
+    // A clip program that stops answering while its clip plays (no picture comes, no position
+    // moves) ends the clip once it has been silent a while, and is ended itself: nobody waits
+    // for ever, and the next play starts a new one.
+    void aClipProgramThatFreezesEndsItsClip()
+    {
+        const QString assets = qEnvironmentVariable("QUORBEL_ASSETS");
+        auto *player = static_cast<RealMediaPlayer *>(newPlayer());
+        QSignalSpy finished(player, &MediaPlayer::finished);
+        player->setFileName(assets + QStringLiteral("/fireworks.mpg"));
+        screen->show();
+        player->show();
+        player->Play();
+        QTRY_COMPARE_WITH_TIMEOUT(player->PlayState(), int(MediaPlayer::mpPlaying), 5000);
+        const qint64 pid = player->programProcessId();
+        QVERIFY(pid > 0);
+        // Frozen once it has shown its first pictures (a clip frozen before that is given
+        // longer: kStartMs).
+        QTest::qWait(2000);
+        QVERIFY(::kill(pid_t(pid), SIGSTOP) == 0);
+        QElapsedTimer frozen;
+        frozen.start();
+        QVERIFY(finished.wait(RealMediaPlayer::kStartMs + 15000));
+        QVERIFY2(frozen.elapsed() >= RealMediaPlayer::kSilentMs - 3000,
+                 "the clip ended before its program had been silent for long");
+        QCOMPARE(player->PlayState(), int(MediaPlayer::mpStopped));
+        QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(QStringLiteral("/proc/%1").arg(pid)), 15000);
+        player->setFileName(shortClip());
+        player->Play();
+        QVERIFY(finished.wait(10000));
+    }
+
     // Without its clip program the player cannot play, and says why.
     void noClipProgram()
     {

@@ -1,0 +1,250 @@
+#include "PlayToEnd.h"
+
+#include <atomic>
+#include <cstring>
+#include <dlfcn.h>
+
+namespace {
+
+// The few GLib and GStreamer calls used here, reached at run time as in SoundClock.cpp: this
+// program is built without GStreamer's headers, so the stable parts of its interface that
+// are needed are spelled out here.
+using GType = unsigned long;
+using EmissionHook = int (*)(void *hint, unsigned values, const void *params, void *data);
+using Probe = int (*)(void *pad, void *info, void *data);
+
+constexpr int kPadSource = 1;                        // GST_PAD_SRC
+constexpr unsigned kProbeDownstreamEvents = 1u << 6; // GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM
+constexpr unsigned kProbeUpstreamEvents = 1u << 7;   // GST_PAD_PROBE_TYPE_EVENT_UPSTREAM
+constexpr int kFormatTime = 3;                       // GST_FORMAT_TIME
+constexpr int kProbeOk = 1;                          // GST_PAD_PROBE_OK
+constexpr int kSeekTypeNone = 0;                     // GST_SEEK_TYPE_NONE
+constexpr int kSeekTypeSet = 1;                      // GST_SEEK_TYPE_SET
+constexpr long long kNoTime = -1;                    // GST_CLOCK_TIME_NONE
+constexpr std::size_t kGValueBytes = 24;             // sizeof(GValue)
+
+// GstPadProbeInfo as GStreamer 1.x lays it out: its type, its id, then what it carries.
+struct ProbeInfo
+{
+    unsigned type;
+    unsigned long id;
+    void *data;
+};
+
+// GstSegment's public fields, as laid out in GStreamer 1.x.
+struct Segment
+{
+    int flags;
+    double rate;
+    double appliedRate;
+    int format;
+    unsigned long long base;
+    unsigned long long offset;
+    unsigned long long start;
+    unsigned long long stop;
+    unsigned long long time;
+    unsigned long long position;
+    unsigned long long duration;
+};
+
+struct Calls
+{
+    void (*gstInit)(int *, char ***) = nullptr;
+    GType (*elementType)() = nullptr;
+    void *(*classRef)(GType) = nullptr;
+    unsigned (*signalLookup)(const char *, GType) = nullptr;
+    unsigned long (*addHook)(unsigned, unsigned, EmissionHook, void *, void (*)(void *)) = nullptr;
+    void *(*valueObject)(const void *) = nullptr;
+    int (*padDirection)(void *) = nullptr;
+    void *(*elementFactory)(void *) = nullptr;
+    const char *(*factoryMetadata)(void *, const char *) = nullptr;
+    unsigned long (*addProbe)(void *, unsigned, Probe, void *, void (*)(void *)) = nullptr;
+    const void *(*eventStructure)(void *) = nullptr;
+    int (*structureHasName)(const void *, const char *) = nullptr;
+    void (*parseSeek)(void *, double *, int *, int *, int *, long long *, int *,
+                      long long *) = nullptr;
+    void *(*newSeek)(double, int, int, int, long long, int, long long) = nullptr;
+    void (*parseSegment)(void *, const Segment **) = nullptr;
+    Segment *(*copySegment)(const Segment *) = nullptr;
+    void (*freeSegment)(Segment *) = nullptr;
+    void *(*newSegment)(const Segment *) = nullptr;
+    unsigned (*eventSeqnum)(void *) = nullptr;
+    void (*setEventSeqnum)(void *, unsigned) = nullptr;
+    void (*unref)(void *) = nullptr;
+    void *(*findFactory)(const char *) = nullptr;
+    void (*setRank)(void *, unsigned) = nullptr;
+    void (*unrefObject)(void *) = nullptr;
+};
+
+Calls g_calls;
+
+template <typename F> bool find(void *library, const char *name, F &into)
+{
+    into = reinterpret_cast<F>(dlsym(library, name));
+    return into != nullptr;
+}
+
+// What one output of a demultiplexer has said: where its first segment started, in the
+// clip's own time (the first timestamp).
+struct Output
+{
+    std::atomic<long long> firstStart{-1};
+};
+
+// A segment sent by a demultiplexer's output. The first one gives where the clip starts: its
+// first timestamp as the reader found it. An MPEG reader takes that from the first packets it
+// looks at, often the pictures', while the sound may begin up to half a second earlier; a
+// segment that starts there would have that sound cut. Such a segment starts at time 0
+// instead, so that the clip is heard from its first sound and its positions are its
+// timestamps (a seek to a position reaches that timestamp).
+int segmentSent(void *, void *infoData, void *data)
+{
+    auto *info = static_cast<ProbeInfo *>(infoData);
+    auto *output = static_cast<Output *>(data);
+    void *event = info->data;
+    const void *structure = event ? g_calls.eventStructure(event) : nullptr;
+    if (!structure || !g_calls.structureHasName(structure, "GstEventSegment"))
+        return kProbeOk;
+    const Segment *segment = nullptr;
+    g_calls.parseSegment(event, &segment);
+    if (!segment || segment->format != kFormatTime || segment->rate <= 0)
+        return kProbeOk;
+    long long first = output->firstStart.load();
+    if (first < 0) {
+        first = static_cast<long long>(segment->start);
+        output->firstStart = first;
+    }
+    // Only a lead of the kind a muxer leaves is taken back: a clip whose timestamps start
+    // later (a recording cut from a longer one) plays from its first timestamp as before.
+    constexpr long long kMostLead = 3000000000; // 3 s, in nanoseconds
+    if (first <= 0 || first > kMostLead || segment->start != static_cast<unsigned long long>(first))
+        return kProbeOk;
+    Segment *fromZero = g_calls.copySegment(segment);
+    if (!fromZero)
+        return kProbeOk;
+    fromZero->start = 0;
+    fromZero->time = 0;
+    if (fromZero->position == static_cast<unsigned long long>(first))
+        fromZero->position = 0;
+    void *replaced = g_calls.newSegment(fromZero);
+    g_calls.freeSegment(fromZero);
+    if (!replaced)
+        return kProbeOk;
+    g_calls.setEventSeqnum(replaced, g_calls.eventSeqnum(event));
+    g_calls.unref(event);
+    info->data = replaced;
+    return kProbeOk;
+}
+
+// A seek asked of a demultiplexer's output: one that plays forward has no stop, and one that
+// goes to the clip's first timestamp (or before it) goes to time 0, which every reader takes
+// as its first byte.
+int seekAsked(void *, void *infoData, void *data)
+{
+    auto *info = static_cast<ProbeInfo *>(infoData);
+    const auto *output = static_cast<const Output *>(data);
+    void *event = info->data;
+    const void *structure = event ? g_calls.eventStructure(event) : nullptr;
+    if (!structure || !g_calls.structureHasName(structure, "GstEventSeek"))
+        return kProbeOk;
+    double rate = 1;
+    int format = 0, flags = 0, startType = 0, stopType = 0;
+    long long start = 0, stop = 0;
+    g_calls.parseSeek(event, &rate, &format, &flags, &startType, &start, &stopType, &stop);
+    if (rate <= 0 || format != kFormatTime)
+        return kProbeOk;
+    const long long first = output->firstStart.load();
+    long long target = start;
+    if (startType == kSeekTypeSet && first > 0 && start > 0 && start <= first)
+        target = 0;
+    if (target == start && stopType == kSeekTypeNone)
+        return kProbeOk;
+    void *whole = g_calls.newSeek(rate, format, flags, startType, target, kSeekTypeNone, kNoTime);
+    if (!whole)
+        return kProbeOk;
+    g_calls.setEventSeqnum(whole, g_calls.eventSeqnum(event));
+    g_calls.unref(event);
+    info->data = whole;
+    return kProbeOk;
+}
+
+void dropOutput(void *data)
+{
+    delete static_cast<Output *>(data);
+}
+
+// Runs whenever an element gets a pad: each output of a demultiplexer is watched.
+int padAdded(void *, unsigned values, const void *params, void *)
+{
+    if (values < 2)
+        return 1;
+    void *element = g_calls.valueObject(params);
+    void *pad = g_calls.valueObject(static_cast<const char *>(params) + kGValueBytes);
+    if (!element || !pad || g_calls.padDirection(pad) != kPadSource)
+        return 1;
+    void *factory = g_calls.elementFactory(element);
+    const char *kind = factory ? g_calls.factoryMetadata(factory, "klass") : nullptr;
+    if (!kind || !std::strstr(kind, "Demux"))
+        return 1;
+    // Both watches go with the pad; the second one added lets the output go.
+    auto *output = new Output;
+    g_calls.addProbe(pad, kProbeDownstreamEvents, segmentSent, output, nullptr);
+    g_calls.addProbe(pad, kProbeUpstreamEvents, seekAsked, output, dropOutput);
+    return 1; // stays for the next
+}
+
+} // namespace
+
+bool PlayToEnd::install()
+{
+    void *gst = dlopen("libgstreamer-1.0.so.0", RTLD_NOW | RTLD_GLOBAL);
+    void *gobject = dlopen("libgobject-2.0.so.0", RTLD_NOW | RTLD_GLOBAL);
+    if (!gst || !gobject)
+        return false;
+    Calls c;
+    if (!find(gst, "gst_init", c.gstInit) || !find(gst, "gst_element_get_type", c.elementType) ||
+        !find(gobject, "g_type_class_ref", c.classRef) ||
+        !find(gobject, "g_signal_lookup", c.signalLookup) ||
+        !find(gobject, "g_signal_add_emission_hook", c.addHook) ||
+        !find(gobject, "g_value_get_object", c.valueObject) ||
+        !find(gst, "gst_pad_get_direction", c.padDirection) ||
+        !find(gst, "gst_element_get_factory", c.elementFactory) ||
+        !find(gst, "gst_element_factory_get_metadata", c.factoryMetadata) ||
+        !find(gst, "gst_pad_add_probe", c.addProbe) ||
+        !find(gst, "gst_event_get_structure", c.eventStructure) ||
+        !find(gst, "gst_structure_has_name", c.structureHasName) ||
+        !find(gst, "gst_event_parse_seek", c.parseSeek) ||
+        !find(gst, "gst_event_new_seek", c.newSeek) ||
+        !find(gst, "gst_event_parse_segment", c.parseSegment) ||
+        !find(gst, "gst_segment_copy", c.copySegment) ||
+        !find(gst, "gst_segment_free", c.freeSegment) ||
+        !find(gst, "gst_event_new_segment", c.newSegment) ||
+        !find(gst, "gst_event_get_seqnum", c.eventSeqnum) ||
+        !find(gst, "gst_event_set_seqnum", c.setEventSeqnum) ||
+        !find(gst, "gst_mini_object_unref", c.unref) ||
+        !find(gst, "gst_element_factory_find", c.findFactory) ||
+        !find(gst, "gst_plugin_feature_set_rank", c.setRank) ||
+        !find(gst, "gst_object_unref", c.unrefObject))
+        return false;
+    g_calls = c;
+    g_calls.gstInit(nullptr, nullptr);
+    const GType element = g_calls.elementType();
+    g_calls.classRef(element);
+    const unsigned added = g_calls.signalLookup("pad-added", element);
+    if (added == 0)
+        return false;
+    return g_calls.addHook(added, 0, padAdded, nullptr, nullptr) != 0;
+}
+
+void PlayToEnd::decodeFromAnyPicture()
+{
+    if (!g_calls.findFactory)
+        return;
+    // Just above the rank configureBackend() gives the small MPEG video decoder.
+    constexpr unsigned kAboveSmallDecoder = 258;
+    void *factory = g_calls.findFactory("avdec_mpeg2video");
+    if (!factory)
+        return;
+    g_calls.setRank(factory, kAboveSmallDecoder);
+    g_calls.unrefObject(factory);
+}
