@@ -16,6 +16,7 @@
 #include <QScreen>
 #include <algorithm>
 #include <cstdio>
+#include <malloc.h>
 
 namespace {
 void substituteFonts()
@@ -57,6 +58,10 @@ bool displayCanDraw()
 int main(int argc, char **argv)
 {
     traceStartup("main");
+    // One heap for every thread of the game: the speech thread's synthesis, the sound
+    // server's client and Qt's helpers allocate little and seldom, and a heap of their own
+    // each would keep megabytes of freed memory apart from the game's.
+    mallopt(M_ARENA_MAX, 1);
     EarlySplash::adoptPipe();
     warmUpFonts();
     // The game draws everything in software and needs no OpenGL: this keeps Qt from loading

@@ -29,13 +29,18 @@ if [ "${BENCH_LONG:-0}" != 1 ]; then
   filter[bench_demo]=--benchmark_filter=-BM_ExitDemoToBothHidden
 fi
 # Without a display the programs run under Xvfb: most draw offscreen on their own, and those
-# that need a real window (bench_browser) get one.
+# that need a real window (bench_browser) get one. Each has a sound server of its own, as a
+# computer with a sound card has, so speech and clips play to a device and their streams are
+# in the figures.
 runner=()
 if [ -z "${DISPLAY:-}" ]; then
   # Each on a display of its own that Xvfb numbers itself, so those playing side by side never
   # meet on one.
-  runner=("$here/../scripts/virtual-display" 1024x768x24)
+  runner=("$here/../scripts/sound-server" "$here/../scripts/virtual-display" 1024x768x24)
 fi
+# Programs whose figures are what a child's screen shows: on the real display (the X server),
+# not offscreen.
+declare -A platform=([bench_agent]=xcb)
 # Scripts whose figures are the program's own memory and its own processor time, and whose
 # length is the characters' own pace (an introduction of three minutes, a game to its
 # fireworks, Genie's introduction of the math sample): they play on displays of their own
@@ -83,7 +88,8 @@ for exe in $(find "$build/bench" -maxdepth 2 -type f -executable -name 'bench_*'
   [ "$name" = "$beside_until" ] && collect_beside
   echo "== $exe ${filter[$name]:-}"
   t0=$SECONDS
-  if ! "${runner[@]}" "$exe" --benchmark_out="$results/$name.json" --benchmark_out_format=json ${filter[$name]:-}; then
+  if ! env ${platform[$name]:+QT_QPA_PLATFORM=${platform[$name]}} "${runner[@]}" "$exe" \
+    --benchmark_out="$results/$name.json" --benchmark_out_format=json ${filter[$name]:-}; then
     failed+=("$name")
   fi
   echo "($name: $((SECONDS - t0)) s)"

@@ -13,8 +13,10 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QTimer>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <ctime>
+#include <numeric>
 
 namespace {
 
@@ -139,18 +141,34 @@ void BM_MovingCharacter(benchmark::State &state)
 }
 BENCHMARK(BM_MovingCharacter)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// From Speak to the first word in the balloon and to the first sound (or, with no audio
-// device, the silent clock's start), for a sentence of 20 words on an idle character.
+// From Speak to the first word in the balloon, to the balloon's first paint with it, and to
+// the first sound (or, with no audio device, the silent clock's start), for a sentence of 20
+// words on an idle character: the mean, the median and the worst of the tries. `make bench`
+// runs it on a real display (Xvfb) with a sound server.
 void BM_SpeakToFirstWord(benchmark::State &state)
 {
     Stage stage;
     RealCharacter *c = stage.load(QStringLiteral("Merlin"), QPoint(300, 300));
     spin(300);
-    double firstWord = 0, firstSound = 0;
-    int n = 0;
+    struct Painted : QObject
+    {
+        double at = -1;
+        QElapsedTimer *clock = nullptr;
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            if (e->type() == QEvent::Paint && clock && at < 0)
+                at = clock->nsecsElapsed() / 1e6;
+            return false;
+        }
+    } painted;
+    if (c->balloonWidget())
+        c->balloonWidget()->installEventFilter(&painted);
+    QList<double> words, sounds, balloons;
     for (auto _ : state) {
         QElapsedTimer t;
         t.start();
+        painted.at = -1;
+        painted.clock = &t;
         const RequestPtr r = c->Speak(Sentence20);
         Utterance *u = c->findChildren<Utterance *>().last();
         double sound = -1, word = -1;
@@ -159,19 +177,34 @@ void BM_SpeakToFirstWord(benchmark::State &state)
             if (word < 0)
                 word = t.nsecsElapsed() / 1e6;
         });
-        while (word < 0 || sound < 0)
+        while ((word < 0 || sound < 0 || painted.at < 0) && t.elapsed() < 10000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
         state.SetIterationTime(word / 1000.0);
-        firstWord += word;
-        firstSound += sound;
-        ++n;
+        words << word;
+        sounds << sound;
+        balloons << painted.at;
+        painted.clock = nullptr;
         c->Stop();
         // Idle again before the next: the rest of the sentence, already on the synthesiser
-        // when the speech was stopped, is finished (it cannot be cut short).
+        // when the speech was stopped, is finished (it cannot be cut short), and the balloon
+        // has closed.
         spin(400);
     }
-    state.counters["first_word_ms"] = firstWord / n;
-    state.counters["first_sound_ms"] = firstSound / n;
+    const auto mean = [](const QList<double> &v) {
+        return std::accumulate(v.begin(), v.end(), 0.0) / qMax<qsizetype>(1, v.size());
+    };
+    const auto median = [](QList<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.isEmpty()    ? -1.0
+               : v.size() % 2 ? v.at(v.size() / 2)
+                              : (v.at(v.size() / 2 - 1) + v.at(v.size() / 2)) / 2;
+    };
+    state.counters["first_word_ms"] = mean(words);
+    state.counters["first_word_median_ms"] = median(words);
+    state.counters["first_word_max_ms"] = *std::max_element(words.begin(), words.end());
+    state.counters["first_sound_ms"] = mean(sounds);
+    state.counters["balloon_drawn_ms"] = median(balloons);
+    state.counters["balloon_drawn_max_ms"] = *std::max_element(balloons.begin(), balloons.end());
     state.counters["audio_device"] = AudioOut::hasDevice() ? 1 : 0;
 }
 BENCHMARK(BM_SpeakToFirstWord)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -56,4 +56,5 @@ trap 'rm -rf "$work"' EXIT
 # A copy of the program folder, so that its own Set and Lintro are left alone.
 cp -r "$program_dir" "$work/program"
 printf 'Intro\r\n\r\nlocal\r\n' >"$work/program/Set"
-"$(dirname "$0")/../../scripts/virtual-display" 1024x768x24 bash "$0" --inside "$work/program" "$window" "$runs"
+"$(dirname "$0")/../../scripts/sound-server" "$(dirname "$0")/../../scripts/virtual-display" \
+  1024x768x24 bash "$0" --inside "$work/program" "$window" "$runs"

@@ -70,14 +70,35 @@ def in_mb(where, mib):
     return (f"{where}, {mib:.1f} MiB", mib * MIB)
 
 
-def worst_of(program, bench, worst, median, unit="ms"):
+def worst_of(program, bench, worst, median, what="", unit="ms"):
     """A timing whose goal holds for every run: the worst run, with the median beside."""
     n = runs(program, bench)
     m = counter(program, bench, median)
-    where = f"bench/play {program}, worst of {n if n else '?'} runs"
+    where = f"bench/play {program}, {what + ', ' if what else ''}worst of {n if n else '?'} runs"
     if m is not None:
         where += f" (median {m:.1f} {unit})"
     return (where, counter(program, bench, worst))
+
+
+def replay_on_screen():
+    n = figure("replay_screen_tries")
+    m = figure("replay_screen_median_ms")
+    where = (f"bench/replaysound, the X server's pixels after Alt+R, sound server, worst of "
+             f"{n:.0f} tries" if n else "bench/replaysound, the X server's pixels after Alt+R")
+    if m is not None:
+        where += f" (median {m:.1f} ms)"
+    return (where, figure("replay_screen_worst_ms"))
+
+
+def speak_first_word():
+    """bench/agent's Speak on a real display with a sound server: the balloon's first paint."""
+    bench = ("bench_agent", "BM_SpeakToFirstWord")
+    n = runs(*bench)
+    worst = counter(*bench, "balloon_drawn_max_ms")
+    where = f"bench/agent, real display, sound server, median of {n if n else '?'}"
+    if worst is not None:
+        where += f" (worst {worst:.1f} ms)"
+    return (where, counter(*bench, "balloon_drawn_ms"))
 
 
 def startup_splash():
@@ -112,12 +133,15 @@ rows = [
      lambda v: v <= 70, [in_mb("bench/memory", figure("menu_rss_mb"))], None),
     ("... with the three characters after the introduction", MB, "<= 100 MB",
      lambda v: v <= 100,
-     [in_mb("bench/menu, after the introduction", figure("menu_intro_rss_mb"))], None),
+     [in_mb("bench/menu, after the introduction, sound server", figure("menu_intro_rss_mb"))], None),
+    # Two players in a real window with a sound server: bench/fireworks's first game, waiting
+    # for an answer. bench/play's figure (one player, offscreen, no sound device) stands in
+    # only when that run gave none.
     ("... during a two-player spelling game", MB, "<= 130 MB", lambda v: v <= 130,
-     [in_mb("bench/play bench_spelling, one player, offscreen",
+     [in_mb("bench/fireworks, two players waiting for an answer, real window, sound server",
+            figure("game_two_players_rss_mb")),
+      in_mb("bench/play bench_spelling, one player, offscreen, no sound device",
             counter("bench_spelling", "BM_MemoryInGame", "rss_mb"))], None),
-    # Against the menu after a game with no fireworks, so that only what the clip leaves is
-    # counted (the characters are loaded in both). Below zero when the menu holds less after.
     ("... back at the menu after a game with fireworks, more than before", MB,
      "<= 10 MB more", lambda v: v <= 10,
      [in_mb("bench/fireworks, resident", figure("fireworks_menu_after_rss_delta_mb"))], None),
@@ -126,26 +150,36 @@ rows = [
             figure("fireworks_rss_peak_mb"))],
      None),
     ("... during a lesson clip", MB, "<= 180 MB", lambda v: v <= 180,
-     [in_mb("bench/lessonmedia, peak, the player and its clip program",
+     [in_mb("bench/lessonmedia, peak, the player and its clip program, sound server",
             counter("bench_lessonmedia", "BM_ClipUnderSpeech", "rss_peak_with_clip_program_mb"))],
      None),
-    ("CPU, three idle characters at the menu", "% core", "<= 0.5 %", lambda v: v <= 0.5,
-     [("bench/menu, idle after the introduction", figure("menu_idle_cpu_percent"))], None),
+    ("CPU, three idle characters at the menu after a game", "% core", "<= 0.5 %",
+     lambda v: v <= 0.5,
+     [("bench/replaysound, resting after a spelling game, real window, sound server",
+       figure("menu_idle_after_game_cpu_percent"))], None),
+    ("... after the introduction", "% core", "<= 0.5 %", lambda v: v <= 0.5,
+     [("bench/menu, idle after the introduction, sound server",
+       figure("menu_idle_cpu_percent"))], None),
+    # As a child sees it: the X server's pixels, from Alt+R sent through XTest to the asker's
+    # balloon showing its first words, a sound server playing the speech.
     ("Replay -> the balloon on screen, worst run", MS, "<= 100 ms every run",
+     lambda v: v <= 100, [replay_on_screen()], None),
+    # The same from the click to the balloon's first paint event on the offscreen platform (no
+    # window, no sound device): what the program itself does, without the X server.
+    ("... the offscreen paint event, worst run", MS, "<= 100 ms every run",
      lambda v: v <= 100,
      [worst_of("bench_spelling", "BM_ReplayToFirstWord", "balloon_drawn_max_ms",
                "balloon_drawn_ms")], None),
-    # The same Replay as a child sees it: a real X server, and speech played to a device.
-    ("... on a real display with a sound server, median", MS, "<= 100 ms",
+    ("Speak -> first word, median", MS, "<= 50 ms", lambda v: v <= 50,
+     [speak_first_word()], None),
+    # The right answer is congratulated by the three characters' animations first, which the
+    # game waits for, and only then is the praise asked for: from GO the figure holds them.
+    ("GO on a right answer -> the praise balloon, worst run", MS, "<= 100 ms every run",
      lambda v: v <= 100,
-     [("bench/replaysound, median", figure("replay_balloon_sound_ms"))], None),
-    ("Speak -> first word", MS, "<= 50 ms", lambda v: v <= 50,
-     [("bench/agent, mean", counter("bench_agent", "BM_SpeakToFirstWord", "first_word_ms"))],
-     None),
-    # The game waits for the congratulation animations before the praise is asked for: the
-    # figure is the praise's own wait, from its Speak to its balloon drawn.
-    ("GO on a right answer -> the praise balloon (from its Speak), worst run", MS,
-     "<= 100 ms every run", lambda v: v <= 100,
+     [worst_of("bench_spelling", "BM_RightAnswerToPraise", "balloon_drawn_max_ms",
+               "balloon_drawn_ms", "from GO, the congratulations first")], None),
+    ("... from the praise's own Speak, worst run", MS, "<= 100 ms every run",
+     lambda v: v <= 100,
      [worst_of("bench_spelling", "BM_RightAnswerToPraise", "speak_to_balloon_max_ms",
                "speak_to_balloon_ms")], None),
 ]
@@ -185,7 +219,7 @@ rows += [
     ("... the window's longest stall, worst of the four", MS, "a moment", None,
      [(DOC, document_worst("window_stall_max_ms"))], None),
     ("... resident memory at the peak, worst of the four", MB, "", None,
-     [(DOC, document_worst("rss_peak_mb"))], None),
+     [in_mb(DOC, document_worst("rss_peak_mb"))], None),
 ]
 
 width = max(len(r[0]) for r in rows)

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Memory of the real program around the fireworks: a two-player spelling game (Ann and Bob,
+# Memory of the real program in a game and around the fireworks: a two-player spelling game (Ann and Bob,
 # a two-line list, both words right, so both scores are perfect) played to the fireworks and
 # back to the main menu with Menu, under Xvfb at 1024x768 with a sound server of its own, as
 # a computer with a sound card has. Read from /proc/<pid>/smaps_rollup:
+#   - in the first game, two players, its first question asked and waiting for an answer;
 #   - at the menu before the game, settled (the median of a few looks);
 #   - the peak while the fireworks play, looked at every 100 ms from the last right answer
 #     (the fanfare and the clip) to the clip's end: the game and its clip program
@@ -89,6 +90,19 @@ play() {
     poll_every 0.1 "question #$asked or the end of the list" 120 \
       eval "marked spelling-question-open $asked || marked spelling-list-finished $finished"
     marked spelling-list-finished $finished && return 0
+    # The first game's first question, asked and waiting for an answer: the game's memory
+    # with two players (the median of three looks a second apart).
+    if [ "$1" = pass ] && [ "$i" = 0 ]; then
+      sleep 2
+      local look
+      for look in 1 2 3; do
+        memory
+        sleep 1
+      done | python3 -c "
+import sys, statistics
+rows = [list(map(int, l.split())) for l in sys.stdin if l.strip()]
+print(*[int(statistics.median(c)) for c in zip(*rows)])" >"$work/in-game"
+    fi
     if [ "$1" = pass ] && [ "$(count spelling-review)" = "$reviews" ]; then
       local passed=$(($(count spelling-passed) + 1))
       keys alt+p
@@ -153,7 +167,7 @@ inner() {
   after=$(settled)
   pgrep -P "$pid" -x quorbel-media >/dev/null && fail "a clip program still runs at the menu"
   stop_program
-  echo "$before $peak_rss $peak_private $peak_pss $after $fresh $game_rss $game_private $game_pss" >"$work/figures"
+  echo "$before $peak_rss $peak_private $peak_pss $after $fresh $game_rss $game_private $game_pss $(cat "$work/in-game")" >"$work/figures"
 }
 run_inner_on_display
 
@@ -176,7 +190,8 @@ rows = [("menu before the game (characters loaded)", v[0:3]),
         ("peak during the fireworks, with the clip program", v[3:6]),
         ("peak during the fireworks, the game alone", v[12:15]),
         ("menu after the game with fireworks", v[6:9]),
-        ("menu at start, before any game", v[9:12])]
+        ("menu at start, before any game", v[9:12]),
+        ("two players waiting for an answer (the first game)", v[15:18])]
 print(f"{'':<50} {'Rss MiB':>9} {'private':>9} {'Pss':>9}")
 for name, r in rows:
     print(f"{name:<50} {r[0]:9.1f} {r[1]:9.1f} {r[2]:9.1f}")
@@ -188,4 +203,5 @@ if out:
         f.write(f"fireworks_rss_peak_mb {v[3]:.1f}\n")
         f.write(f"fireworks_menu_after_rss_delta_mb {d[0]:.1f}\n")
         f.write(f"fireworks_menu_after_private_delta_mb {d[1]:.1f}\n")
+        f.write(f"game_two_players_rss_mb {v[15]:.1f}\n")
 PY

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # CPU used by the game on the main menu, as a share of one core: while an introduction plays
 # and while the menu sits idle after it (the characters it left on screen still breathe and
-# blink). Read from /proc/<pid>/stat over a window of seconds, under Xvfb, once for each
+# blink). Read from /proc/<pid>/stat over a window of seconds, under Xvfb with a sound server, once for each
 # introduction. Resident memory is read at the end of each run.
 # Usage: bench/menu/run.sh [program folder] [window seconds]
 # The idle window begins 5 s after the introduction says it has ended.
@@ -61,4 +61,7 @@ cp -r "$program_dir" "$work/program"
 printf 'Intro\r\n\r\nlocal\r\n' >"$work/program/Set"
 
 echo "introduction  playing(%core)  idle after(%core)  RSS(MiB)"
-"$(dirname "$0")/../../scripts/virtual-display" 1024x768x24 bash "$0" --inside "$work/program" "$window" "$idle_after" "$intros"
+# With a sound server of its own, as a computer with a sound card has: the speech's streams
+# are in the figures.
+"$(dirname "$0")/../../scripts/sound-server" "$(dirname "$0")/../../scripts/virtual-display" \
+  1024x768x24 bash "$0" --inside "$work/program" "$window" "$idle_after" "$intros"

@@ -19,6 +19,7 @@
 #include <QFontMetrics>
 #include <QFrame>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -94,7 +95,6 @@ GameScreen::GameScreen()
     place(lblListName, 0, 0, 12840, 600);
 
     Picture1 = new QLabel(this);
-    Picture1->setScaledContents(true);
     Picture1->setAutoFillBackground(true);
     {
         QPalette p = Picture1->palette();
@@ -249,9 +249,7 @@ void GameScreen::Form_Load()
 {
     GraphicalButton::putGameFace(
         {cmdGo, cmdPass, cmdHint, cmdReplay, cmdAgain, cmdNew, cmdExit, cmdHelp});
-    const QPixmap sky(AppPaths::programFile(QStringLiteral("StarMap.jpg")));
-    if (!sky.isNull())
-        Picture1->setPixmap(sky);
+    showSky();
     QPalette p = txtScore->palette();
     p.setColor(QPalette::HighlightedText, Qt::white);
     txtScore->setPalette(p);
@@ -279,6 +277,22 @@ void GameScreen::resizeEvent(QResizeEvent *event)
 {
     SingleForm::resizeEvent(event);
     placeFractionBoxes();
+    showSky();
+}
+
+void GameScreen::showSky()
+{
+    const QSize size = Picture1->size() * Picture1->devicePixelRatioF();
+    if (size.isEmpty() || Picture1->pixmap().size() == size)
+        return;
+    // Read again and scaled once for each size of the box: the label keeps only this picture.
+    const QImage sky(AppPaths::programFile(QStringLiteral("StarMap.jpg")));
+    if (sky.isNull())
+        return;
+    QPixmap shown =
+        QPixmap::fromImage(sky.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    shown.setDevicePixelRatio(Picture1->devicePixelRatioF());
+    Picture1->setPixmap(shown);
 }
 
 void GameScreen::placeFractionBoxes()

@@ -125,6 +125,9 @@ public:
     // least kMinAnswerBox pixels and wide enough for a two-digit number in its font.
     static constexpr QSize kMinAnswerBox{44, 30};
     void placeFractionBoxes();
+    // The star map behind the game, drawn at the size of its picture box: the box holds that
+    // one picture, not the file's as well as a scaled copy of it (six megabytes at 1024 x 768).
+    void showSky();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

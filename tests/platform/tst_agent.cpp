@@ -3,6 +3,7 @@
 // (no audio device: the silent clock), the commands menu, the property sheet, and the art
 // itself (every animation of every character moves).
 
+#include "core/Common.h"
 #include "platform/agent/AgentEngine.h"
 #include "platform/agent/CharacterData.h"
 #include "platform/agent/CharacterRenderer.h"
@@ -12,7 +13,6 @@
 #include "platform/agent/RealCharacter.h"
 #include "platform/ui/RuntimeError.h"
 #include "platform/ui/Stage.h"
-#include "core/Common.h"
 
 #include <QAction>
 #include <QApplication>
@@ -104,6 +104,7 @@ private Q_SLOTS:
     void changedPixelsBoxTheDifference();
     void idleCharactersRepaintOnlyWhatChanged();
     void aCalmCharacterSleepsUntilItsPictureChanges();
+    void onlyRestingFramesAreKept();
     void aBalloonPlacedWhereItIsIsNotRepainted();
     void commandsMenuRaisesCommand();
     void propertySheetChangesSettings();
@@ -334,8 +335,7 @@ void TestAgent::clicksGoThroughWhereNothingIsDrawn()
         QStringLiteral("A long sentence keeps the balloon up for a good while, word by word."));
     QTRY_VERIFY(c->balloonWidget() && c->balloonWidget()->isVisible());
     BalloonWidget *balloon = c->balloonWidget();
-    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {},
-                      balloon->bubbleRect().center());
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, balloon->bubbleRect().center());
     QCOMPARE(clicks.count(), 1);
     const QPoint corner = balloon->geometry().topLeft() + QPoint(1, 1);
     if (!c->characterWidget()->geometry().contains(corner)) {
@@ -353,14 +353,11 @@ void TestAgent::balloonsNeverCoverEachOther_data()
     QTest::addColumn<QSize>("stage");
     QTest::addColumn<QList<QPoint>>("places");
     for (const QSize size : {QSize(800, 600), QSize(1920, 1080)}) {
-        const QByteArray name = QByteArray::number(size.width()) + "x" +
-                                QByteArray::number(size.height());
-        QTest::newRow(name + ", side by side")
-            << size << QList<QPoint>{{100, 242}, {250, 242}};
-        QTest::newRow(name + ", one on the other")
-            << size << QList<QPoint>{{300, 100}, {300, 300}};
-        QTest::newRow(name + ", against the top")
-            << size << QList<QPoint>{{20, 0}, {120, 10}};
+        const QByteArray name =
+            QByteArray::number(size.width()) + "x" + QByteArray::number(size.height());
+        QTest::newRow(name + ", side by side") << size << QList<QPoint>{{100, 242}, {250, 242}};
+        QTest::newRow(name + ", one on the other") << size << QList<QPoint>{{300, 100}, {300, 300}};
+        QTest::newRow(name + ", against the top") << size << QList<QPoint>{{20, 0}, {120, 10}};
         QTest::newRow(name + ", in the bottom corner")
             << size
             << QList<QPoint>{{size.width() - 260, size.height() - 256},
@@ -419,8 +416,8 @@ void TestAgent::balloonsNeverCoverEachOther()
     for (int round = 0; round < 10 && allShown(); ++round) {
         for (int i = 0; i < talkers.size(); ++i) {
             const QRect a = talkers[i]->balloonWidget()->geometry();
-            QVERIFY2(m_layer->rect().contains(a), qPrintable(QStringLiteral("%1 off the stage")
-                                                                 .arg(ids[i])));
+            QVERIFY2(m_layer->rect().contains(a),
+                     qPrintable(QStringLiteral("%1 off the stage").arg(ids[i])));
             for (int j = i + 1; j < talkers.size(); ++j)
                 QVERIFY2(!a.intersects(talkers[j]->balloonWidget()->geometry()),
                          qPrintable(ids[i] + QStringLiteral(" covers ") + ids[j]));
@@ -1010,10 +1007,9 @@ void TestAgent::idleCharactersRepaintOnlyWhatChanged()
         }
     } restore{m_layer, testLayer};
 
-    const QList<std::pair<QString, QPoint>> cast = {
-        {QStringLiteral("Merlin"), {40, 300}},
-        {QStringLiteral("Genie"), {400, 300}},
-        {QStringLiteral("Peedy"), {760, 300}}};
+    const QList<std::pair<QString, QPoint>> cast = {{QStringLiteral("Merlin"), {40, 300}},
+                                                    {QStringLiteral("Genie"), {400, 300}},
+                                                    {QStringLiteral("Peedy"), {760, 300}}};
     QList<RealCharacter *> characters;
     for (const auto &[name, at] : cast) {
         RealCharacter *c = load(name, name + QStringLiteral(".acs"));
@@ -1050,7 +1046,7 @@ void TestAgent::idleCharactersRepaintOnlyWhatChanged()
     const int masks = layer->masksSet();
 
     int quietTicks = 0, changedTicks = 0;
-    const double tickMs = 33.0; // of the characters' own time
+    const double tickMs = 33.0;              // of the characters' own time
     for (int tick = 0; tick < 900; ++tick) { // half a minute of idling
         QList<QImage> before;
         for (RealCharacter *c : characters)
@@ -1149,6 +1145,33 @@ void TestAgent::aCalmCharacterSleepsUntilItsPictureChanges()
     QVERIFY(blinked);
 }
 
+// The frames of a resting character are kept and come back from the cache; an animation's
+// frames are drawn for the moment only (they seldom come round again), so a busy character
+// holds no more frames than a resting one, and a kept frame still serves an animation.
+void TestAgent::onlyRestingFramesAreKept()
+{
+    QString why;
+    auto data = CharacterData::load(QDir(AgentEngine::charactersFolder()).filePath("merlin"), &why);
+    QVERIFY2(data, qPrintable(why));
+    CharacterRenderer renderer(data);
+    renderer.setSize(QSize(96, 96));
+    const Pose rest = data->restPose();
+    const QImage kept = renderer.render(rest);
+    QCOMPARE(renderer.cachedFrames(), 1);
+    QCOMPARE(renderer.render(rest, false).cacheKey(), kept.cacheKey());
+    const AnimationDef *a = data->animation(QStringLiteral("Greet"));
+    QVERIFY(a);
+    const quint64 drawn = renderer.framesDrawn();
+    for (int f = 1; f <= a->main.frames; f += 3) {
+        Pose pose;
+        data->evaluate(*a, CharacterData::Main, f, pose);
+        QVERIFY(!renderer.render(pose, false).isNull());
+    }
+    QVERIFY(renderer.framesDrawn() > drawn);
+    QCOMPARE(renderer.cachedFrames(), 1);
+    QCOMPARE(renderer.render(rest).cacheKey(), kept.cacheKey());
+}
+
 // A talking character places its balloon again on every frame: only a balloon that moves or
 // changes is repainted.
 void TestAgent::aBalloonPlacedWhereItIsIsNotRepainted()
@@ -1185,10 +1208,10 @@ void TestAgent::aBalloonPlacedWhereItIsIsNotRepainted()
     QCOMPARE(paintsAfter([&] { balloon->placeFor(character, QPointF(364, 290)); }), 0);
     QCOMPARE(paintsAfter([&] { balloon->setRevealed(5); }), 0);
     QCOMPARE(paintsAfter([&] { balloon->setRevealed(11); }), 1);
-    QCOMPARE(paintsAfter([&] { balloon->placeFor(character.translated(40, 0), QPointF(404, 290)); }),
-             1);
-    QCOMPARE(paintsAfter([&] { balloon->placeFor(character.translated(40, 0), QPointF(404, 290)); }),
-             0);
+    QCOMPARE(
+        paintsAfter([&] { balloon->placeFor(character.translated(40, 0), QPointF(404, 290)); }), 1);
+    QCOMPARE(
+        paintsAfter([&] { balloon->placeFor(character.translated(40, 0), QPointF(404, 290)); }), 0);
 }
 
 void TestAgent::commandsMenuRaisesCommand()
@@ -1324,8 +1347,8 @@ void TestAgent::artThatCannotBeDrawnIsRefused_data()
     QTest::newRow("sound") << head + R"(<rect x="10" y="10" width="50" height="50"/></svg>)"
                            << true;
     QTest::newRow("cut short") << head + R"(<rect x="10" y="10" wid)" << false;
-    QTest::newRow("not a picture at all") << QByteArray("\x89PNG\r\n\x1a\n\0\0garbage", 17)
-                                          << false;
+    QTest::newRow("not a picture at all")
+        << QByteArray("\x89PNG\r\n\x1a\n\0\0garbage", 17) << false;
     QTest::newRow("empty file") << QByteArray() << false;
     QTest::newRow("HTML, not SVG") << QByteArray("<html><body>oops</body></html>") << false;
 }

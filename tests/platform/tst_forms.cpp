@@ -7,6 +7,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EndProgram.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/GraphicalButton.h"
 #include "platform/ui/Stage.h"
 #include "platform/ui/Waits.h"
 
@@ -355,6 +356,37 @@ private Q_SLOTS:
             target->setFocus(how == "tab" ? Qt::TabFocusReason : Qt::OtherFocusReason);
         QTest::keyClick(target, Qt::Key_Return);
         QCOMPARE(clicked, pressed);
+        QVERIFY(a.Unload());
+    }
+
+    // An access key presses its button at once (what it starts is not held back a tenth of a
+    // second behind it), once, and puts the focus there as the user's choice, so that Enter
+    // presses it too; a disabled button's key does nothing.
+    void anAccessKeyPressesItsButtonAtOnce()
+    {
+        TestEnv env;
+        FormA &a = FormA::instance();
+        auto *go = new GraphicalButton("&GO", &a);
+        auto *replay = new GraphicalButton("&Replay", &a);
+        auto *pass = new GraphicalButton("&Pass", &a);
+        go->move(0, 0);
+        replay->move(0, 40);
+        pass->move(0, 80);
+        pass->setEnabled(false);
+        a.setDefaultButton(go);
+        a.Show();
+        QString clicked;
+        connect(go, &QPushButton::clicked, [&] { clicked += "go"; });
+        connect(replay, &QPushButton::clicked, [&] { clicked += "replay"; });
+        connect(pass, &QPushButton::clicked, [&] { clicked += "pass"; });
+        QTest::keyClick(&a, Qt::Key_R, Qt::AltModifier);
+        QCOMPARE(clicked, QStringLiteral("replay"));
+        QTest::keyClick(&a, Qt::Key_P, Qt::AltModifier);
+        QTest::qWait(2 * GraphicalButton::KeyPressLookMs);
+        QCOMPARE(clicked, QStringLiteral("replay"));
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &a,
+                        Qt::Key_Return);
+        QCOMPARE(clicked, QStringLiteral("replayreplay"));
         QVERIFY(a.Unload());
     }
 

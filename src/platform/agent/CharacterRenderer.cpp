@@ -129,7 +129,7 @@ quint64 CharacterRenderer::poseKey(const Pose &pose)
     return (quint64(qHash(bytes, 0x51f15eed)) << 32) ^ quint64(qHash(bytes, 0x0b5e55ed));
 }
 
-QImage CharacterRenderer::render(const Pose &pose)
+QImage CharacterRenderer::render(const Pose &pose, bool keep)
 {
     if (pose.size() != m_data->parts.size())
         return {};
@@ -192,6 +192,8 @@ QImage CharacterRenderer::render(const Pose &pose)
         }
     }
     ++m_drawn;
+    if (!keep)
+        return frame;
     m_frames.insert(key, frame);
     m_frameOrder.append(key);
     while (m_frameOrder.size() > m_frameLimit)

@@ -1,9 +1,11 @@
 #pragma once
 
 // Draws a character's pose. Each part's SVG is drawn once per size into a trimmed image;
-// a frame is those images composed with the parts' transforms. Finished frames are kept
-// by pose, so a character that idles (breathing, blinking) mostly reuses frames it has
-// already drawn.
+// a frame is those images composed with the parts' transforms. The frames of a character at
+// rest (breathing, blinking) are kept by pose and come round again and again; the frames of
+// an animation seldom do, and are not kept, so a busy character (the fireworks, an
+// introduction) holds no more frames than a resting one and does not push the resting
+// frames out.
 
 #include "CharacterData.h"
 
@@ -24,8 +26,10 @@ public:
     void setSize(QSize size, qreal devicePixelRatio = 1.0);
     QSize size() const { return m_size; }
 
-    // The frame for a pose (from the cache when that pose was drawn lately).
-    QImage render(const Pose &pose);
+    // The frame for a pose (from the cache when that pose was drawn lately). keep: the frame
+    // is kept for the next time (a resting pose); otherwise it is drawn for this time only,
+    // unless it is kept already.
+    QImage render(const Pose &pose, bool keep = true);
     // A point given in the canvas's units, on a part, as it lies in the frame (logical px).
     QPointF mapPoint(const Pose &pose, int part, QPointF canvasPoint) const;
     // The part's pivot as it lies in the frame.
@@ -39,8 +43,11 @@ public:
     quint64 framesDrawn() const { return m_drawn; }
 
     static quint64 poseKey(const Pose &pose);
-    // Frames are drawn (and shown) in bands of at most this many lines.
-    static constexpr int BandLines = 60;
+    // Frames are drawn (and shown) in bands of at most this many lines. Qt's raster engine
+    // hands a drawing of some fifty lines or more to its thread pool and waits for it: for a
+    // character's few pixels, the threads' wake-ups cost more than they save, and a resting
+    // character would wake them at every breath.
+    static constexpr int BandLines = 30;
 
 private:
     struct PartImage

@@ -172,7 +172,9 @@ void RealCharacter::advanceIdle(double engineMs, Pose &base)
     // Now and then a little something: a breath, a glance about.
     if (m_idleMs > m_nextIdleAnimMs) {
         m_idleMs = 0;
-        m_nextIdleAnimMs = 12000 + m_random.bounded(14000);
+        // Seldom: a resting character costs next to nothing between its breaths and blinks,
+        // and a piece of idle life is dozens of new frames.
+        m_nextIdleAnimMs = 30000 + m_random.bounded(30000);
         const char *name = IdleChoices[m_random.bounded(int(std::size(IdleChoices)))];
         if (const AnimationDef *a = m_data->animation(QString::fromLatin1(name))) {
             m_idleSegments = {{a, CharacterData::Main, sectionMs(a, CharacterData::Main)}};

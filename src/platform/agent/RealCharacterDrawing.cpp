@@ -68,7 +68,9 @@ void RealCharacter::present(const Pose &pose)
         return;
     m_shownKey = key;
     m_frameDirty = false;
-    m_widget->setFrame(m_renderer.render(pose));
+    // Only a resting character's frames are kept: breathing and blinking bring them back.
+    const bool resting = !m_running && m_idleSegments.isEmpty() && m_blendLeftMs <= 0;
+    m_widget->setFrame(m_renderer.render(pose, resting));
 }
 
 QImage RealCharacter::frame() const

@@ -3,8 +3,12 @@
 #include "platform/files/AppPaths.h"
 
 #include <QPainter>
+#include <QPointer>
+#include <QShortcutEvent>
 #include <QStyle>
+#include <QStyleOptionButton>
 #include <QStyleOptionFocusRect>
+#include <QTimer>
 
 GraphicalButton::GraphicalButton(const QString &caption, QWidget *parent)
     : QPushButton(caption, parent)
@@ -27,6 +31,38 @@ void GraphicalButton::putGameFace(const QList<GraphicalButton *> &buttons)
         b->setFace(face);
 }
 
+bool GraphicalButton::event(QEvent *event)
+{
+    if (event->type() != QEvent::Shortcut || static_cast<QShortcutEvent *>(event)->isAmbiguous() ||
+        !isEnabled())
+        return QPushButton::event(event);
+    // As a pushed button takes its access key, but pressed now rather than a tenth of a second
+    // later: the focus comes to it as from the keyboard, it shows down, and it is clicked.
+    if (focusPolicy() != Qt::NoFocus)
+        setFocus(Qt::ShortcutFocusReason);
+    window()->setAttribute(Qt::WA_KeyboardFocusChange);
+    m_keyDown = true;
+    update();
+    QPointer<GraphicalButton> self(this);
+    QTimer::singleShot(KeyPressLookMs, this, [self] {
+        if (self) {
+            self->m_keyDown = false;
+            self->update();
+        }
+    });
+    // The handler may wait inside (GO waits for the characters): the look goes back by its
+    // timer meanwhile.
+    click();
+    return true;
+}
+
+void GraphicalButton::initStyleOption(QStyleOptionButton *option) const
+{
+    QPushButton::initStyleOption(option);
+    if (m_keyDown)
+        option->state |= QStyle::State_Sunken;
+}
+
 void GraphicalButton::paintEvent(QPaintEvent *event)
 {
     if (m_face.isNull()) {
@@ -35,7 +71,7 @@ void GraphicalButton::paintEvent(QPaintEvent *event)
     }
     QPainter p(this);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    const bool down = isDown() || isChecked();
+    const bool down = isDown() || isChecked() || m_keyDown;
     // Pressed, the face and caption sink by a pixel, as a raised button does.
     const QRect r = rect().adjusted(0, 0, -1, -1);
     const QPoint shift = down ? QPoint(1, 1) : QPoint(0, 0);
