@@ -387,6 +387,16 @@ private Q_SLOTS:
         QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &a,
                         Qt::Key_Return);
         QCOMPARE(clicked, QStringLiteral("replayreplay"));
+        // Held down, the key is one press: its auto-repeat presses nothing.
+        QWidget *at = QApplication::focusWidget() ? QApplication::focusWidget() : &a;
+        QTest::simulateEvent(at, true, Qt::Key_R, Qt::AltModifier, QStringLiteral("r"), false);
+        for (int i = 0; i < 5; ++i) {
+            QTest::simulateEvent(at, false, Qt::Key_R, Qt::AltModifier, QStringLiteral("r"), true);
+            QTest::simulateEvent(at, true, Qt::Key_R, Qt::AltModifier, QStringLiteral("r"), true);
+        }
+        QTest::simulateEvent(at, false, Qt::Key_R, Qt::AltModifier, QStringLiteral("r"), false);
+        QTest::qWait(2 * GraphicalButton::KeyPressLookMs);
+        QCOMPARE(clicked, QStringLiteral("replayreplayreplay"));
         QVERIFY(a.Unload());
     }
 

@@ -23,8 +23,18 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::KeyPress)
-            return keyTaken(watched, static_cast<QKeyEvent *>(event));
+        if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
+            auto *key = static_cast<QKeyEvent *>(event);
+            // An access key held down is one press: its auto-repeat is taken from the shortcuts
+            // (the override, accepted, keeps it from them) and from every control.
+            if (key->isAutoRepeat() && key->modifiers().testFlag(Qt::AltModifier)) {
+                event->accept();
+                return true;
+            }
+            if (event->type() == QEvent::KeyPress)
+                return keyTaken(watched, key);
+            return false;
+        }
         if (event->type() != QEvent::FocusIn)
             return false;
         auto *button = qobject_cast<QAbstractButton *>(watched);
