@@ -7,6 +7,7 @@
 #include "MediaPipeline.h"
 #include "PlayToEnd.h"
 #include "SoundClock.h"
+#include "VideoQueues.h"
 #include "platform/HelperLines.h"
 #include "platform/media/MediaProtocol.h"
 
@@ -236,6 +237,8 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "quorbel-media: clips play by the system clock\n");
     if (!PlayToEnd::install())
         std::fprintf(stderr, "quorbel-media: clips may stop at their estimated length\n");
+    if (!VideoQueues::install())
+        std::fprintf(stderr, "quorbel-media: clips keep a second of pictures decoded ahead\n");
     // Pictures are turned into plain RGB here, by the processor: the program shows no window
     // and needs no display, nor the OpenGL an X display would bring up.
     qputenv("QT_QPA_PLATFORM", "offscreen");

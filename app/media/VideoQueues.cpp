@@ -1,0 +1,92 @@
+#include "VideoQueues.h"
+
+#include <cstring>
+#include <dlfcn.h>
+
+namespace {
+
+// The few GLib and GStreamer calls used here, reached at run time as in SoundClock.cpp.
+using GType = unsigned long;
+using EmissionHook = int (*)(void *hint, unsigned values, const void *params, void *data);
+
+constexpr std::size_t kGValueBytes = 24; // sizeof(GValue)
+// As GStreamer's own players queue the pictures before their video output.
+constexpr unsigned kPictures = 3;
+
+struct Calls
+{
+    void (*gstInit)(int *, char ***) = nullptr;
+    GType (*binType)() = nullptr;
+    void *(*classRef)(GType) = nullptr;
+    unsigned (*signalLookup)(const char *, GType) = nullptr;
+    unsigned long (*addHook)(unsigned, unsigned, EmissionHook, void *, void (*)(void *)) = nullptr;
+    void *(*valueObject)(const void *) = nullptr;
+    char *(*objectName)(void *) = nullptr;
+    void *(*elementFactory)(void *) = nullptr;
+    void (*set)(void *, const char *, ...) = nullptr;
+    void (*free)(void *) = nullptr;
+};
+
+Calls g_calls;
+
+template <typename F> bool find(void *library, const char *name, F &into)
+{
+    into = reinterpret_cast<F>(dlsym(library, name));
+    return into != nullptr;
+}
+
+// Whether the object's name is `name`, or starts with it when `prefix`.
+bool named(void *object, const char *name, bool prefix)
+{
+    if (!object)
+        return false;
+    char *own = g_calls.objectName(object); // a copy
+    const bool same = own && (prefix ? std::strncmp(own, name, std::strlen(name)) == 0
+                                     : std::strcmp(own, name) == 0);
+    g_calls.free(own);
+    return same;
+}
+
+// Runs whenever an element is put into a bin: a queue put into one of the backend's video
+// bins ("videoOutput" before its converter, "videoSinkBin" before its sink) is made small.
+int elementAdded(void *, unsigned values, const void *params, void *)
+{
+    if (values < 2)
+        return 1;
+    void *bin = g_calls.valueObject(params);
+    void *element = g_calls.valueObject(static_cast<const char *>(params) + kGValueBytes);
+    if (element && named(bin, "video", true) &&
+        named(g_calls.elementFactory(element), "queue", false))
+        g_calls.set(element, "max-size-buffers", kPictures, "max-size-bytes", 0u, "max-size-time",
+                    static_cast<unsigned long long>(0), nullptr);
+    return 1; // stays for the next
+}
+
+} // namespace
+
+bool VideoQueues::install()
+{
+    void *gst = dlopen("libgstreamer-1.0.so.0", RTLD_NOW | RTLD_GLOBAL);
+    void *gobject = dlopen("libgobject-2.0.so.0", RTLD_NOW | RTLD_GLOBAL);
+    void *glib = dlopen("libglib-2.0.so.0", RTLD_NOW | RTLD_GLOBAL);
+    if (!gst || !gobject || !glib)
+        return false;
+    Calls c;
+    if (!find(gst, "gst_init", c.gstInit) || !find(gst, "gst_bin_get_type", c.binType) ||
+        !find(gobject, "g_type_class_ref", c.classRef) ||
+        !find(gobject, "g_signal_lookup", c.signalLookup) ||
+        !find(gobject, "g_signal_add_emission_hook", c.addHook) ||
+        !find(gobject, "g_value_get_object", c.valueObject) ||
+        !find(gst, "gst_object_get_name", c.objectName) ||
+        !find(gst, "gst_element_get_factory", c.elementFactory) ||
+        !find(gobject, "g_object_set", c.set) || !find(glib, "g_free", c.free))
+        return false;
+    g_calls = c;
+    g_calls.gstInit(nullptr, nullptr);
+    const GType bin = g_calls.binType();
+    g_calls.classRef(bin);
+    const unsigned added = g_calls.signalLookup("element-added", bin);
+    if (added == 0)
+        return false;
+    return g_calls.addHook(added, 0, elementAdded, nullptr, nullptr) != 0;
+}
