@@ -13,6 +13,10 @@ if [ "${1:-}" = "--inside" ]; then
   # Runs under Xvfb: $2 the copied program folder, $3 the window, $4 the runs.
   program=$2 window=$3 runs=$4
   hz=$(getconf CLK_TCK)
+  # The times the game's threads went to sleep and were woken (their voluntary context
+  # switches): a steadier figure than the processor time on a busy machine, as each
+  # repaint of the resting characters costs about the same.
+  wakeups() { cat /proc/"$1"/task/*/status | awk '/^voluntary_ctxt/ {s += $2} END {print s}'; }
   results=()
   for run in $(seq 1 "$runs"); do
     log=$(mktemp)
@@ -35,14 +39,16 @@ if [ "${1:-}" = "--inside" ]; then
     fi
     sleep 5 # the characters step clear of the buttons
     a=$(awk '{print $14 + $15}' "/proc/$pid/stat")
+    wa=$(wakeups "$pid")
     sleep "$window"
     b=$(awk '{print $14 + $15}' "/proc/$pid/stat")
+    wb=$(wakeups "$pid")
     kill "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
     rm -f "$log"
     share=$(python3 -c "print(f'{($b - $a) / ($hz * $window) * 100:.2f}')")
     results+=("$share")
-    echo "run $run: $share % of a core"
+    echo "run $run: $share % of a core, $(python3 -c "print(f'{($wb - $wa) / $window:.1f}')") wakeups a second"
   done
   python3 -c "import statistics,sys; print(f'three idle characters at the menu: {statistics.median(map(float, sys.argv[1:])):.2f} % of a core (median of {len(sys.argv)-1}, goal 0.5)')" "${results[@]}"
   exit 0

@@ -64,8 +64,9 @@ public:
     static AgentTicker &instance();
     static constexpr int IntervalMs = 33;
     // Idle characters breathe on a shared beat of this many ms of engine time: their frames
-    // change only on a beat, so a character that only breathes is woken only then.
-    static constexpr int BeatMs = 300;
+    // change only on a beat, so a character that only breathes is woken only then. Twelve
+    // beats make a calm breath of 4.8 s.
+    static constexpr int BeatMs = 400;
 
     // An idle animation (a glance about, a stretch) plays on every other frame: its slow
     // movements look the same, for half the frames drawn.

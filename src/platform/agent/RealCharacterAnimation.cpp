@@ -14,7 +14,7 @@
 namespace {
 
 constexpr double AutoReturnMs = 2200; // a gesture held with nothing to do goes back to rest
-constexpr double BreathCycleMs = BreathSteps * AgentTicker::BeatMs; // 3.6 s
+constexpr double BreathCycleMs = BreathSteps * AgentTicker::BeatMs; // 4.8 s
 constexpr double BlinkStepMs = 45;                                  // each picture of a blink
 
 const char *const IdleChoices[] = {"Idle1_1", "Idle1_2", "Idle1_3",
@@ -260,10 +260,17 @@ void RealCharacter::addBreath(Pose &pose, double b) const
 
 double RealCharacter::blinkOnBeat(double fromNowMs)
 {
-    // A blink starts on a beat of the shared clock: the calm ticker wakes then anyway, and
-    // the blink's first frame is drawn in the same pass as the breaths of that beat.
+    // A blink starts on a beat on which the breath moves: the calm ticker wakes then anyway,
+    // and the blink's first frame is drawn in the same pass as the breaths of that beat. The
+    // breath passes through the middle on the first two steps of each half of its cycle,
+    // whatever its depth, and the characters breathe together or half a cycle apart: every
+    // character's breath moves on those beats.
     const double at = AgentTicker::instance().engineNowMs() + fromNowMs;
-    return std::ceil(at / AgentTicker::BeatMs) * AgentTicker::BeatMs;
+    qint64 beat = qint64(std::ceil(at / AgentTicker::BeatMs));
+    constexpr int half = BreathSteps / 2;
+    while ((beat % half + half) % half > 1)
+        ++beat;
+    return double(beat) * AgentTicker::BeatMs;
 }
 
 double RealCharacter::breathNow()
