@@ -1,16 +1,15 @@
 #include "PlayToEnd.h"
 
+#include "GstRuntime.h"
 #include <atomic>
 #include <cstring>
-#include <dlfcn.h>
 
 namespace {
 
-// The few GLib and GStreamer calls used here, reached at run time as in SoundClock.cpp: this
+// The few GLib and GStreamer calls used here, reached at run time (GstRuntime.h): this
 // program is built without GStreamer's headers, so the stable parts of its interface that
 // are needed are spelled out here.
-using GType = unsigned long;
-using EmissionHook = int (*)(void *hint, unsigned values, const void *params, void *data);
+using GstRuntime::find;
 using Probe = int (*)(void *pad, void *info, void *data);
 
 constexpr int kPadSource = 1;                        // GST_PAD_SRC
@@ -49,11 +48,6 @@ struct Segment
 
 struct Calls
 {
-    void (*gstInit)(int *, char ***) = nullptr;
-    GType (*elementType)() = nullptr;
-    void *(*classRef)(GType) = nullptr;
-    unsigned (*signalLookup)(const char *, GType) = nullptr;
-    unsigned long (*addHook)(unsigned, unsigned, EmissionHook, void *, void (*)(void *)) = nullptr;
     void *(*valueObject)(const void *) = nullptr;
     int (*padDirection)(void *) = nullptr;
     void *(*elementFactory)(void *) = nullptr;
@@ -77,12 +71,6 @@ struct Calls
 };
 
 Calls g_calls;
-
-template <typename F> bool find(void *library, const char *name, F &into)
-{
-    into = reinterpret_cast<F>(dlsym(library, name));
-    return into != nullptr;
-}
 
 // What one output of a demultiplexer has said: where its first segment started, in the
 // clip's own time (the first timestamp).
@@ -197,16 +185,12 @@ int padAdded(void *, unsigned values, const void *params, void *)
 
 bool PlayToEnd::install()
 {
-    void *gst = dlopen("libgstreamer-1.0.so.0", RTLD_NOW | RTLD_GLOBAL);
-    void *gobject = dlopen("libgobject-2.0.so.0", RTLD_NOW | RTLD_GLOBAL);
-    if (!gst || !gobject)
+    GstRuntime::Libraries libraries;
+    if (!GstRuntime::open(libraries))
         return false;
+    void *gst = libraries.gst;
     Calls c;
-    if (!find(gst, "gst_init", c.gstInit) || !find(gst, "gst_element_get_type", c.elementType) ||
-        !find(gobject, "g_type_class_ref", c.classRef) ||
-        !find(gobject, "g_signal_lookup", c.signalLookup) ||
-        !find(gobject, "g_signal_add_emission_hook", c.addHook) ||
-        !find(gobject, "g_value_get_object", c.valueObject) ||
+    if (!find(libraries.gobject, "g_value_get_object", c.valueObject) ||
         !find(gst, "gst_pad_get_direction", c.padDirection) ||
         !find(gst, "gst_element_get_factory", c.elementFactory) ||
         !find(gst, "gst_element_factory_get_metadata", c.factoryMetadata) ||
@@ -227,13 +211,7 @@ bool PlayToEnd::install()
         !find(gst, "gst_object_unref", c.unrefObject))
         return false;
     g_calls = c;
-    g_calls.gstInit(nullptr, nullptr);
-    const GType element = g_calls.elementType();
-    g_calls.classRef(element);
-    const unsigned added = g_calls.signalLookup("pad-added", element);
-    if (added == 0)
-        return false;
-    return g_calls.addHook(added, 0, padAdded, nullptr, nullptr) != 0;
+    return GstRuntime::hookSignal(libraries, "gst_element_get_type", "pad-added", padAdded);
 }
 
 void PlayToEnd::decodeFromAnyPicture()

@@ -1,13 +1,12 @@
 #include "VideoQueues.h"
 
+#include "GstRuntime.h"
 #include <cstring>
-#include <dlfcn.h>
 
 namespace {
 
-// The few GLib and GStreamer calls used here, reached at run time as in SoundClock.cpp.
-using GType = unsigned long;
-using EmissionHook = int (*)(void *hint, unsigned values, const void *params, void *data);
+// The few GLib and GStreamer calls used here, reached at run time (GstRuntime.h).
+using GstRuntime::find;
 
 constexpr std::size_t kGValueBytes = 24; // sizeof(GValue)
 // As GStreamer's own players queue the pictures before their video output.
@@ -15,11 +14,6 @@ constexpr unsigned kPictures = 3;
 
 struct Calls
 {
-    void (*gstInit)(int *, char ***) = nullptr;
-    GType (*binType)() = nullptr;
-    void *(*classRef)(GType) = nullptr;
-    unsigned (*signalLookup)(const char *, GType) = nullptr;
-    unsigned long (*addHook)(unsigned, unsigned, EmissionHook, void *, void (*)(void *)) = nullptr;
     void *(*valueObject)(const void *) = nullptr;
     char *(*objectName)(void *) = nullptr;
     void *(*elementFactory)(void *) = nullptr;
@@ -28,12 +22,6 @@ struct Calls
 };
 
 Calls g_calls;
-
-template <typename F> bool find(void *library, const char *name, F &into)
-{
-    into = reinterpret_cast<F>(dlsym(library, name));
-    return into != nullptr;
-}
 
 // Whether the object's name is `name`, or starts with it when `prefix`.
 bool named(void *object, const char *name, bool prefix)
@@ -66,27 +54,18 @@ int elementAdded(void *, unsigned values, const void *params, void *)
 
 bool VideoQueues::install()
 {
-    void *gst = dlopen("libgstreamer-1.0.so.0", RTLD_NOW | RTLD_GLOBAL);
-    void *gobject = dlopen("libgobject-2.0.so.0", RTLD_NOW | RTLD_GLOBAL);
-    void *glib = dlopen("libglib-2.0.so.0", RTLD_NOW | RTLD_GLOBAL);
-    if (!gst || !gobject || !glib)
+    GstRuntime::Libraries libraries;
+    if (!GstRuntime::open(libraries))
         return false;
+    void *gst = libraries.gst;
+    void *gobject = libraries.gobject;
+    void *glib = libraries.glib;
     Calls c;
-    if (!find(gst, "gst_init", c.gstInit) || !find(gst, "gst_bin_get_type", c.binType) ||
-        !find(gobject, "g_type_class_ref", c.classRef) ||
-        !find(gobject, "g_signal_lookup", c.signalLookup) ||
-        !find(gobject, "g_signal_add_emission_hook", c.addHook) ||
-        !find(gobject, "g_value_get_object", c.valueObject) ||
+    if (!find(gobject, "g_value_get_object", c.valueObject) ||
         !find(gst, "gst_object_get_name", c.objectName) ||
         !find(gst, "gst_element_get_factory", c.elementFactory) ||
         !find(gobject, "g_object_set", c.set) || !find(glib, "g_free", c.free))
         return false;
     g_calls = c;
-    g_calls.gstInit(nullptr, nullptr);
-    const GType bin = g_calls.binType();
-    g_calls.classRef(bin);
-    const unsigned added = g_calls.signalLookup("element-added", bin);
-    if (added == 0)
-        return false;
-    return g_calls.addHook(added, 0, elementAdded, nullptr, nullptr) != 0;
+    return GstRuntime::hookSignal(libraries, "gst_bin_get_type", "element-added", elementAdded);
 }
