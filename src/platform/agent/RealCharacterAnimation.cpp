@@ -173,8 +173,10 @@ void RealCharacter::advanceIdle(double engineMs, Pose &base)
     if (m_idleMs > m_nextIdleAnimMs) {
         m_idleMs = 0;
         // Seldom: a resting character costs next to nothing between its breaths and blinks,
-        // and a piece of idle life is dozens of new frames.
-        m_nextIdleAnimMs = 30000 + m_random.bounded(30000);
+        // and a piece of idle life is dozens of new frames, each drawn whole: one costs about
+        // as much as half a minute of breaths and blinks. With three on the stage, one of
+        // them still stirs about every half minute.
+        m_nextIdleAnimMs = 60000 + m_random.bounded(60000);
         const char *name = IdleChoices[m_random.bounded(int(std::size(IdleChoices)))];
         if (const AnimationDef *a = m_data->animation(QString::fromLatin1(name))) {
             m_idleSegments = {{a, CharacterData::Main, sectionMs(a, CharacterData::Main)}};
