@@ -93,12 +93,8 @@ void QuizTypeBox::SelectQuiz(QWidget *cmdQuiz, bool editing)
     Stage &stage = Stage::instance();
     const QRect button(cmdQuiz->mapTo(&stage, QPoint(0, 0)), cmdQuiz->size());
     // The gap follows the lesson screen's scale, as its button does.
-    double scale = 1.0;
-    for (QWidget *w = cmdQuiz->parentWidget(); w; w = w->parentWidget())
-        if (auto *form = qobject_cast<Form *>(w)) {
-            scale = form->scaler().scaleX();
-            break;
-        }
+    const Form *form = Form::containing(cmdQuiz->parentWidget());
+    const double scale = form ? form->scaler().scaleX() : 1.0;
     window.setPosition(placeFor(button, window.scaler().designedPixels(), stage.size(), editing,
                                 kGapTwips / FormScaler::kTwipsPerPixel * scale));
     window.Show(vbModal);

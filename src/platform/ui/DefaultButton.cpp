@@ -1,8 +1,8 @@
 #include "DefaultButton.h"
 
 #include "Form.h"
-#include <QAbstractButton>
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QFocusEvent>
@@ -81,16 +81,8 @@ private:
             return false;
         // As with Enter: on a screen without a default button the focused button takes it
         // however it got the focus (the about box gives its OK button the focus for that).
-        const Form *form = formOf(button);
+        const Form *form = Form::containing(button);
         return form && form->defaultButton() && button != form->defaultButton();
-    }
-
-    static const Form *formOf(const QWidget *w)
-    {
-        for (; w; w = w->parentWidget())
-            if (auto *form = qobject_cast<const Form *>(w))
-                return form;
-        return nullptr;
     }
 };
 

@@ -135,6 +135,14 @@ QList<Form *> Form::loadedForms()
     return out;
 }
 
+Form *Form::containing(QWidget *control)
+{
+    for (QWidget *w = control; w; w = w->parentWidget())
+        if (auto *form = qobject_cast<Form *>(w))
+            return form;
+    return nullptr;
+}
+
 void Form::activate()
 {
     if (m_unloaded)

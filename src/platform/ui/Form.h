@@ -75,6 +75,8 @@ public:
     // The form's Form_Terminate runs and it is deleted once no wait is running.
     static void reapUnloaded();
     static QList<Form *> loadedForms();
+    // The screen a control is on (the control itself when it is one), or null.
+    static Form *containing(QWidget *control);
 
     // Activation bookkeeping for the stage.
     void activate();
