@@ -79,6 +79,25 @@ struct Output
     std::atomic<long long> firstStart{-1};
 };
 
+// The event a probe is shown, when it is of the kind named ("GstEventSeek"), else null.
+void *eventNamed(const ProbeInfo *info, const char *name)
+{
+    void *event = info->data;
+    const void *structure = event ? g_calls.eventStructure(event) : nullptr;
+    return structure && g_calls.structureHasName(structure, name) ? event : nullptr;
+}
+
+// Sends the replacement on in the event's place, as the same event to those who track it.
+int replaceEvent(ProbeInfo *info, void *event, void *replacement)
+{
+    if (!replacement)
+        return kProbeOk;
+    g_calls.setEventSeqnum(replacement, g_calls.eventSeqnum(event));
+    g_calls.unref(event);
+    info->data = replacement;
+    return kProbeOk;
+}
+
 // A segment sent by a demultiplexer's output. The first one gives where the clip starts: its
 // first timestamp as the reader found it. An MPEG reader takes that from the first packets it
 // looks at, often the pictures', while the sound may begin up to half a second earlier; a
@@ -89,9 +108,8 @@ int segmentSent(void *, void *infoData, void *data)
 {
     auto *info = static_cast<ProbeInfo *>(infoData);
     auto *output = static_cast<Output *>(data);
-    void *event = info->data;
-    const void *structure = event ? g_calls.eventStructure(event) : nullptr;
-    if (!structure || !g_calls.structureHasName(structure, "GstEventSegment"))
+    void *event = eventNamed(info, "GstEventSegment");
+    if (!event)
         return kProbeOk;
     const Segment *segment = nullptr;
     g_calls.parseSegment(event, &segment);
@@ -116,12 +134,7 @@ int segmentSent(void *, void *infoData, void *data)
         fromZero->position = 0;
     void *replaced = g_calls.newSegment(fromZero);
     g_calls.freeSegment(fromZero);
-    if (!replaced)
-        return kProbeOk;
-    g_calls.setEventSeqnum(replaced, g_calls.eventSeqnum(event));
-    g_calls.unref(event);
-    info->data = replaced;
-    return kProbeOk;
+    return replaceEvent(info, event, replaced);
 }
 
 // A seek asked of a demultiplexer's output: one that plays forward has no stop, and one that
@@ -131,9 +144,8 @@ int seekAsked(void *, void *infoData, void *data)
 {
     auto *info = static_cast<ProbeInfo *>(infoData);
     const auto *output = static_cast<const Output *>(data);
-    void *event = info->data;
-    const void *structure = event ? g_calls.eventStructure(event) : nullptr;
-    if (!structure || !g_calls.structureHasName(structure, "GstEventSeek"))
+    void *event = eventNamed(info, "GstEventSeek");
+    if (!event)
         return kProbeOk;
     double rate = 1;
     int format = 0, flags = 0, startType = 0, stopType = 0;
@@ -147,13 +159,9 @@ int seekAsked(void *, void *infoData, void *data)
         target = 0;
     if (target == start && stopType == kSeekTypeNone)
         return kProbeOk;
-    void *whole = g_calls.newSeek(rate, format, flags, startType, target, kSeekTypeNone, kNoTime);
-    if (!whole)
-        return kProbeOk;
-    g_calls.setEventSeqnum(whole, g_calls.eventSeqnum(event));
-    g_calls.unref(event);
-    info->data = whole;
-    return kProbeOk;
+    return replaceEvent(
+        info, event,
+        g_calls.newSeek(rate, format, flags, startType, target, kSeekTypeNone, kNoTime));
 }
 
 void dropOutput(void *data)

@@ -106,8 +106,8 @@ public:
     // The answer GO would judge now, as one text; kinds that never leave a question open
     // after a try keep the empty text.
     virtual QString answerNow() const { return {}; }
-    // The round notes the try it has just answered: what was judged, who answers and the
-    // requests of the answer (the last one ends it).
+    // The round notes the try it has just answered: what was judged and the last request
+    // of the characters' answer (its end ends the answer).
     void answering(const QString &answer, const RequestPtr &lastRequest);
     // True while the noted answer is still being said and GO would judge the same answer.
     bool stillAnswering() const;
