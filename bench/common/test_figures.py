@@ -68,8 +68,8 @@ def table(figures=FIGURES, spelling=SPELLING):
 class TestFigures(unittest.TestCase):
     rows = table()
 
-    def row(self, start):
-        found = [line for name, line in self.rows.items() if name.startswith(start)]
+    def row(self, start, rows=None):
+        found = [line for name, line in (rows or self.rows).items() if name.startswith(start)]
         self.assertEqual(len(found), 1, start)
         return found[0]
 
@@ -100,14 +100,12 @@ class TestFigures(unittest.TestCase):
         self.assertNotIn("offscreen", game)
         # Without that run, the offscreen figure stands in, and says so.
         rows = table(figures=FIGURES.replace("game_two_players_rss_mb 120.5\n", ""))
-        game = [line for name, line in rows.items()
-                if name.startswith("... during a two-player spelling game")][0]
+        game = self.row("... during a two-player spelling game", rows)
         self.assertIn("103.8 MB", game)
         self.assertIn("one player, offscreen", game)
         # A program's -1 is a figure it could not take.
         rows = table(figures="", spelling=SPELLING.replace('"rss_mb": 99.0', '"rss_mb": -1'))
-        game = [line for name, line in rows.items()
-                if name.startswith("... during a two-player spelling game")][0]
+        game = self.row("... during a two-player spelling game", rows)
         self.assertIn("not measured", game)
 
     def test_every_run_goal_judged_on_the_worst(self):

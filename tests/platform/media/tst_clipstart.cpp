@@ -15,6 +15,7 @@
 #include <QWidget>
 #include <atomic>
 #include <cmath>
+#include <optional>
 #include <sched.h>
 #include <thread>
 #include <vector>
@@ -114,6 +115,44 @@ private:
     std::vector<std::thread> m_loops;
 };
 
+// A clip played as on a busy classroom computer: a player on a small screen, every core kept
+// busy, and what the sound server plays heard by a listener.
+struct BusyPlayback
+{
+    QWidget screen;
+    MediaPlayer *player = nullptr;
+    SoundListener listener;
+    std::optional<BusyCores> busy;
+    std::optional<QSignalSpy> ended;
+
+    // Starts the clip (a path in the assets folder); empty when it plays, else why not.
+    QString play(const QString &fromAssets)
+    {
+        screen.resize(320, 240);
+        player = MediaPlayer::create(&screen);
+        player->setGeometry(screen.rect());
+        if (!listener.start())
+            return QStringLiteral("no sound server to listen to: run under scripts/sound-server");
+        busy.emplace();
+        try {
+            player->setFileName(QDir(qEnvironmentVariable("QUORBEL_ASSETS")).filePath(fromAssets));
+        } catch (const RuntimeError &e) {
+            return e.description();
+        }
+        ended.emplace(player, &MediaPlayer::finished);
+        screen.show();
+        player->show();
+        player->Play();
+        return {};
+    }
+
+    Heard heard() const
+    {
+        return Heard{reinterpret_cast<const qint16 *>(listener.sound().constData()),
+                     listener.sound().size() / 2};
+    }
+};
+
 } // namespace
 
 class tst_ClipStart : public QObject
@@ -123,39 +162,22 @@ class tst_ClipStart : public QObject
 private Q_SLOTS:
     void fireworksFromTheirWhistleOnABusyComputer()
     {
-        QWidget screen;
-        screen.resize(320, 240);
-        MediaPlayer *player = MediaPlayer::create(&screen);
-        player->setGeometry(screen.rect());
-        SoundListener listener;
-        QVERIFY2(listener.start(), "no sound server to listen to: run under scripts/sound-server");
-        BusyCores busy;
-        try {
-            player->setFileName(QDir(qEnvironmentVariable("QUORBEL_ASSETS"))
-                                    .filePath(QStringLiteral("fireworks.mpg")));
-        } catch (const RuntimeError &e) {
-            QFAIL(qPrintable(e.description()));
-        }
-        QSignalSpy ended(player, &MediaPlayer::finished);
-        screen.show();
-        player->show();
-        player->Play();
+        BusyPlayback playback;
+        const QString why = playback.play(QStringLiteral("fireworks.mpg"));
+        QVERIFY2(why.isEmpty(), qPrintable(why));
 
         // Until the first bang has been heard, with a little to spare.
-        auto heard = [&] {
-            return Heard{reinterpret_cast<const qint16 *>(listener.sound().constData()),
-                         listener.sound().size() / 2};
-        };
         auto bangHeard = [&] {
-            const Heard h = heard();
+            const Heard h = playback.heard();
             const qsizetype first = h.firstSound();
             return first >= 0 && h.count > first + qsizetype(1.5 * kRate);
         };
-        QVERIFY2(listener.listenUntil([&] { return bangHeard() || !ended.isEmpty(); }, 150000),
+        QVERIFY2(playback.listener.listenUntil(
+                     [&] { return bangHeard() || !playback.ended->isEmpty(); }, 150000),
                  "the fireworks were not heard");
-        player->Stop();
+        playback.player->Stop();
 
-        const Heard h = heard();
+        const Heard h = playback.heard();
         const qsizetype first = h.firstSound();
         QVERIFY2(first >= 0, "nothing heard");
         const double pitch = h.pitch(first, kRate / 25);
@@ -179,29 +201,14 @@ private Q_SLOTS:
     // the tone's. All of the tone is heard, not its last part only.
     void aLessonClipFromItsFirstSoundOnABusyComputer()
     {
-        QWidget screen;
-        screen.resize(320, 240);
-        MediaPlayer *player = MediaPlayer::create(&screen);
-        player->setGeometry(screen.rect());
-        SoundListener listener;
-        QVERIFY2(listener.start(), "no sound server to listen to: run under scripts/sound-server");
-        BusyCores busy;
-        try {
-            player->setFileName(QDir(qEnvironmentVariable("QUORBEL_ASSETS"))
-                                    .filePath(QStringLiteral(
-                                        "../tests/platform/media/formats/clip-mpeg1-psmux.mpe")));
-        } catch (const RuntimeError &e) {
-            QFAIL(qPrintable(e.description()));
-        }
-        QSignalSpy ended(player, &MediaPlayer::finished);
-        screen.show();
-        player->show();
-        player->Play();
-        QVERIFY2(listener.listenUntil([&] { return !ended.isEmpty(); }, 60000),
+        BusyPlayback playback;
+        const QString why =
+            playback.play(QStringLiteral("../tests/platform/media/formats/clip-mpeg1-psmux.mpe"));
+        QVERIFY2(why.isEmpty(), qPrintable(why));
+        QVERIFY2(playback.listener.listenUntil([&] { return !playback.ended->isEmpty(); }, 60000),
                  "the clip did not end");
-        listener.listenUntil([] { return false; }, 500);
-        const Heard h{reinterpret_cast<const qint16 *>(listener.sound().constData()),
-                      listener.sound().size() / 2};
+        playback.listener.listenUntil([] { return false; }, 500);
+        const Heard h = playback.heard();
         const qsizetype first = h.firstSound();
         QVERIFY2(first >= 0, "nothing heard");
         const double heard = double(h.lastSound() - first) / kRate;
