@@ -3,6 +3,7 @@
 #include "ListKinds.h"
 #include "ListScreenLook.h"
 #include "MaintenanceHub.h"
+#include "SaveOverCheck.h"
 #include "SpellingWordChecks.h"
 #include "menu/MainMenu.h"
 #include "platform/files/PathResolver.h"
@@ -84,12 +85,19 @@ QString ListCreatorBase::pathToSave(QLineEdit *nameBox, const QString &kindWord,
         return QString();
     }
     const QString path = ListKinds::filePath(*ListKinds::byWord(kindWord), name);
-    if (PathResolver::exists(path) &&
-        Dialogs::instance().MsgBox(
-            QStringLiteral("There is already a list called ") + name +
-                QStringLiteral(". Do you want to overwrite it with this list?"),
-            vbYesNo, QStringLiteral("List Already Exists")) != vbYes)
-        return QString();
+    if (PathResolver::exists(path)) {
+        // The data folder may be shared: the list the author agrees to overwrite is the one
+        // there while the question is open. Changed or deleted meanwhile, it is asked about
+        // again (the save follows at once, with no wait between).
+        SaveOverCheck asked(SaveOverCheck::nounOf(kindWord));
+        asked.note(path, SaveOverCheck::sinceAsked());
+        if (Dialogs::instance().MsgBox(
+                QStringLiteral("There is already a list called ") + name +
+                    QStringLiteral(". Do you want to overwrite it with this list?"),
+                vbYesNo, QStringLiteral("List Already Exists")) != vbYes ||
+            !asked.mayWrite(name))
+            return QString();
+    }
     return path;
 }
 

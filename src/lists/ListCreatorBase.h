@@ -44,7 +44,8 @@ protected:
     // in the name box. Empty when there is no name (emptyMessage), when the name is no bare
     // file name or holds one of the forbidden characters (charsMessage), so that every road
     // to a save stays inside the kind's folder, or when a list of the name is there already
-    // and the user does not let it be overwritten.
+    // and the user does not let it be overwritten (asked again when someone else changes or
+    // deletes it while the question is open).
     static QString pathToSave(QLineEdit *nameBox, const QString &kindWord,
                               const QString &emptyMessage, const QString &forbidden,
                               const QString &charsMessage);
