@@ -34,6 +34,8 @@ public:
     void note(const QString &path, const QString &since = sinceOpened());
     // Nothing is noted: the next write asks nothing.
     void forget();
+    // The file noted (empty when nothing is).
+    QString path() const { return m_noted ? m_path : QString(); }
 
     // Before a write over the noted file: true when the file is still as noted, or when the
     // user lets the save replace the other's change ("Yes"), or make the file again when it was

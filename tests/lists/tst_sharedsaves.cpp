@@ -112,6 +112,7 @@ const QList<Kind> &kinds()
          [](const QStringList &items) {
              SpellingListCreator &f = SpellingListCreator::instance();
              f.txtName->setText(kName);
+             f.List1->clear();
              for (const QString &item : items)
                  f.List1->addTopLevelItem(new QTreeWidgetItem({item, "", ""}));
              return f.SaveList();
@@ -136,6 +137,7 @@ const QList<Kind> &kinds()
          [](const QStringList &items) {
              QuizCreator &f = QuizCreator::instance();
              f.txtName->setText(kName);
+             f.lvwList->clear();
              for (const QString &item : items)
                  f.lvwList->addTopLevelItem(QuizRows::makeRow({item, "a", "b", "c", "d", "1"}));
              return f.SaveQuiz();
@@ -158,6 +160,7 @@ const QList<Kind> &kinds()
          [](const QStringList &items) {
              MathQuizCreator &f = MathQuizCreator::instance();
              f.txtName->setText(kName);
+             f.lvwList->clear();
              for (const QString &item : items) {
                  const MathQuizFile::Entry e = mathEntry(item);
                  f.lvwList->addTopLevelItem(new QTreeWidgetItem({e.question, e.answer, e.words}));
@@ -415,30 +418,67 @@ private Q_SLOTS:
         QCOMPARE(question(dialogs) != nullptr, other != "none");
     }
 
-    // Once a new lesson is saved its name is locked and later saves ask nothing of their own:
-    // a change the other computer made to it in between is asked about all the same.
-    void lessonCreatorSavesAgain()
+    // A creator saves a new list, the other computer changes or deletes it, and the creator
+    // saves again. The lists' creators ask "List Already Exists" at every save of an existing
+    // list, the author's own included, and the lesson creator none once its name is locked:
+    // the change is asked about all the same, after that question.
+    void creatorSavesAgain_data()
     {
-        const Kind &k = kindOf("Lesson");
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QStringList>("after");
+        QTest::addColumn<QStringList>("asked");
+        for (const Kind &k : kinds()) {
+            const QByteArray w = k.word.toLatin1();
+            const QStringList exists =
+                k.word == "Lesson" ? QStringList() : QStringList{kExistsTitle};
+            const QStringList ours{"5*6", "1+1"};
+            QTest::newRow(w + " untouched") << k.word << "none" << int(vbNo) << ours << exists;
+            QTest::newRow(w + " changed, No")
+                << k.word << "changed" << int(vbNo) << QStringList{"2*2"}
+                << exists + QStringList{kChangedTitle};
+            QTest::newRow(w + " changed, Yes")
+                << k.word << "changed" << int(vbYes) << ours << exists + QStringList{kChangedTitle};
+            QTest::newRow(w + " deleted, No")
+                << k.word << "deleted" << int(vbNo) << QStringList{"<missing>"}
+                << QStringList{kDeletedTitle};
+            QTest::newRow(w + " deleted, Yes")
+                << k.word << "deleted" << int(vbYes) << ours << QStringList{kDeletedTitle};
+        }
+    }
+    void creatorSavesAgain()
+    {
+        QFETCH(QString, word);
+        QFETCH(QString, other);
+        QFETCH(int, answer);
+        QFETCH(QStringList, after);
+        QFETCH(QStringList, asked);
+        const Kind &k = kindOf(word);
+        const QString file = path(k);
+
         QVERIFY(k.creatorSaves({"5*6"}));
-        LessonCreator &f = LessonCreator::instance();
-        QVERIFY(f.txtName->isReadOnly());
-        QVERIFY(env->dialogs.shown().isEmpty());
+        QCOMPARE(k.read(file), QStringList{"5*6"});
+        if (other == "changed")
+            k.write(file, {"2*2"});
+        else if (other == "deleted")
+            QVERIFY(QFile::remove(file));
 
-        f.lvw->setRows(speechRows({"5*6", "1+1"}));
-        QCOMPARE(f.SaveLesson(), LessonCreator::SaveResult::Saved);
-        QVERIFY(env->dialogs.shown().isEmpty());
-
-        k.write(path(k), {"2*2"});
-        f.lvw->setRows(speechRows({"5*6", "1+1", "7*8"}));
-        QCOMPARE(f.SaveLesson(), LessonCreator::SaveResult::Declined); // the default No
-        QCOMPARE(titles(env->dialogs), QStringList{kChangedTitle});
-        QVERIFY(env->dialogs.prompts().at(0).contains("since you saved it"));
-        QCOMPARE(k.read(path(k)), QStringList{"2*2"});
-
-        env->dialogs.answerMsgBox(vbYes);
-        QCOMPARE(f.SaveLesson(), LessonCreator::SaveResult::Saved);
-        QCOMPARE(k.read(path(k)), (QStringList{"5*6", "1+1", "7*8"}));
+        env->dialogs.clear();
+        if (asked.value(0) == kExistsTitle)
+            env->dialogs.answerMsgBox(vbYes);
+        env->dialogs.answerMsgBox(answer);
+        const bool written = k.creatorSaves({"5*6", "1+1"});
+        QCOMPARE(k.read(file), after);
+        QCOMPARE(written, other == "none" || answer == vbYes);
+        QStringList shown;
+        for (const ScriptedDialogs::Shown &b : env->dialogs.shown()) {
+            if (b.title != "Quorbel")
+                shown << b.title;
+            if (b.title == kChangedTitle || b.title == kDeletedTitle)
+                QVERIFY2(b.prompt.contains("since you saved it"), qPrintable(b.prompt));
+        }
+        QCOMPARE(shown, asked);
     }
 };
 
