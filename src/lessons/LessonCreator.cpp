@@ -298,11 +298,21 @@ LessonCreator::SaveResult LessonCreator::SaveLesson()
 {
     const QString name = txtName->text();
     const QString path = lessonPath();
-    if (PathResolver::exists(path) && !txtName->isReadOnly() &&
-        Dialogs::instance().MsgBox(QStringLiteral("There is already a lesson called ") + name +
-                                       QStringLiteral(". Do you want to overwrite it with this "
-                                                      "list?"),
-                                   vbYesNo, QStringLiteral("List Already Exists")) != vbYes)
+    if (!txtName->isReadOnly()) {
+        // A new name: what is there now is what the author agrees to replace.
+        m_saveOver.forget();
+        if (PathResolver::exists(path)) {
+            m_saveOver.note(path, SaveOverCheck::sinceAsked());
+            if (Dialogs::instance().MsgBox(QStringLiteral("There is already a lesson called ") +
+                                               name +
+                                               QStringLiteral(". Do you want to overwrite it "
+                                                              "with this list?"),
+                                           vbYesNo, QStringLiteral("List Already Exists")) != vbYes)
+                return SaveResult::Declined;
+        }
+    }
+    // Asked before anything is written, the copies into the lesson's folder included.
+    if (!m_saveOver.mayWrite(name))
         return SaveResult::Declined;
     try {
         LessonFile::save(path, lvw->rows(), quiz(), LessonFile::CopyPolicy::Replace);
@@ -312,6 +322,7 @@ LessonCreator::SaveResult LessonCreator::SaveLesson()
                                    e.description());
         return SaveResult::Failed;
     }
+    m_saveOver.note(path, SaveOverCheck::sinceSaved());
     boolDirty = false;
     txtName->setReadOnly(true);
     return SaveResult::Saved;

@@ -5,6 +5,7 @@
 // markers), may choose a closing quiz, and saves the lesson file with its lesson folder.
 
 #include "lessons/LessonFile.h"
+#include "lists/SaveOverCheck.h"
 #include "platform/ui/Form.h"
 
 #include <QHash>
@@ -64,7 +65,9 @@ public:
     bool ValidateLesson();
     enum class SaveResult { Saved, Declined, Failed };
     // Writes the lesson file and folder. Declined: the author refused to overwrite another
-    // lesson; Failed: the failure has been shown. In both cases nothing was written.
+    // lesson, or to save over a change someone else made to it since this screen saved it (or
+    // while "List Already Exists" was open); Failed: the failure has been shown. In both cases
+    // nothing was written.
     SaveResult SaveLesson();
 
     // The lesson's file and folder in the data folder.
@@ -83,4 +86,8 @@ private:
     void setColumnWidths();
     void cmdSave_Click();
     void leave(bool toMenu);
+
+    // What the lesson file held when this screen last saved it, or when it asked whether to
+    // overwrite it: once the name is locked, later saves ask no question of their own.
+    SaveOverCheck m_saveOver{QStringLiteral("lesson")};
 };

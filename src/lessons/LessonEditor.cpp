@@ -234,6 +234,8 @@ void LessonEditor::ReadLesson()
         if (!PathResolver::isBareFileName(strList))
             throw RuntimeError(RuntimeError::FileNotFound,
                                QStringLiteral("\"%1\" is not the name of a lesson.").arg(strList));
+        // Noted before the read: a change made while it is read is asked about at the save.
+        m_saveOver.note(lessonPath());
         contents = LessonFile::read(lessonPath(), &damage);
     } catch (const RuntimeError &e) {
         // One box for the whole reading, whichever step failed; the list stays empty.
@@ -257,20 +259,24 @@ bool LessonEditor::CheckLessonNotEmpty()
     return false;
 }
 
-void LessonEditor::SaveEditedLesson()
+bool LessonEditor::SaveEditedLesson()
 {
     if (!PathResolver::isBareFileName(strList))
         throw RuntimeError(RuntimeError::FileNotFound,
                            QStringLiteral("\"%1\" is not the name of a lesson.").arg(strList));
+    // Asked before anything is written, the pictures copied into the lesson's folder included.
+    if (!m_saveOver.mayWrite(strList))
+        return false;
     LessonFile::save(lessonPath(), lvw->rows(), quiz(), LessonFile::CopyPolicy::OnlyWhenAbsent);
+    m_saveOver.note(lessonPath(), SaveOverCheck::sinceSaved());
     boolDirty = false;
+    return true;
 }
 
 bool LessonEditor::trySave()
 {
     try {
-        SaveEditedLesson();
-        return true;
+        return SaveEditedLesson();
     } catch (const RuntimeError &e) {
         // The stored lesson is as it was, and the rows stay on the screen.
         Dialogs::StandardError(e.number(), e.description(), Dialogs::ErrorVariant::LessonEditor);

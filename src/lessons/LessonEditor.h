@@ -5,6 +5,7 @@
 // shows and writes it back to the same lesson file on Save and when leaving with Yes.
 
 #include "lessons/LessonFile.h"
+#include "lists/SaveOverCheck.h"
 #include "platform/ui/Form.h"
 
 #include <QHash>
@@ -63,8 +64,10 @@ public:
     // True when the list holds a row; otherwise "Please add at least one item to the list."
     bool CheckLessonNotEmpty();
     // Writes the rows back to the lesson file. Throws the writer's error; the stored lesson
-    // is then as it was.
-    void SaveEditedLesson();
+    // is then as it was. False when the lesson was changed or deleted by someone else since
+    // the screen read it (or last saved it) and the user chose not to save over it: nothing is
+    // written and the rows stay as they are.
+    bool SaveEditedLesson();
 
     void Form_Load() override;
     void Form_Activate() override;
@@ -89,4 +92,6 @@ private:
     void leave(bool toMenu);
 
     bool m_read = false;
+    // What the lesson file held when it was read or last saved here.
+    SaveOverCheck m_saveOver{QStringLiteral("lesson")};
 };

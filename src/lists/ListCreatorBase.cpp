@@ -3,6 +3,7 @@
 #include "ListKinds.h"
 #include "ListScreenLook.h"
 #include "MaintenanceHub.h"
+#include "SaveOverCheck.h"
 #include "SpellingWordChecks.h"
 #include "menu/MainMenu.h"
 #include "platform/files/PathResolver.h"
@@ -84,17 +85,38 @@ QString ListCreatorBase::pathToSave(QLineEdit *nameBox, const QString &kindWord,
         return QString();
     }
     const QString path = ListKinds::filePath(*ListKinds::byWord(kindWord), name);
-    if (PathResolver::exists(path) &&
-        Dialogs::instance().MsgBox(
-            QStringLiteral("There is already a list called ") + name +
-                QStringLiteral(". Do you want to overwrite it with this list?"),
-            vbYesNo, QStringLiteral("List Already Exists")) != vbYes)
-        return QString();
+    m_savingTo.clear();
+    // The data folder may be shared. A list this screen saved before is held against that
+    // save, so that a change someone else made since is asked about, however used the author
+    // is to "List Already Exists" for the list of their own; any other list is held as it is
+    // while that question is open.
+    const bool savedHere = m_lastSave && m_lastSave->path() == path;
+    if (PathResolver::exists(path)) {
+        if (!savedHere) {
+            m_lastSave.emplace(SaveOverCheck::nounOf(kindWord));
+            m_lastSave->note(path, SaveOverCheck::sinceAsked());
+        }
+        if (Dialogs::instance().MsgBox(
+                QStringLiteral("There is already a list called ") + name +
+                    QStringLiteral(". Do you want to overwrite it with this list?"),
+                vbYesNo, QStringLiteral("List Already Exists")) != vbYes ||
+            !m_lastSave->mayWrite(name))
+            return QString();
+    } else if (savedHere && !m_lastSave->mayWrite(name)) {
+        return QString(); // deleted since this screen saved it, and not to be made again
+    }
+    m_savingTo = path;
+    m_savingKind = kindWord;
     return path;
 }
 
 void ListCreatorBase::saved(const QString &message)
 {
+    if (!m_savingTo.isEmpty()) {
+        m_lastSave.emplace(SaveOverCheck::nounOf(m_savingKind));
+        m_lastSave->note(m_savingTo, SaveOverCheck::sinceSaved());
+        m_savingTo.clear();
+    }
     boolListDirty = false;
     if (!boolDemoRunning)
         Dialogs::instance().MsgBox(message);

@@ -5,7 +5,10 @@
 // the rules of the name a list is saved under, "List Already Exists", and leaving with
 // "Save list?". A screen derives from its SingleForm and from this.
 
+#include "SaveOverCheck.h"
+
 #include <QString>
+#include <optional>
 
 class Form;
 class QLineEdit;
@@ -44,14 +47,19 @@ protected:
     // in the name box. Empty when there is no name (emptyMessage), when the name is no bare
     // file name or holds one of the forbidden characters (charsMessage), so that every road
     // to a save stays inside the kind's folder, or when a list of the name is there already
-    // and the user does not let it be overwritten.
-    static QString pathToSave(QLineEdit *nameBox, const QString &kindWord,
-                              const QString &emptyMessage, const QString &forbidden,
-                              const QString &charsMessage);
-    // The list has been written: nothing is unsaved, and the user is told so unless the
-    // demonstration saved it.
+    // and the user does not let it be overwritten. The data folder may be shared: when
+    // someone else changed or deleted the list since this screen saved it, or while the
+    // question is open, the user is asked again (nothing may wait between this and the write).
+    QString pathToSave(QLineEdit *nameBox, const QString &kindWord, const QString &emptyMessage,
+                       const QString &forbidden, const QString &charsMessage);
+    // The list has been written (to the file pathToSave gave): nothing is unsaved, and the
+    // user is told so unless the demonstration saved it.
     void saved(const QString &message);
 
 private:
     Form &m_form;
+    // The list this screen last saved, or the one it asked about, as it was then.
+    std::optional<SaveOverCheck> m_lastSave;
+    QString m_savingTo;
+    QString m_savingKind;
 };

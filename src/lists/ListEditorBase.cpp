@@ -10,12 +10,11 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/RuntimeError.h"
 
-ListEditorBase::ListEditorBase(Form &form, const QString &kindWord, const QString &notAName,
-                               const QString &gone)
+ListEditorBase::ListEditorBase(Form &form, const QString &kindWord, const QString &notAName)
     : m_form(form)
     , m_kindWord(kindWord)
     , m_notAName(notAName)
-    , m_gone(gone)
+    , m_saveOver(SaveOverCheck::nounOf(kindWord))
 {
 }
 
@@ -41,6 +40,9 @@ QString ListEditorBase::openFile()
     m_path = ListKinds::filePath(*ListKinds::byWord(m_kindWord), strList);
     if (!PathResolver::isBareFileName(strList))
         throw RuntimeError(RuntimeError::FileNotFound, m_notAName.arg(strList));
+    // Noted before the read: a change made while the file is being read is then taken for
+    // one made after it, and asked about rather than lost.
+    m_saveOver.note(m_path);
     return m_path;
 }
 
@@ -51,12 +53,20 @@ void ListEditorBase::readFailed(const RuntimeError &e)
     m_readErrorNumber = e.number();
 }
 
-void ListEditorBase::checkFile() const
+bool ListEditorBase::store(const std::function<void(bool whole)> &write)
 {
-    if (m_path.isEmpty())
-        throw RuntimeError(m_readErrorNumber, m_readError);
-    if (!PathResolver::exists(m_path))
-        throw RuntimeError(RuntimeError::FileNotFound, m_gone.arg(PathResolver::resolve(m_path)));
+    try {
+        if (m_path.isEmpty())
+            throw RuntimeError(m_readErrorNumber, m_readError);
+        bool changed = false;
+        if (!m_saveOver.mayWrite(strList, &changed))
+            return false;
+        write(changed);
+        m_saveOver.note(m_path);
+    } catch (const RuntimeError &e) {
+        return fileError(e);
+    }
+    return true;
 }
 
 bool ListEditorBase::fileError(const RuntimeError &e)

@@ -5,7 +5,10 @@
 // the row being edited, and leaving with "Save Changes?" for an area left pending. A screen
 // derives from its SingleForm and from this, and answers the hooks below.
 
+#include "SaveOverCheck.h"
+
 #include <QString>
+#include <functional>
 
 class Form;
 class QTreeWidget;
@@ -24,10 +27,8 @@ public:
 
 protected:
     // kindWord: the list kind ("Spell", "Quiz", "Math"); notAName: the error for a name that is
-    // not a bare file name, "%1" the name; gone: the error for a file no longer there, "%1"
-    // its path.
-    ListEditorBase(Form &form, const QString &kindWord, const QString &notAName,
-                   const QString &gone);
+    // not a bare file name, "%1" the name.
+    ListEditorBase(Form &form, const QString &kindWord, const QString &notAName);
     virtual ~ListEditorBase();
 
     // The hooks: the list box's columns fitted to its width, the file read into the list,
@@ -47,16 +48,20 @@ protected:
     // The screen is gone: it holds no characters.
     static void terminated();
 
-    // The file of the list named strList, kept as the file written later; raises "not a
-    // name" when strList is no bare file name, so that nothing outside the kind's folder is
-    // opened or written.
+    // The file of the list named strList, kept as the file written later, and what it holds
+    // now noted (just before it is read); raises "not a name" when strList is no bare file
+    // name, so that nothing outside the kind's folder is opened or written.
     QString openFile();
     // The file could not be read: the list stays empty and nothing is ever written over the
     // file; every later add, save and delete reports the same error.
     void readFailed(const RuntimeError &e);
-    // The file must still be there: a list deleted behind the editor's back is reported,
-    // never silently made again.
-    void checkFile() const;
+    // Every write of the editor: write(whole) runs once the file may be written, and what it
+    // then holds is noted. The data folder may be shared: when someone else has changed or
+    // deleted the list since the editor read it (or last wrote it), the user is asked first,
+    // and No writes nothing and keeps the screen as it is. whole is true then (after Yes), so
+    // that a write that would only add a line writes the editor's whole list instead. A
+    // failure is shown in the standard error box. False when nothing was written.
+    bool store(const std::function<void(bool whole)> &write);
     // The standard error box; false, for the caller to return.
     static bool fileError(const RuntimeError &e);
 
@@ -77,7 +82,7 @@ private:
     Form &m_form;
     QString m_kindWord;
     QString m_notAName;
-    QString m_gone;
+    SaveOverCheck m_saveOver;
     QString m_readError;
     int m_readErrorNumber = 0;
     bool m_read = false;

@@ -28,8 +28,7 @@ SpellingListFile::Entry entryOf(const QTreeWidgetItem *row)
 SpellingListEditor::SpellingListEditor()
     : SingleForm(designedSize(), Placement::FullScreen)
     , ListEditorBase(*this, QStringLiteral("Spell"),
-                     QStringLiteral("\"%1\" is not the name of a spelling list."),
-                     QStringLiteral("The list \"%1\" is no longer there."))
+                     QStringLiteral("\"%1\" is not the name of a spelling list."))
 {
     setCaption(QStringLiteral("Edit Spelling List"));
     ListScreenLook look(*this, QColor(0xC0, 0xC0, 0xFF), 9.75);
@@ -252,14 +251,18 @@ bool SpellingListEditor::AddWord()
     }
 
     const QString sentence = SpellingWordChecks::oneLine(txtASentence->toPlainText());
-    try {
-        checkFile();
-        SpellingListFile::append(m_path, {SpellingWordChecks::trimBlanks(txtASpell->text()),
-                                          SpellingWordChecks::trimBlanks(txtAPronounce->text()),
-                                          SpellingWordChecks::trimBlanks(sentence)});
-    } catch (const RuntimeError &e) {
-        return fileError(e);
-    }
+    const SpellingListFile::Entry added{SpellingWordChecks::trimBlanks(txtASpell->text()),
+                                        SpellingWordChecks::trimBlanks(txtAPronounce->text()),
+                                        SpellingWordChecks::trimBlanks(sentence)};
+    // A list someone else changed is written whole from this screen's rows once the user says
+    // so, rather than given one more line.
+    if (!store([&](bool whole) {
+            if (whole)
+                SpellingListFile::rewrite(m_path, entries(nullptr, nullptr, {}) << added);
+            else
+                SpellingListFile::append(m_path, added);
+        }))
+        return false;
     // The row keeps the pronunciation and sentence as typed; a later rewrite writes them so.
     List->addTopLevelItem(new QTreeWidgetItem(
         {SpellingWordChecks::trimBlanks(txtASpell->text()), txtAPronounce->text(), sentence}));
@@ -271,24 +274,26 @@ bool SpellingListEditor::AddWord()
     return true;
 }
 
-bool SpellingListEditor::rewrite(QTreeWidgetItem *skip, QTreeWidgetItem *changed,
-                                 const SpellingListFile::Entry &values)
+QList<SpellingListFile::Entry>
+SpellingListEditor::entries(const QTreeWidgetItem *skip, const QTreeWidgetItem *changed,
+                            const SpellingListFile::Entry &values) const
 {
-    QList<SpellingListFile::Entry> entries;
-    entries.reserve(List->topLevelItemCount());
+    QList<SpellingListFile::Entry> out;
+    out.reserve(List->topLevelItemCount());
     for (int i = 0; i < List->topLevelItemCount(); ++i) {
         const QTreeWidgetItem *row = List->topLevelItem(i);
         if (row == skip)
             continue;
-        entries.append(row == changed ? values : entryOf(row));
+        out.append(row == changed ? values : entryOf(row));
     }
-    try {
-        checkFile();
-        SpellingListFile::rewrite(m_path, entries);
-    } catch (const RuntimeError &e) {
-        return fileError(e);
-    }
-    return true;
+    return out;
+}
+
+bool SpellingListEditor::rewrite(QTreeWidgetItem *skip, QTreeWidgetItem *changed,
+                                 const SpellingListFile::Entry &values)
+{
+    const QList<SpellingListFile::Entry> list = entries(skip, changed, values);
+    return store([&](bool) { SpellingListFile::rewrite(m_path, list); });
 }
 
 bool SpellingListEditor::SaveEditedWord()

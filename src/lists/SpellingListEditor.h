@@ -76,7 +76,11 @@ private:
     bool addFromAddArea() override { return AddWord(); }
     void cmdDelete_Click();
     void testPronunciation(const QString &button);
-    // Writes every row but skip, with changed holding values; false after a file error.
+    // Every row but skip, with changed holding values.
+    QList<SpellingListFile::Entry> entries(const QTreeWidgetItem *skip,
+                                           const QTreeWidgetItem *changed,
+                                           const SpellingListFile::Entry &values) const;
+    // Writes every row but skip, with changed holding values; false when nothing was written.
     bool rewrite(QTreeWidgetItem *skip, QTreeWidgetItem *changed,
                  const SpellingListFile::Entry &values);
 

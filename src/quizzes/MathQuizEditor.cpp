@@ -88,8 +88,7 @@ void setRow(QTreeWidgetItem *row, const MathQuizFile::Entry &e)
 MathQuizEditor::MathQuizEditor()
     : SingleForm(designedSize(), Placement::FullScreen)
     , ListEditorBase(*this, QStringLiteral("Math"),
-                     QStringLiteral("\"%1\" is not the name of a math quiz."),
-                     QStringLiteral("The math quiz \"%1\" is no longer there."))
+                     QStringLiteral("\"%1\" is not the name of a math quiz."))
 {
     setCaption(QStringLiteral("Edit a Math Quiz"));
     ListScreenLook look(*this, QColor(0xC0, 0xC0, 0xFF), 9.75);
@@ -349,12 +348,15 @@ bool MathQuizEditor::AddMathQuestion()
         Dialogs::instance().MsgBox(QStringLiteral("A math quiz holds at most 32,767 questions. "));
         return false;
     }
-    try {
-        checkFile();
-        MathQuizFile::append(m_path, *entry);
-    } catch (const RuntimeError &e) {
-        return fileError(e);
-    }
+    // A quiz someone else changed is written whole from this screen's rows once the user says
+    // so, rather than given one more line.
+    if (!store([&](bool whole) {
+            if (whole)
+                ListFile::writeRecords(m_path, lines(nullptr) << MathQuizFile::buildRecord(*entry));
+            else
+                MathQuizFile::append(m_path, *entry);
+        }))
+        return false;
     lvwList->addTopLevelItem(newRow(*entry));
     txtAQuestion->clear();
     txtAAnswer->clear();
@@ -363,7 +365,7 @@ bool MathQuizEditor::AddMathQuestion()
     return true;
 }
 
-bool MathQuizEditor::rewrite(const QTreeWidgetItem *skip)
+QStringList MathQuizEditor::lines(const QTreeWidgetItem *skip) const
 {
     QStringList lines;
     lines.reserve(lvwList->topLevelItemCount());
@@ -376,13 +378,13 @@ bool MathQuizEditor::rewrite(const QTreeWidgetItem *skip)
                          ? raw.toString()
                          : MathQuizFile::buildRecord({row->text(0), row->text(1), row->text(2)}));
     }
-    try {
-        checkFile();
-        ListFile::writeRecords(m_path, lines);
-    } catch (const RuntimeError &e) {
-        return fileError(e);
-    }
-    return true;
+    return lines;
+}
+
+bool MathQuizEditor::rewrite(const QTreeWidgetItem *skip)
+{
+    const QStringList list = lines(skip);
+    return store([&](bool) { ListFile::writeRecords(m_path, list); });
 }
 
 bool MathQuizEditor::SaveEditedMathQuestion()

@@ -72,6 +72,9 @@ private:
     void checkAnswer(const QString &question, QLineEdit *answerBox);
     void cmdDelete_Click();
     void keypadClicked(const QString &symbol);
-    // Writes every row but skip; false after a file error, which has been reported.
+    // The lines of every row but skip.
+    QStringList lines(const QTreeWidgetItem *skip) const;
+    // Writes every row but skip; false when nothing was written (a file error has been
+    // reported).
     bool rewrite(const QTreeWidgetItem *skip);
 };

@@ -27,8 +27,7 @@ constexpr int kFirstColumn = 3440;
 QuizEditor::QuizEditor()
     : SingleForm(designedSize(), Placement::FullScreen)
     , ListEditorBase(*this, QStringLiteral("Quiz"),
-                     QStringLiteral("\"%1\" is not the name of a quiz."),
-                     QStringLiteral("The quiz \"%1\" is no longer there."))
+                     QStringLiteral("\"%1\" is not the name of a quiz."))
 {
     setCaption(QStringLiteral("Edit Quiz"));
     ListScreenLook look(*this, QColor(0xC0, 0xC0, 0xFF), 9.75);
@@ -325,20 +324,24 @@ bool QuizEditor::AddQuizQuestion()
         Dialogs::instance().MsgBox(text);
         return false;
     }
-    try {
-        checkFile();
-        QuizFile::append(m_path, entry);
-    } catch (const RuntimeError &e) {
-        return fileError(e);
-    }
+    // A quiz someone else changed is written whole from this screen's rows once the user says
+    // so, rather than given one more line.
+    if (!store([&](bool whole) {
+            if (whole)
+                ListFile::writeRecords(m_path, records(nullptr, nullptr, {})
+                                                   << QuizFile::buildRecord(entry));
+            else
+                QuizFile::append(m_path, entry);
+        }))
+        return false;
     lvwList->addTopLevelItem(QuizRows::makeRow(entry));
     clearAddArea();
     boolAddDirty = false;
     return true;
 }
 
-bool QuizEditor::rewrite(const QTreeWidgetItem *skip, const QTreeWidgetItem *changed,
-                         const QuizFile::Entry &values)
+QStringList QuizEditor::records(const QTreeWidgetItem *skip, const QTreeWidgetItem *changed,
+                                const QuizFile::Entry &values) const
 {
     QStringList records;
     records.reserve(lvwList->topLevelItemCount());
@@ -351,13 +354,14 @@ bool QuizEditor::rewrite(const QTreeWidgetItem *skip, const QTreeWidgetItem *cha
         else
             records.append(QuizRows::recordOf(row));
     }
-    try {
-        checkFile();
-        ListFile::writeRecords(m_path, records);
-    } catch (const RuntimeError &e) {
-        return fileError(e);
-    }
-    return true;
+    return records;
+}
+
+bool QuizEditor::rewrite(const QTreeWidgetItem *skip, const QTreeWidgetItem *changed,
+                         const QuizFile::Entry &values)
+{
+    const QStringList list = records(skip, changed, values);
+    return store([&](bool) { ListFile::writeRecords(m_path, list); });
 }
 
 bool QuizEditor::SaveEditedQuizQuestion()

@@ -71,7 +71,10 @@ private:
     bool addFromAddArea() override { return AddQuizQuestion(); }
     void clearEditArea();
     void clearAddArea();
-    // Writes every row but skip, with changed holding values; false after a file error.
+    // The records of every row but skip, with changed holding values.
+    QStringList records(const QTreeWidgetItem *skip, const QTreeWidgetItem *changed,
+                        const QuizFile::Entry &values) const;
+    // Writes every row but skip, with changed holding values; false when nothing was written.
     bool rewrite(const QTreeWidgetItem *skip, const QTreeWidgetItem *changed,
                  const QuizFile::Entry &values);
 };

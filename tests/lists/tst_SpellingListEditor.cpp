@@ -314,8 +314,9 @@ private Q_SLOTS:
         QCOMPARE(readList(), QByteArray()); // the last word gone: an empty file
     }
 
-    // A list taken away behind the editor's back: the next write says so, writes nothing
-    // and keeps the rows; the file is not made again.
+    // A list taken away behind the editor's back: each write says so and asks whether to save
+    // it again; No writes nothing and keeps the rows and the typed word; the file is not made
+    // again.
     void listDeletedBehindTheEditor()
     {
         SpellingListEditor &f = open();
@@ -325,7 +326,9 @@ private Q_SLOTS:
         doubleClick(f, 0);
         QVERIFY(!f.SaveEditedWord());
         QCOMPARE(env->dialogs.shown().size(), 2);
-        QVERIFY(env->dialogs.prompts().at(0).contains(listPath()));
+        for (const QString &prompt : env->dialogs.prompts())
+            QVERIFY2(prompt.contains("The spelling list \"wk\" has been deleted"),
+                     qPrintable(prompt));
         QCOMPARE(f.List->topLevelItemCount(), 3);
         QCOMPARE(f.txtASpell->text(), QString("bird"));
         QVERIFY(!QFile::exists(listPath()));

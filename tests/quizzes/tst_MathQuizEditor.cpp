@@ -11,6 +11,7 @@
 #include "lists/ListSelectScreen.h"
 #include "menu/MainMenu.h"
 #include "platform/files/AppPaths.h"
+#include "platform/files/SafeWrite.h"
 #include "platform/ui/GraphicalButton.h"
 #include "quizzes/MathKeypad.h"
 #include "quizzes/MathQuizEditor.h"
@@ -538,12 +539,13 @@ private Q_SLOTS:
         QCOMPARE(MainMenu::isLoaded(), leaves);
     }
 
-    // A quiz removed behind the editor's back: the write is reported, the operation stops,
-    // and the list keeps what the file had.
+    // Writes that fail (a full disk): each is reported, the operation stops, and the list and
+    // the file keep what they had.
     void failedWritesStop()
     {
         MathQuizEditor &f = open();
-        QVERIFY(QFile::remove(quizPath()));
+        const QByteArray before = readQuiz();
+        SafeWrite::setFaultForTests([](const QString &) { return true; });
         f.txtAQuestion->setPlainText("1+1");
         QVERIFY(!f.AddMathQuestion());
         QCOMPARE(f.lvwList->topLevelItemCount(), 3);
@@ -555,8 +557,10 @@ private Q_SLOTS:
         QVERIFY(f.boolEditSelected);
         env->dialogs.answerMsgBox(vbYes); // delete it; the error box then goes on (No)
         f.cmdDelete->click();
+        SafeWrite::setFaultForTests({});
         QCOMPARE(f.lvwList->topLevelItemCount(), 3);
-        QVERIFY(!QFile::exists(quizPath()));
+        QCOMPARE(readQuiz(), before);
+        QCOMPARE(env->dialogs.shown().size(), 4); // three error boxes and the delete question
         QVERIFY(!env->programEnded());
     }
 };

@@ -452,7 +452,7 @@ private Q_SLOTS:
         QCOMPARE(readQuiz(), bytes);
     }
 
-    // A quiz deleted behind the editor's back is reported, never made again.
+    // A quiz deleted behind the editor's back is asked about, and No never makes it again.
     void quizDeletedBehindTheEditor()
     {
         QuizEditor &f = open();
@@ -460,6 +460,7 @@ private Q_SLOTS:
         fillAdd(f, {"Q", "a", "b", "c", "d", "1"});
         QVERIFY(!f.AddQuizQuestion());
         QCOMPARE(env->dialogs.shown().size(), 1);
+        QCOMPARE(env->dialogs.shown().at(0).title, QString("Deleted by Someone Else"));
         QVERIFY(!QFile::exists(quizPath()));
         QCOMPARE(f.lvwList->topLevelItemCount(), 3);
         QCOMPARE(f.txtAQuestion->toPlainText(), QString("Q"));
