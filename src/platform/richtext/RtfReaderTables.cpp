@@ -206,7 +206,7 @@ void Reader::cell()
     if (m_stopped)
         return;
     endParagraph();
-    m_cursor.setBlockFormat(blockFormatOf(m_state));
+    m_cursor.setBlockFormat(blockFormatOf(m_state, true));
     m_rowInProgress = true;
     if (m_col + 1 < RtfReader::kMaxColumns) {
         ++m_col;
