@@ -155,7 +155,7 @@ void Reader::readAll()
         endTable();
         return;
     }
-    m_cursor.setBlockFormat(blockFormatOf(m_state));
+    setParagraphFormat();
     if (m_table)
         finishTable();
 }
@@ -610,8 +610,23 @@ void Reader::paragraph()
     flush();
     place(m_state.inTable);
     endParagraph();
-    m_cursor.setBlockFormat(blockFormatOf(m_state));
+    setParagraphFormat();
     m_cursor.insertBlock(QTextBlockFormat(), formatOf(m_state));
+}
+
+// Puts the paragraph's format on the block ending now. Word processors add the space below
+// one paragraph to the space above the next, where Qt takes the larger of the two: the space
+// above the paragraph takes both.
+void Reader::setParagraphFormat(bool endsCell)
+{
+    QTextBlockFormat format = blockFormatOf(m_state, endsCell);
+    const QTextBlock block = m_cursor.block();
+    const QTextBlock previous = block.previous();
+    // Only paragraphs in one flow meet: a table's or a cell's edge is a mark of its own.
+    if (format.topMargin() > 0 && previous.isValid() &&
+        m_doc.characterAt(block.position() - 1) == QChar(QChar::ParagraphSeparator))
+        format.setTopMargin(format.topMargin() + previous.blockFormat().bottomMargin());
+    m_cursor.setBlockFormat(format);
 }
 
 // The end of a paragraph, a list item's number put in front of it where the file wrote none.

@@ -244,6 +244,7 @@ private:
     void paragraph();
     void endParagraph();
     void dropListText();
+    void setParagraphFormat(bool endsCell = false);
     void flush();
     QTextCharFormat formatOf(const GroupState &s) const;
     QTextBlockFormat blockFormatOf(const GroupState &s, bool endsCell = false) const;

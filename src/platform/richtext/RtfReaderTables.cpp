@@ -4,6 +4,7 @@
 #include "RtfReaderPrivate.h"
 
 #include <QTextBlock>
+#include <QTextDocument>
 #include <QTextTable>
 #include <algorithm>
 
@@ -206,7 +207,7 @@ void Reader::cell()
     if (m_stopped)
         return;
     endParagraph();
-    m_cursor.setBlockFormat(blockFormatOf(m_state, true));
+    setParagraphFormat(true);
     m_rowInProgress = true;
     if (m_col + 1 < RtfReader::kMaxColumns) {
         ++m_col;
@@ -301,6 +302,22 @@ void Reader::finishTable()
         QTextTableCell cell = p.cell;
         cell.setFormat(f);
     }
+
+    // Qt leaves out the space above a cell's first paragraph and below its last, which word
+    // processors keep: the cell's padding holds it.
+    const double padding = m_table->format().cellPadding();
+    for (int r = 0; r < m_table->rows(); ++r)
+        for (int c = 0; c < columns; ++c) {
+            QTextTableCell cell = m_table->cellAt(r, c);
+            const double above = m_doc.findBlock(cell.firstPosition()).blockFormat().topMargin();
+            const double below = m_doc.findBlock(cell.lastPosition()).blockFormat().bottomMargin();
+            if (above <= 0 && below <= 0)
+                continue;
+            QTextTableCellFormat f = cell.format().toTableCellFormat();
+            f.setTopPadding(padding + std::max(0.0, above));
+            f.setBottomPadding(padding + std::max(0.0, below));
+            cell.setFormat(f);
+        }
 
     // Widths from the right edges of the cells, when a row defines them.
     for (const RowDef &row : m_rowDefs) {

@@ -133,6 +133,7 @@ private Q_SLOTS:
     void tables_data();
     void tables();
     void longTablesAreBounded();
+    void cellsKeepTheSpaceOfTheirParagraphs();
     void replacesWhatTheDocumentHeld();
     void hostileInputIsBounded_data();
     void hostileInputIsBounded();
@@ -280,10 +281,12 @@ void TestRtfReader::textAndFormats_data()
         << QByteArray("{\\rtf1\\pard\\li720\\fi-360\\ri100 a\\par b\\par\\pard c}")
         << "[li 48 fi -24]a | [li 48 fi -24]b | c";
     // Space before and after a paragraph (twips), as word processors write it after each one.
+    // They add the space below a paragraph to the space above the next where Qt takes the
+    // larger: the space above holds both, within one flow (not across a table's edge).
     QTest::newRow("space before and after, kept until pard")
         << QByteArray("{\\rtf1\\pard\\sb240\\sa240 a\\par b\\par\\pard c\\par\\pard\\sb120 d\\par"
                       "\\pard\\sa120 e\\par\\pard\\sb-60\\sa99999 f}")
-        << "[sb 16 sa 16]a | [sb 16 sa 16]b | c | [sb 8]d | [sa 8]e | [sa 2112]f";
+        << "[sb 16 sa 16]a | [sb 32 sa 16]b | c | [sb 8]d | [sa 8]e | [sa 2112]f";
     QTest::newRow("the spacing in force at the paragraph's end")
         << QByteArray("{\\rtf1{\\pard \\ql \\sa0 \\li360 \\fi-360 1.\\tx360\\tab Roots\\sa180\\par}"
                       "{\\pard \\ql \\sa180 \\li0 \\fi0 Then\\par}}")
@@ -299,12 +302,12 @@ void TestRtfReader::textAndFormats_data()
     QTest::newRow("auto spacing replaces the spacing written")
         << QByteArray("{\\rtf1\\pard\\sb400\\sbauto1\\sa400\\saauto1 a\\par"
                       "\\pard\\sbauto1\\sa400\\saauto0 b\\par}")
-        << "[sb 6.667 sa 6.667]a | [sb 6.667 sa 26.67]b | ";
+        << "[sb 6.667 sa 6.667]a | [sb 13.33 sa 26.67]b | ";
     QTest::newRow("HTML's auto spacing")
         << QByteArray(
                "{\\rtf1\\htmautsp\\pard\\sbauto1\\saauto1 a\\par\\pard\\sbauto1\\saauto1 b\\par"
                "\\trowd\\cellx2000\\pard\\intbl\\sbauto1\\saauto1 c\\par d\\cell\\row}")
-        << "[sa 18.67]a | [sb 18.67 sa 18.67]b | [0,0][sb 18.67 sa 18.67]c | [0,0][sb 18.67]d | ";
+        << "[sa 18.67]a | [sb 37.33 sa 18.67]b | [0,0][sb 18.67 sa 18.67]c | [0,0][sb 37.33]d | ";
     QTest::newRow("super, sub, up, dn and their ends")
         << QByteArray("{\\rtf1 a\\super b\\nosupersub c\\sub d\\sub0 e{\\up6 f}g\\dn2 h\\dn0 i"
                       "\\super j\\plain k}")
@@ -642,6 +645,31 @@ void TestRtfReader::tables()
     QFETCH(QByteArray, rtf);
     QFETCH(QString, shown);
     QCOMPARE(read(rtf), shown);
+}
+
+void TestRtfReader::cellsKeepTheSpaceOfTheirParagraphs()
+{
+    // Qt leaves out the space above a cell's first paragraph and below its last: the cell's
+    // padding (3 pixels) takes it, as word processors show it. LibreOffice writes \sa140 in
+    // every cell.
+    QTextDocument doc;
+    RtfReader::read("{\\rtf1\\trowd\\cellx2000\\cellx4000\\pard\\intbl\\sb0\\sa140 Part\\cell"
+                    "\\pard\\intbl\\sb240 a\\par\\sa0 b\\cell\\row"
+                    "\\trowd\\cellx2000\\cellx4000\\pard\\intbl plain\\cell\\cell\\row}",
+                    doc);
+    QTextTable *table = QTextCursor(doc.begin()).currentTable();
+    if (!table)
+        table = QTextCursor(doc.begin().next()).currentTable();
+    QVERIFY(table);
+    const auto padding = [&](int row, int column) {
+        const QTextTableCellFormat f = table->cellAt(row, column).format().toTableCellFormat();
+        return std::pair(f.hasProperty(QTextFormat::TableCellTopPadding) ? f.topPadding() : -1,
+                         f.hasProperty(QTextFormat::TableCellBottomPadding) ? f.bottomPadding()
+                                                                            : -1);
+    };
+    QCOMPARE(padding(0, 0), std::pair(3.0, 3 + 140 / 15.0));
+    QCOMPARE(padding(0, 1), std::pair(3 + 16.0, 3.0));
+    QCOMPARE(padding(1, 0), std::pair(-1.0, -1.0)); // the table's own padding
 }
 
 void TestRtfReader::longTablesAreBounded()
