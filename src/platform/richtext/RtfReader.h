@@ -13,7 +13,8 @@
 // italic, underline, strike-through, superscript and subscript (\super, \sub, \up, \dn),
 // highlight (\highlight) and character background (\chcbpat, \cb), sizes (\fs), fonts (\f from
 // \fonttbl), colours (\cf from \colortbl), paragraph alignment, indents (\li, \ri, \fi) and
-// the space above and below a paragraph (\sb, \sa; \sbauto, \saauto as word processors space),
+// the space above and below a paragraph (\sb, \sa; \sbauto, \saauto as word processors space;
+// added together where two paragraphs meet, and kept at a cell's edges),
 // 8-bit characters (\'hh, or the bytes as they are) in the code page of their font's
 // \fcharset or \cpg, else the document's (\ansicpg, Windows-1252 where it names none), for
 // every code page Qt's decoders know, two-byte ones included; the Symbol font's letters as
