@@ -626,6 +626,12 @@ void Reader::setParagraphFormat(bool endsCell)
     if (format.topMargin() > 0 && previous.isValid() &&
         m_doc.characterAt(block.position() - 1) == QChar(QChar::ParagraphSeparator))
         format.setTopMargin(format.topMargin() + previous.blockFormat().bottomMargin());
+    // The space above the paragraph after a table, which Qt leaves out next to a table.
+    if (m_tableBefore && block.position() == m_blockAfterTable && format.topMargin() > 0) {
+        QTextTableFormat spaced = m_tableBefore->format();
+        spaced.setBottomMargin(format.topMargin());
+        m_tableBefore->setFormat(spaced);
+    }
     m_cursor.setBlockFormat(format);
 }
 

@@ -342,6 +342,8 @@ private:
     Border *m_border = nullptr; // the border the \brdr words describe
     int m_rowLeft = 0;          // \trleft
     QTextTable *m_table = nullptr;
+    QTextTable *m_tableBefore = nullptr; // the table that ended just before m_blockAfterTable
+    int m_blockAfterTable = -1;
     int m_row = 0, m_col = 0;
     int m_rowsUsed = 0; // rows of the table in use
     static constexpr int kMaxTableRows = 500;

@@ -182,6 +182,14 @@ void Reader::startTable()
         QTextCursor merge(before);
         merge.deletePreviousChar();
     }
+    // The space below the paragraph before the table, which Qt leaves out next to a table.
+    const QTextBlock above = m_table->firstCursorPosition().block().previous();
+    if (above.isValid() && above.blockFormat().bottomMargin() > 0) {
+        QTextTableFormat spaced = m_table->format();
+        spaced.setTopMargin(above.blockFormat().bottomMargin());
+        m_table->setFormat(spaced);
+    }
+    m_tableBefore = nullptr;
     m_row = m_rowsUsed = 0;
     m_cellPlaced = false;
     m_rowFormats.clear();
@@ -194,6 +202,8 @@ void Reader::endTable()
     // What follows the table goes in the paragraph after it.
     m_cursor = m_table->lastCursorPosition();
     m_cursor.movePosition(QTextCursor::NextBlock);
+    m_tableBefore = m_table;
+    m_blockAfterTable = m_cursor.block().position();
     m_table = nullptr;
     m_row = m_col = 0;
     m_cellPlaced = false;

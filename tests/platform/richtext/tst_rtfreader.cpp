@@ -133,7 +133,7 @@ private Q_SLOTS:
     void tables_data();
     void tables();
     void longTablesAreBounded();
-    void cellsKeepTheSpaceOfTheirParagraphs();
+    void tablesKeepTheSpaceOfParagraphsInAndAroundThem();
     void replacesWhatTheDocumentHeld();
     void hostileInputIsBounded_data();
     void hostileInputIsBounded();
@@ -647,19 +647,19 @@ void TestRtfReader::tables()
     QCOMPARE(read(rtf), shown);
 }
 
-void TestRtfReader::cellsKeepTheSpaceOfTheirParagraphs()
+void TestRtfReader::tablesKeepTheSpaceOfParagraphsInAndAroundThem()
 {
-    // Qt leaves out the space above a cell's first paragraph and below its last: the cell's
-    // padding (3 pixels) takes it, as word processors show it. LibreOffice writes \sa140 in
+    // Qt leaves out the space above a cell's first paragraph and below its last, and the
+    // space between a table and the paragraphs next to it: the cell's padding (3 pixels) and
+    // the table's margins take it, as word processors show it. LibreOffice writes \sa140 in
     // every cell.
     QTextDocument doc;
-    RtfReader::read("{\\rtf1\\trowd\\cellx2000\\cellx4000\\pard\\intbl\\sb0\\sa140 Part\\cell"
-                    "\\pard\\intbl\\sb240 a\\par\\sa0 b\\cell\\row"
-                    "\\trowd\\cellx2000\\cellx4000\\pard\\intbl plain\\cell\\cell\\row}",
+    RtfReader::read("{\\rtf1\\pard\\sa240 Before\\par\\trowd\\cellx2000\\cellx4000\\pard\\intbl"
+                    "\\sb0\\sa140 Part\\cell\\pard\\intbl\\sb240 a\\par\\sa0 b\\cell\\row"
+                    "\\trowd\\cellx2000\\cellx4000\\pard\\intbl plain\\cell\\cell\\row"
+                    "\\pard\\sb120 After\\par}",
                     doc);
-    QTextTable *table = QTextCursor(doc.begin()).currentTable();
-    if (!table)
-        table = QTextCursor(doc.begin().next()).currentTable();
+    QTextTable *table = QTextCursor(doc.begin().next()).currentTable();
     QVERIFY(table);
     const auto padding = [&](int row, int column) {
         const QTextTableCellFormat f = table->cellAt(row, column).format().toTableCellFormat();
@@ -670,6 +670,8 @@ void TestRtfReader::cellsKeepTheSpaceOfTheirParagraphs()
     QCOMPARE(padding(0, 0), std::pair(3.0, 3 + 140 / 15.0));
     QCOMPARE(padding(0, 1), std::pair(3 + 16.0, 3.0));
     QCOMPARE(padding(1, 0), std::pair(-1.0, -1.0)); // the table's own padding
+    QCOMPARE(table->format().topMargin(), 16.0);
+    QCOMPARE(table->format().bottomMargin(), 8.0);
 }
 
 void TestRtfReader::longTablesAreBounded()
