@@ -143,13 +143,19 @@ void Reader::readAll()
     flush();
     if (m_state.dest == Destination::FontTable)
         commitFont();
+    // A last paragraph with no \par of its own ends with the document: it keeps what was set
+    // for it there, not the settings outside the document's group. (The empty one after a
+    // last \par is no paragraph of the document's.)
+    if (m_haveDocumentEnd && m_documentEnd.dest == Destination::Body &&
+        m_cursor.block().length() > 1)
+        m_state = m_documentEnd;
     if (!m_stopped)
         endParagraph();
     if (m_table && (m_stopped || !m_cellPlaced)) {
         endTable();
         return;
     }
-    m_cursor.setBlockFormat(blockFormatOf(m_state));
+    setParagraphFormat();
     if (m_table)
         finishTable();
 }
@@ -179,6 +185,10 @@ void Reader::closeGroup()
     if (m_stack.isEmpty())
         return; // a stray "}": what follows is read with the outermost settings
     const GroupKind kind = m_state.kind;
+    if (m_stack.size() == 1) {
+        m_documentEnd = m_state;
+        m_haveDocumentEnd = true;
+    }
     m_state = m_stack.takeLast();
     switch (kind) {
     case GroupKind::None:
@@ -199,7 +209,11 @@ void Reader::closeGroup()
         break;
     case GroupKind::ListOverride:
         if (m_overrides.size() < 4096 || m_overrides.contains(m_overrideLs))
-            m_overrides.insert(m_overrideLs, m_overrideId);
+            m_overrides.insert(m_overrideLs, m_overrideBuilding);
+        break;
+    case GroupKind::OverrideLevel:
+        if (m_overrideStartAt && m_overrideLevel >= 0 && m_overrideLevel < 9)
+            m_overrideBuilding.restartAt[size_t(m_overrideLevel)] = m_overrideStartValue;
         break;
     case GroupKind::Pn:
         if (m_pns.size() < 4096)
@@ -475,6 +489,8 @@ void Reader::controlWord(const QByteArray &word, bool hasParam, int param)
             m_state.align = Qt::AlignLeft;
             m_state.leftIndent = m_state.rightIndent = m_state.firstIndent = 0;
             m_state.hasIndent = false;
+            m_state.spaceBefore = m_state.spaceAfter = 0;
+            m_state.autoBefore = m_state.autoAfter = false;
             m_state.inTable = false;
             m_state.listOverride = m_state.listLevel = 0;
             m_state.pn = -1;
@@ -495,6 +511,16 @@ void Reader::controlWord(const QByteArray &word, bool hasParam, int param)
     } else if (word == "fi") {
         m_state.firstIndent = std::clamp(param, -31680, 31680);
         m_state.hasIndent = true;
+    } else if (word == "sb") {
+        m_state.spaceBefore = std::clamp(param, 0, 31680);
+    } else if (word == "sa") {
+        m_state.spaceAfter = std::clamp(param, 0, 31680);
+    } else if (word == "sbauto") {
+        m_state.autoBefore = on;
+    } else if (word == "saauto") {
+        m_state.autoAfter = on;
+    } else if (word == "htmautsp") {
+        m_htmlAutoSpacing = true;
     } else if (word == "ls") {
         m_state.listOverride = std::max(param, 0);
     } else if (word == "ilvl") {
@@ -558,6 +584,7 @@ void Reader::bodyText(QChar c)
         return;
     }
     ++m_outcome.textCharacters;
+    m_haveDocumentEnd = false; // text after the document's group takes the settings outside it
     if (m_state.inListText && !c.isSpace())
         m_paraNumberWritten = true;
     if (!m_pending.isEmpty() && !m_pendingLook.sameLook(m_state))
@@ -579,25 +606,66 @@ void Reader::paragraph()
         return;
     }
     ++m_outcome.textCharacters;
+    m_haveDocumentEnd = false;
     flush();
     place(m_state.inTable);
     endParagraph();
-    m_cursor.setBlockFormat(blockFormatOf(m_state));
+    setParagraphFormat();
     m_cursor.insertBlock(QTextBlockFormat(), formatOf(m_state));
+}
+
+// Puts the paragraph's format on the block ending now. Word processors add the space below
+// one paragraph to the space above the next, where Qt takes the larger of the two: the space
+// above the paragraph takes both.
+void Reader::setParagraphFormat(bool endsCell)
+{
+    QTextBlockFormat format = blockFormatOf(m_state, endsCell);
+    const QTextBlock block = m_cursor.block();
+    const QTextBlock previous = block.previous();
+    // Only paragraphs in one flow meet: a table's or a cell's edge is a mark of its own.
+    if (format.topMargin() > 0 && previous.isValid() &&
+        m_doc.characterAt(block.position() - 1) == QChar(QChar::ParagraphSeparator))
+        format.setTopMargin(format.topMargin() + previous.blockFormat().bottomMargin());
+    // The space above the paragraph after a table, which Qt leaves out next to a table.
+    if (m_tableBefore && block.position() == m_blockAfterTable && format.topMargin() > 0) {
+        QTextTableFormat spaced = m_tableBefore->format();
+        spaced.setBottomMargin(format.topMargin());
+        m_tableBefore->setFormat(spaced);
+    }
+    m_cursor.setBlockFormat(format);
 }
 
 // The end of a paragraph, a list item's number put in front of it where the file wrote none.
 void Reader::endParagraph()
 {
-    const QString number = listNumber();
-    if (!number.isEmpty() && !m_paraNumberWritten) {
+    const ListMark mark = listNumber();
+    if (!mark.number.isEmpty() && !m_paraNumberWritten) {
         QTextCursor start(m_cursor.block());
-        QString shown = number;
+        QString shown = mark.number;
         if (!m_paraHasListText)
             shown += QLatin1Char('\t');
         start.insertText(shown, formatOf(m_state));
+    } else if (mark.showsNothing && !m_paraNumberWritten) {
+        // A heading of an outline that shows no number: the blanks written for its number
+        // (a tab) would only push its text in.
+        dropListText();
     }
     m_paraHasListText = m_paraNumberWritten = false;
+    m_listTextFrom = m_listTextTo = -1;
+}
+
+// Takes the blanks the file wrote as this paragraph's number out again.
+void Reader::dropListText()
+{
+    const QTextBlock block = m_cursor.block();
+    if (m_listTextFrom < block.position() || m_listTextTo <= m_listTextFrom ||
+        m_listTextTo >= block.position() + block.length())
+        return;
+    QTextCursor written(&m_doc);
+    written.setPosition(m_listTextFrom);
+    written.setPosition(m_listTextTo, QTextCursor::KeepAnchor);
+    if (written.selectedText().trimmed().isEmpty())
+        written.removeSelectedText();
 }
 
 void Reader::flush()
@@ -605,7 +673,13 @@ void Reader::flush()
     if (m_pending.isEmpty())
         return;
     place(m_pendingLook.inTable);
+    const int from = m_cursor.position();
     m_cursor.insertText(m_pending, formatOf(m_pendingLook));
+    if (m_pendingLook.inListText) {
+        if (m_listTextFrom < 0)
+            m_listTextFrom = from;
+        m_listTextTo = m_cursor.position();
+    }
     m_pending.clear();
 }
 

@@ -12,7 +12,9 @@
 // It shows the text of the body with its paragraphs (\par), line breaks (\line), tabs, bold,
 // italic, underline, strike-through, superscript and subscript (\super, \sub, \up, \dn),
 // highlight (\highlight) and character background (\chcbpat, \cb), sizes (\fs), fonts (\f from
-// \fonttbl), colours (\cf from \colortbl), paragraph alignment and indents (\li, \ri, \fi),
+// \fonttbl), colours (\cf from \colortbl), paragraph alignment, indents (\li, \ri, \fi) and
+// the space above and below a paragraph (\sb, \sa; \sbauto, \saauto as word processors space;
+// added together where two paragraphs meet, and kept at a cell's edges),
 // 8-bit characters (\'hh, or the bytes as they are) in the code page of their font's
 // \fcharset or \cpg, else the document's (\ansicpg, Windows-1252 where it names none), for
 // every code page Qt's decoders know, two-byte ones included; the Symbol font's letters as
@@ -39,7 +41,11 @@
 //
 // List items keep the numbers and bullets the document writes (\listtext, \pntext); where
 // it writes none, they are numbered from the list's definition (\ls and \ilvl with
-// \listtable and \listoverridetable, or an item's own {\*\pn ...}). A bullet written as a
+// \listtable and \listoverridetable, or an item's own {\*\pn ...}), counted by the list
+// across its overrides (a sub-list written as an override of its own goes on from its list)
+// unless an override starts a level again (\listoverridestartat in its \lfolevel). An item
+// whose level shows no number and nothing after it (an outline's heading) shows only its
+// text, even where the document writes a tab for its number. A bullet written as a
 // symbol font's character (the Symbol font's \'b7, its private U+F0B7, a Wingdings square)
 // shows as the bullet it stands for, so no symbol font is needed: one this reader does not
 // know is the level's own (a disc, a circle, a square, in turn).

@@ -5,6 +5,9 @@
 
 #include "platform/files/TextFile.h"
 
+#include <QTextBlock>
+#include <QTextDocument>
+
 #include <algorithm>
 #include <utility>
 
@@ -367,16 +370,15 @@ QTextCharFormat Reader::formatOf(const GroupState &s) const
     return f;
 }
 
-QTextBlockFormat Reader::blockFormatOf(const GroupState &s) const
+QTextBlockFormat Reader::blockFormatOf(const GroupState &s, bool endsCell) const
 {
     QTextBlockFormat block;
     block.setAlignment(s.align);
     int left = s.leftIndent, first = s.firstIndent;
     if (!s.hasIndent && s.listOverride > 0) {
         // A list item without indents of its own takes its level's.
-        const auto list = m_lists.constFind(m_overrides.value(s.listOverride, -1));
-        if (list != m_lists.constEnd() && s.listLevel < list->size() &&
-            list->at(s.listLevel).hasIndent) {
+        const QList<ListLevel> *list = levelsOf(s.listOverride);
+        if (list && s.listLevel < list->size() && list->at(s.listLevel).hasIndent) {
             left = list->at(s.listLevel).leftIndent;
             first = list->at(s.listLevel).firstIndent;
         }
@@ -392,6 +394,20 @@ QTextBlockFormat Reader::blockFormatOf(const GroupState &s) const
         // as word processors set it. Qt counts tab positions from where the line starts.
         block.setTabPositions({QTextOption::Tab(pixelsOfTwips(-first), QTextOption::LeftTab)});
     }
+    // The space before and after the paragraph. "Auto" space is the word processors' own:
+    // 100 twips, or 280 (14 pt, as web pages space paragraphs) where the document asks for
+    // HTML's spacing, which leaves none above the document's first paragraph and none below
+    // a cell's last.
+    const int autoSpace = m_htmlAutoSpacing ? 280 : 100;
+    int before = s.spaceBefore, after = s.spaceAfter;
+    if (s.autoBefore)
+        before = m_htmlAutoSpacing && m_cursor.block() == m_doc.begin() ? 0 : autoSpace;
+    if (s.autoAfter)
+        after = m_htmlAutoSpacing && endsCell ? 0 : autoSpace;
+    if (before != 0)
+        block.setTopMargin(pixelsOfTwips(before));
+    if (after != 0)
+        block.setBottomMargin(pixelsOfTwips(after));
     return block;
 }
 

@@ -112,13 +112,27 @@ bool Reader::listWord(const QByteArray &word, int param)
         }
         return true;
     case Destination::ListOverrideTable:
+        // A level of an override is its own group, the first for the first level and so on:
+        // {\lfolevel\listoverridestartat\levelstartat3}. A start given outside one (as some
+        // word processors repeat their level's) starts nothing again.
         if (word == "listoverride") {
             m_state.kind = GroupKind::ListOverride;
-            m_overrideId = m_overrideLs = 0;
+            m_overrideBuilding = ListOverride();
+            m_overrideLs = 0;
+            m_overrideLevel = -1;
         } else if (word == "listid") {
-            m_overrideId = param;
+            m_overrideBuilding.listId = param;
         } else if (word == "ls") {
             m_overrideLs = param;
+        } else if (word == "lfolevel") {
+            m_state.kind = GroupKind::OverrideLevel;
+            ++m_overrideLevel;
+            m_overrideStartAt = false;
+            m_overrideStartValue = 1;
+        } else if (word == "listoverridestartat") {
+            m_overrideStartAt = m_overrideLevel >= 0;
+        } else if (word == "levelstartat" && m_overrideLevel >= 0) {
+            m_overrideStartValue = std::clamp(param, 0, 1 << 20);
         }
         return true;
     case Destination::PnDefinition: {
@@ -173,20 +187,36 @@ QChar Reader::numberLetter(QChar c, int font, int level, bool bullet)
     return c;
 }
 
-// The number of the paragraph ending now, when it is a list item, counted on; else empty.
-QString Reader::listNumber()
+// The levels of the list an override stands for, or null.
+const QList<ListLevel> *Reader::levelsOf(int listOverride) const
+{
+    const auto override = m_overrides.constFind(listOverride);
+    if (override == m_overrides.constEnd())
+        return nullptr;
+    const auto list = m_lists.constFind(override->listId);
+    return list == m_lists.constEnd() || list->isEmpty() ? nullptr : &*list;
+}
+
+// The number of the paragraph ending now, when it is a list item, counted on; else none.
+ListMark Reader::listNumber()
 {
     const GroupState &s = m_state;
     if (s.listOverride > 0) {
-        const auto list = m_lists.constFind(m_overrides.value(s.listOverride, -1));
-        if (list == m_lists.constEnd() || list->isEmpty())
+        const QList<ListLevel> *list = levelsOf(s.listOverride);
+        if (!list)
             return {};
+        ListOverride &override = m_overrides[s.listOverride];
         const int level = std::min<int>(s.listLevel, list->size() - 1);
-        ListCounters &counters = m_counters[s.listOverride];
+        const auto at = size_t(level);
+        ListCounters &counters = m_counters[override.listId];
         const ListLevel &def = list->at(level);
-        counters.value[size_t(level)] =
-            counters.started[size_t(level)] ? counters.value[size_t(level)] + 1 : def.startAt;
-        counters.started[size_t(level)] = true;
+        if (override.restartAt[at] >= 0 && !override.restarted[at]) {
+            counters.value[at] = override.restartAt[at];
+            override.restarted.set(at);
+        } else {
+            counters.value[at] = counters.started[at] ? counters.value[at] + 1 : def.startAt;
+        }
+        counters.started[at] = true;
         for (int deeper = level + 1; deeper < 9; ++deeper)
             counters.started[size_t(deeper)] = false;
 
@@ -205,14 +235,13 @@ QString Reader::listNumber()
             }
         }
         if (t.isEmpty())
-            out = def.nfc == 23
-                      ? QString(levelBullet(level))
-                      : numberText(counters.value[size_t(level)], def.nfc) + QLatin1Char('.');
+            out = def.nfc == 23 ? QString(levelBullet(level))
+                                : numberText(counters.value[at], def.nfc) + QLatin1Char('.');
         if (out.isEmpty())
-            return {};
+            return {{}, def.follow == 2};
         if (def.follow == 1)
             out += QLatin1Char(' ');
-        return out.left(kMaxNumberLength);
+        return {out.left(kMaxNumberLength)};
     }
     if (s.pn >= 0 && s.pn < m_pns.size()) {
         const Pn &pn = m_pns.at(s.pn);
@@ -231,7 +260,7 @@ QString Reader::listNumber()
             out = QStringLiteral("\u2022");
         }
         out += pn.after;
-        return out.left(kMaxNumberLength);
+        return {out.left(kMaxNumberLength)};
     }
     // A paragraph outside any list: numbering by {\*\pn} begins again after it.
     m_pnStarted.fill(false);

@@ -47,7 +47,7 @@ enum class Destination {
 };
 
 // A group that does something when it closes.
-enum class GroupKind { None, Picture, List, ListLevel, ListOverride, Pn, Shape };
+enum class GroupKind { None, Picture, List, ListLevel, ListOverride, OverrideLevel, Pn, Shape };
 
 struct GroupState
 {
@@ -72,9 +72,11 @@ struct GroupState
     Qt::Alignment align = Qt::AlignLeft;
     int leftIndent = 0, rightIndent = 0, firstIndent = 0; // twips
     bool hasIndent = false;
-    bool inTable = false;    // \intbl, or \itap above 0
-    int listOverride = 0;    // \ls, 0: none
-    int listLevel = 0;       // \ilvl
+    int spaceBefore = 0, spaceAfter = 0;        // \sb, \sa: twips
+    bool autoBefore = false, autoAfter = false; // \sbauto, \saauto: the word processor's own
+    bool inTable = false;                       // \intbl, or \itap above 0
+    int listOverride = 0;                       // \ls, 0: none
+    int listLevel = 0;                          // \ilvl
     int pn = -1;             // the item's own numbering, an index into Reader::m_pns
     bool inListText = false; // inside \listtext or \pntext: the number the file writes
 
@@ -83,7 +85,7 @@ struct GroupState
         return font == o.font && halfPoints == o.halfPoints && color == o.color && bold == o.bold &&
                italic == o.italic && underline == o.underline && strike == o.strike &&
                script == o.script && highlight == o.highlight && background == o.background &&
-               inTable == o.inTable;
+               inTable == o.inTable && inListText == o.inListText;
     }
 
     void setPlain()
@@ -182,6 +184,23 @@ struct ListCounters
     std::array<bool, 9> started{};
 };
 
+// An entry of the list override table: the list a \ls number stands for, and the levels its
+// items number from a start of their own (\listoverridestartat in the level's \lfolevel)
+// instead of going on from the list's earlier items.
+struct ListOverride
+{
+    int listId = 0;
+    std::array<int, 9> restartAt{-1, -1, -1, -1, -1, -1, -1, -1, -1}; // -1: goes on
+    std::bitset<9> restarted; // its first item at the level has been numbered
+};
+
+// What the list gives an item to show in front of its text.
+struct ListMark
+{
+    QString number;            // empty: none
+    bool showsNothing = false; // the level shows no number and nothing after it
+};
+
 struct Pn
 {
     int level = 0;         // 1-9 for an outline level, 0 for \pnlvlbody, -1 for \pnlvlblt
@@ -224,9 +243,11 @@ private:
     void bodyText(QChar c);
     void paragraph();
     void endParagraph();
+    void dropListText();
+    void setParagraphFormat(bool endsCell = false);
     void flush();
     QTextCharFormat formatOf(const GroupState &s) const;
-    QTextBlockFormat blockFormatOf(const GroupState &s) const;
+    QTextBlockFormat blockFormatOf(const GroupState &s, bool endsCell = false) const;
     QColor colorAt(int index) const;
     void commitFont();
     void commitColor();
@@ -249,7 +270,8 @@ private:
     QImage frame(QSize size);
 
     // Lists.
-    QString listNumber();
+    ListMark listNumber();
+    const QList<ListLevel> *levelsOf(int listOverride) const;
     QChar numberLetter(QChar c, int font, int level, bool bullet);
 
     const QByteArray &m_in;
@@ -262,6 +284,8 @@ private:
 
     GroupState m_state;
     QList<GroupState> m_stack;
+    GroupState m_documentEnd; // the settings in force where the document's group closed
+    bool m_haveDocumentEnd = false;
     int m_overflow = 0;         // groups opened past kMaxDepth, whose content is dropped
     bool m_starPending = false; // "\*": the group is a destination to skip
     int m_fallbackLeft = 0;     // fallback characters of the last \uN still to drop
@@ -318,6 +342,8 @@ private:
     Border *m_border = nullptr; // the border the \brdr words describe
     int m_rowLeft = 0;          // \trleft
     QTextTable *m_table = nullptr;
+    QTextTable *m_tableBefore = nullptr; // the table that ended just before m_blockAfterTable
+    int m_blockAfterTable = -1;
     int m_row = 0, m_col = 0;
     int m_rowsUsed = 0; // rows of the table in use
     static constexpr int kMaxTableRows = 500;
@@ -342,9 +368,15 @@ private:
     QList<ListLevel> m_listBuilding;
     int m_listBuildingId = 0;
     ListLevel m_levelBuilding;
-    QHash<int, int> m_overrides; // \ls to \listid
-    int m_overrideId = 0, m_overrideLs = 0;
-    QHash<int, ListCounters> m_counters; // by \ls
+    QHash<int, ListOverride> m_overrides; // by \ls
+    ListOverride m_overrideBuilding;
+    int m_overrideLs = 0;
+    int m_overrideLevel = -1; // the \lfolevel being read, counted from 0
+    bool m_overrideStartAt = false;
+    int m_overrideStartValue = 1;
+    // Numbers are counted by the list, across its overrides: a word processor writes a
+    // sub-list as an override of its own, and its items go on from the list's.
+    QHash<int, ListCounters> m_counters; // by \listid
     QList<Pn> m_pns;
     Pn m_pnBuilding;
     std::array<int, 10> m_pnValue{};
@@ -352,6 +384,8 @@ private:
     static constexpr int kMaxNumberLength = 32; // of a list item's number, made from its list
     bool m_paraHasListText = false;             // the paragraph has a \listtext or \pntext
     bool m_paraNumberWritten = false;           // ... with something in it besides blanks
+    int m_listTextFrom = -1, m_listTextTo = -1; // where that text stands, -1: nowhere yet
+    bool m_htmlAutoSpacing = false;             // \htmautsp: \sbauto and \saauto are wider
 };
 
 } // namespace RtfReading

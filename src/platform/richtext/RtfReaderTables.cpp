@@ -4,6 +4,7 @@
 #include "RtfReaderPrivate.h"
 
 #include <QTextBlock>
+#include <QTextDocument>
 #include <QTextTable>
 #include <algorithm>
 
@@ -181,6 +182,14 @@ void Reader::startTable()
         QTextCursor merge(before);
         merge.deletePreviousChar();
     }
+    // The space below the paragraph before the table, which Qt leaves out next to a table.
+    const QTextBlock above = m_table->firstCursorPosition().block().previous();
+    if (above.isValid() && above.blockFormat().bottomMargin() > 0) {
+        QTextTableFormat spaced = m_table->format();
+        spaced.setTopMargin(above.blockFormat().bottomMargin());
+        m_table->setFormat(spaced);
+    }
+    m_tableBefore = nullptr;
     m_row = m_rowsUsed = 0;
     m_cellPlaced = false;
     m_rowFormats.clear();
@@ -193,6 +202,8 @@ void Reader::endTable()
     // What follows the table goes in the paragraph after it.
     m_cursor = m_table->lastCursorPosition();
     m_cursor.movePosition(QTextCursor::NextBlock);
+    m_tableBefore = m_table;
+    m_blockAfterTable = m_cursor.block().position();
     m_table = nullptr;
     m_row = m_col = 0;
     m_cellPlaced = false;
@@ -206,7 +217,7 @@ void Reader::cell()
     if (m_stopped)
         return;
     endParagraph();
-    m_cursor.setBlockFormat(blockFormatOf(m_state));
+    setParagraphFormat(true);
     m_rowInProgress = true;
     if (m_col + 1 < RtfReader::kMaxColumns) {
         ++m_col;
@@ -301,6 +312,22 @@ void Reader::finishTable()
         QTextTableCell cell = p.cell;
         cell.setFormat(f);
     }
+
+    // Qt leaves out the space above a cell's first paragraph and below its last, which word
+    // processors keep: the cell's padding holds it.
+    const double padding = m_table->format().cellPadding();
+    for (int r = 0; r < m_table->rows(); ++r)
+        for (int c = 0; c < columns; ++c) {
+            QTextTableCell cell = m_table->cellAt(r, c);
+            const double above = m_doc.findBlock(cell.firstPosition()).blockFormat().topMargin();
+            const double below = m_doc.findBlock(cell.lastPosition()).blockFormat().bottomMargin();
+            if (above <= 0 && below <= 0)
+                continue;
+            QTextTableCellFormat f = cell.format().toTableCellFormat();
+            f.setTopPadding(padding + std::max(0.0, above));
+            f.setBottomPadding(padding + std::max(0.0, below));
+            cell.setFormat(f);
+        }
 
     // Widths from the right edges of the cells, when a row defines them.
     for (const RowDef &row : m_rowDefs) {

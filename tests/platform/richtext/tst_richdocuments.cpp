@@ -235,6 +235,9 @@ void TestRichDocuments::listsAreNumbered_data()
 {
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<QString>("text");
+    // The first two items stand at the indents of the lists below: 720 and 1440 twips, the
+    // number hanging 360 to the left.
+    QTest::addColumn<bool>("indented");
 
     const QByteArray lists =
         "{\\*\\listtable{\\list\\listtemplateid1"
@@ -250,13 +253,15 @@ void TestRichDocuments::listsAreNumbered_data()
                "\\pard\\ls1\\ilvl0\\li720\\fi-360{\\listtext\\pard\\plain 1.\\tab}Sun\\par"
                "\\pard\\ls1\\ilvl1\\li1440\\fi-360{\\listtext\\pard\\plain \\u8226 ?\\tab}hot\\par"
                "\\pard\\ls1\\ilvl0\\li720\\fi-360{\\listtext\\pard\\plain 2.\\tab}Moon\\par")
-        << "1.\tSun\n•\thot\n2.\tMoon\n";
+        << "1.\tSun\n•\thot\n2.\tMoon\n"
+        << true;
     // Numbers the file only defines: by the list table, counted per level.
     QTest::newRow("defined in the list table")
         << QByteArray(lists + "\\pard\\ls1\\ilvl0 Sun\\par\\pard\\ls1\\ilvl1 hot\\par"
                               "\\pard\\ls1\\ilvl1 bright\\par\\pard\\ls1\\ilvl0 Moon\\par"
                               "\\pard After\\par")
-        << "1.\tSun\n•\thot\n•\tbright\n2.\tMoon\nAfter\n";
+        << "1.\tSun\n•\thot\n•\tbright\n2.\tMoon\nAfter\n"
+        << true;
     // Bullets in symbol fonts, as word processors define them level by level: the Symbol
     // font's private bullet, a letter o, a Wingdings square. No symbol font is needed.
     const QByteArray bullets =
@@ -273,20 +278,20 @@ void TestRichDocuments::listsAreNumbered_data()
     QTest::newRow("Word's bullets, from the list table")
         << QByteArray(bullets + "\\pard\\ls1\\ilvl0 Sun\\par\\pard\\ls1\\ilvl1 hot\\par"
                                 "\\pard\\ls1\\ilvl2 bright\\par")
-        << QString::fromUtf8("•\tSun\no\thot\n▪\tbright\n");
+        << QString::fromUtf8("•\tSun\no\thot\n▪\tbright\n") << true;
     QTest::newRow("Word's bullets written out")
         << QByteArray(bullets +
                       "\\pard\\ls1\\ilvl0{\\listtext\\pard\\plain\\f3 \\'b7\\tab}Sun\\par"
                       "\\pard\\ls1\\ilvl1{\\listtext\\pard\\plain\\f5 o\\tab}hot\\par"
                       "\\pard\\ls1\\ilvl2{\\listtext\\pard\\plain\\f7 \\'a7\\tab}bright\\par")
-        << QString::fromUtf8("•\tSun\no\thot\n▪\tbright\n");
+        << QString::fromUtf8("•\tSun\no\thot\n▪\tbright\n") << true;
     QTest::newRow("LibreOffice's bullets written out")
         << QByteArray(bullets +
                       "\\pard\\ls1\\ilvl0{\\listtext\\pard\\plain \\u61623\\'b7\\tab}Sun\\par"
                       "\\pard\\ls1\\ilvl1{\\listtext\\pard\\plain o\\tab}hot\\par"
                       "\\pard\\ls1\\ilvl2{\\listtext\\pard\\plain \\u61607\\'a7\\tab}bright"
                       "\\par")
-        << QString::fromUtf8("•\tSun\no\thot\n▪\tbright\n");
+        << QString::fromUtf8("•\tSun\no\thot\n▪\tbright\n") << true;
     // An empty number written, and the item's own numbering in the paragraph.
     QTest::newRow("empty list text and the item's numbering")
         << QByteArray("\\pard{\\listtext\\tab}{\\*\\pn\\pnlvlbody\\pndec\\pnstart1\\pnindent360"
@@ -296,7 +301,87 @@ void TestRichDocuments::listsAreNumbered_data()
                       "Moon\\par\\pard Then\\par"
                       "\\pard{\\listtext\\tab}{\\*\\pn\\pnlvlbody\\pnlcrm\\pnstart1{\\pntxta )}}"
                       "again\\par")
-        << "1.\tSun\n•\thot\n2.\tMoon\nThen\ni)\tagain\n";
+        << "1.\tSun\n•\thot\n2.\tMoon\nThen\ni)\tagain\n"
+        << false;
+
+    // An override that starts a level again, as Word writes it; the list's other overrides
+    // go on from there.
+    const QByteArray restart =
+        lists.left(lists.indexOf("{\\*\\listoverridetable")) +
+        "{\\*\\listoverridetable{\\listoverride\\listid42\\listoverridecount0\\ls1}"
+        "{\\listoverride\\listid42\\listoverridecount1{\\lfolevel\\listoverridestartat"
+        "\\levelstartat5}\\ls2}{\\listoverride\\listid42\\listoverridecount0\\ls3}}\r\n";
+    QTest::newRow("an override that starts its level again")
+        << QByteArray(restart +
+                      "\\pard\\ls1 Sun\\par\\pard\\ls1 Moon\\par\\pard\\ls2 Mars\\par"
+                      "\\pard\\ls2 Venus\\par\\pard\\ls3 Earth\\par\\pard\\ls1 Pluto\\par")
+        << "1.\tSun\n2.\tMoon\n5.\tMars\n6.\tVenus\n7.\tEarth\n8.\tPluto\n"
+        << false;
+
+    // AbiWord's lists: one list (\listid) a level "%0." and a level "%0.%1.", each sub-list
+    // an override of its own that repeats its level's words, every number left blank. A
+    // list made apart is a list of its own.
+    const QByteArray abiLevels =
+        "{\\listlevel\\levelnfc0\\levelstartat1\\levelspace0\\levelfollow0{\\leveltext\\'02\\'00.;}"
+        "{\\levelnumbers\\'01;}}{\\listlevel\\levelnfc0\\levelstartat1\\levelspace0\\levelfollow0"
+        "{\\leveltext\\'04\\'00.\\'01.;}{\\levelnumbers\\'01\\'03;}}";
+    const auto abiOverride = [](int list, int ls, const QByteArray &text) {
+        return "{\\listoverride\\listoverridecount0\\listid" + QByteArray::number(list) +
+               "\\levelnfc0\\levelstartat1\\levelspace0\\levelfollow0{\\leveltext" + text +
+               ";}\\ls" + QByteArray::number(ls) + "}\r\n";
+    };
+    const auto abiItem = [](int ls, int level, const QByteArray &text) {
+        const QByteArray indent = level == 0 ? "\\fi-431\\li720" : "\\fi-431\\li1440";
+        return "{\\listtext\\pard" + indent + "  \t}\\pard\\plain{\\ltrpar\\ql" + indent +
+               "\\s28{\\*\\pn\\pnql\\pnstart1\\pnlvlbody\\pndec{\\pntxtb }{\\pntxta .}}" + indent +
+               "\\ls" + QByteArray::number(ls) + "\\ilvl" + QByteArray::number(level) +
+               "\\itap0{\\s28\\f0\\fs24 " + text + "}{\\s28\\f0\\fs24 \\par}\r\n}";
+    };
+    const QByteArray abiword =
+        "{\\*\\listtable{\\list\\listtemplateid1000" + abiLevels +
+        "\\listid1}\r\n{\\list\\listtemplateid1001" + abiLevels + "\\listid3}}\r\n" +
+        "{\\*\\listoverridetable" + abiOverride(1, 1, "\\'02\\'00.") +
+        abiOverride(1, 2, "\\'04\\'00.\\'01.") + abiOverride(1, 3, "\\'04\\'00.\\'01.") +
+        abiOverride(3, 4, "\\'02\\'00.") + "}\r\n";
+    QTest::newRow("AbiWord's sub-lists, overrides of one list")
+        << QByteArray(abiword + abiItem(1, 0, "Roots") + abiItem(2, 1, "take in water") +
+                      abiItem(2, 1, "hold the plant") + abiItem(1, 0, "Stem") +
+                      abiItem(3, 1, "carries water") + abiItem(3, 1, "holds leaves up") +
+                      abiItem(1, 0, "Leaves") + "\\pard\\plain\\s28{\\s28 Pets:}{\\s28 \\par}\r\n" +
+                      abiItem(4, 0, "Dog") + abiItem(4, 0, "Cat"))
+        << "1. \tRoots\n1.1. \ttake in water\n1.2. \thold the plant\n2. \tStem\n2.1. \tcarries "
+           "water\n2.2. \tholds leaves up\n3. \tLeaves\nPets:\n1. \tDog\n2. \tCat\n"
+        << false;
+
+    // LibreOffice's outline: each heading an item of a list whose levels show no number and
+    // nothing after it (\levelnfc255, \levelfollow2), the number written as a lone tab.
+    const auto noNumber = [](int level) {
+        return "{\\listlevel\\levelnfc255\\leveljc0\\levelstartat1\\levelfollow2{\\leveltext "
+               "\\'01\\'0" +
+               QByteArray::number(level) + ";}{\\levelnumbers\\'01;}\\fi0\\li0}\r\n";
+    };
+    const auto heading = [](int level, const QByteArray &text) {
+        return "\\pard\\plain \\s" + QByteArray::number(level + 1) + "\\ilvl" +
+               QByteArray::number(level) + "\\outlinelevel" + QByteArray::number(level) +
+               "\\sb240\\sa120\\fs31\\b{\\listtext\\pard\\plain \\tab}\\ls1 \\li0\\ri0\\lin0"
+               "\\rin0\\fi0\\ql\\sb240\\sa120\\ltrpar{\\loch\r\n" +
+               text + "}\r\n\\par ";
+    };
+    const QByteArray outline =
+        "{\\*\\listtable{\\list\\listtemplateid1\r\n" + noNumber(0) + noNumber(1) +
+        "\\listid1}\r\n{\\list\\listtemplateid2\r\n{\\listlevel\\levelnfc0\\leveljc0"
+        "\\levelstartat1\\levelfollow0{\\leveltext \\'02\\'00.;}{\\levelnumbers\\'01;}\\fi-360"
+        "\\li360}\\listid2}\r\n}{\\listoverridetable{\\listoverride\\listid1\\listoverridecount0"
+        "\\ls1}{\\listoverride\\listid2\\listoverridecount0\\ls2}}\r\n";
+    QTest::newRow("LibreOffice's headings: no number, no tab")
+        << QByteArray(
+               outline + heading(0, "Plants") +
+               "\\pard\\plain \\s16\\sb0\\sa140{\\loch\r\nThey need water.}\r\n\\par " +
+               heading(1, "Parts") +
+               "\\pard\\plain \\s16\\sb0\\sa140{\\listtext\\pard\\plain  1.\\tab}\\ilvl0\\ls2 "
+               "\\li360\\ri0\\lin360\\rin0\\fi-360\\ql\\ltrpar{\\loch\r\nRoots}\r\n\\par ")
+        << "Plants\nThey need water.\nParts\n 1.\tRoots\n"
+        << false;
 }
 
 void TestRichDocuments::listsAreNumbered()
@@ -309,7 +394,8 @@ void TestRichDocuments::listsAreNumbered()
     // Each level at its indent: the second level further in than the first.
     const QTextBlock first = doc.begin();
     const QTextBlock second = first.next();
-    if (body.contains("\\ls1")) {
+    QFETCH(bool, indented);
+    if (indented) {
         QCOMPARE(first.blockFormat().leftMargin(), 48.0);
         QCOMPARE(first.blockFormat().textIndent(), -24.0);
         // The tab after the number goes to the indent (counted from where the line starts).

@@ -24,7 +24,8 @@ namespace {
 // where they differ from plain 12 pt text in the default family and colour: b, i, u, s
 // (struck out), sup, sub, the size, the family, the colour and the background ("on #rrggbb").
 // A line break shows as "<br>", a tab as "<tab>", a picture as "<picture WxH>" ("<frame WxH>"
-// when it is an empty frame), a paragraph in a table cell starts "[row,column]".
+// when it is an empty frame), a paragraph in a table cell starts "[row,column]", and one with
+// space above or below it "[sb PX sa PX]".
 QString describe(const QTextDocument &doc)
 {
     QStringList blocks;
@@ -38,6 +39,15 @@ QString describe(const QTextDocument &doc)
             out += QStringLiteral("[li %1 fi %2]")
                        .arg(b.blockFormat().leftMargin())
                        .arg(b.blockFormat().textIndent());
+        const QTextBlockFormat bf = b.blockFormat();
+        if (bf.topMargin() != 0 && bf.bottomMargin() != 0)
+            out += QStringLiteral("[sb %1 sa %2]")
+                       .arg(bf.topMargin(), 0, 'g', 4)
+                       .arg(bf.bottomMargin(), 0, 'g', 4);
+        else if (bf.topMargin() != 0)
+            out += QStringLiteral("[sb %1]").arg(bf.topMargin(), 0, 'g', 4);
+        else if (bf.bottomMargin() != 0)
+            out += QStringLiteral("[sa %1]").arg(bf.bottomMargin(), 0, 'g', 4);
         if (b.blockFormat().alignment() & Qt::AlignHCenter)
             out += QStringLiteral("[centre]");
         else if (b.blockFormat().alignment() & Qt::AlignRight)
@@ -123,6 +133,7 @@ private Q_SLOTS:
     void tables_data();
     void tables();
     void longTablesAreBounded();
+    void tablesKeepTheSpaceOfParagraphsInAndAroundThem();
     void replacesWhatTheDocumentHeld();
     void hostileInputIsBounded_data();
     void hostileInputIsBounded();
@@ -263,12 +274,40 @@ void TestRtfReader::textAndFormats_data()
                                  << "abdf";
     QTest::newRow("unknown words ignored")
         << QByteArray("{\\rtf1\\viewkind4\\uc1\\pard\\sa200\\sl276\\slmult1\\lang9 Hi\\zz-12 !}")
-        << "Hi!";
+        << "[sa 13.33]Hi!";
     QTest::newRow("alignment") << QByteArray("{\\rtf1\\pard\\qc Title\\par\\pard Body}")
                                << "[centre]Title | Body";
     QTest::newRow("indents, kept until pard")
         << QByteArray("{\\rtf1\\pard\\li720\\fi-360\\ri100 a\\par b\\par\\pard c}")
         << "[li 48 fi -24]a | [li 48 fi -24]b | c";
+    // Space before and after a paragraph (twips), as word processors write it after each one.
+    // They add the space below a paragraph to the space above the next where Qt takes the
+    // larger: the space above holds both, within one flow (not across a table's edge).
+    QTest::newRow("space before and after, kept until pard")
+        << QByteArray("{\\rtf1\\pard\\sb240\\sa240 a\\par b\\par\\pard c\\par\\pard\\sb120 d\\par"
+                      "\\pard\\sa120 e\\par\\pard\\sb-60\\sa99999 f}")
+        << "[sb 16 sa 16]a | [sb 32 sa 16]b | c | [sb 8]d | [sa 8]e | [sa 2112]f";
+    QTest::newRow("the spacing in force at the paragraph's end")
+        << QByteArray("{\\rtf1{\\pard \\ql \\sa0 \\li360 \\fi-360 1.\\tx360\\tab Roots\\sa180\\par}"
+                      "{\\pard \\ql \\sa180 \\li0 \\fi0 Then\\par}}")
+        << "[li 24 fi -24][sa 12]1.<tab>Roots | [sa 12]Then | ";
+    QTest::newRow("spacing in table cells")
+        << QByteArray("{\\rtf1\\pard\\sa140 Parts:\\par\\trowd\\cellx2000\\cellx4000\\pard\\intbl"
+                      "\\sb0\\sa140 x\\cell\\pard\\intbl\\sb240 y\\par z\\cell\\row\\pard\\sa140 "
+                      "after\\par}")
+        << "[sa 9.333]Parts: | [0,0][sa 9.333]x | [0,1][sb 16]y | [0,1][sb 16]z | [sa 9.333]after "
+           "| ";
+    // "Auto" spacing: 100 twips, or 14 pt where the document asks for HTML's, which leaves
+    // none above the first paragraph and none below the last of a cell.
+    QTest::newRow("auto spacing replaces the spacing written")
+        << QByteArray("{\\rtf1\\pard\\sb400\\sbauto1\\sa400\\saauto1 a\\par"
+                      "\\pard\\sbauto1\\sa400\\saauto0 b\\par}")
+        << "[sb 6.667 sa 6.667]a | [sb 13.33 sa 26.67]b | ";
+    QTest::newRow("HTML's auto spacing")
+        << QByteArray(
+               "{\\rtf1\\htmautsp\\pard\\sbauto1\\saauto1 a\\par\\pard\\sbauto1\\saauto1 b\\par"
+               "\\trowd\\cellx2000\\pard\\intbl\\sbauto1\\saauto1 c\\par d\\cell\\row}")
+        << "[sa 18.67]a | [sb 37.33 sa 18.67]b | [0,0][sb 18.67 sa 18.67]c | [0,0][sb 37.33]d | ";
     QTest::newRow("super, sub, up, dn and their ends")
         << QByteArray("{\\rtf1 a\\super b\\nosupersub c\\sub d\\sub0 e{\\up6 f}g\\dn2 h\\dn0 i"
                       "\\super j\\plain k}")
@@ -606,6 +645,33 @@ void TestRtfReader::tables()
     QFETCH(QByteArray, rtf);
     QFETCH(QString, shown);
     QCOMPARE(read(rtf), shown);
+}
+
+void TestRtfReader::tablesKeepTheSpaceOfParagraphsInAndAroundThem()
+{
+    // Qt leaves out the space above a cell's first paragraph and below its last, and the
+    // space between a table and the paragraphs next to it: the cell's padding (3 pixels) and
+    // the table's margins take it, as word processors show it. LibreOffice writes \sa140 in
+    // every cell.
+    QTextDocument doc;
+    RtfReader::read("{\\rtf1\\pard\\sa240 Before\\par\\trowd\\cellx2000\\cellx4000\\pard\\intbl"
+                    "\\sb0\\sa140 Part\\cell\\pard\\intbl\\sb240 a\\par\\sa0 b\\cell\\row"
+                    "\\trowd\\cellx2000\\cellx4000\\pard\\intbl plain\\cell\\cell\\row"
+                    "\\pard\\sb120 After\\par}",
+                    doc);
+    QTextTable *table = QTextCursor(doc.begin().next()).currentTable();
+    QVERIFY(table);
+    const auto padding = [&](int row, int column) {
+        const QTextTableCellFormat f = table->cellAt(row, column).format().toTableCellFormat();
+        return std::pair(f.hasProperty(QTextFormat::TableCellTopPadding) ? f.topPadding() : -1,
+                         f.hasProperty(QTextFormat::TableCellBottomPadding) ? f.bottomPadding()
+                                                                            : -1);
+    };
+    QCOMPARE(padding(0, 0), std::pair(3.0, 3 + 140 / 15.0));
+    QCOMPARE(padding(0, 1), std::pair(3 + 16.0, 3.0));
+    QCOMPARE(padding(1, 0), std::pair(-1.0, -1.0)); // the table's own padding
+    QCOMPARE(table->format().topMargin(), 16.0);
+    QCOMPARE(table->format().bottomMargin(), 8.0);
 }
 
 void TestRtfReader::longTablesAreBounded()
