@@ -424,6 +424,8 @@ private Q_SLOTS:
         QTest::newRow("its button disabled, then enabled while held")
             << "A:P1000 U1660 P1660 + U1700 P1700 U1800" << 0;
         QTest::newRow("pressed again after a release") << "R:P1000 U1100 P1150 U1250" << 2;
+        QTest::newRow("pressed twice within a millisecond, as a program types")
+            << "R:P1000 U1000 P1000 U1000" << 2;
         QTest::newRow("held, let go, pressed again")
             << "R:P1000 U1660 P1660 U1800 P2000 U2660 P2660 U2700" << 2;
         QTest::newRow("pressed again after its release went astray") << "R:P1000 P4000 U4100" << 2;

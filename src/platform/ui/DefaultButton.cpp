@@ -20,10 +20,12 @@ const char *const kByUser = "quorbelFocusedByUser";
 // only when, as it reads the release, the press is already queued behind it, which on a busy
 // computer it often is not: the pair then looks like the key let go and pressed again, and an
 // access key pressed its button once for every pair. So a press is taken as the auto-repeat
-// of a key held down when it follows a release of the same key at the same time stamp, or
-// comes while the key is still down (no release since its last press, which a held key
-// repeats well within kHeldMs), however Qt marked it. Time stamps are the window system's, so
-// how late or how bunched the events reach the program does not matter.
+// of a key held down when it follows a release of the same key at the same time stamp once
+// the key has been down for kRepeatAfterMs (no one lets a key go and presses it again within
+// a millisecond, but a program typing keys may), or comes while the key is still down (no
+// release since its last press, which a held key repeats well within kHeldMs), however Qt
+// marked it. Time stamps are the window system's, so how late or how bunched the events
+// reach the program does not matter.
 class HeldKeys
 {
 public:
@@ -48,14 +50,20 @@ public:
             return k.repeat;
         // The difference of two time stamps, taken in their own 32 bits, comes right across
         // the wrap of the server's clock.
-        k.repeat = key->isAutoRepeat() || k.released == time ||
+        k.repeat = key->isAutoRepeat() ||
+                   (k.released == time && quint32(time - k.since) >= kRepeatAfterMs) ||
                    (k.down && quint32(time - k.pressed) < kHeldMs);
+        if (!k.repeat)
+            k.since = time;
         k.down = true;
         k.pressed = time;
         return k.repeat;
     }
 
 private:
+    // A key starts repeating only once it has been held a while (X: 660 ms unless the user
+    // chose otherwise, and no desktop offers much under a tenth of a second).
+    static constexpr quint32 kRepeatAfterMs = 50;
     // A held key repeats far more often than this (X: after 660 ms, then every 40 ms); a key
     // seen down for longer with no press since lost its release on the way (to another
     // program's window), and its next press is a new one.
@@ -63,6 +71,7 @@ private:
 
     struct Key
     {
+        quint32 since = 0; // when it went down, its repeats aside
         quint32 pressed = 0;
         quint32 released = 0;
         bool down = false;
