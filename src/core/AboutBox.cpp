@@ -2,6 +2,7 @@
 
 #include "core/Common.h"
 #include "core/SystemInfoWindow.h"
+#include "platform/ui/DefaultButton.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/StageBox.h"
 
@@ -154,14 +155,14 @@ void AboutBox::keyPressEvent(QKeyEvent *event)
     switch (event->key()) {
     case Qt::Key_Escape:
         // Escape closes the box, as it closes every other box a child meets.
-        if (!event->isAutoRepeat())
+        if (!DefaultButton::heldRepeat(event))
             cmdOK->click();
         return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
         // Enter presses the button that has the focus, else Sys Info, the default button;
         // held down, it presses once.
-        if (event->isAutoRepeat())
+        if (DefaultButton::heldRepeat(event))
             return;
         if (auto *button = qobject_cast<QPushButton *>(focusWidget()))
             button->click();

@@ -11,6 +11,7 @@
 #include "platform/agent/Agent.h"
 #include "platform/files/PathResolver.h"
 #include "platform/help/HtmlHelp.h"
+#include "platform/ui/DefaultButton.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/GraphicalButton.h"
 #include "platform/ui/RuntimeError.h"
@@ -391,7 +392,7 @@ bool SpellingListCreator::eventFilter(QObject *watched, QEvent *event)
         if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
             key->modifiers() == Qt::NoModifier) {
             // Held down, it presses once.
-            if (!key->isAutoRepeat())
+            if (!DefaultButton::heldRepeat(key))
                 Command1->click();
             return true;
         }

@@ -28,6 +28,7 @@ SpellingGameRound::SpellingGameRound(GameScreen &screen)
     // A word is one line: text pasted with line breaks is joined up.
     QLineEdit *box = screen.txtAnswer;
     QObject::connect(box, &QLineEdit::textEdited, box, [box](const QString &text) {
+        traceStartup("spelling-answer-typed");
         if (!text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')))
             return;
         QString line = text;
@@ -238,6 +239,7 @@ void SpellingGameRound::hint()
 void SpellingGameRound::replay()
 {
     GameScreen &s = screen();
+    traceStartup("spelling-replayed");
     s.asker().Speak(SpellingRound::Retry(m_spoken));
     s.txtAnswer->setFocus();
 }

@@ -4,7 +4,10 @@
 # the child did not); then a wrong word and Enter, and 25 more Enters within 1.5 s while the
 # character answers it: the same wrong word is judged at most once more and the question is
 # asked at most three times in all in the next 30 s, rather than once for every Enter. Then
-# Exit Game (its access key) ends the program. Fails on a crash, an error box or a hang.
+# Alt+R held for 1.5 s, the X server's own auto-repeat making the repeats: one replay and no
+# letter in the answer box; the right word, and Alt+R held again while GO's praise runs with
+# Replay disabled: no replay and no letter. Then Exit Game (its access key) ends the program.
+# Fails on a crash, an error box or a hang.
 #   held_keys.sh PROGRAM_DIR [SHOTS]
 set -uo pipefail
 source "$(dirname "$0")/lib.sh"
@@ -13,6 +16,16 @@ program_dir=$1
 shots=${2:-/tmp/quorbel-e2e-held-keys}
 size=1024x768x24 # the list's first name is clicked where it is at this size
 mkdir -p "$shots"
+
+# hold_alt LETTER: Alt and the letter held down for 1.5 s, as a child holds them; the letter
+# is let go first, so that it never repeats without Alt.
+hold_alt() {
+  xdotool windowfocus --sync "$stage" 2>/dev/null
+  xdotool keydown alt+"$1"
+  sleep 1.5
+  xdotool keyup "$1"
+  xdotool keyup alt
+}
 
 help_shown() { xdotool search --onlyvisible --name '^Quorbel Help$' >/dev/null 2>&1; }
 no_help() { help_shown && fail "a help window opened ($1)"; return 0; }
@@ -62,6 +75,33 @@ inner() {
   [ "$judged" -le 2 ] || fail "the same wrong word was judged $judged times"
   [ "$asked" -le 3 ] || fail "the word was asked $asked times"
   shot held-keys-end
+
+  # Alt+R held: one replay, and no "r" in the answer box.
+  local typed_before
+  typed_before=$(count spelling-answer-typed)
+  hold_alt r
+  sleep 3
+  local replays
+  replays=$(count spelling-replayed)
+  echo "Alt+R held 1.5 s: $replays replays, $(($(count spelling-answer-typed) - typed_before)) edits of the answer box"
+  [ "$replays" = 1 ] || fail "Alt+R held for 1.5 s replayed the word $replays times"
+  [ "$(count spelling-answer-typed)" = "$typed_before" ] || fail "Alt+R typed into the answer box"
+
+  # The right word; Alt+R held while the characters praise it, Replay disabled meanwhile.
+  xdotool windowfocus --sync "$stage" 2>/dev/null
+  xdotool key ctrl+a
+  typed "elephant"
+  keys Return
+  wait_mark spelling-right 1 15
+  typed_before=$(count spelling-answer-typed)
+  hold_alt r
+  sleep 1
+  shot_anyway after-held-replay-disabled
+  echo "Alt+R held 1.5 s with Replay disabled: $(($(count spelling-replayed) - replays)) replays, $(($(count spelling-answer-typed) - typed_before)) edits of the answer box"
+  [ "$(count spelling-replayed)" = "$replays" ] || fail "Alt+R held with Replay disabled replayed the word"
+  [ "$(count spelling-answer-typed)" = "$typed_before" ] ||
+    fail "Alt+R held with Replay disabled typed into the answer box"
+  wait_mark spelling-question-open 2 90
 
   keys alt+e
   expect_end "Exit Game"

@@ -400,6 +400,99 @@ private Q_SLOTS:
         QVERIFY(a.Unload());
     }
 
+    // An access key held down is one press however the window system's events reach the
+    // program. Under X a held key repeats as a release and a press with the same time stamp,
+    // which Qt marks as auto-repeated only when it reads them together: on a busy computer
+    // the pairs come unmarked, late, or with the button disabled meanwhile. An access key whose
+    // button is disabled presses nothing and types nothing into the box that has the focus.
+    void anAccessKeyHeldIsOnePress_data()
+    {
+        QTest::addColumn<QString>("events"); // see anAccessKeyHeldIsOnePress
+        QTest::addColumn<int>("presses");
+        // Held from 1000 ms: the first repeat 660 ms later, then one every 40 ms.
+        QTest::newRow("repeats marked") << "R:P1000 r1660 p1660 r1700 p1700 r1740 p1740 U1780" << 1;
+        QTest::newRow("repeats unmarked, as on a busy computer")
+            << "R:P1000 U1660 P1660 U1700 P1700 U1740 P1740 U1780" << 1;
+        QTest::newRow("some marked, some not")
+            << "R:P1000 r1660 p1660 U1700 P1700 r1740 p1740 U1780 P1780 U1800" << 1;
+        QTest::newRow("each press late behind its release")
+            << "R:P1000 U1660 ~ P1660 U1700 ~ P1700 ~ U1800" << 1;
+        QTest::newRow("presses with no release between") << "R:P1000 P1660 P1700 P1740 U1800" << 1;
+        QTest::newRow("its button disabled and enabled again while held")
+            << "R:P1000 - U1660 P1660 U1700 P1700 + U1740 P1740 U1780 P1780 U1800" << 1;
+        QTest::newRow("its button disabled") << "A:P1000 U1660 P1660 r1700 p1700 U1800" << 0;
+        QTest::newRow("its button disabled, then enabled while held")
+            << "A:P1000 U1660 P1660 + U1700 P1700 U1800" << 0;
+        QTest::newRow("pressed again after a release") << "R:P1000 U1100 P1150 U1250" << 2;
+        QTest::newRow("pressed twice within a millisecond, as a program types")
+            << "R:P1000 U1000 P1000 U1000" << 2;
+        QTest::newRow("held, let go, pressed again")
+            << "R:P1000 U1660 P1660 U1800 P2000 U2660 P2660 U2700" << 2;
+        QTest::newRow("pressed again after its release went astray") << "R:P1000 P4000 U4100" << 2;
+    }
+    void anAccessKeyHeldIsOnePress()
+    {
+        // "R:" or "A:", the key (Replay's, or that of Again, which is disabled), then the events
+        // with their time stamps in ms: P a press and U a release as Qt leaves them unmarked, p
+        // and r marked as auto-repeated; ~ lets other events run before the next (a late one);
+        // - and + disable and enable the key's button.
+        QFETCH(QString, events);
+        QFETCH(int, presses);
+        TestEnv env;
+        FormA &a = FormA::instance();
+        auto *go = new GraphicalButton("&GO", &a);
+        auto *replay = new GraphicalButton("&Replay", &a);
+        auto *again = new GraphicalButton("Play &Again", &a);
+        auto *box = new QLineEdit(&a);
+        go->move(0, 0);
+        replay->move(0, 40);
+        again->move(0, 80);
+        box->move(0, 120);
+        again->setEnabled(false);
+        a.setDefaultButton(go);
+        a.setFocusHomes({box});
+        a.Show();
+        int pressed = 0;
+        // As the game's Replay: the focus goes back to the answer box.
+        const auto click = [&] {
+            ++pressed;
+            box->setFocus(Qt::OtherFocusReason);
+        };
+        connect(replay, &QPushButton::clicked, click);
+        connect(again, &QPushButton::clicked, click);
+        box->setFocus(Qt::OtherFocusReason);
+        const bool isReplay = events.startsWith("R:");
+        GraphicalButton *button = isReplay ? replay : again;
+        const int key = isReplay ? Qt::Key_R : Qt::Key_A;
+        const QString text = isReplay ? "r" : "a";
+        for (const QString &step : events.mid(2).split(' ')) {
+            if (step == "~") {
+                QTest::qWait(20);
+                continue;
+            }
+            if (step == "-" || step == "+") {
+                button->setEnabled(step == "+");
+                continue;
+            }
+            const bool press = step[0].toUpper() == 'P';
+            const bool marked = step[0].isLower();
+            const ulong time = step.mid(1).toULong();
+            QWidget *to = QApplication::focusWidget() ? QApplication::focusWidget() : &a;
+            // As the window system's events are delivered: a press goes to the shortcuts
+            // first (unless the focused control overrides them), then to the focused control.
+            if (press && qt_sendShortcutOverrideEvent(to, time, key, Qt::AltModifier, text, marked))
+                continue;
+            QKeyEvent event(press ? QEvent::KeyPress : QEvent::KeyRelease, key, Qt::AltModifier,
+                            text, marked);
+            event.setTimestamp(time);
+            QApplication::sendEvent(to, &event);
+        }
+        QTest::qWait(2 * GraphicalButton::KeyPressLookMs);
+        QCOMPARE(pressed, presses);
+        QCOMPARE(box->text(), QString());
+        QVERIFY(a.Unload());
+    }
+
     // A key held down is one press: Enter's auto-repeat presses the default button (or a
     // focused one) no second time, nor Space's a button. Space presses a button only where the
     // user put the focus (the default button and option boxes aside): a button the program
@@ -409,26 +502,39 @@ private Q_SLOTS:
         QTest::addColumn<QString>("focus"); // widget@how: how the focus came (tab, click, program)
         QTest::addColumn<int>("key");
         QTest::addColumn<int>("repeats"); // auto-repeated presses after the first
+        // As on a busy computer: the repeats come unmarked, known only by their time stamps.
+        QTest::addColumn<bool>("busy");
         QTest::addColumn<QString>("pressed");
         const int enter = Qt::Key_Return;
         const int space = Qt::Key_Space;
-        QTest::newRow("Enter held in a text box") << "box@program" << enter << 5 << "go";
-        QTest::newRow("Enter held at the default button")
-            << "go@click" << enter << 5 << "gogo"; // the click, then Enter once
-        QTest::newRow("Enter held at a button of the user's") << "pass@tab" << enter << 5 << "pass";
-        QTest::newRow("Space held at a button of the user's") << "pass@tab" << space << 5 << "pass";
-        QTest::newRow("Space at a button the program chose") << "pass@program" << space << 0 << "";
-        QTest::newRow("Space held at a button the program chose")
-            << "pass@program" << space << 5 << "";
+        for (const bool busy : {false, true}) {
+            const auto row = [busy](const char *name) -> QTestData & {
+                return QTest::newRow(
+                    qPrintable(QString::fromLatin1(name) + (busy ? ", busy" : "")));
+            };
+            row("Enter held in a text box") << "box@program" << enter << 5 << busy << "go";
+            row("Enter held at the default button")
+                << "go@click" << enter << 5 << busy << "gogo"; // the click, then Enter once
+            row("Enter held at a button of the user's")
+                << "pass@tab" << enter << 5 << busy << "pass";
+            row("Space held at a button of the user's")
+                << "pass@tab" << space << 5 << busy << "pass";
+            row("Space held at a button the program chose")
+                << "pass@program" << space << 5 << busy << "";
+            row("Enter held in a message box's button")
+                << "box@dialog" << enter << 5 << busy << "ok";
+        }
+        QTest::newRow("Space at a button the program chose")
+            << "pass@program" << space << 0 << false << "";
         QTest::newRow("Space at the default button the program chose")
-            << "go@program" << space << 0 << "go";
-        QTest::newRow("Enter held in a message box's button") << "box@dialog" << enter << 5 << "ok";
+            << "go@program" << space << 0 << false << "go";
     }
     void keysPressOnce()
     {
         QFETCH(QString, focus);
         QFETCH(int, key);
         QFETCH(int, repeats);
+        QFETCH(bool, busy);
         QFETCH(QString, pressed);
         TestEnv env;
         FormA &a = FormA::instance();
@@ -460,18 +566,21 @@ private Q_SLOTS:
             target->setFocus(how == "tab" ? Qt::TabFocusReason : Qt::OtherFocusReason);
         }
         // As the window system sends a held key: the press, then pairs of auto-repeated
-        // releases and presses, then the release.
-        const auto send = [&](QEvent::Type type, bool autoRepeat) {
+        // releases and presses (each pair at one time stamp: 660 ms after the press, then
+        // every 40 ms), then the release.
+        const auto send = [&](QEvent::Type type, bool autoRepeat, ulong time) {
             QKeyEvent event(type, key, Qt::NoModifier, key == Qt::Key_Space ? " " : "\r",
-                            autoRepeat);
+                            autoRepeat && !busy);
+            if (busy)
+                event.setTimestamp(time);
             QApplication::sendEvent(target, &event);
         };
-        send(QEvent::KeyPress, false);
+        send(QEvent::KeyPress, false, 1000);
         for (int i = 0; i < repeats; ++i) {
-            send(QEvent::KeyRelease, true);
-            send(QEvent::KeyPress, true);
+            send(QEvent::KeyRelease, true, 1660 + 40 * i);
+            send(QEvent::KeyPress, true, 1660 + 40 * i);
         }
-        send(QEvent::KeyRelease, false);
+        send(QEvent::KeyRelease, false, 1660 + 40 * repeats);
         QTest::qWait(1);
         QCOMPARE(clicked, pressed);
         dialog.reset();

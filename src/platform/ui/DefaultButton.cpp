@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QFocusEvent>
+#include <QHash>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QWidget>
@@ -13,6 +14,77 @@
 namespace {
 
 const char *const kByUser = "quorbelFocusedByUser";
+
+// Which keys are down, by the window system's own account. Under X a held key's auto-repeat
+// comes as a release and a press with the same time stamp; Qt marks the two as auto-repeated
+// only when, as it reads the release, the press is already queued behind it, which on a busy
+// computer it often is not: the pair then looks like the key let go and pressed again, and an
+// access key pressed its button once for every pair. So a press is taken as the auto-repeat
+// of a key held down when it follows a release of the same key at the same time stamp once
+// the key has been down for kRepeatAfterMs (no one lets a key go and presses it again within
+// a millisecond, but a program typing keys may), or comes while the key is still down (no
+// release since its last press, which a held key repeats well within kHeldMs), however Qt
+// marked it. Time stamps are the window system's, so how late or how bunched the events
+// reach the program does not matter.
+class HeldKeys
+{
+public:
+    // Notes a press, its shortcut override or a release, and says whether it is an
+    // auto-repeat. One event is seen several times on its way (the shortcut override, the
+    // window, the focused control, its parents): every sighting gets the first one's answer.
+    bool repeat(const QKeyEvent *key)
+    {
+        const auto time = quint32(key->timestamp());
+        // A key event made by the program itself carries no time: its own mark is all there is.
+        if (time == 0)
+            return key->isAutoRepeat();
+        const qint64 id = key->nativeScanCode() ? qint64(key->nativeScanCode())
+                                                : (qint64(1) << 32) | quint32(key->key());
+        Key &k = m_keys[id];
+        if (key->type() == QEvent::KeyRelease) {
+            k.down = false;
+            k.released = time;
+            return key->isAutoRepeat();
+        }
+        if (k.down && k.pressed == time)
+            return k.repeat;
+        // The difference of two time stamps, taken in their own 32 bits, comes right across
+        // the wrap of the server's clock.
+        k.repeat = key->isAutoRepeat() ||
+                   (k.released == time && quint32(time - k.since) >= kRepeatAfterMs) ||
+                   (k.down && quint32(time - k.pressed) < kHeldMs);
+        if (!k.repeat)
+            k.since = time;
+        k.down = true;
+        k.pressed = time;
+        return k.repeat;
+    }
+
+private:
+    // A key starts repeating only once it has been held a while (X: 660 ms unless the user
+    // chose otherwise, and no desktop offers much under a tenth of a second).
+    static constexpr quint32 kRepeatAfterMs = 50;
+    // A held key repeats far more often than this (X: after 660 ms, then every 40 ms); a key
+    // seen down for longer with no press since lost its release on the way (to another
+    // program's window), and its next press is a new one.
+    static constexpr quint32 kHeldMs = 2000;
+
+    struct Key
+    {
+        quint32 since = 0; // when it went down, its repeats aside
+        quint32 pressed = 0;
+        quint32 released = 0;
+        bool down = false;
+        bool repeat = false; // what its last press was
+    };
+    QHash<qint64, Key> m_keys;
+};
+
+HeldKeys &heldKeys()
+{
+    static HeldKeys keys;
+    return keys;
+}
 
 // Watches every focus that comes to a button and notes whether the user brought it.
 class FocusWatch : public QObject
@@ -23,16 +95,21 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        if (event->type() == QEvent::KeyRelease) {
+            heldKeys().repeat(static_cast<QKeyEvent *>(event));
+            return false;
+        }
         if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
             auto *key = static_cast<QKeyEvent *>(event);
+            const bool repeat = heldKeys().repeat(key);
             // An access key held down is one press: its auto-repeat is taken from the shortcuts
             // (the override, accepted, keeps it from them) and from every control.
-            if (key->isAutoRepeat() && key->modifiers().testFlag(Qt::AltModifier)) {
+            if (repeat && key->modifiers().testFlag(Qt::AltModifier)) {
                 event->accept();
                 return true;
             }
             if (event->type() == QEvent::KeyPress)
-                return keyTaken(watched, key);
+                return altLetterAtBox(watched, key) || keyTaken(watched, key, repeat);
             return false;
         }
         if (event->type() != QEvent::FocusIn)
@@ -66,15 +143,28 @@ private:
                key == Qt::Key_Select;
     }
 
+    // An Alt+letter that reaches a text box found no button to press (its button is disabled
+    // or hidden, or there is none): it is a press of a button that is not there, never typing.
+    static bool altLetterAtBox(QObject *watched, const QKeyEvent *key)
+    {
+        const Qt::KeyboardModifiers modifiers = key->modifiers();
+        if (!modifiers.testFlag(Qt::AltModifier) ||
+            (modifiers & (Qt::ControlModifier | Qt::MetaModifier)) || key->text().isEmpty() ||
+            !key->text().at(0).isPrint())
+            return false;
+        auto *widget = qobject_cast<QWidget *>(watched);
+        return widget && widget->testAttribute(Qt::WA_InputMethodEnabled);
+    }
+
     // True for a key press no control may see: the auto-repeat of a key that presses buttons,
     // at a button or a message box, and Space at a button that the program gave the focus to
     // on a screen with a default button.
-    static bool keyTaken(QObject *watched, const QKeyEvent *key)
+    static bool keyTaken(QObject *watched, const QKeyEvent *key, bool repeat)
     {
         if (!pressKey(key->key()))
             return false;
         auto *button = qobject_cast<QAbstractButton *>(watched);
-        if (key->isAutoRepeat())
+        if (repeat)
             return button || qobject_cast<QDialog *>(watched);
         if (!button || key->key() != Qt::Key_Space || button->isCheckable() ||
             DefaultButton::focusedByUser(button))
@@ -99,6 +189,11 @@ void watchFocus()
     QCoreApplication::instance()->installEventFilter(watch);
 }
 
+bool heldRepeat(const QKeyEvent *event)
+{
+    return heldKeys().repeat(event);
+}
+
 bool focusedByUser(const QAbstractButton *button)
 {
     return button && button->property(kByUser).toBool();
@@ -109,7 +204,7 @@ bool press(QKeyEvent *event, QWidget *form, QAbstractButton *defaultButton)
     if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter)
         return false;
     // Enter held down presses once.
-    if (event->isAutoRepeat())
+    if (heldRepeat(event))
         return true;
     QAbstractButton *target = defaultButton;
     if (auto *focused = qobject_cast<QAbstractButton *>(form->focusWidget());

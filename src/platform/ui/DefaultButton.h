@@ -14,7 +14,9 @@
 // do.
 //
 // A key held down is one press: its auto-repeat presses no button again, neither through
-// Enter on a screen nor on a button or in a message box.
+// Enter on a screen nor on a button or in a message box, nor through an access key, however
+// late or bunched its events arrive. An access key (Alt and a letter) whose button is
+// disabled or hidden presses nothing and types nothing into the box that has the focus.
 
 class QAbstractButton;
 class QKeyEvent;
@@ -29,6 +31,11 @@ bool press(QKeyEvent *event, QWidget *form, QAbstractButton *defaultButton);
 // Starts noting how each button got the focus, and keeps Space and auto-repeated keys from
 // the buttons that must not take them; the first form calls it, later calls do nothing.
 void watchFocus();
+
+// Whether a key press is the auto-repeat of a key held down, by the window system's time
+// stamps as well as Qt's own mark (which a busy computer can miss); a release is noted
+// and answered by Qt's mark alone.
+bool heldRepeat(const QKeyEvent *event);
 
 // Whether the user put the focus on this button: a click, Tab, Shift+Tab or its access key.
 bool focusedByUser(const QAbstractButton *button);
