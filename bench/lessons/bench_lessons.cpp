@@ -124,7 +124,7 @@ void BM_ShowToFirstRowDispatched(benchmark::State &state)
     state.counters["show_to_first_row_ms"] = total / n;
 }
 BENCHMARK(BM_ShowToFirstRowDispatched)
-    ->Iterations(20)
+    ->Iterations(10)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
@@ -203,7 +203,7 @@ void BM_SpeechRowToFirstWord(benchmark::State &state)
 }
 BENCHMARK(BM_SpeechRowToFirstWord)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// The sample lesson played by the real characters for 30 s: resident memory before Show,
+// The sample lesson played by the real characters for 20 s: resident memory before Show,
 // at its highest while playing, and at the end.
 void BM_SampleLessonResidentMemory(benchmark::State &state)
 {
@@ -226,9 +226,9 @@ void BM_SampleLessonResidentMemory(benchmark::State &state)
         driveUntil(
             [&] {
                 peak = qMax(peak, residentMb());
-                return t.elapsed() > 30000;
+                return t.elapsed() > 20000;
             },
-            40000);
+            30000);
         state.counters["rss_before_mb"] = before;
         state.counters["rss_peak_mb"] = peak;
         state.counters["rss_end_mb"] = residentMb();
