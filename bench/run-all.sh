@@ -24,6 +24,9 @@ failed=()
 # demonstration stopped a second time for Exit Demo (BM_DemoCpuWhilePlaying gives the same
 # figure), the fuzzers (bench/fuzz/run.sh).
 declare -A filter=()
+# The logic's figures (questions, numbers and KB a second) are steady within a fifth of a
+# second of each.
+filter[bench_logic]=--benchmark_min_time=0.2
 if [ "${BENCH_LONG:-0}" != 1 ]; then
   filter[bench_lessondemo]=--benchmark_filter=-BM_LessonDemoWholeRaised
   filter[bench_demo]=--benchmark_filter=-BM_ExitDemoToBothHidden

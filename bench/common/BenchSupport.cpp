@@ -93,6 +93,9 @@ QTemporaryDir &playerFolders()
     for (const char *sub : {"Lists", "QList", "MathList", "Lessons"})
         QDir(dir.path()).mkdir(QLatin1String(sub));
     Common::strDataPath = dir.path();
+    // The menu a closed player brings back is a return to it, as in the game: its first
+    // activation (the settings read, the characters loaded anew) belongs to the start.
+    Common::boolMenuReady = true;
     Stage &stage = Stage::instance();
     stage.resize(1024, 768);
     stage.show();

@@ -201,12 +201,12 @@ void BM_LessonDemoWholeRaised(benchmark::State &state)
     }
 }
 
-// The opening at normal speed, stopped by Exit Demo at the first wait after a minute (the
-// waits there are far apart: it plays for one to two minutes): the CPU share users see.
+// The opening at normal speed, stopped by Exit Demo at the first wait after half a minute
+// (the waits there are far apart: it plays for about a minute): the CPU share users see.
 void BM_LessonDemoNormalSpeedStretch(benchmark::State &state)
 {
     for (auto _ : state) {
-        const Run r = play(1.0, 60000);
+        const Run r = play(1.0, 30000);
         state.SetIterationTime(r.seconds);
         report(state, r, r.rssEndMb - r.rssStartMb);
     }

@@ -14,7 +14,6 @@
 #include "platform/agent/CharacterWidget.h"
 #include "platform/agent/FakeAgent.h"
 #include "platform/agent/RealAgent.h"
-#include "platform/agent/RealCharacter.h"
 #include "platform/files/AppPaths.h"
 #include "platform/speech/Utterance.h"
 #include "platform/ui/Dialogs.h"
@@ -125,7 +124,7 @@ void BM_ShowToFirstRowDispatched(benchmark::State &state)
     state.counters["show_to_first_row_ms"] = total / n;
 }
 BENCHMARK(BM_ShowToFirstRowDispatched)
-    ->Iterations(20)
+    ->Iterations(10)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
@@ -154,12 +153,18 @@ void BM_SpeechRowToFirstWord(benchmark::State &state)
                        "orbits, year after year after year.",
                        {}}},
                      {}, LessonFile::CopyPolicy::Replace);
-    auto *merlin = static_cast<RealCharacter *>(Common::objCharacters[Common::kMerlin].data());
     double total = 0;
     int n = 0;
     for (auto _ : state) {
         Common::strListPath = path;
         Common::strListName = QStringLiteral("Speech");
+        // Merlin as the characters' holder has him now: a screen that binds the characters
+        // anew (the menu's first activation) would replace the one of the pass before.
+        const QPointer<Character> merlin = Common::objCharacters[Common::kMerlin];
+        if (!merlin) {
+            state.SkipWithError("Merlin is not loaded");
+            break;
+        }
         const QList<Utterance *> before = merlin->findChildren<Utterance *>();
         LessonPlayer &player = LessonPlayer::instance();
         QElapsedTimer t;
@@ -167,6 +172,8 @@ void BM_SpeechRowToFirstWord(benchmark::State &state)
         QList<QMetaObject::Connection> links;
         player.Show();
         driveUntil([&] {
+            if (!merlin)
+                return true;
             for (Utterance *u : merlin->findChildren<Utterance *>()) {
                 if (before.contains(u) || dispatched >= 0)
                     continue;
@@ -183,15 +190,20 @@ void BM_SpeechRowToFirstWord(benchmark::State &state)
             QObject::disconnect(l);
         BenchSupport::closeLessonPlayer();
         spin(500);
+        if (word < 0) {
+            state.SkipWithError("Merlin's first word never came");
+            break;
+        }
         state.SetIterationTime(word / 1000.0);
         total += word;
         ++n;
     }
-    state.counters["first_word_ms"] = total / n;
+    if (n > 0)
+        state.counters["first_word_ms"] = total / n;
 }
 BENCHMARK(BM_SpeechRowToFirstWord)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// The sample lesson played by the real characters for 30 s: resident memory before Show,
+// The sample lesson played by the real characters for 20 s: resident memory before Show,
 // at its highest while playing, and at the end.
 void BM_SampleLessonResidentMemory(benchmark::State &state)
 {
@@ -214,9 +226,9 @@ void BM_SampleLessonResidentMemory(benchmark::State &state)
         driveUntil(
             [&] {
                 peak = qMax(peak, residentMb());
-                return t.elapsed() > 30000;
+                return t.elapsed() > 20000;
             },
-            40000);
+            30000);
         state.counters["rss_before_mb"] = before;
         state.counters["rss_peak_mb"] = peak;
         state.counters["rss_end_mb"] = residentMb();

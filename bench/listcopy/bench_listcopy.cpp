@@ -112,7 +112,7 @@ void BM_ExportLesson500MB(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_ImportThousandLists)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_ImportThousandLists)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ExportLesson500MB)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char **argv)

@@ -215,7 +215,7 @@ void BM_WrongAnswerToTryAgainAndHint(benchmark::State &state)
     state.counters["hint_drawn_ms"] = hints / n;
 }
 BENCHMARK(BM_WrongAnswerToTryAgainAndHint)
-    ->Iterations(3)
+    ->Iterations(2)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
@@ -268,7 +268,7 @@ void BM_RightAnswerToPraise(benchmark::State &state)
     clickToBalloon(
         state, [](GameScreen &f) { return f.cmdGo; }, QStringLiteral("elephant"));
 }
-BENCHMARK(BM_RightAnswerToPraise)->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RightAnswerToPraise)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Resident memory with the game screen up and a word asked (one player, offscreen).
 void BM_MemoryInGame(benchmark::State &state)

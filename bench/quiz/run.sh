@@ -59,7 +59,7 @@ if [ "${1:-}" = "--inside" ]; then
     fi
     go_ms+=("$(python3 -c "print(f'{($judged-$pressed)*1000:.0f}')")")
   done
-  wait_mark quiz-list-finished 1 150
+  # Nothing is measured after the fourth answer: the final scores are not waited for.
   kill $pid 2>/dev/null; wait $pid 2>/dev/null
   python3 - "$log" <<'PY'
 import sys

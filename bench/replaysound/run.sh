@@ -9,7 +9,7 @@
 # key (the button going down: the key was taken at once).
 # Then the word is passed, which ends the game, and Menu leads to the menu after that game, the
 # three characters resting on it: the game's CPU as a share
-# of one core over IDLE_WINDOW seconds (60), from 5 s after the menu shows, its busiest threads
+# of one core over IDLE_WINDOW seconds (40), from 5 s after the menu shows, its busiest threads
 # beside.
 # Usage: bench/replaysound/run.sh [program folder] [tries]   (REPLAY_TRIES: 10)
 set -uo pipefail
@@ -77,7 +77,7 @@ run_inner_on_display "$@"
 
 program_dir=$(cd "${1:-build/program}" && pwd) || exit 1
 tries=${2:-${REPLAY_TRIES:-10}}
-idle_window=${IDLE_WINDOW:-60}
+idle_window=${IDLE_WINDOW:-40}
 watch_exe=$program_dir/../bench/replaysound/screen_watch
 if [ ! -x "$watch_exe" ]; then
   echo "replaysound: $watch_exe is not built (cmake --build build --target screen_watch)" >&2

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -82,10 +83,32 @@ SystemInfoWindow::SystemInfoWindow(QWidget *parent)
     auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     escape->setContext(Qt::WindowShortcut);
     connect(escape, &QShortcut::activated, this, &QWidget::close);
+
+    // The sound output is never waited for: while the sound server has not answered, the
+    // window says so and fills the name in once it is known.
+    m_soundWatch = new QTimer(this);
+    m_soundWatch->setInterval(250);
+    connect(m_soundWatch, &QTimer::timeout, this, &SystemInfoWindow::fillInSoundOutput);
+}
+
+void SystemInfoWindow::fillInSoundOutput()
+{
+    bool known = false;
+    const QString text = SystemInfo::soundOutputText(&known);
+    if (!known)
+        return;
+    m_soundWatch->stop();
+    for (SystemInfoItem &item : m_items)
+        if (item.name == SystemInfo::soundOutputName())
+            item.value = text;
+    if (m_soundRow)
+        m_soundRow->setText(1, text);
 }
 
 void SystemInfoWindow::refresh()
 {
+    m_soundWatch->stop();
+    m_soundRow = nullptr;
     m_items = SystemInfo::gather(AppPaths::programFolder(), Common::strDataPath.isEmpty()
                                                                 ? AppPaths::programFolder()
                                                                 : Common::strDataPath);
@@ -100,8 +123,14 @@ void SystemInfoWindow::refresh()
             group->setFirstColumnSpanned(true);
             group->setFlags(Qt::ItemIsEnabled);
         }
-        new QTreeWidgetItem(m_list, {QStringLiteral("    ") + item.name, item.value});
+        auto *row = new QTreeWidgetItem(m_list, {QStringLiteral("    ") + item.name, item.value});
+        if (item.name == SystemInfo::soundOutputName())
+            m_soundRow = row;
     }
+    bool known = true;
+    SystemInfo::soundOutputText(&known);
+    if (!known)
+        m_soundWatch->start();
     m_list->resizeColumnToContents(0);
     m_list->setCurrentItem(nullptr);
     m_list->clearSelection();

@@ -5,7 +5,9 @@
 #include <QWidget>
 
 class QPushButton;
+class QTimer;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 // The window the about box's Sys Info button opens: what this computer is, how the game
 // sees its screen, sound and voices, and where the game keeps its files. A Copy button puts
@@ -25,14 +27,18 @@ public:
     QPushButton *closeButton() const { return m_close; }
     const QList<SystemInfoItem> &items() const { return m_items; }
 
-    // Gathers the facts again and shows them.
+    // Gathers the facts again and shows them. A sound output not known yet (the sound server
+    // has not answered) is filled in once it is.
     void refresh();
 
 private:
     explicit SystemInfoWindow(QWidget *parent);
+    void fillInSoundOutput();
 
     QTreeWidget *m_list;
     QPushButton *m_copy;
     QPushButton *m_close;
     QList<SystemInfoItem> m_items;
+    QTimer *m_soundWatch;
+    QTreeWidgetItem *m_soundRow = nullptr; // the sound output's row
 };

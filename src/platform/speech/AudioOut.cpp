@@ -11,13 +11,19 @@ AudioOut::~AudioOut()
 
 bool AudioOut::hasDevice()
 {
-    return !deviceName().isEmpty();
+    const SoundModule *module = SoundModule::get();
+    return module && !module->outputName(2000, nullptr).isEmpty();
 }
 
-QString AudioOut::deviceName()
+QString AudioOut::deviceName(bool *known)
 {
     const SoundModule *module = SoundModule::get();
-    return module ? module->defaultOutputName() : QString();
+    if (!module) {
+        if (known)
+            *known = true;
+        return {};
+    }
+    return module->outputName(0, known);
 }
 
 int AudioOut::streamsOpen()

@@ -41,9 +41,14 @@ public:
     bool failed() const;
     void stop();
 
+    // Whether there is a sound output, waiting up to two seconds for the connection to the
+    // sound server when it is being made: for the tests and benchmarks, which ask before
+    // anything else. The game itself asks deviceName(), which never waits.
     static bool hasDevice();
-    // The default output's name; empty when there is none.
-    static QString deviceName();
+    // The default output's name; empty when there is none. Never waits: while the connection
+    // to the sound server is being made (this asks for it when there is none) the name is
+    // not known yet, *known (when given) says so, and a later call has it.
+    static QString deviceName(bool *known = nullptr);
     // Streams open at the sound server now, for the tests: none once every sound stopped.
     static int streamsOpen();
 

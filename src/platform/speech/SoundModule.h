@@ -30,13 +30,15 @@ public:
 
 struct SoundModule
 {
-    static constexpr int Version = 2;
+    static constexpr int Version = 3;
     int version;
     SoundStream *(*newStream)();
-    // The default output's name; empty when there is none. Once the connection to the sound
-    // server is made the name is known and given at once (a server that hangs since included);
-    // until then this waits a moment at most for the connection, which the first call asks for.
-    QString (*defaultOutputName)();
+    // The default output's name; empty when there is none. It is known, and given at once,
+    // once the connection to the sound server is made (a server that hangs since included),
+    // or when there is no server to make it with. While the connection is being made (the
+    // first call asks for it) the name is not known yet: this waits up to waitMs for it (0:
+    // not at all), and says in *known (when given) whether the answer is the name.
+    QString (*outputName)(int waitMs, bool *known);
     // Streams open at the sound server now.
     int (*streamsOpen)();
 

@@ -160,7 +160,7 @@ void Synthesizer::loadInBackground()
     std::thread([] {
         FliteLibrary::get();
         if (const SoundModule *module = SoundModule::get())
-            module->defaultOutputName();
+            module->outputName(0, nullptr); // asks for the connection, waits for nothing
     }).detach();
 }
 

@@ -42,15 +42,20 @@ QString folderText(const QString &folder)
     return text;
 }
 
-QString audioOutputText()
+} // namespace
+
+QString soundOutputText(bool *known)
 {
-    const QString name = AudioOut::deviceName();
+    bool isKnown = true;
+    const QString name = AudioOut::deviceName(&isKnown);
+    if (known)
+        *known = isKnown;
+    if (!isKnown)
+        return QStringLiteral("Looking for it (the sound server has not answered yet)");
     if (name.isEmpty())
         return QStringLiteral("No sound output found (speech runs silently, balloons still show)");
     return name;
 }
-
-} // namespace
 
 QString unknownText()
 {
@@ -140,7 +145,7 @@ QList<SystemInfoItem> gather(const QString &programFolder, const QString &dataFo
     }
 
     const QString sound = QStringLiteral("Sound and speech");
-    items << SystemInfoItem{sound, QStringLiteral("Sound output"), orUnknown(audioOutputText())};
+    items << SystemInfoItem{sound, soundOutputName(), orUnknown(soundOutputText())};
     const QStringList voices = Synthesizer::voiceNames();
     items << SystemInfoItem{sound, QStringLiteral("Speech voices"),
                             voices.isEmpty() ? QStringLiteral("None")

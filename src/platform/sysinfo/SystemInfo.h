@@ -20,6 +20,15 @@ namespace SystemInfo {
 // found reads "Unknown".
 QList<SystemInfoItem> gather(const QString &programFolder, const QString &dataFolder);
 
+// The sound output's fact: its name, or that there is none. Never waits for the sound server:
+// while the connection to it is being made, it says so and *known (when given) is false; a
+// later call has the answer.
+QString soundOutputText(bool *known = nullptr);
+inline QString soundOutputName()
+{
+    return QStringLiteral("Sound output");
+}
+
 // The list as plain text, one "name: value" line per fact under each group's name, for the
 // window's Copy button.
 QString asText(const QList<SystemInfoItem> &items);

@@ -5,10 +5,13 @@
 //   on silently, and the next sentence and the next click after it is back are heard;
 // - the sound server hangs (stopped by a signal: alive, taking connections, answering
 //   nothing): sentences and clicks go on by the clock without waiting for it, and the next
-//   sentence after it answers again is heard;
+//   sentence after it answers again is heard; the output's name is never waited for, and is
+//   filled in once the server answers; a hang longer than the client library waits leaves
+//   no stream of ours on the server once it answers;
 // - a long sentence said at its own pace while busy loops take the test's cores and the
 //   game's own thread is held up now and then has no hole in its sound.
 
+#include "core/SystemInfoWindow.h"
 #include "platform/sound/Sound.h"
 #include "platform/speech/AudioOut.h"
 #include "platform/speech/Synthesizer.h"
@@ -24,6 +27,7 @@
 #include <QScopeGuard>
 #include <QTest>
 #include <QThread>
+#include <QTreeWidget>
 #include <atomic>
 #include <cmath>
 #include <csignal>
@@ -115,6 +119,33 @@ public:
 private:
     pid_t m_pid = 0;
 };
+
+// The streams playing on the test's sound server now (all of them ours: the recorder records),
+// or -1 when the server could not be asked.
+int streamsOnServer()
+{
+    QProcess pactl;
+    pactl.start(QStringLiteral("pactl"),
+                {QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sink-inputs")});
+    if (!pactl.waitForFinished(20000) || pactl.exitStatus() != QProcess::NormalExit ||
+        pactl.exitCode() != 0)
+        return -1;
+    int n = 0;
+    for (const QByteArray &line : pactl.readAllStandardOutput().split('\n'))
+        n += line.trimmed().isEmpty() ? 0 : 1;
+    return n;
+}
+
+// The value the system information window shows for the sound output.
+QString soundOutputShown(const SystemInfoWindow &window)
+{
+    for (int i = 0; i < window.list()->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *row = window.list()->topLevelItem(i);
+        if (row->text(0).trimmed() == SystemInfo::soundOutputName())
+            return row->text(1);
+    }
+    return {};
+}
 
 QVector<qint16> tone(int ms)
 {
@@ -307,6 +338,108 @@ private Q_SLOTS:
         StopSound();
         runFor(100);
         QCOMPARE(AudioOut::streamsOpen(), 0);
+    }
+
+    // The server restarts and the new one hangs before it takes the game's connection: the
+    // output's name (the system information asks for it on the window's thread) is answered
+    // at once as not known yet, and the system information window says so and fills the
+    // name in once the server answers.
+    void theOutputNameIsFilledInOnceTheServerAnswers()
+    {
+        QVERIFY(serverControl("--stop"));
+        runFor(300);
+        QVERIFY(serverControl("--start"));
+        FrozenServer frozen;
+        QVERIFY2(frozen.frozen(), "the test's sound server could not be stopped");
+        runFor(1200); // a new connection is due at the next ask
+        for (int ask = 0; ask < 3; ++ask) {
+            QElapsedTimer asked;
+            asked.start();
+            bool known = true;
+            const QString name = AudioOut::deviceName(&known);
+            QVERIFY2(asked.elapsed() < 1000,
+                     qPrintable(QStringLiteral("the output's name took %1 ms, the connection "
+                                               "being made")
+                                    .arg(asked.elapsed())));
+            QVERIFY2(!known && name.isEmpty(), qPrintable(name));
+        }
+
+        QElapsedTimer opened;
+        opened.start();
+        QVERIFY(SystemInfoWindow::open());
+        const auto closeWindow = qScopeGuard([] {
+            if (SystemInfoWindow *w = SystemInfoWindow::current())
+                delete w;
+        });
+        QVERIFY2(
+            opened.elapsed() < 1000,
+            qPrintable(
+                QStringLiteral("the system information took %1 ms to open").arg(opened.elapsed())));
+        SystemInfoWindow &window = *SystemInfoWindow::current();
+        const QString before = soundOutputShown(window);
+        QVERIFY2(before.startsWith(QStringLiteral("Looking for it")), qPrintable(before));
+        runFor(1000);
+        QCOMPARE(soundOutputShown(window), before);
+
+        frozen.thaw();
+        // The null sink of scripts/sound-server is described as "Null".
+        QTRY_COMPARE_WITH_TIMEOUT(soundOutputShown(window), QStringLiteral("Null"), 15000);
+        bool known = false;
+        QCOMPARE(AudioOut::deviceName(&known), QStringLiteral("Null"));
+        QVERIFY(known);
+        for (const SystemInfoItem &item : window.items())
+            if (item.name == SystemInfo::soundOutputName())
+                QCOMPARE(item.value, QStringLiteral("Null"));
+    }
+
+    // The server hangs for longer than the client library waits for it to make a stream
+    // (30 s): the library gives up on the streams asked for early in the hang, and the
+    // server still makes them when it answers again. None of them, nor any other sound given
+    // up meanwhile, is left on the server once it answers; and the next sentence is heard.
+    void noStreamIsLeftAfterAHangLongerThanTheLibraryWaits()
+    {
+        Recording heard;
+        runFor(1500); // a server that was tried a moment ago is tried again
+        QVERIFY(say(QStringLiteral("Ready.")));
+        QTRY_COMPARE_WITH_TIMEOUT(streamsOnServer(), 0, 10000);
+
+        FrozenServer frozen;
+        QVERIFY2(frozen.frozen(), "the test's sound server could not be stopped");
+        QElapsedTimer hung;
+        hung.start();
+        // Sounds at the start of the hang, whose streams the library gives up on, and one
+        // near its end, which the server makes after it answers.
+        auto soundsUntil = [&](qint64 untilMs) {
+            while (hung.elapsed() < untilMs) {
+                {
+                    AudioOut out;
+                    if (out.open(Utterance::SampleRate, 1.0)) {
+                        out.append(tone(300));
+                        QTRY_VERIFY_WITH_TIMEOUT(out.failed() || out.drained(), 10000);
+                    }
+                }
+                QVERIFY(sndPlaySound(asset(QStringLiteral("Click7.wav"))));
+                runFor(1200); // the server is left alone for a second after it said nothing
+            }
+        };
+        soundsUntil(4000);
+        QVERIFY(say(QStringLiteral("Still waiting."), 20000));
+        while (hung.elapsed() < 34000)
+            runFor(200);
+        soundsUntil(36000);
+        StopSound();
+        runFor(100);
+        QCOMPARE(AudioOut::streamsOpen(), 0);
+        frozen.thaw();
+
+        QTRY_COMPARE_WITH_TIMEOUT(streamsOnServer(), 0, 20000);
+        runFor(1500);
+        const qint64 from = heard.end();
+        QVERIFY(say(QStringLiteral("Here I am again.")));
+        QVERIFY2(heard.loudestSince(from, 3000) > 300,
+                 "the first sentence after the server answered was not heard");
+        runFor(300);
+        QCOMPARE(streamsOnServer(), 0);
     }
 
     // The server goes away in the middle of a sentence and stays away for six seconds (a

@@ -21,7 +21,10 @@
 //   that has heard nothing from the server about a second after its sound was handed over
 //   fails, the caller goes on by the clock, and no stream tries the server again for a
 //   second. A stream that was already playing when the server hung runs on by the clock of
-//   its last account and ends.
+//   its last account and ends. A stream given up while the server hangs is closed there once
+//   it answers, even one whose making the client library gave up on after its own time-out
+//   (the server still makes it when it wakes, and nothing here would know it otherwise): the
+//   connection's streams are then listed, and each that no sound here holds is closed.
 
 #include "platform/speech/SoundModule.h"
 
@@ -39,7 +42,6 @@ constexpr pa_usec_t kQueueUs = 2000000; // sound kept in the server for the stre
 constexpr pa_usec_t kPrebufUs = 10000;  // sound in hand before playing starts
 constexpr qint64 kRetryMs = 1000;       // a lost or silent server is tried at most this often
 constexpr qint64 kAnswerMs = 1000;      // how long a stream waits for a word from the server
-constexpr int kAskWaitMs = 2000;        // the longest the output's name is waited for
 constexpr qint64 kTimingEveryMs = 20;   // how often the server's clock is asked for
 
 std::atomic<int> g_streamsHeld{0};
@@ -105,18 +107,50 @@ public:
     void noAnswer() { m_silentSince.start(); }
     bool resting() const { return m_silentSince.isValid() && !m_silentSince.hasExpired(kRetryMs); }
 
-    // With the lock held: the default output's name (empty when there is none), waiting
-    // for it until the deadline when it is not known yet. The lock is let go while waiting:
-    // the connection is looked up again after, never kept from before.
-    QString waitOutput(const QDeadlineTimer &deadline)
+    // With the lock held: the default output's name (empty when there is none). It is known
+    // once the connection has been made and the server said it, or when there is no server
+    // to make one with; while a connection is being made it is not known yet, and is waited
+    // for until the deadline (none when it has passed already). The lock is let go while
+    // waiting: the connection is looked up again after, never kept from before.
+    QString output(const QDeadlineTimer &deadline, bool *known)
     {
-        while (!m_outputKnown) {
-            if (!ready() && !connecting())
+        for (;;) {
+            if (m_outputKnown || (!ready() && !connecting())) {
+                *known = true;
+                return m_outputKnown ? m_output : QString();
+            }
+            if (!waitUntil(deadline)) {
+                *known = false;
                 return {};
-            if (!waitUntil(deadline))
-                return {};
+            }
         }
-        return m_output;
+    }
+
+    // With the lock held: a stream's making went unanswered for longer than the client
+    // library waits (it failed the stream, and forgot it). The server still makes it when it
+    // answers again, as a stream of this connection that nothing here knows: once it answers,
+    // the connection's streams are listed and each that no sound here holds is closed.
+    void strayPossible()
+    {
+        if (!m_context || pa_context_get_state(m_context) != PA_CONTEXT_READY)
+            return; // the server drops a lost connection's streams itself
+        m_sweepAgain = true;
+        sweep();
+    }
+
+    // With the lock held: the sounds' streams made on the connection, for the listing to
+    // keep. A stream the server made after the listing was asked for (its answer comes
+    // before the listing's) is noted apart: it may be closing already, and is the listing's
+    // to leave alone too.
+    void hold(PulseSoundStream *stream) { m_held.push_back(stream); }
+    void release(PulseSoundStream *stream)
+    {
+        m_held.erase(std::remove(m_held.begin(), m_held.end(), stream), m_held.end());
+    }
+    void madeOnServer(uint32_t index)
+    {
+        if (m_sweeping)
+            m_madeWhileSweeping.push_back(index);
     }
 
     // With the lock held: one wait for a signal, or for the deadline; false once it passed.
@@ -195,6 +229,11 @@ private:
             me->failWaiting();
             me->m_outputKnown = false;
             me->m_output.clear();
+            // Its streams go with it on the server, strays included.
+            me->m_sweeping = false;
+            me->m_sweepAgain = false;
+            me->m_listed.clear();
+            me->m_madeWhileSweeping.clear();
             // Dropped from the loop, outside the library's own call that said so.
             pa_threaded_mainloop_get_api(me->m_loop)->defer_enable(me->m_due, 1);
         }
@@ -209,6 +248,48 @@ private:
 
     void connectWaiting(pa_context *context);
     void failWaiting();
+    bool holds(uint32_t index) const;
+
+    // The listing is asked for at once: the server answers it after it has made every
+    // stream asked for before, so what it lists that nothing here holds is a stray. While
+    // the server hangs, the listing goes unanswered too, and is asked again.
+    void sweep()
+    {
+        if (m_sweeping || !m_sweepAgain || !m_context ||
+            pa_context_get_state(m_context) != PA_CONTEXT_READY)
+            return;
+        m_sweepAgain = false;
+        m_listed.clear();
+        m_madeWhileSweeping.clear();
+        if (pa_operation *o =
+                pa_context_get_sink_input_info_list(m_context, &Server::onStreamListed, this)) {
+            pa_operation_unref(o);
+            m_sweeping = true;
+        }
+    }
+
+    static void onStreamListed(pa_context *context, const pa_sink_input_info *info, int eol,
+                               void *self)
+    {
+        auto *me = static_cast<Server *>(self);
+        if (info && info->client == pa_context_get_index(context))
+            me->m_listed.push_back(info->index);
+        if (eol == 0)
+            return;
+        me->m_sweeping = false;
+        if (eol > 0) {
+            for (const uint32_t index : me->m_listed)
+                if (!me->holds(index))
+                    if (pa_operation *o =
+                            pa_context_kill_sink_input(context, index, nullptr, nullptr))
+                        pa_operation_unref(o);
+        } else if (pa_context_errno(context) == PA_ERR_TIMEOUT) {
+            me->m_sweepAgain = true; // still hanging: asked again, one listing at a time
+        }
+        me->m_listed.clear();
+        me->m_madeWhileSweeping.clear();
+        me->sweep();
+    }
 
     // The default output's name is asked for on the library's thread as soon as the
     // connection is ready, and again whenever the server's defaults change, so that a caller
@@ -279,6 +360,11 @@ private:
     QString m_output;     // the default output's name, once known for this connection
     QString m_outputSeen; // while the server lists it
     bool m_outputKnown = false;
+    std::vector<PulseSoundStream *> m_held; // sounds with a stream on the connection
+    bool m_sweeping = false;                // the connection's streams are being listed
+    bool m_sweepAgain = false;              // a stray may have come since the last listing
+    std::vector<uint32_t> m_listed;
+    std::vector<uint32_t> m_madeWhileSweeping;
 };
 
 // Holds the server's lock for a scope.
@@ -309,6 +395,13 @@ public:
     // With the lock held, from the server: the connection is ready, or cannot be made.
     void connectTo(pa_context *context);
     void connectionFailed();
+    // With the lock held: the stream's number on the server, once the server made it.
+    uint32_t serverIndex() const
+    {
+        return m_stream && pa_stream_get_state(m_stream) == PA_STREAM_READY
+                   ? pa_stream_get_index(m_stream)
+                   : PA_INVALID_INDEX;
+    }
 
 private:
     static void onState(pa_stream *stream, void *self);
@@ -335,6 +428,7 @@ private:
     mutable bool m_taken = false; // the server has taken sound from the stream
     mutable double m_heard = 0.0; // never goes back
     mutable QElapsedTimer m_lastTimingAsk;
+    bool m_made = false;        // the server has made the stream
     QElapsedTimer m_handedOver; // since the first sound was appended
     QElapsedTimer m_lastNews;   // since the server last said anything about the stream
 };
@@ -345,6 +439,14 @@ void Server::connectWaiting(pa_context *context)
     m_waiting.clear();
     for (PulseSoundStream *stream : waiting)
         stream->connectTo(context);
+}
+
+bool Server::holds(uint32_t index) const
+{
+    return std::any_of(m_held.begin(), m_held.end(),
+                       [index](const PulseSoundStream *s) { return s->serverIndex() == index; }) ||
+           std::find(m_madeWhileSweeping.begin(), m_madeWhileSweeping.end(), index) !=
+               m_madeWhileSweeping.end();
 }
 
 void Server::failWaiting()
@@ -360,8 +462,15 @@ void PulseSoundStream::onState(pa_stream *stream, void *self)
     auto *me = static_cast<PulseSoundStream *>(self);
     me->m_lastNews.start();
     const pa_stream_state_t state = pa_stream_get_state(stream);
-    if (state == PA_STREAM_FAILED || state == PA_STREAM_TERMINATED)
+    if (state == PA_STREAM_READY)
+        Server::get().madeOnServer(pa_stream_get_index(stream));
+    if (state == PA_STREAM_FAILED || state == PA_STREAM_TERMINATED) {
+        if (!me->m_made)
+            Server::get().strayPossible();
         me->m_failed = true;
+    }
+    if (state == PA_STREAM_READY)
+        me->m_made = true;
 }
 
 void PulseSoundStream::onWrite(pa_stream *, size_t bytes, void *self)
@@ -380,12 +489,18 @@ void PulseSoundStream::onTiming(pa_stream *, void *self)
 
 // A stream closed before the server had made it: once the server has, it is closed there
 // too (until then it cannot be), so a server that hung leaves no silent streams behind. It
-// is the library's own by then, and freed once closed.
+// is the library's own by then, and freed once closed. When the library gives up on its
+// making first, the server may still make it later: a stray, closed once it answers.
 void PulseSoundStream::onOrphanState(pa_stream *stream, void *)
 {
-    if (pa_stream_get_state(stream) == PA_STREAM_READY) {
+    const pa_stream_state_t state = pa_stream_get_state(stream);
+    if (state == PA_STREAM_READY) {
         pa_stream_set_state_callback(stream, nullptr, nullptr);
+        Server::get().madeOnServer(pa_stream_get_index(stream));
         pa_stream_disconnect(stream);
+    } else if (state == PA_STREAM_FAILED) {
+        pa_stream_set_state_callback(stream, nullptr, nullptr);
+        Server::get().strayPossible();
     }
 }
 
@@ -492,6 +607,8 @@ void PulseSoundStream::connectTo(pa_context *context)
         return;
     }
     ++g_streamsHeld;
+    m_made = false;
+    Server::get().hold(this);
     pa_stream_set_state_callback(m_stream, &PulseSoundStream::onState, this);
     pa_stream_set_write_callback(m_stream, &PulseSoundStream::onWrite, this);
     pa_stream_set_latency_update_callback(m_stream, &PulseSoundStream::onTiming, this);
@@ -513,6 +630,7 @@ void PulseSoundStream::connectTo(pa_context *context)
         pa_stream_unref(m_stream);
         m_stream = nullptr;
         --g_streamsHeld;
+        Server::get().release(this);
         m_failed = true;
     }
 }
@@ -656,6 +774,7 @@ void PulseSoundStream::stop()
     pa_stream_unref(m_stream);
     m_stream = nullptr;
     --g_streamsHeld;
+    Server::get().release(this);
 }
 
 SoundStream *newStream()
@@ -663,15 +782,17 @@ SoundStream *newStream()
     return new PulseSoundStream;
 }
 
-QString defaultOutputName()
+QString outputName(int waitMs, bool *known)
 {
+    bool dummy = false;
+    bool &isKnown = known ? *known : dummy;
     Locked locked;
     Server &server = Server::get();
-    if (!server.usable())
+    if (!server.usable()) {
+        isKnown = true;
         return {};
-    // A bounded wait, and only while the connection is being made or the name asked for:
-    // once known, the name is given at once.
-    return server.waitOutput(QDeadlineTimer(kAskWaitMs));
+    }
+    return server.output(QDeadlineTimer(qMax(0, waitMs)), &isKnown);
 }
 
 int streamsOpen()
@@ -683,7 +804,6 @@ int streamsOpen()
 
 extern "C" Q_DECL_EXPORT const SoundModule *quorbel_sound_module()
 {
-    static const SoundModule module{SoundModule::Version, newStream, defaultOutputName,
-                                    streamsOpen};
+    static const SoundModule module{SoundModule::Version, newStream, outputName, streamsOpen};
     return &module;
 }
