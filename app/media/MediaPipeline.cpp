@@ -349,6 +349,7 @@ void MediaPipeline::endedByItself()
                 return;
             const QString reason = m_atEnd ? QString() : m_lastError;
             teardown();
+            PlayToEnd::decodeAsUsual();
             Q_EMIT ended(reason);
         },
         Qt::QueuedConnection);
@@ -477,6 +478,8 @@ void MediaPipeline::startClock()
         return;
     m_starting = false;
     m_prerolling = false;
+    // Its decoders are chosen: the next pipeline chooses its own.
+    PlayToEnd::decodeAsUsual();
     if (m_resumeAt > 0) {
         m_player->setPosition(m_resumeAt);
         m_resumeAt = 0;
@@ -603,6 +606,7 @@ void MediaPipeline::stop()
     if (m_watch)
         m_watch->stop();
     teardown();
+    PlayToEnd::decodeAsUsual();
 }
 
 void MediaPipeline::setGain(double gain)
