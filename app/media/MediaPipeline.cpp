@@ -19,6 +19,7 @@
 #include <QUrl>
 #include <QVideoFrame>
 #include <QVideoSink>
+#include <chrono>
 #include <cstdio>
 
 namespace {
@@ -186,17 +187,21 @@ void MediaPipeline::teardown()
     m_sink = nullptr;
 }
 
-void MediaPipeline::ensureBackend()
+void MediaPipeline::ensureBackend(bool withSound)
 {
     if (m_player)
         return;
     m_player = new QMediaPlayer(this);
-    m_audio = new QAudioOutput(this);
     m_sink = new QVideoSink(this);
-    // With the sound server away the clip plays without a sound output, by the system clock;
-    // it gets one again when the server is back (watchProgress()).
-    if (!m_soundAway)
+    // A sound output is made only for a play while the sound server answers: the first one
+    // made connects the backend's own device list to the server, on this thread, and waits
+    // for it. Without one the clip plays by the system clock; it gets one again when the
+    // server answers (watchProgress()).
+    if (withSound) {
+        m_audio = new QAudioOutput(this);
+        m_audio->setVolume(static_cast<float>(m_gain));
         m_player->setAudioOutput(m_audio);
+    }
     m_player->setVideoSink(m_sink);
     connect(m_sink, &QVideoSink::videoFrameChanged, this, &MediaPipeline::onFrame);
     connect(m_player, &QMediaPlayer::errorOccurred, this,
@@ -246,15 +251,17 @@ void MediaPipeline::ensureBackend()
 
 // Opens a pipeline on the file and waits until it has said what the file is (or failed).
 // False when it said nothing within the time.
-bool MediaPipeline::openForLoad(const QString &path, int timeoutMs)
+bool MediaPipeline::openForLoad(const QString &path, int timeoutMs, bool withSound)
 {
     teardown();
-    ensureBackend();
+    ensureBackend(withSound);
     m_lastError.clear();
     m_atEnd = false;
     m_frame->frame = QVideoFrame();
     m_player->setSource(QUrl::fromLocalFile(path));
     auto settled = [this] {
+        if (m_abandoned)
+            return true;
         const auto status = m_player->mediaStatus();
         return status == QMediaPlayer::LoadedMedia || status == QMediaPlayer::BufferedMedia ||
                status == QMediaPlayer::InvalidMedia || status == QMediaPlayer::EndOfMedia ||
@@ -266,18 +273,23 @@ bool MediaPipeline::openForLoad(const QString &path, int timeoutMs)
 MediaPipeline::Opened MediaPipeline::open(const QString &path)
 {
     stop();
-    // A file that gets no answer at all is tried once more on a fresh pipeline: a busy
-    // computer now and then leaves a decoder's output unconnected, and the pipeline waits
-    // for ever. A file the decoders cannot read fails at once, either way.
-    const QString playable = playableCopy(path);
-    bool settled = openForLoad(playable, kLoadTimeoutMs / 2);
-    if (!settled)
-        settled = openForLoad(playable, kLoadTimeoutMs);
     auto closed = [this](Opened result) {
         teardown();
         m_frame->frame = QVideoFrame();
         return result;
     };
+    // A file that gets no answer at all is tried once more on a fresh pipeline: a busy
+    // computer now and then leaves a decoder's output unconnected, and the pipeline waits
+    // for ever. A file the decoders cannot read fails at once, either way.
+    const QString playable = playableCopy(path);
+    // A sound's length is known only once its sound output has its first sound; with the
+    // server silent the file is looked at without one, and its length is not known.
+    const bool withSound = SoundServer::answers().get();
+    bool settled = openForLoad(playable, kLoadTimeoutMs / 2, withSound);
+    if (!settled && !m_abandoned)
+        settled = openForLoad(playable, kLoadTimeoutMs, withSound);
+    if (m_abandoned)
+        return closed({false, {}, QStringLiteral("the clip player is ending")});
     if (!settled)
         return closed({false, {}, QStringLiteral("the file did not open in time")});
     if (m_player->mediaStatus() == QMediaPlayer::InvalidMedia || !m_lastError.isEmpty()) {
@@ -304,10 +316,12 @@ MediaPipeline::Opened MediaPipeline::open(const QString &path)
             m_player->pause();
             waitUntil(
                 [&] {
-                    return m_frame->frame.isValid() || !m_lastError.isEmpty() ||
+                    return m_abandoned || m_frame->frame.isValid() || !m_lastError.isEmpty() ||
                            m_player->mediaStatus() == QMediaPlayer::InvalidMedia;
                 },
                 kLoadTimeoutMs);
+            if (m_abandoned)
+                return closed({false, {}, QStringLiteral("the clip player is ending")});
             m_player->stop();
             m_prerolling = false;
             if (!m_lastError.isEmpty())
@@ -335,6 +349,7 @@ void MediaPipeline::endedByItself()
                 return;
             const QString reason = m_atEnd ? QString() : m_lastError;
             teardown();
+            PlayToEnd::decodeAsUsual();
             Q_EMIT ended(reason);
         },
         Qt::QueuedConnection);
@@ -364,7 +379,8 @@ bool MediaPipeline::goOn()
     ++m_goOns;
     m_goingOn = true;
     const qint64 at = qMax(m_furthest, m_player->position());
-    m_soundAway = SoundServer::state() == SoundServer::State::Away;
+    if (!m_soundAway)
+        m_soundAway = SoundServer::state() == SoundServer::State::Away;
     std::fprintf(stderr, "quorbel-media: the clip goes on from %lld ms%s\n",
                  static_cast<long long>(at), m_soundAway ? " without sound" : "");
     QMetaObject::invokeMethod(
@@ -395,8 +411,7 @@ void MediaPipeline::reopenAt(qint64 positionMs)
 void MediaPipeline::openForPlay()
 {
     teardown();
-    ensureBackend();
-    m_audio->setVolume(static_cast<float>(m_gain));
+    ensureBackend(!m_soundAway);
     m_atEnd = false;
     m_lastError.clear();
     m_player->setSource(QUrl::fromLocalFile(m_path));
@@ -407,7 +422,13 @@ void MediaPipeline::play(const QString &path, double gain)
     stop();
     m_path = playableCopy(path);
     m_gain = gain;
-    m_soundAway = SoundServer::state() == SoundServer::State::Away;
+    // Nothing is playing yet: the answer is waited for here, a second at most. A server that
+    // does not answer in that time is silent: the clip plays by the clock without sound, and
+    // the server is asked again while it plays.
+    m_soundAway = !SoundServer::answers().get();
+    if (m_soundAway)
+        std::fprintf(stderr, "quorbel-media: the sound server does not answer: the clip plays "
+                             "without sound\n");
     m_goingOn = false;
     m_goOns = 0;
     m_furthest = 0;
@@ -457,6 +478,8 @@ void MediaPipeline::startClock()
         return;
     m_starting = false;
     m_prerolling = false;
+    // Its decoders are chosen: the next pipeline chooses its own.
+    PlayToEnd::decodeAsUsual();
     if (m_resumeAt > 0) {
         m_player->setPosition(m_resumeAt);
         m_resumeAt = 0;
@@ -490,8 +513,9 @@ void MediaPipeline::watchProgress()
         // The sound server is back: the clip goes on with its sound, on a new pipeline,
         // unless it is about to end.
         const qint64 length = m_player->duration();
-        if (m_soundAway && (length <= 0 || position + 2000 < length) &&
-            SoundServer::state() == SoundServer::State::There) {
+        bool answers = false;
+        if (m_soundAway && (length <= 0 || position + 2000 < length) && serverAnswered(&answers) &&
+            answers) {
             m_soundAway = false;
             std::fprintf(stderr, "quorbel-media: the sound server is back at %lld ms\n",
                          static_cast<long long>(position));
@@ -504,6 +528,25 @@ void MediaPipeline::watchProgress()
         m_framesSince = false;
         m_stillTicks = 0;
         return;
+    }
+    // Still, with a sound output: its clock runs on what the server has played. A server that
+    // has stopped answering holds the clip (or its start) as long as it hangs: the clip goes
+    // on without sound from where it stands, and gets its sound back once the server answers.
+    if (m_audio && !m_soundAway) {
+        bool answers = true;
+        if (!serverAnswered(&answers))
+            return;
+        if (!answers) {
+            m_soundAway = true;
+            m_stillTicks = 0;
+            m_watchPosition = -1;
+            std::fprintf(stderr,
+                         "quorbel-media: the sound server does not answer: the clip goes on "
+                         "from %lld ms without sound\n",
+                         static_cast<long long>(qMax(m_furthest, position)));
+            reopenAt(qMax(m_furthest, position));
+            return;
+        }
     }
     if (++m_stillTicks * kWatchMs < kStuckMs)
         return;
@@ -518,6 +561,18 @@ void MediaPipeline::watchProgress()
     }
     m_lastError = QStringLiteral("the clip stopped and did not go on");
     endedByItself();
+}
+
+// Whether the sound server has answered the question last asked of it, without waiting; a
+// new one is asked when none is out. The answer goes to `answers`.
+bool MediaPipeline::serverAnswered(bool *answers)
+{
+    if (!m_asking.valid())
+        m_asking = SoundServer::answers();
+    if (m_asking.wait_for(std::chrono::seconds(0)) == std::future_status::timeout)
+        return false;
+    *answers = m_asking.get();
+    return true;
 }
 
 void MediaPipeline::pause()
@@ -551,6 +606,7 @@ void MediaPipeline::stop()
     if (m_watch)
         m_watch->stop();
     teardown();
+    PlayToEnd::decodeAsUsual();
 }
 
 void MediaPipeline::setGain(double gain)

@@ -7,9 +7,10 @@
 
 #include <QImage>
 #include <QObject>
-#include <QVideoFrame>
 #include <QSize>
 #include <QString>
+#include <QVideoFrame>
+#include <future>
 
 class QAudioOutput;
 class QMediaPlayer;
@@ -44,6 +45,10 @@ public:
     void resume();
     // Stops and closes the pipeline. Emits nothing.
     void stop();
+    // The program ends: a wait of open() on the stack returns at once, and open() answers
+    // that the file was not opened. The pipeline itself is stopped by stop(), once no wait
+    // on it is on the stack.
+    void abandon() { m_abandoned = true; }
     void setGain(double gain);
 
     MediaPipeline();
@@ -62,9 +67,9 @@ Q_SIGNALS:
     void ended(const QString &reason);
 
 private:
-    void ensureBackend();
+    void ensureBackend(bool withSound);
     void teardown();
-    bool openForLoad(const QString &path, int timeoutMs);
+    bool openForLoad(const QString &path, int timeoutMs, bool withSound);
     void openForPlay();
     void startWhenReady();
     bool readyToPlay() const;
@@ -74,6 +79,7 @@ private:
     void reopenAt(qint64 positionMs);
     void watchProgress();
     void onFrame(const QVideoFrame &frame);
+    bool serverAnswered(bool *answers);
 
     QMediaPlayer *m_player = nullptr;
     QAudioOutput *m_audio = nullptr;
@@ -103,5 +109,9 @@ private:
     qint64 m_furthest = 0;   // the furthest position of this play
     qint64 m_resumeAt = 0;   // where the next pipeline starts (0: the start)
     bool m_resumed = false;  // this pipeline went on from a position and has not moved yet
-    bool m_soundAway = false;
+    bool m_soundAway = false;   // playing without a sound output: the server is away or silent
+    std::future<bool> m_asking; // whether the sound server answers, while it is asked
+    // The program is ending while a wait of open() is on the stack: the wait returns, and
+    // nothing is ended or deleted until it has.
+    bool m_abandoned = false;
 };

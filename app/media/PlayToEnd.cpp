@@ -67,6 +67,7 @@ struct Calls
     void (*unref)(void *) = nullptr;
     void *(*findFactory)(const char *) = nullptr;
     void (*setRank)(void *, unsigned) = nullptr;
+    unsigned (*rank)(void *) = nullptr;
     void (*unrefObject)(void *) = nullptr;
 };
 
@@ -216,21 +217,44 @@ bool PlayToEnd::install()
         !find(gst, "gst_mini_object_unref", c.unref) ||
         !find(gst, "gst_element_factory_find", c.findFactory) ||
         !find(gst, "gst_plugin_feature_set_rank", c.setRank) ||
+        !find(gst, "gst_plugin_feature_get_rank", c.rank) ||
         !find(gst, "gst_object_unref", c.unrefObject))
         return false;
     g_calls = c;
     return GstRuntime::hookSignal(libraries, "gst_element_get_type", "pad-added", padAdded);
 }
 
-void PlayToEnd::decodeFromAnyPicture()
+namespace {
+
+// The rank ffmpeg's MPEG video decoder had before decodeFromAnyPicture() (-1: not changed).
+int g_usualRank = -1;
+
+void setDecoderRank(unsigned rank, bool keepUsual)
 {
     if (!g_calls.findFactory)
         return;
-    // Just above the rank configureBackend() gives the small MPEG video decoder.
-    constexpr unsigned kAboveSmallDecoder = 258;
     void *factory = g_calls.findFactory("avdec_mpeg2video");
     if (!factory)
         return;
-    g_calls.setRank(factory, kAboveSmallDecoder);
+    if (keepUsual && g_usualRank < 0)
+        g_usualRank = int(g_calls.rank(factory));
+    g_calls.setRank(factory, rank);
     g_calls.unrefObject(factory);
+}
+
+} // namespace
+
+void PlayToEnd::decodeFromAnyPicture()
+{
+    // Just above the rank configureBackend() gives the small MPEG video decoder.
+    constexpr unsigned kAboveSmallDecoder = 258;
+    setDecoderRank(kAboveSmallDecoder, true);
+}
+
+void PlayToEnd::decodeAsUsual()
+{
+    if (g_usualRank < 0)
+        return;
+    setDecoderRank(unsigned(g_usualRank), false);
+    g_usualRank = -1;
 }

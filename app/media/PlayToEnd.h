@@ -19,11 +19,15 @@ namespace PlayToEnd {
 // clip is opened. False when GStreamer cannot be reached.
 bool install();
 
-// From now on, MPEG video is decoded by ffmpeg's decoder rather than the small one: a clip
-// that goes on from a position starts there, and many MPEG files (GStreamer's own encoder
-// writes them so) hold their sequence header only at their start, which the small decoder
-// needs and ffmpeg's takes from the reader. Called before a pipeline that goes on from a
-// position is built.
+// Until decodeAsUsual(), MPEG video is decoded by ffmpeg's decoder rather than the small one:
+// a clip that goes on from a position starts there, and many MPEG files (GStreamer's own
+// encoder writes them so) hold their sequence header only at their start, which the small
+// decoder needs and ffmpeg's takes from the reader. Called before a pipeline that goes on from
+// a position is built.
 void decodeFromAnyPicture();
+// The decoders are chosen as before decodeFromAnyPicture(): called once that pipeline has
+// chosen its decoders (it is ready to play) or is closed, so that the next clip played from
+// its start gets the small decoder again.
+void decodeAsUsual();
 
 } // namespace PlayToEnd

@@ -2,8 +2,11 @@
 
 #include <QByteArray>
 #include <QByteArrayList>
+#include <QDeadlineTimer>
 #include <cerrno>
 #include <cstring>
+#include <pulse/context.h>
+#include <pulse/mainloop.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -38,7 +41,46 @@ QByteArray socketPath(bool *elsewhere)
     return {};
 }
 
+// A connection made on a small loop of its own, run until the server has answered (the
+// connection is ready, or refused) or the time is up.
+bool answeredWithin(int waitMs)
+{
+    pa_mainloop *loop = pa_mainloop_new();
+    if (!loop)
+        return false;
+    pa_context *context = pa_context_new(pa_mainloop_get_api(loop), "Quorbel clips");
+    bool answered = false;
+    if (context && pa_context_connect(context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) >= 0) {
+        const QDeadlineTimer deadline(waitMs);
+        for (;;) {
+            const pa_context_state_t state = pa_context_get_state(context);
+            if (state == PA_CONTEXT_READY) {
+                answered = true;
+                break;
+            }
+            if (!PA_CONTEXT_IS_GOOD(state) || deadline.hasExpired())
+                break;
+            const qint64 left = qMax<qint64>(1, deadline.remainingTime());
+            if (pa_mainloop_prepare(loop, int(qMin<qint64>(left * 1000, 100000))) < 0 ||
+                pa_mainloop_poll(loop) < 0 || pa_mainloop_dispatch(loop) < 0)
+                break;
+        }
+        pa_context_disconnect(context);
+    }
+    if (context)
+        pa_context_unref(context);
+    pa_mainloop_free(loop);
+    return answered;
+}
+
 } // namespace
+
+std::future<bool> SoundServer::answers()
+{
+    if (state() == State::Away)
+        return std::async(std::launch::deferred, [] { return false; });
+    return std::async(std::launch::async, [] { return answeredWithin(kAnswerMs); });
+}
 
 SoundServer::State SoundServer::state()
 {

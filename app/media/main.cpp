@@ -7,6 +7,7 @@
 #include "MediaPipeline.h"
 #include "PlayToEnd.h"
 #include "SoundClock.h"
+#include "SoundOutput.h"
 #include "VideoQueues.h"
 #include "platform/HelperLines.h"
 #include "platform/media/MediaProtocol.h"
@@ -161,10 +162,16 @@ private:
         if (n < 0 && (errno == EINTR || errno == EAGAIN))
             return;
         if (n <= 0) {
-            // The game is done with us, or has gone.
+            // The game is done with us, or has gone. A request being carried out may be
+            // waiting on the pipeline (an open runs events, and with them this reader): it is
+            // told to give up, and the pipeline is stopped once it has returned.
             m_input.setEnabled(false);
-            m_pipeline.stop();
-            QCoreApplication::quit();
+            m_ending = true;
+            if (m_busy) {
+                m_pipeline.abandon();
+                return;
+            }
+            finish();
             return;
         }
         m_buffer.append(chunk, n);
@@ -174,12 +181,20 @@ private:
             return;
         m_busy = true;
         qsizetype end;
-        while ((end = m_buffer.indexOf('\n')) >= 0) {
+        while (!m_ending && (end = m_buffer.indexOf('\n')) >= 0) {
             const QByteArray line = m_buffer.left(end);
             m_buffer.remove(0, end + 1);
             handle(line);
         }
         m_busy = false;
+        if (m_ending)
+            finish();
+    }
+
+    void finish()
+    {
+        m_pipeline.stop();
+        QCoreApplication::quit();
     }
 
     void handle(const QByteArray &line)
@@ -222,6 +237,7 @@ private:
     QByteArray m_buffer;
     QByteArray m_serial = "0";
     bool m_busy = false;
+    bool m_ending = false; // the input has ended
 };
 
 } // namespace
@@ -239,6 +255,8 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "quorbel-media: clips may stop at their estimated length\n");
     if (!VideoQueues::install())
         std::fprintf(stderr, "quorbel-media: clips keep a second of pictures decoded ahead\n");
+    if (!SoundOutput::install())
+        std::fprintf(stderr, "quorbel-media: clips' sound is held as the backend holds it\n");
     // Pictures are turned into plain RGB here, by the processor: the program shows no window
     // and needs no display, nor the OpenGL an X display would bring up.
     qputenv("QT_QPA_PLATFORM", "offscreen");

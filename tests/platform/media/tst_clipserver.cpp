@@ -1,10 +1,15 @@
-// Clips while the sound server goes away and comes back, under a real sound server of the
-// test's own (scripts/sound-server, which records what its device plays and lets the test take
-// the server away and bring it back on the same socket): a clip goes on to its end, silent
-// while the server is away and heard again once it is back, and one started while the server
-// is away ends all the same. The clip is the fireworks (about eleven seconds).
+// Clips while the sound server goes away and comes back, or hangs, under a real sound server
+// of the test's own (scripts/sound-server, which records what its device plays and lets the
+// test take the server away and bring it back on the same socket): a clip goes on to its end,
+// silent while the server is away and heard again once it is back, and one started while the
+// server is away ends all the same. A clip opened and started while the server hangs (stopped
+// by a signal: it takes connections and answers nothing) opens and shows its pictures, and is
+// heard once the server goes on. The clip program ends cleanly when its input ends during an
+// open. The clip is the fireworks (about eleven seconds).
 
 #include "platform/media/MediaPlayer.h"
+#include "platform/media/MediaProtocol.h"
+#include "platform/media/RealMediaPlayer.h"
 #include "platform/ui/RuntimeError.h"
 #include "support/SoundListener.h"
 
@@ -17,14 +22,16 @@
 #include <QTest>
 #include <QWidget>
 #include <cmath>
+#include <csignal>
+#include <optional>
 
 namespace {
 
 constexpr int kRate = 16000; // the recording's: 16-bit samples, one channel
 constexpr qint64 kFireworksMs = 10900;
-// What a clip may take past its length: its start, and a new pipeline when the server goes
-// and when it comes back, on a busy computer.
-constexpr qint64 kBoundMs = 20000;
+// A clip that stalls is ended by the player's watch once it has shown nothing for
+// kSilentMs: a clip that ends within that time of the server's return ended by itself.
+constexpr qint64 kEndAfterReturnMs = RealMediaPlayer::kSilentMs - 1000;
 
 // What the sound server's device has played, as recorded by scripts/sound-server.
 class Recording
@@ -57,6 +64,45 @@ bool serverControl(const char *what)
 {
     return QProcess::execute(QStringLiteral("bash"), {qEnvironmentVariable("SOUND_SERVER"),
                                                       QString::fromLatin1(what)}) == 0;
+}
+
+// Holds the test's sound server stopped (SIGSTOP) while it lives, as a desktop's sound
+// service that hangs: its socket still takes connections, and nothing is answered.
+class FrozenServer
+{
+public:
+    FrozenServer()
+    {
+        QFile pidFile(qEnvironmentVariable("SOUND_SERVER_DIR") + QStringLiteral("/server.pid"));
+        if (pidFile.open(QIODevice::ReadOnly))
+            m_pid = pidFile.readAll().trimmed().toInt();
+        if (m_pid <= 0 || ::kill(m_pid, SIGSTOP) != 0)
+            m_pid = 0;
+    }
+    ~FrozenServer() { thaw(); }
+    FrozenServer(const FrozenServer &) = delete;
+    FrozenServer &operator=(const FrozenServer &) = delete;
+    bool frozen() const { return m_pid > 0; }
+    void thaw()
+    {
+        if (m_pid > 0)
+            ::kill(m_pid, SIGCONT);
+        m_pid = 0;
+    }
+
+private:
+    pid_t m_pid = 0;
+};
+
+// How bright the brightest of the picture's pixels is (0 to 255): a dark surface shows none
+// of a clip's pictures.
+int brightest(const QImage &shot)
+{
+    int most = 0;
+    for (int y = 0; y < shot.height(); y += 4)
+        for (int x = 0; x < shot.width(); x += 4)
+            most = qMax(most, qGray(shot.pixel(x, y)));
+    return most;
 }
 
 } // namespace
@@ -103,8 +149,15 @@ private Q_SLOTS:
         QVERIFY(serverControl("--stop"));
         runFor(1000);
         QVERIFY(serverControl("--start"));
+        QElapsedTimer sinceReturn;
+        sinceReturn.start();
         const qint64 back = Recording().end();
-        QVERIFY2(finished.wait(int(kFireworksMs + kBoundMs)), "the fireworks did not end");
+        QVERIFY2(finished.wait(int(RealMediaPlayer::kSilentMs + 10000)),
+                 "the fireworks did not end");
+        QVERIFY2(sinceReturn.elapsed() < kEndAfterReturnMs,
+                 qPrintable(QStringLiteral("the fireworks ended %1 s after the server came "
+                                           "back: ended by the silence watch")
+                                .arg(sinceReturn.elapsed() / 1000.0)));
         QVERIFY2(playing.elapsed() >= kFireworksMs - 1500,
                  qPrintable(QStringLiteral("the fireworks ended after %1 s, before their end")
                                 .arg(playing.elapsed() / 1000.0)));
@@ -129,9 +182,15 @@ private Q_SLOTS:
         player->Play();
         QVERIFY(!finished.wait(3000));
         QVERIFY(serverControl("--start"));
+        QElapsedTimer sinceReturn;
+        sinceReturn.start();
         const qint64 back = Recording().end();
-        QVERIFY2(finished.wait(int(kFireworksMs + kBoundMs)),
+        QVERIFY2(finished.wait(int(RealMediaPlayer::kSilentMs + 10000)),
                  "the clip started without the server did not end");
+        QVERIFY2(sinceReturn.elapsed() < kEndAfterReturnMs,
+                 qPrintable(QStringLiteral("the clip ended %1 s after the server came back: "
+                                           "ended by the silence watch")
+                                .arg(sinceReturn.elapsed() / 1000.0)));
         QVERIFY2(playing.elapsed() >= kFireworksMs - 1500,
                  qPrintable(QStringLiteral("the clip ended after %1 s, before its end")
                                 .arg(playing.elapsed() / 1000.0)));
@@ -140,6 +199,91 @@ private Q_SLOTS:
             loudest > 300,
             qPrintable(
                 QStringLiteral("no sound after the server came back (loudest %1)").arg(loudest)));
+    }
+
+    // The fireworks opened and started while the server hangs, which goes on four seconds
+    // into the play: the file opens (the server's silence is not the file's fault), the
+    // pictures show at once, the sound is heard once the server goes on, and the clip ends by
+    // itself.
+    void aClipOpenedWhileTheServerHangsShowsItsPicturesAtOnce()
+    {
+        FrozenServer frozen;
+        QVERIFY2(frozen.frozen(), "the test's sound server could not be stopped");
+        QElapsedTimer opening;
+        opening.start();
+        open();
+        QVERIFY2(opening.elapsed() < MediaPlayer::kLoadTimeoutMs,
+                 qPrintable(
+                     QStringLiteral("the clip took %1 s to open").arg(opening.elapsed() / 1000.0)));
+        QSignalSpy finished(player, &MediaPlayer::finished);
+        QElapsedTimer playing;
+        playing.start();
+        player->Play();
+        // The fireworks' first rocket rises from the dark within a second of the start.
+        QTRY_VERIFY2_WITH_TIMEOUT(brightest(player->grab().toImage()) > 60,
+                                  "no picture while the server hangs", 10000);
+        qInfo("the first bright picture %.1f s after Play", playing.elapsed() / 1000.0);
+        QVERIFY(finished.isEmpty());
+        while (playing.elapsed() < 4000)
+            QTest::qWait(100);
+        frozen.thaw();
+        QElapsedTimer sinceReturn;
+        sinceReturn.start();
+        const qint64 back = Recording().end();
+        QVERIFY2(finished.wait(int(RealMediaPlayer::kSilentMs + 10000)), "the clip did not end");
+        QVERIFY2(sinceReturn.elapsed() < kEndAfterReturnMs,
+                 qPrintable(QStringLiteral("the clip ended %1 s after the server went on: "
+                                           "ended by the silence watch")
+                                .arg(sinceReturn.elapsed() / 1000.0)));
+        QVERIFY2(playing.elapsed() >= kFireworksMs - 1500,
+                 qPrintable(QStringLiteral("the clip ended after %1 s, before its end")
+                                .arg(playing.elapsed() / 1000.0)));
+        const double loudest = Recording().loudestSince(back);
+        QVERIFY2(loudest > 300, qPrintable(QStringLiteral("no sound after the server went on "
+                                                          "(loudest %1)")
+                                               .arg(loudest)));
+    }
+
+    // The game lets the clip program go (its input ends) while it opens a file, the server
+    // answering or hanging: the program ends by itself, cleanly.
+    void theClipProgramEndsCleanlyWhenLetGoDuringAnOpen_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("hanging");
+        const QString formats = asset(QStringLiteral("../tests/platform/media/formats"));
+        for (const bool hanging : {false, true}) {
+            const char *server = hanging ? "hanging server" : "server answering";
+            QTest::addRow("fireworks, %s", server)
+                << asset(QStringLiteral("fireworks.mpg")) << hanging;
+            QTest::addRow("sound, %s", server) << formats + QStringLiteral("/sound.wav") << hanging;
+            QTest::addRow("ASF clip, %s", server)
+                << formats + QStringLiteral("/clip.wmv") << hanging;
+        }
+    }
+    void theClipProgramEndsCleanlyWhenLetGoDuringAnOpen()
+    {
+        QFETCH(QString, file);
+        QFETCH(bool, hanging);
+        QVERIFY(QFileInfo(file).isFile());
+        std::optional<FrozenServer> frozen;
+        if (hanging) {
+            frozen.emplace();
+            QVERIFY2(frozen->frozen(), "the test's sound server could not be stopped");
+        }
+        for (int round = 0; round < 3; ++round) {
+            QProcess program;
+            program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            program.start(QDir(qEnvironmentVariable("QUORBEL_PROGRAM_DIR"))
+                              .filePath(MediaProtocol::programName()),
+                          {});
+            QVERIFY2(program.waitForStarted(10000), "the clip program did not start");
+            // The end of its input comes with the request: it is seen while the open waits.
+            program.write("open 1 " + MediaProtocol::encodePath(file) + '\n');
+            program.closeWriteChannel();
+            QVERIFY2(program.waitForFinished(60000), "the clip program did not end");
+            QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+            QCOMPARE(program.exitCode(), 0);
+        }
     }
 };
 
