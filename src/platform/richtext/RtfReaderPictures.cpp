@@ -108,6 +108,9 @@ bool Reader::pictureWord(const QByteArray &word, bool hasParam, int param)
             m_shape.right = v;
         } else if (word == "shpbottom") {
             m_shape.bottom = v;
+        } else if (word == "pict" && m_shapeProperty == QLatin1String("fillBlip") &&
+                   m_shapePicture && !m_shapePicture->data.isEmpty()) {
+            m_state.dest = Destination::Skip; // the picture again, read already
         } else if (word == "pict" && (m_shapeProperty == QLatin1String("pib") ||
                                       m_shapeProperty == QLatin1String("fillBlip"))) {
             m_state.dest = Destination::Picture;
