@@ -216,6 +216,19 @@ bool pngChunksFit(const QByteArray &png)
     return true;
 }
 
+// What a PNG or JPEG picture is, by its first bytes where they say: LibreOffice writes a
+// shape's fill (fillBlip) as the picture's own bytes, a JPEG among them, each named a PNG.
+PictureType pictureKindOf(const Picture &p)
+{
+    if (p.type != PictureType::Png && p.type != PictureType::Jpeg)
+        return p.type;
+    if (p.data.startsWith("\x89PNG\r\n\x1a\n"))
+        return PictureType::Png;
+    if (p.data.startsWith("\xff\xd8\xff"))
+        return PictureType::Jpeg;
+    return p.type;
+}
+
 // The most a picture's pixels may take while it is decoded, before it is made the size it is
 // shown at.
 constexpr qint64 kMaxDecodingBytes = 256LL * 1024 * 1024;
@@ -280,7 +293,7 @@ QImage Reader::decode(const Picture &p, QSizeF &shown)
     } else {
         QByteArray bytes;
         QByteArray format;
-        switch (p.type) {
+        switch (pictureKindOf(p)) {
         case PictureType::Png:
             bytes = p.data;
             format = "png";
@@ -309,7 +322,7 @@ QImage Reader::decode(const Picture &p, QSizeF &shown)
         shown = shownSizeOf(p, QSizeF(size));
         if (size.width() > maxSide || size.height() > maxSide)
             return {};
-        if (p.type == PictureType::Png && !pngChunksFit(bytes))
+        if (format == "png" && !pngChunksFit(bytes))
             return {};
         const QSize target = decodedSizeOf(size, shown);
         if (qint64(target.width()) * target.height() * 4 > m_pictureBudget) {
@@ -320,7 +333,7 @@ QImage Reader::decode(const Picture &p, QSizeF &shown)
         // does Qt's PNG reader for 8 bits a channel. A PNG of 16 bits a channel it decodes whole
         // at 8 bytes a pixel: such a picture is made 8-bit and small row by row instead.
         int bits = 0;
-        if (p.type == PictureType::Png && PngDecoder::header(bytes, nullptr, &bits) && bits == 16) {
+        if (format == "png" && PngDecoder::header(bytes, nullptr, &bits) && bits == 16) {
             image = PngDecoder::decode(bytes, target, kMaxDecodingBytes);
         } else {
             if (target != size)

@@ -388,6 +388,13 @@ void TestRtfReader::pictures_data()
                       "}}}}}{\\shp{\\*\\shpinst\\shpleft2880\\shptop0\\shpright4319\\shpbottom1439"
                       "{\\sp{\\sn shapeType}{\\sv 1}}{\\sp{\\sn fillColor}{\\sv 13606770}}}}}}x}")
         << "<picture 144x96>x";
+    QTest::newRow("in a SHAPE field, its fill a JPEG named a PNG")
+        << QByteArray("{\\rtf1{\\field{\\*\\fldinst SHAPE }{\\fldrslt{\\shp{\\*\\shpinst" +
+                      shapeEdges +
+                      "{\\sp{\\sn pib}{\\sv {\\pict\\pngblip\\picw0\\pich0}}}{\\sp{\\sn "
+                      "fillBlip}{\\sv {\\pict\\pngblip " +
+                      pictureHex("JPEG", QSize(30, 20), Qt::blue) + "}}}}}}}}")
+        << "<picture 144x96>";
     QTest::newRow("a bare shape with no size: the shape's; a picture after it its own")
         << QByteArray("{\\rtf1{\\shp{\\*\\shpinst\\shpleft1500\\shptop0\\shpright3000"
                       "\\shpbottom750{\\sp{\\sn pib}{\\sv {\\pict\\pngblip " +
