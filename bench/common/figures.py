@@ -185,6 +185,38 @@ rows = [
 ]
 
 
+def picture_counter(case, name):
+    """A counter of one case of bench/richtext's BM_PngShownAtOneInch: 0 the 8-bit PNG, 1 its
+    16-bit twin."""
+    try:
+        with open(os.path.join(results, "bench_richtext.json")) as f:
+            data = json.load(f)
+    except (OSError, ValueError):
+        return None
+    for b in data.get("benchmarks", []):
+        if b.get("name", "").split("/")[:2] == ["BM_PngShownAtOneInch", str(case)] and name in b:
+            v = float(b[name])
+            return v if v >= 0 else None
+    return None
+
+
+# A document's picture: a 3000 x 3000 PNG shown at 1 inch, read into a document. The 16-bit
+# one is made 8-bit and small as it is read, so it costs about what its 8-bit twin does.
+PNG = "bench/richtext BM_PngShownAtOneInch, median of 5"
+rows += [
+    ("document picture, 3000 x 3000 PNG at 1 inch, 8 bits a channel: CPU", MS, "", None,
+     [(PNG, picture_counter(0, "cpu_ms"))], None),
+    ("... its twin of 16 bits a channel: CPU", MS, "about the 8-bit one's", None,
+     [(PNG, picture_counter(1, "cpu_ms"))], None),
+    ("... 8 bits a channel: the resident memory's peak rise", MB, "", None,
+     [in_mb("bench/richtext BM_PngShownAtOneInch", picture_counter(0, "rss_peak_growth_mb"))],
+     None),
+    ("... 16 bits a channel: the resident memory's peak rise", MB, "about the 8-bit one's", None,
+     [in_mb("bench/richtext BM_PngShownAtOneInch", picture_counter(1, "rss_peak_growth_mb"))],
+     None),
+]
+
+
 def document_counter(case, name):
     """A counter of one document of bench/lessonmedia's BM_ShowDocument (its case number)."""
     try:

@@ -140,6 +140,8 @@ void Reader::readAll()
         else
             break;
     }
+    if (m_overflow == 0 && !m_stopped)
+        showShapePicture();
     flush();
     if (m_state.dest == Destination::FontTable)
         commitFont();
@@ -220,8 +222,11 @@ void Reader::closeGroup()
             m_pns.append(m_pnBuilding);
         m_state.pn = int(m_pns.size()) - 1;
         break;
+    case GroupKind::ShapeInstructions:
+        showShapePicture();
+        break;
     case GroupKind::Shape:
-        m_shapeHadPicture = false;
+        finishShape();
         break;
     }
 }
@@ -324,11 +329,13 @@ void Reader::controlWord(const QByteArray &word, bool hasParam, int param)
             return; // the picture in it is shown; the \nonshppict copy after it is not
         if (word == "shp") {
             m_state.kind = GroupKind::Shape;
-            m_shapeHadPicture = false;
+            startShape();
             return;
         }
         if (word == "shpinst") {
             m_state.dest = Destination::ShapeInstructions;
+            if (m_state.kind == GroupKind::None)
+                m_state.kind = GroupKind::ShapeInstructions;
             m_shapeProperty.clear();
             return;
         }

@@ -1,6 +1,7 @@
 // The rich text reader's pictures: their words and data, decoded within the picture budget,
 // or shown as empty frames.
 
+#include "PngDecoder.h"
 #include "RtfReaderPrivate.h"
 
 #include <QBuffer>
@@ -92,19 +93,36 @@ bool Reader::pictureWord(const QByteArray &word, bool hasParam, int param)
             p.bytesPerLine = v;
         return true;
     }
-    case Destination::ShapeInstructions:
-        // Of a shape's properties only its picture ({\sp{\sn pib}{\sv{\pict ...}}}) is read.
+    case Destination::ShapeInstructions: {
+        // Of a shape's properties only its edges, its picture ({\sp{\sn pib}{\sv{\pict ...}}})
+        // and the picture it is filled with (fillBlip) are read.
+        const qint64 v = std::clamp(param, -(1 << 26), 1 << 26);
         if (word == "sn") {
             m_state.dest = Destination::ShapePropertyName;
             m_shapeProperty.clear();
-        } else if (word == "pict" && m_shapeProperty == QLatin1String("pib")) {
+        } else if (word == "shpleft") {
+            m_shape.left = v;
+        } else if (word == "shptop") {
+            m_shape.top = v;
+        } else if (word == "shpright") {
+            m_shape.right = v;
+        } else if (word == "shpbottom") {
+            m_shape.bottom = v;
+        } else if (word == "pict" && m_shapeProperty == QLatin1String("fillBlip") &&
+                   m_shapePicture && !m_shapePicture->data.isEmpty()) {
+            m_state.dest = Destination::Skip; // the picture again, read already
+        } else if (word == "pict" && (m_shapeProperty == QLatin1String("pib") ||
+                                      m_shapeProperty == QLatin1String("fillBlip"))) {
             m_state.dest = Destination::Picture;
             m_state.kind = GroupKind::Picture;
             m_picture = Picture();
+            m_pictureRole =
+                m_shapeProperty == QLatin1String("pib") ? ShapeRole::Picture : ShapeRole::Fill;
         } else if (word == "pict" || word == "shptxt") {
             m_state.dest = Destination::Skip;
         }
         return true;
+    }
     case Destination::ShapePropertyName:
         return true;
     default:
@@ -127,11 +145,16 @@ void Reader::pictureData(char c)
 
 namespace {
 
-// The size a picture is shown at, in pixels: the one the document gives, else the picture's
-// own (natural, when known; a metafile's is in hundredths of a millimetre), scaled as the
-// document says.
+// The size a picture is shown at, in pixels: the one the document gives (its goal size, else
+// the size of the shape that holds it), else the picture's own (natural, when known; a
+// metafile's is in hundredths of a millimetre), scaled as the document says.
 QSizeF shownSizeOf(const Picture &p, QSizeF natural)
 {
+    // A picture in a shape with no size of its own fills the shape, as a word processor that
+    // writes the size only on the shape (LibreOffice's drawing objects) draws it.
+    if (p.goalWidth <= 0 && p.goalHeight <= 0 && p.shapeWidth > 0 && p.shapeHeight > 0)
+        return {std::clamp(pixelsOfTwips(p.shapeWidth), 1.0, 4000.0),
+                std::clamp(pixelsOfTwips(p.shapeHeight), 1.0, 4000.0)};
     double w = p.goalWidth > 0 ? pixelsOfTwips(p.goalWidth) : 0;
     double h = p.goalHeight > 0 ? pixelsOfTwips(p.goalHeight) : 0;
     if (w <= 0 || h <= 0) {
@@ -191,6 +214,19 @@ bool pngChunksFit(const QByteArray &png)
         at += 12 + qsizetype(length);
     }
     return true;
+}
+
+// What a PNG or JPEG picture is, by its first bytes where they say: LibreOffice writes a
+// shape's fill (fillBlip) as the picture's own bytes, a JPEG among them, each named a PNG.
+PictureType pictureKindOf(const Picture &p)
+{
+    if (p.type != PictureType::Png && p.type != PictureType::Jpeg)
+        return p.type;
+    if (p.data.startsWith("\x89PNG\r\n\x1a\n"))
+        return PictureType::Png;
+    if (p.data.startsWith("\xff\xd8\xff"))
+        return PictureType::Jpeg;
+    return p.type;
 }
 
 // The most a picture's pixels may take while it is decoded, before it is made the size it is
@@ -257,7 +293,7 @@ QImage Reader::decode(const Picture &p, QSizeF &shown)
     } else {
         QByteArray bytes;
         QByteArray format;
-        switch (p.type) {
+        switch (pictureKindOf(p)) {
         case PictureType::Png:
             bytes = p.data;
             format = "png";
@@ -286,17 +322,24 @@ QImage Reader::decode(const Picture &p, QSizeF &shown)
         shown = shownSizeOf(p, QSizeF(size));
         if (size.width() > maxSide || size.height() > maxSide)
             return {};
-        if (p.type == PictureType::Png && !pngChunksFit(bytes))
+        if (format == "png" && !pngChunksFit(bytes))
             return {};
         const QSize target = decodedSizeOf(size, shown);
         if (qint64(target.width()) * target.height() * 4 > m_pictureBudget) {
             m_outcome.pictureLimitReached = true;
             return {};
         }
-        // A photograph is decoded at the size it is shown: JPEG scales while it decodes.
-        if (target != size)
-            reader.setScaledSize(target);
-        image = reader.read();
+        // A photograph is decoded at the size it is shown: JPEG scales while it decodes, and so
+        // does Qt's PNG reader for 8 bits a channel. A PNG of 16 bits a channel it decodes whole
+        // at 8 bytes a pixel: such a picture is made 8-bit and small row by row instead.
+        int bits = 0;
+        if (format == "png" && PngDecoder::header(bytes, nullptr, &bits) && bits == 16) {
+            image = PngDecoder::decode(bytes, target, kMaxDecodingBytes);
+        } else {
+            if (target != size)
+                reader.setScaledSize(target);
+            image = reader.read();
+        }
         if (image.isNull() || image.size() != target)
             return {};
     }
@@ -333,17 +376,64 @@ QImage Reader::frame(QSize size)
 void Reader::finishPicture()
 {
     const bool inShape = m_state.dest == Destination::ShapeInstructions;
+    const ShapeRole role = m_pictureRole;
+    m_pictureRole = ShapeRole::None;
     Picture p = std::move(m_picture);
     m_picture = Picture();
     if (m_state.hidden)
         return;
+    if (inShape) {
+        // Shown when the shape's instructions end, once it is known which of the two holds
+        // the picture.
+        (role == ShapeRole::Fill ? m_shapeFill : m_shapePicture) = std::move(p);
+        return;
+    }
+    showPicture(std::move(p));
+}
+
+void Reader::showPicture(Picture p)
+{
+    if (m_shape.open) {
+        p.shapeWidth = int(std::clamp<qint64>(m_shape.right - m_shape.left, 0, 1 << 26));
+        p.shapeHeight = int(std::clamp<qint64>(m_shape.bottom - m_shape.top, 0, 1 << 26));
+    }
     QSizeF shown;
     const QImage image = decode(p, shown);
     if (shown.isEmpty())
         shown = shownSizeOf(p, QSizeF());
     insertPicture(image, shown, image.isNull());
-    if (inShape)
-        m_shapeHadPicture = true;
+}
+
+void Reader::startShape()
+{
+    m_shape = Shape();
+    m_shape.open = true;
+    m_shapeHadPicture = false;
+    m_shapePicture.reset();
+    m_shapeFill.reset();
+}
+
+void Reader::finishShape()
+{
+    showShapePicture();
+    m_shape = Shape();
+    m_shapeHadPicture = false;
+}
+
+// The shape's picture, shown once: its own (pib) when it holds one, else the picture it is
+// filled with. LibreOffice writes a drawing object's picture as its fill alone, with an empty
+// pib beside it; a fill beside a picture is the same picture again.
+void Reader::showShapePicture()
+{
+    if (!m_shapePicture && !m_shapeFill)
+        return;
+    std::optional<Picture> p = std::move(m_shapePicture);
+    if (!p || (p->data.isEmpty() && m_shapeFill && !m_shapeFill->data.isEmpty()))
+        p = std::move(m_shapeFill);
+    m_shapePicture.reset();
+    m_shapeFill.reset();
+    showPicture(std::move(*p));
+    m_shapeHadPicture = true;
 }
 
 void Reader::insertPicture(const QImage &image, QSizeF size, bool framed)

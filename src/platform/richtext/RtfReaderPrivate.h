@@ -22,6 +22,7 @@
 #include <array>
 #include <bitset>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 
 class QTextDocument;
@@ -36,7 +37,7 @@ enum class Destination {
     FontTable,         // font names
     ColorTable,        // colour entries
     Picture,           // a picture's properties and data
-    ShapeInstructions, // a shape's properties: only its picture is read
+    ShapeInstructions, // a shape's properties: only its edges and its picture are read
     ShapePropertyName, // the name of one of them
     ListTable,         // list definitions
     LevelText,         // a list level's number text
@@ -47,7 +48,17 @@ enum class Destination {
 };
 
 // A group that does something when it closes.
-enum class GroupKind { None, Picture, List, ListLevel, ListOverride, OverrideLevel, Pn, Shape };
+enum class GroupKind {
+    None,
+    Picture,
+    List,
+    ListLevel,
+    ListOverride,
+    OverrideLevel,
+    Pn,
+    Shape,
+    ShapeInstructions
+};
 
 struct GroupState
 {
@@ -161,6 +172,7 @@ struct Picture
     int goalWidth = 0, goalHeight = 0;      // \picwgoal, \pichgoal: twips
     int scaleX = 100, scaleY = 100;         // \picscalex, \picscaley: percent
     int bitsPerPixel = 0, bytesPerLine = 0; // \picbpp, \picwbpl: a plain bitmap's layout
+    int shapeWidth = 0, shapeHeight = 0;    // twips: the shape that holds it, 0 when none
     QByteArray data;
     int nibble = -1; // the first hex digit of a byte not yet complete
 };
@@ -266,6 +278,10 @@ private:
     void pictureData(char c);
     void finishPicture();
     void insertPicture(const QImage &image, QSizeF size, bool framed);
+    void showPicture(Picture p);
+    void startShape();
+    void finishShape();
+    void showShapePicture();
     QImage decode(const Picture &p, QSizeF &shown);
     QImage frame(QSize size);
 
@@ -362,6 +378,17 @@ private:
     QHash<quint64, QString> m_frames; // one frame picture per size
     QString m_shapeProperty;          // the name of the shape property being read
     bool m_shapeHadPicture = false;
+    // The shape being read (\shp): its edges in twips, and its picture (pib) and fill
+    // (fillBlip), of which one is shown when its instructions end.
+    struct Shape
+    {
+        bool open = false;
+        qint64 left = 0, top = 0, right = 0, bottom = 0;
+    };
+    Shape m_shape;
+    enum class ShapeRole { None, Picture, Fill };
+    ShapeRole m_pictureRole = ShapeRole::None; // what m_picture is of the shape
+    std::optional<Picture> m_shapePicture, m_shapeFill;
 
     // Lists.
     QHash<int, QList<ListLevel>> m_lists; // by \listid

@@ -1,6 +1,7 @@
 // The rich text reader: small documents to their text and formats, damaged and hostile ones
 // to what can be read, without hanging or crashing.
 
+#include "platform/richtext/PngDecoder.h"
 #include "platform/richtext/RtfReader.h"
 #include "support/RtfPictures.h"
 
@@ -128,8 +129,10 @@ private Q_SLOTS:
     void picturesWithinTheirBudget();
     void textWithinItsLimit();
     void aReadingGivenUpStops();
+    void cameraPhotographsAreKeptAtTheSizeTheyAreShown_data();
     void cameraPhotographsAreKeptAtTheSizeTheyAreShown();
     void deepColourPicturesWithinTheirBudget();
+    void deepColourPicturesAreDecodedSmall();
     void tables_data();
     void tables();
     void longTablesAreBounded();
@@ -399,6 +402,54 @@ void TestRtfReader::pictures_data()
         << QByteArray("{\\rtf1{\\shp{\\*\\shpinst{\\sp{\\sn shapeType}{\\sv 1}}}"
                       "{\\shprslt result}}}")
         << "result";
+    // A picture whose \pict gives no size takes its shape's (\shpright - \shpleft by
+    // \shpbottom - \shptop, twips), as LibreOffice writes its drawing objects: in a SHAPE
+    // field, the same picture once more as the shape's fill.
+    const QByteArray star = pictureHex("PNG", QSize(48, 32), Qt::red);
+    const QByteArray shapeEdges = "\\shpleft0\\shptop-1442\\shpright2160\\shpbottom-2";
+    QTest::newRow("in a SHAPE field with no size: the shape's, shown once")
+        << QByteArray("{\\rtf1 a{\\field{\\*\\fldinst SHAPE }{\\fldrslt{\\shp{\\*\\shpinst" +
+                      shapeEdges +
+                      "\\shpwr3{\\sp{\\sn shapeType}{\\sv 75}}{\\sp{\\sn pib}{\\sv {\\pict"
+                      "\\pngblip\\picw48\\pich32 " +
+                      star +
+                      "}}}{\\sp{\\sn fillType}{\\sv 3}}{\\sp{\\sn fillBlip}{\\sv {\\pict"
+                      "\\pngblip " +
+                      star + "}}}{\\sp{\\sn wzName}{\\sv Shape1}}}}}}b}")
+        << "a<picture 144x96>b";
+    QTest::newRow("in a SHAPE field, the picture its fill alone, pib empty")
+        << QByteArray("{\\rtf1{\\field{\\*\\fldinst SHAPE }{\\fldrslt{\\shp{\\*\\shpinst" +
+                      shapeEdges +
+                      "{\\sp{\\sn shapeType}{\\sv 75}}{\\sp{\\sn pib}{\\sv {\\pict\\pngblip"
+                      "\\picw0\\pich0}}}{\\sp{\\sn fillType}{\\sv 3}}{\\sp{\\sn fillBlip}{\\sv "
+                      "{\\pict\\pngblip " +
+                      star +
+                      "}}}}}{\\shp{\\*\\shpinst\\shpleft2880\\shptop0\\shpright4319\\shpbottom1439"
+                      "{\\sp{\\sn shapeType}{\\sv 1}}{\\sp{\\sn fillColor}{\\sv 13606770}}}}}}x}")
+        << "<picture 144x96>x";
+    QTest::newRow("in a SHAPE field, its fill a JPEG named a PNG")
+        << QByteArray("{\\rtf1{\\field{\\*\\fldinst SHAPE }{\\fldrslt{\\shp{\\*\\shpinst" +
+                      shapeEdges +
+                      "{\\sp{\\sn pib}{\\sv {\\pict\\pngblip\\picw0\\pich0}}}{\\sp{\\sn "
+                      "fillBlip}{\\sv {\\pict\\pngblip " +
+                      pictureHex("JPEG", QSize(30, 20), Qt::blue) + "}}}}}}}}")
+        << "<picture 144x96>";
+    QTest::newRow("a bare shape with no size: the shape's; a picture after it its own")
+        << QByteArray("{\\rtf1{\\shp{\\*\\shpinst\\shpleft1500\\shptop0\\shpright3000"
+                      "\\shpbottom750{\\sp{\\sn pib}{\\sv {\\pict\\pngblip " +
+                      star + "}}}}}{\\pict\\pngblip " + red + "}}")
+        << "<picture 100x50><picture 4x2>";
+    QTest::newRow("in a shape's result, with no size: the shape's")
+        << QByteArray("{\\rtf1{\\shp{\\*\\shpinst\\shpleft0\\shptop0\\shpright1500\\shpbottom750"
+                      "{\\sp{\\sn shapeType}{\\sv 75}}}{\\shprslt\\par\\pard{\\pict\\pngblip " +
+                      star + "}}}}")
+        << " | <picture 100x50>";
+    QTest::newRow("in a shape with a goal size: the goal's, scaled")
+        << QByteArray("{\\rtf1{\\shp{\\*\\shpinst\\shpbypara\\shptop0\\shpbottom960\\shpleft3739"
+                      "\\shpright5899{\\sp{\\sn pib}{\\sv {\\pict\\picscalex30\\picscaley30\\picw48"
+                      "\\pich32\\picwgoal7200\\pichgoal4800\\pngblip " +
+                      star + "}}}}}}")
+        << "<picture 144x96>";
     QTest::newRow("hidden picture")
         << QByteArray("{\\rtf1 a{\\v{\\pict\\pngblip " + red + "}}b}") << "ab";
     QTest::newRow("cut inside its data: a frame")
@@ -510,16 +561,29 @@ bool near(QColor a, QColor b)
 }
 } // namespace
 
+void TestRtfReader::cameraPhotographsAreKeptAtTheSizeTheyAreShown_data()
+{
+    // How the document gives the size: %1 is the photograph's hex.
+    QTest::addColumn<QByteArray>("form");
+    QTest::newRow("goal size (pandoc, AbiWord)")
+        << QByteArray("{\\pict\\jpegblip\\picw4000\\pich3000\\picwgoal4320\\pichgoal3240 %1}");
+    QTest::newRow("a SHAPE field's shape, the picture in it twice (LibreOffice)")
+        << QByteArray("{\\field{\\*\\fldinst SHAPE }{\\fldrslt{\\shp{\\*\\shpinst\\shpleft0"
+                      "\\shptop-3241\\shpright4320\\shpbottom-1{\\sp{\\sn shapeType}{\\sv 75}}"
+                      "{\\sp{\\sn pib}{\\sv {\\pict\\jpegblip\\picw4000\\pich3000 %1}}}"
+                      "{\\sp{\\sn fillBlip}{\\sv {\\pict\\jpegblip %1}}}}}}}");
+}
+
 void TestRtfReader::cameraPhotographsAreKeptAtTheSizeTheyAreShown()
 {
     // Six 12-megapixel photographs, each shown at 288 x 216 (4320 x 3240 twips): each is kept
     // at that size, so all six fit a budget of little more than what they take on screen.
+    QFETCH(QByteArray, form);
     const QList<QColor> colours = {Qt::red,     Qt::green, Qt::blue,
                                    Qt::magenta, Qt::cyan,  QColor(255, 160, 0)};
     QByteArray rtf = "{\\rtf1 ";
     for (const QColor &colour : colours)
-        rtf += "{\\pict\\jpegblip\\picw4000\\pich3000\\picwgoal4320\\pichgoal3240 " +
-               RtfPictures::hex("JPEG", QSize(4000, 3000), colour) + "}";
+        rtf += QByteArray(form).replace("%1", RtfPictures::hex("JPEG", QSize(4000, 3000), colour));
     rtf += "}";
     const qint64 shownBytes = 288 * 216 * 4;
     RtfReader::Limits limits;
@@ -577,6 +641,50 @@ void TestRtfReader::deepColourPicturesWithinTheirBudget()
     }
     QVERIFY(kept <= limits.maxPictureBytes);
     QCOMPARE(outcome.pictureBytes, kept);
+}
+
+void TestRtfReader::deepColourPicturesAreDecodedSmall()
+{
+    // A 2400 x 1800 picture of 16 bits a channel shown at 1 inch (96 x 72) is made 8-bit and
+    // small as it is read: its decoding holds about what its 8-bit twin's does, never the
+    // picture whole (33 MB at 16 bits, 17 MB at 8).
+    const QSize natural(2400, 1800), shown(96, 72);
+    const QColor colour(40, 160, 90);
+    const auto pngOf = [&](QImage::Format format) {
+        QImage image(natural, format);
+        image.fill(colour);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        return png;
+    };
+    const QByteArray deep = pngOf(QImage::Format_RGBX64), twin = pngOf(QImage::Format_RGB32);
+    int bits = 0;
+    QVERIFY(PngDecoder::header(deep, nullptr, &bits));
+    QCOMPARE(bits, 16);
+
+    // Qt's image readers allowed less than the picture whole: it is read all the same.
+    const int qtLimit = QImageReader::allocationLimit();
+    QImageReader::setAllocationLimit(16);
+    QTextDocument doc;
+    const RtfReader::Outcome outcome = RtfReader::read(
+        "{\\rtf1{\\pict\\pngblip\\picwgoal1440\\pichgoal1080 " + deep.toHex() + "}}", doc, {});
+    QImageReader::setAllocationLimit(qtLimit);
+    QCOMPARE(describe(doc), QStringLiteral("<picture 96x72>"));
+    const QImage kept = imagesOf(doc).value(0);
+    QCOMPARE(kept.size(), shown);
+    QVERIFY(kept.depth() <= 32);
+    QVERIFY2(near(kept.pixelColor(48, 36), colour), qPrintable(kept.pixelColor(48, 36).name()));
+    QCOMPARE(outcome.pictureBytes, qint64(96 * 72 * 4));
+
+    qint64 deepPeak = 0, twinPeak = 0;
+    const qint64 limit = 256LL * 1024 * 1024;
+    QCOMPARE(PngDecoder::decode(deep, shown, limit, &deepPeak).size(), shown);
+    QCOMPARE(PngDecoder::decode(twin, shown, limit, &twinPeak).size(), shown);
+    const QString peaks = QStringLiteral("16-bit %1 bytes, 8-bit %2").arg(deepPeak).arg(twinPeak);
+    QVERIFY2(twinPeak > 0 && deepPeak <= twinPeak + 4 * natural.width() * 8, qPrintable(peaks));
+    QVERIFY2(deepPeak < qint64(natural.width()) * natural.height() * 4 / 16, qPrintable(peaks));
 }
 
 void TestRtfReader::tables_data()
