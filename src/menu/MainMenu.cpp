@@ -10,6 +10,7 @@
 #include "lists/GuidedDemo.h"
 #include "lists/MaintenanceHub.h"
 #include "platform/files/AppPaths.h"
+#include "platform/files/ProgramFile.h"
 #include "platform/files/TextFile.h"
 #include "platform/help/HtmlHelp.h"
 #include "platform/ui/Dialogs.h"
@@ -222,7 +223,8 @@ void MainMenu::Form_Load()
 
     // From here on a failure quietly leaves the logo and its label as they are.
     try {
-        const QPixmap logo(AppPaths::programFile(QStringLiteral("cdlogo.bmp")));
+        const QPixmap logo =
+            ProgramFile::pixmap(AppPaths::programFile(QStringLiteral("cdlogo.bmp")));
         if (logo.isNull())
             RuntimeError::raise(RuntimeError::InvalidPicture);
         imgLogo->setPicture(logo);

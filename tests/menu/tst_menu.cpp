@@ -13,10 +13,12 @@
 #include "menu/MainMenu.h"
 #include "platform/files/AppPaths.h"
 #include "platform/help/HtmlHelp.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/GraphicalButton.h"
 #include "platform/ui/PictureBox.h"
 #include "platform/ui/Random.h"
 #include "platform/ui/Stage.h"
+#include "support/TestFiles.h"
 #include "support/Unprivileged.h"
 
 #include <QDir>
@@ -801,6 +803,46 @@ private Q_SLOTS:
             QCOMPARE(menu.lblPhone->palette().color(QPalette::WindowText), foreColour);
             QCOMPARE(menu.lblPhone->palette().color(QPalette::Window), backColour);
         }
+    }
+
+    // The program's own pictures are opened without waiting: a FIFO (or a device) in place of
+    // one is left out as a missing picture is, and the menu comes with its designed look; a
+    // link to the picture, as an installer may make, is followed.
+    void ownPicturesNeverHoldTheMenu_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("kind"); // "fifo", "link" or "folder"
+        for (const char *name : {"bBut.bmp", "cdlogo.bmp"})
+            for (const char *kind : {"fifo", "link", "folder"})
+                QTest::addRow("%s, a %s", name, kind) << name << kind;
+    }
+    void ownPicturesNeverHoldTheMenu()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, kind);
+        QVERIFY(QDir(dir->path()).mkdir("elsewhere"));
+        QVERIFY(QFile::rename(file(name), file("elsewhere/" + name)));
+        if (kind == "fifo")
+            QVERIFY(TestFiles::makeFifo(file(name)));
+        else if (kind == "link")
+            QVERIFY(QFile::link(file("elsewhere/" + name), file(name)));
+        else
+            QVERIFY(QDir(dir->path()).mkdir(name));
+        startedRun();
+        Common::lngSplashLogoWidth = 0;
+        // A regression waits on the FIFO: let go after a while, so the test fails, not hangs.
+        TestFiles::FifoWatchdog watchdog(kind == "fifo" ? QStringList{file(name)} : QStringList{});
+        MainMenu &menu = showMenu();
+        QVERIFY2(!watchdog.fired(), "the menu waited on a FIFO in place of its picture");
+        const bool there = kind == "link";
+        if (name == "bBut.bmp") {
+            QCOMPARE(menu.cmdPlay->hasFace(), there);
+            QVERIFY(menu.imgLogo->isVisible());
+        } else {
+            QVERIFY(menu.cmdPlay->hasFace());
+            QCOMPARE(menu.imgLogo->isVisible(), there);
+        }
+        QCOMPARE(env->dialogs.shown().size(), 0);
     }
 
     // The contact line under the logo is the school's own text: however long, it is shown
