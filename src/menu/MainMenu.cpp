@@ -288,10 +288,11 @@ void MainMenu::Form_Activate()
                 } catch (const RuntimeError &e) {
                     if (e.number() != AgentError::CharacterNotFound)
                         throw;
-                    // A character's files missing or damaged: the box says which file and
-                    // what to do, and the menu goes on without the characters.
-                    Dialogs::instance().MsgBox(Common::CharacterFilesMissingText(e.description()),
-                                               vbOKOnly | vbCritical);
+                    // A character's files missing or damaged: the start's standard error box
+                    // says which file and what to do; Yes ends the program, No goes on
+                    // without the characters.
+                    throw RuntimeError(e.number(),
+                                       Common::CharacterFilesMissingText(e.description()));
                 }
             }))
             return;

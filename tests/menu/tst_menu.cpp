@@ -217,24 +217,38 @@ private Q_SLOTS:
         QCOMPARE(env->dialogs.shown().size(), 0);
     }
 
-    // A character whose art cannot be loaded: its box, naming the missing file, is shown once
-    // (the program goes on without it), the introduction is not armed (no character would
-    // stand waiting on the missing one), the menu is ready, and a game's road sends the
-    // characters that did come away.
+    void introductionNeedsAllThreeCharacters_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("No goes on") << int(vbNo);
+        QTest::newRow("Yes ends the program") << int(vbYes);
+    }
+    // A character whose art cannot be loaded: the start's standard error box names the missing
+    // file and says what to do; Yes ends the program. After No the program goes on without it,
+    // the introduction is not armed (no character would stand waiting on the missing one), the
+    // menu is ready, and a game's road sends the characters that did come away.
     void introductionNeedsAllThreeCharacters()
     {
+        QFETCH(int, answer);
         setUpFolder("Intro\r\n\r\nlocal\r\n", nullptr);
         Random::script({0.2});
         env->agents.setMissingFiles({"Genie.acs"});
+        env->dialogs.answerMsgBox(answer);
         MainMenu &menu = showMenu();
-        QCOMPARE(env->dialogs.shown().size(), 1); // the load's box; the menu goes on
-        // It names what is missing and says to reinstall; it shows no engine error number.
-        const QString box = env->dialogs.shown().first().prompt;
-        QVERIFY2(box.contains("Genie.acs") && box.contains("Please reinstall Quorbel") &&
-                     !box.contains(QString::number(AgentError::CharacterNotFound)),
-                 qPrintable(box));
-        QVERIFY(env->dialogs.shown().first().title != QStringLiteral("Error Occurred"));
-        QVERIFY(!env->programEnded());
+        QCOMPARE(env->dialogs.shown().size(), 1);
+        const auto box = env->dialogs.shown().first();
+        QCOMPARE(box.title, QStringLiteral("Error Occurred"));
+        QCOMPARE(box.style & 0xF, int(vbYesNo));
+        QCOMPARE(box.prompt, Dialogs::standardErrorText(
+                                 AgentError::CharacterNotFound,
+                                 Common::CharacterFilesMissingText(QStringLiteral(
+                                     "The character file could not be found: Genie.acs"))));
+        QVERIFY2(box.prompt.contains("Genie.acs") &&
+                     box.prompt.contains("Please reinstall Quorbel"),
+                 qPrintable(box.prompt));
+        QCOMPARE(env->programEnded(), answer == vbYes);
+        if (answer == vbYes)
+            return;
         QVERIFY(Common::boolMenuReady);
         QVERIFY(Common::objCharacters[Common::kMerlin]);
         QVERIFY(!Common::objCharacters[Common::kGenie]);
