@@ -7,6 +7,7 @@
 #include "platform/files/AppPaths.h"
 #include "platform/files/FileOps.h"
 #include "platform/files/PathResolver.h"
+#include "platform/files/ProgramFile.h"
 #include "platform/files/TextFile.h"
 #include "platform/speech/Synthesizer.h"
 #include "platform/ui/Clock.h"
@@ -185,9 +186,8 @@ SplashScreen::Branding SplashScreen::ReadBranding(const QString &programFolder)
     if (!next(b.phone) || !next(b.phoneForeColor) || !next(b.phoneBackColor))
         return fail();
 
-    QPixmap logo;
-    if (!logo.load(PathResolver::resolve(programFolder + QStringLiteral("/cdlogo.bmp"))) ||
-        logo.isNull())
+    const QPixmap logo = ProgramFile::pixmap(programFolder + QStringLiteral("/cdlogo.bmp"));
+    if (logo.isNull())
         return fail();
     b.logo = logo;
     b.ok = true;

@@ -2,6 +2,7 @@
 
 #include "lessons/AnimationTable.h"
 #include "platform/files/AppPaths.h"
+#include "platform/files/ProgramFile.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/GraphicalButton.h"
 
@@ -126,7 +127,7 @@ void LessonAuthoring::loadPictures(Form &form, QLabel *background, QLabel *panel
 
 void LessonAuthoring::showPicture(QLabel *box, const QString &programFile)
 {
-    const QPixmap picture(AppPaths::programFile(programFile));
+    const QPixmap picture = ProgramFile::pixmap(AppPaths::programFile(programFile));
     if (!picture.isNull())
         box->setPixmap(picture);
 }

@@ -245,11 +245,11 @@ bool LessonCreator::ValidateLesson()
     if (lvw->rowCount() == 0)
         message += QStringLiteral("Please add at least one item to the list.");
     static const QString forbidden = QStringLiteral("\\~/><.?*");
-    bool control = false, illegal = false;
-    for (QChar c : name) {
+    bool illegal = false;
+    for (QChar c : name)
         illegal = illegal || forbidden.contains(c);
-        control = control || c.category() == QChar::Other_Control;
-    }
+    // A mark that reorders text counts as a control character: the name would show mirrored.
+    const bool control = !PathResolver::refusedInNewName(name).isEmpty();
     if (illegal) {
         message += QStringLiteral("Ilegal character. Please don't use the  \\~ /  > < . ? * in the "
                                   "name of this lesson.");

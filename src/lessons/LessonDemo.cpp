@@ -11,6 +11,7 @@
 #include "lists/SpellingWordChecks.h"
 #include "platform/agent/Agent.h"
 #include "platform/files/AppPaths.h"
+#include "platform/files/ProgramFile.h"
 #include "platform/ui/GraphicalButton.h"
 #include "platform/ui/RuntimeError.h"
 
@@ -151,7 +152,8 @@ void putPicture(QLabel *frame)
     for (const auto &[name, file] : pictures) {
         if (frame->objectName() != QLatin1String(name))
             continue;
-        const QPixmap picture(AppPaths::programFile(QString::fromLatin1(file)));
+        const QPixmap picture =
+            ProgramFile::pixmap(AppPaths::programFile(QString::fromLatin1(file)));
         if (!picture.isNull()) {
             frame->setAlignment(Qt::AlignLeft | Qt::AlignTop);
             frame->setPixmap(picture);

@@ -2,12 +2,15 @@
 
 #include "platform/files/FileErrors.h"
 #include "platform/files/PathResolver.h"
+#include "platform/files/RegularFile.h"
 #include "platform/ui/RuntimeError.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <cstring>
+#include <unistd.h>
 
 namespace LessonPicture {
 
@@ -43,19 +46,31 @@ bool isMetafile(const QByteArray &head)
 QImage read(const QString &path, const SizeFor &sizeFor)
 {
     const QString real = PathResolver::resolve(path);
-    const QFileInfo info(real);
-    // A symbolic link is never followed (it may lead out of the lesson's folder): missing.
-    if (!info.exists() || info.isSymLink())
+    // Opened as every reader opens a file: a symbolic link is never followed (it may lead out
+    // of the lesson's folder) and is said as such, and a FIFO or a device is never waited on.
+    const RegularFile::Opened o = RegularFile::open(QFile::encodeName(real).constData());
+    switch (o.outcome) {
+    case RegularFile::Outcome::Opened:
+        break;
+    case RegularFile::Outcome::Missing:
         FileErrors::raise(FileErrors::FileNotFound, path);
-    if (!info.isFile())
-        invalid(path, info.isDir() ? QStringLiteral("it is a folder")
-                                   : QStringLiteral("it is not a file"));
-    if (info.size() == 0)
-        return {};
-
-    QFile file(real);
-    if (!file.open(QIODevice::ReadOnly))
+    case RegularFile::Outcome::Link:
+        FileErrors::raiseLink(path);
+    case RegularFile::Outcome::Folder:
+        invalid(path, QStringLiteral("it is a folder"));
+    case RegularFile::Outcome::NotAFile:
+        invalid(path, QStringLiteral("it is not a file"));
+    case RegularFile::Outcome::Failed:
+        invalid(path, QStringLiteral("it cannot be read (%1)")
+                          .arg(QString::fromLocal8Bit(std::strerror(o.error))));
+    }
+    QFile file;
+    if (!file.open(o.fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(o.fd);
         invalid(path, QStringLiteral("it cannot be read (%1)").arg(file.errorString()));
+    }
+    if (o.st.st_size == 0)
+        return {};
     const QByteArray head = file.peek(64);
     if (isMetafile(head))
         invalid(path, QStringLiteral("it is a Windows metafile (WMF or EMF), and this program "

@@ -382,8 +382,8 @@ bool LessonPlayer::rowFailed(int number, const QString &description, const QStri
                 : QStringLiteral("A multimedia file that is part of the lesson could not be "
                                  "played. Do you wish to continue with the rest of the lesson?");
         const int answer = Dialogs::instance().MsgBox(
-            box + missingFileLine(row) + missingProgramLine(number, description, row) +
-                cannotPlayLine(number, description),
+            box + missingFileLine(row) + linkLine(number, description) +
+                missingProgramLine(number, description, row) + cannotPlayLine(number, description),
             vbYesNo);
         if (answer == vbYes && going()) {
             // Yes goes on with the next row.

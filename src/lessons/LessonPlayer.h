@@ -137,6 +137,7 @@ private:
     // row: the lesson row that failed (empty when none), named in the missing-media box.
     bool rowFailed(int number, const QString &description, const QString &row = {});
     static QString missingFileLine(const QString &row);
+    static QString linkLine(int number, const QString &description);
     static QString missingProgramLine(int number, const QString &description, const QString &row);
     static QString cannotPlayLine(int number, const QString &description);
 

@@ -68,8 +68,10 @@ QString LessonPlayer::mediaPath(const QString &payload) const
     if (!PathResolver::isBareFileName(payload))
         FileErrors::raise(FileErrors::FileNotFound, payload);
     const QString path = strLessonFolder + payload;
-    if (PathResolver::isLink(path) || PathResolver::isLink(strLessonFolder))
-        FileErrors::raise(FileErrors::FileNotFound, path);
+    if (PathResolver::isLink(strLessonFolder))
+        FileErrors::raiseLink(strLessonFolder);
+    if (PathResolver::isLink(path))
+        FileErrors::raiseLink(path);
     return path;
 }
 
@@ -89,6 +91,13 @@ QString LessonPlayer::missingProgramLine(int number, const QString &description,
     if (number != RuntimeError::FileNotFound || !row.startsWith(QLatin1String("<WR>")))
         return {};
     return kCrLf + kCrLf + description;
+}
+
+QString LessonPlayer::linkLine(int number, const QString &description)
+{
+    // A file that is there as a link is not followed: the box says so, as every reader does,
+    // so an author knows to put the file itself in the lesson's folder.
+    return FileErrors::isLink(number, description) ? kCrLf + kCrLf + description : QString();
 }
 
 QString LessonPlayer::missingFileLine(const QString &row)

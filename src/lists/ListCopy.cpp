@@ -23,10 +23,11 @@ QString join(const QString &folder, const QString &name)
     return folder + u'/' + name;
 }
 
-void checkName(const QString &typedName)
+void checkName(const QString &typedName, int extraBytes)
 {
     static const QString forbidden = QStringLiteral("/\\:*?\"<>|");
-    bool ok = PathResolver::isBareFileName(typedName);
+    bool ok = PathResolver::isBareFileName(typedName) &&
+              PathResolver::refusedInNewName(typedName).isEmpty();
     for (const QChar c : typedName) {
         if (forbidden.contains(c))
             ok = false;
@@ -34,7 +35,7 @@ void checkName(const QString &typedName)
     if (!ok)
         throw RuntimeError(FileErrors::BadFileName,
                            FileErrors::description(FileErrors::BadFileName));
-    if (!PathResolver::fitsFileName(typedName))
+    if (!PathResolver::fitsFileName(typedName, extraBytes))
         throw RuntimeError(FileErrors::BadFileName,
                            FileErrors::description(FileErrors::BadFileName) + QStringLiteral(": ") +
                                PathResolver::nameTooLongText());

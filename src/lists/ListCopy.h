@@ -15,8 +15,10 @@ namespace ListCopy {
 QString join(const QString &folder, const QString &name);
 
 // A typed name becomes a file of the target folder and nothing else: it must be a bare file
-// name without any of / \ : * ? " < > |. Raises 52 (bad file name) otherwise.
-void checkName(const QString &typedName);
+// name without any of / \ : * ? " < > | and without a control character or a mark that
+// reorders text. Raises 52 (bad file name) otherwise, and when the name, with extraBytes more
+// (the "L" of a lesson's folder), is too long for a file name.
+void checkName(const QString &typedName, int extraBytes = 0);
 
 // Why the file at path is not of the kind being imported ("Spell", "Quiz", "Math",
 // "Lesson"), or an empty text when it is one. The file is read with the kind's own reader: a

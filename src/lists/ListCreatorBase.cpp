@@ -7,6 +7,7 @@
 #include "SpellingWordChecks.h"
 #include "menu/MainMenu.h"
 #include "platform/files/PathResolver.h"
+#include "platform/files/TextFile.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Form.h"
 
@@ -76,7 +77,16 @@ QString ListCreatorBase::pathToSave(QLineEdit *nameBox, const QString &kindWord,
         refuseName(nameBox, emptyMessage);
         return QString();
     }
-    if (!PathResolver::isBareFileName(name) || containsAny(name, forbidden)) {
+    if (containsAny(name, forbidden)) {
+        refuseName(nameBox, charsMessage);
+        return QString();
+    }
+    // Said as what it is, not as the characters of the sentence above, which it does not hold.
+    if (const QString c = PathResolver::refusedInNewName(name); !c.isEmpty()) {
+        refuseName(nameBox, TextFile::controlDescription(QStringLiteral("name of the list"), c));
+        return QString();
+    }
+    if (!PathResolver::isBareFileName(name)) {
         refuseName(nameBox, charsMessage);
         return QString();
     }

@@ -5,7 +5,6 @@
 #include "platform/files/TextFile.h"
 #include "platform/ui/RuntimeError.h"
 
-#include <QFileInfo>
 #include <QStringDecoder>
 
 namespace ListFile {
@@ -63,15 +62,14 @@ void refuse(const QString &path, const QString &why)
 
 QString readText(const QString &path)
 {
-    // Refuse a huge file before reading a byte of it.
-    const QFileInfo info(PathResolver::resolve(path));
-    if (info.isFile() && info.size() > kMaxBytes) {
-        throw RuntimeError(
-            kOutOfMemory,
-            QStringLiteral("The list %1 is too large to read (more than 16 MB).").arg(named(path)));
-    }
-    QByteArray bytes = TextFile::readBytes(path);
-    if (bytes.size() > kMaxBytes) {
+    // A huge file is refused by the size of the file opened, before a byte of it is read, and
+    // one that grows meanwhile is read no further than the limit.
+    QByteArray bytes;
+    try {
+        bytes = TextFile::readBytes(path, kMaxBytes);
+    } catch (const RuntimeError &e) {
+        if (e.number() != kOutOfMemory)
+            throw;
         throw RuntimeError(
             kOutOfMemory,
             QStringLiteral("The list %1 is too large to read (more than 16 MB).").arg(named(path)));

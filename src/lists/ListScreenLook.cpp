@@ -1,6 +1,7 @@
 #include "ListScreenLook.h"
 
 #include "platform/files/AppPaths.h"
+#include "platform/files/ProgramFile.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/GraphicalButton.h"
 
@@ -151,10 +152,10 @@ void ListScreenLook::loadPictures(Form &form, QLabel *background, const QString 
                                   const QList<QLabel *> &panels, const QString &panelFile)
 {
     GraphicalButton::putGameFace(form.findChildren<GraphicalButton *>());
-    const QPixmap picture(AppPaths::programFile(backgroundFile));
+    const QPixmap picture = ProgramFile::pixmap(AppPaths::programFile(backgroundFile));
     if (!picture.isNull())
         background->setPixmap(picture);
-    const QPixmap panel(AppPaths::programFile(panelFile));
+    const QPixmap panel = ProgramFile::pixmap(AppPaths::programFile(panelFile));
     if (!panel.isNull())
         for (QLabel *p : panels)
             p->setPixmap(panel);

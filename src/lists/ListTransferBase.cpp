@@ -236,15 +236,15 @@ void ListTransferBase::copyClick(const QString &noListMessage)
     }
 
     const QString name = txtName->text(); // exactly as typed
+    // A lesson's folder is "L" and the name: the name leaves room for it.
+    const int extra = strList == QLatin1String("Lesson") ? 1 : 0;
     try {
-        ListCopy::checkName(name);
+        ListCopy::checkName(name, extra);
         if (strList == QLatin1String("Lesson"))
             copyLesson(name);
         else
             copyList(name);
     } catch (const RuntimeError &e) {
-        // A lesson's folder is "L" and the name: the name leaves room for it.
-        const int extra = strList == QLatin1String("Lesson") ? 1 : 0;
         if (e.number() == FileErrors::BadFileName && !PathResolver::fitsFileName(name, extra))
             tell(PathResolver::nameTooLongText());
         else if (e.number() == FileErrors::BadFileName &&

@@ -10,6 +10,7 @@
 #include "lists/GuidedDemo.h"
 #include "lists/MaintenanceHub.h"
 #include "platform/files/AppPaths.h"
+#include "platform/files/ProgramFile.h"
 #include "platform/files/TextFile.h"
 #include "platform/help/HtmlHelp.h"
 #include "platform/ui/Dialogs.h"
@@ -222,7 +223,8 @@ void MainMenu::Form_Load()
 
     // From here on a failure quietly leaves the logo and its label as they are.
     try {
-        const QPixmap logo(AppPaths::programFile(QStringLiteral("cdlogo.bmp")));
+        const QPixmap logo =
+            ProgramFile::pixmap(AppPaths::programFile(QStringLiteral("cdlogo.bmp")));
         if (logo.isNull())
             RuntimeError::raise(RuntimeError::InvalidPicture);
         imgLogo->setPicture(logo);
@@ -286,10 +288,11 @@ void MainMenu::Form_Activate()
                 } catch (const RuntimeError &e) {
                     if (e.number() != AgentError::CharacterNotFound)
                         throw;
-                    // A character's files missing or damaged: the box says which file and
-                    // what to do, and the menu goes on without the characters.
-                    Dialogs::instance().MsgBox(Common::CharacterFilesMissingText(e.description()),
-                                               vbOKOnly | vbCritical);
+                    // A character's files missing or damaged: the start's standard error box
+                    // says which file and what to do; Yes ends the program, No goes on
+                    // without the characters.
+                    throw RuntimeError(e.number(),
+                                       Common::CharacterFilesMissingText(e.description()));
                 }
             }))
             return;

@@ -8,6 +8,7 @@
 #include "Blackboard.h"
 #include "core/Common.h"
 #include "platform/files/AppPaths.h"
+#include "platform/files/ProgramFile.h"
 #include "platform/help/HtmlHelp.h"
 #include "platform/media/MediaPlayer.h"
 #include "platform/ui/EndProgram.h"
@@ -286,7 +287,7 @@ void GameScreen::showSky()
     if (size.isEmpty() || Picture1->pixmap().size() == size)
         return;
     // Read again and scaled once for each size of the box: the label keeps only this picture.
-    const QImage sky(AppPaths::programFile(QStringLiteral("StarMap.jpg")));
+    const QImage sky = ProgramFile::image(AppPaths::programFile(QStringLiteral("StarMap.jpg")));
     if (sky.isNull())
         return;
     QPixmap shown =

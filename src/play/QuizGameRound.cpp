@@ -3,6 +3,7 @@
 #include "GameScreen.h"
 #include "core/Common.h"
 #include "platform/files/AppPaths.h"
+#include "platform/files/ProgramFile.h"
 #include "platform/ui/Clock.h"
 #include "platform/ui/GraphicalButton.h"
 #include "platform/ui/RuntimeError.h"
@@ -26,7 +27,7 @@ QuizGameRound::QuizGameRound(GameScreen &screen)
     : GameRound(screen)
 {
     for (int k = 1; k <= 4; ++k)
-        m_numbers[k - 1] = QPixmap(AppPaths::programFile(numberPictureName(k)));
+        m_numbers[k - 1] = ProgramFile::pixmap(AppPaths::programFile(numberPictureName(k)));
     m_timerConnection = QObject::connect(screen.Timer1, &QTimer::timeout, screen.Timer1,
                                          [this] { Timer1_Timer(); });
 }

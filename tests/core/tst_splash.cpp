@@ -1,12 +1,14 @@
 // The start-up screen: the branding file, the display check and the hand-over to the menu.
 
 #include "support/TestEnv.h"
+#include "support/TestFiles.h"
 
 #include "core/Common.h"
 #include "core/SplashScreen.h"
 #include "menu/MainMenu.h"
 #include "platform/files/AppPaths.h"
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
@@ -36,38 +38,58 @@ private Q_SLOTS:
     void branding_data()
     {
         QTest::addColumn<QByteArray>("details"); // empty: no file
-        QTest::addColumn<bool>("logo");
+        QTest::addColumn<QString>("logo");       // "picture", "none", or what stands in its place
         QTest::addColumn<QString>("name");
         QTest::addColumn<int>("splashWidth");
         QTest::addColumn<int>("menuWidth");
         QTest::addColumn<QString>("phone");
         QTest::addColumn<bool>("logoLoaded");
         const QByteArray full = "Spell Star\r\n3000\r\n220\r\nCall 555 0100\r\n0\r\n16777215\r\n";
-        QTest::newRow("no file") << QByteArray() << true << "Quorbel Game" << 0 << 0 << "" << false;
-        QTest::newRow("complete") << full << true << "Spell Star" << 3000 << 220 << "Call 555 0100"
-                                  << true;
-        QTest::newRow("three lines") << QByteArray("Spell Star\r\n3000\r\n220\r\n") << true
+        QTest::newRow("no file") << QByteArray() << "picture"
+                                 << "Quorbel Game" << 0 << 0 << "" << false;
+        QTest::newRow("complete") << full << "picture"
+                                  << "Spell Star" << 3000 << 220 << "Call 555 0100" << true;
+        QTest::newRow("three lines") << QByteArray("Spell Star\r\n3000\r\n220\r\n") << "picture"
                                      << "Quorbel Game" << 3000 << 220 << "" << false;
-        QTest::newRow("no logo") << full << false << "Quorbel Game" << 3000 << 220
-                                 << "Call 555 0100" << false;
+        QTest::newRow("no logo") << full << "none"
+                                 << "Quorbel Game" << 3000 << 220 << "Call 555 0100" << false;
+        // The logo is one of the program's own pictures: a link to it (an installer's) is
+        // followed, and a FIFO in its place is a missing picture, never waited on.
+        QTest::newRow("logo is a link") << full << "link"
+                                        << "Spell Star" << 3000 << 220 << "Call 555 0100" << true;
+        QTest::newRow("logo is a FIFO")
+            << full << "fifo"
+            << "Quorbel Game" << 3000 << 220 << "Call 555 0100" << false;
         QTest::newRow("word for a width")
-            << QByteArray("Spell Star\r\nwide\r\n220\r\nx\r\n0\r\n0\r\n") << true << "Quorbel Game"
-            << 0 << 0 << "" << false;
+            << QByteArray("Spell Star\r\nwide\r\n220\r\nx\r\n0\r\n0\r\n") << "picture"
+            << "Quorbel Game" << 0 << 0 << "" << false;
         QTest::newRow("blanks and a fraction")
-            << QByteArray("A\n 2500.5 \n 7 \nB\n1\n2") << true << "A" << 2500 << 7 << "B" << true;
-        QTest::newRow("binary") << QByteArray("\x00\x01\xff\xfe\r\n\x80\x81", 8) << true
+            << QByteArray("A\n 2500.5 \n 7 \nB\n1\n2") << "picture"
+            << "A" << 2500 << 7 << "B" << true;
+        QTest::newRow("binary") << QByteArray("\x00\x01\xff\xfe\r\n\x80\x81", 8) << "picture"
                                 << "Quorbel Game" << 0 << 0 << "" << false;
     }
     void branding()
     {
         QFETCH(QByteArray, details);
-        QFETCH(bool, logo);
+        QFETCH(QString, logo);
         QTemporaryDir dir;
         if (!details.isEmpty())
             writeFile(dir.path() + "/Details.txt", details);
-        if (logo)
+        const QString logoFile = dir.path() + "/cdlogo.bmp";
+        if (logo == "picture") {
             writeLogo(dir.path());
+        } else if (logo == "link") {
+            QVERIFY(QDir(dir.path()).mkdir("elsewhere"));
+            writeLogo(dir.path() + "/elsewhere");
+            QVERIFY(QFile::link(dir.path() + "/elsewhere/cdlogo.bmp", logoFile));
+        } else if (logo == "fifo") {
+            QVERIFY(TestFiles::makeFifo(logoFile));
+        }
+        // A regression waits on the FIFO: let go after a while, so the test fails, not hangs.
+        TestFiles::FifoWatchdog watchdog(logo == "fifo" ? QStringList{logoFile} : QStringList{});
         const auto b = SplashScreen::ReadBranding(dir.path());
+        QVERIFY2(!watchdog.fired(), "the splash waited on a FIFO in place of its logo");
         QTEST(b.productName, "name");
         QTEST(int(b.splashLogoWidth), "splashWidth");
         QTEST(int(b.menuLogoWidth), "menuWidth");

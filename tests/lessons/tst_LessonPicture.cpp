@@ -7,6 +7,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QImageReader>
 #include <QTemporaryDir>
@@ -120,6 +121,31 @@ private Q_SLOTS:
         QDir(dir.path()).mkpath("folder.jpg");
         QCOMPARE(TestFiles::errorNumberOf([&] { LessonPicture::read(dir.filePath("folder.jpg")); }),
                  481);
+    }
+
+    // A picture that is a symbolic link is never followed (it may lead out of the lesson's
+    // folder): missing, and said as a link, naming it; a FIFO is refused without waiting on it.
+    void linksAndSpecialFiles()
+    {
+        const QString outside = put("outside.png", encoded({8, 8}, "PNG"));
+        QVERIFY(QFile::link(outside, dir.filePath("link.png")));
+        try {
+            LessonPicture::read(dir.filePath("link.png"));
+            QFAIL("a link was followed");
+        } catch (const RuntimeError &e) {
+            QCOMPARE(e.number(), 53);
+            QCOMPARE(e.description(), "\"" + dir.filePath("link.png") +
+                                          "\" is a symbolic link, which this program does not "
+                                          "follow");
+        }
+        const QString fifo = dir.filePath("fifo.png");
+        QVERIFY(TestFiles::makeFifo(fifo));
+        int error = 0;
+        QVERIFY2(TestFiles::finishesWithin(
+                     [&] { error = TestFiles::errorNumberOf([&] { LessonPicture::read(fifo); }); },
+                     fifo),
+                 "the reader waited on a FIFO");
+        QCOMPARE(error, 481);
     }
 
     // A picture past the decoder's allocation limit is refused before it is decoded, even

@@ -650,8 +650,16 @@ private Q_SLOTS:
         // The box names the row's file; one that is there is not said to be missing, and the
         // box says why it cannot be played.
         const bool there = row == "<VI>tune.mid";
-        const QString why =
-            there ? QString("\r\nIt cannot be played: not a media file") : QString();
+        QString why = there ? QString("\r\nIt cannot be played: not a media file") : QString();
+        // A link is said to be one, naming it, as every reader says it.
+        const QString link = QTest::currentDataTag() == QByteArray("document in a folder that "
+                                                                   "is a link out")
+                                 ? dir->filePath("Lessons/LMoon")
+                             : row.mid(4).startsWith("link")
+                                 ? dir->filePath("Lessons/LMoon/" + row.mid(4))
+                                 : QString();
+        if (!link.isEmpty())
+            why = "\r\n\r\n\"" + link + "\" is a symbolic link, which this program does not follow";
         QCOMPARE(env->dialogs.prompts(),
                  QStringList{(there ? kUnplayableBox : kMissingBox) + "\r\n\r\nThe file: \"" +
                              row.mid(4) + "\"" + why});

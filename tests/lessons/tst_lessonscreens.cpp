@@ -156,11 +156,16 @@ private Q_SLOTS:
         QTest::newRow("too long, counted as the disk writes it")
             << QString(128, QChar(0xE9)) << true << PathResolver::nameTooLongText();
         QTest::newRow("long, but it fits") << QString(254, u'a') << true << "";
-        // A character that turns the text after it right to left is written as its number,
-        // so the message reads in order.
+        // A mark that turns the text after it round is refused as a control character: an
+        // accepted name never shows reordered in the choosers.
         QTest::newRow("a right-to-left override")
-            << QString::fromUtf8("sun\u202Emoon") << true
-            << "The character \"<U+202E>\" cannot be used in the name of this lesson.";
+            << QString::fromUtf8("sun\u202Emoon") << true << kControl;
+        QTest::newRow("a left-to-right isolate")
+            << QString::fromUtf8("sun\u2066moon") << true << kControl;
+        // A line separator in a refusal is written as its number, so the message stays whole.
+        QTest::newRow("a line separator")
+            << QString::fromUtf8("sun\u2028moon") << true
+            << "The character \"<U+2028>\" cannot be used in the name of this lesson.";
         QTest::newRow("file would be a lesson's folder") << "Lplanets" << true << kCollide;
         QTest::newRow("folder would be a lesson's file") << "moon" << true << kCollide;
         QTest::newRow("fine") << "sun" << true << "";

@@ -230,6 +230,15 @@ private Q_SLOTS:
             << "a\\b" << false << QList<int>{} << false << QStringList{chars};
         QTest::newRow("full stop")
             << "wk.1" << false << QList<int>{} << false << QStringList{chars};
+        // Said as what it is, not as the characters of the sentence above.
+        QTest::newRow("a control character")
+            << "wk\x01" << false << QList<int>{} << false
+            << QStringList{"The name of the list holds a control character (U+0001), which "
+                           "cannot be saved. Please take it out."};
+        QTest::newRow("a right-to-left embedding")
+            << QString::fromUtf8("wk\u202B1") << false << QList<int>{} << false
+            << QStringList{"The name of the list holds a control character (U+202B), which "
+                           "cannot be saved. Please take it out."};
     }
     void saveList()
     {

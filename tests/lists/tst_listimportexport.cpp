@@ -434,6 +434,12 @@ private Q_SLOTS:
         for (const bool import : {true, false})
             for (const QString &b : bad)
                 QTest::addRow("%s %s", import ? "import" : "export", qPrintable(b)) << import << b;
+        // A mark that would show the name reordered in the choosers is refused as a control
+        // character is.
+        for (const bool import : {true, false})
+            for (const char16_t mark : {u'\u202E', u'\u2067'})
+                QTest::addRow("%s, U+%X", import ? "import" : "export", unsigned(mark))
+                    << import << QStringLiteral("sun") + QChar(mark) + QStringLiteral("moon");
         // Longer than a file name can be: said so, not as a failure of the file's access.
         for (const bool import : {true, false})
             QTest::addRow("%s, a name too long", import ? "import" : "export")
@@ -454,6 +460,40 @@ private Q_SLOTS:
                  QStringList{typed.size() > 255 ? PathResolver::nameTooLongText() : kBadName});
         QCOMPARE(pointerDialogs.shown().first().title, QStringLiteral("Quorbel"));
         QCOMPARE(snapshot(dir->path()), before);
+    }
+
+    void lessonNameLeavesRoomForItsFolder_data()
+    {
+        QTest::addColumn<bool>("import");
+        QTest::addColumn<int>("length");
+        for (const bool import : {true, false}) {
+            QTest::addRow("%s, 255 bytes", import ? "import" : "export") << import << 255;
+            QTest::addRow("%s, 254 bytes", import ? "import" : "export") << import << 254;
+        }
+    }
+    // A lesson's folder "L<name>" is one byte longer than its name: a name of 255 bytes is said
+    // to be too long, and nothing is copied; one of 254 bytes arrives with its folder.
+    void lessonNameLeavesRoomForItsFolder()
+    {
+        QFETCH(bool, import);
+        QFETCH(int, length);
+        const QString src = import ? outside() : data("Lessons/");
+        putBytes(src + "Volcanoes", kLesson);
+        putBytes(src + "LVolcanoes/lava.jpg", "lava");
+        const auto before = snapshot(dir->path());
+        const QString typed(length, u'n');
+        const Screen s = open(import, "Lesson");
+        copy(s, "Volcanoes", typed);
+        if (length == 255) {
+            QCOMPARE(pointerDialogs.prompts(), QStringList{PathResolver::nameTooLongText()});
+            QCOMPARE(pointerDialogs.shown().first().title, QStringLiteral("Quorbel"));
+            QCOMPARE(snapshot(dir->path()), before);
+            QVERIFY(!env->programEnded());
+        } else {
+            QCOMPARE(pointerDialogs.prompts(), QStringList{kSuccess[import]});
+            QCOMPARE(fileBytes(s.targetFolder + '/' + typed), kLesson);
+            QCOMPARE(fileBytes(s.targetFolder + "/L" + typed + "/lava.jpg"), QByteArray("lava"));
+        }
     }
 
     void copyOntoItself_data()

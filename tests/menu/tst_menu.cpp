@@ -13,10 +13,12 @@
 #include "menu/MainMenu.h"
 #include "platform/files/AppPaths.h"
 #include "platform/help/HtmlHelp.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/GraphicalButton.h"
 #include "platform/ui/PictureBox.h"
 #include "platform/ui/Random.h"
 #include "platform/ui/Stage.h"
+#include "support/TestFiles.h"
 #include "support/Unprivileged.h"
 
 #include <QDir>
@@ -215,24 +217,38 @@ private Q_SLOTS:
         QCOMPARE(env->dialogs.shown().size(), 0);
     }
 
-    // A character whose art cannot be loaded: its box, naming the missing file, is shown once
-    // (the program goes on without it), the introduction is not armed (no character would
-    // stand waiting on the missing one), the menu is ready, and a game's road sends the
-    // characters that did come away.
+    void introductionNeedsAllThreeCharacters_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("No goes on") << int(vbNo);
+        QTest::newRow("Yes ends the program") << int(vbYes);
+    }
+    // A character whose art cannot be loaded: the start's standard error box names the missing
+    // file and says what to do; Yes ends the program. After No the program goes on without it,
+    // the introduction is not armed (no character would stand waiting on the missing one), the
+    // menu is ready, and a game's road sends the characters that did come away.
     void introductionNeedsAllThreeCharacters()
     {
+        QFETCH(int, answer);
         setUpFolder("Intro\r\n\r\nlocal\r\n", nullptr);
         Random::script({0.2});
         env->agents.setMissingFiles({"Genie.acs"});
+        env->dialogs.answerMsgBox(answer);
         MainMenu &menu = showMenu();
-        QCOMPARE(env->dialogs.shown().size(), 1); // the load's box; the menu goes on
-        // It names what is missing and says to reinstall; it shows no engine error number.
-        const QString box = env->dialogs.shown().first().prompt;
-        QVERIFY2(box.contains("Genie.acs") && box.contains("Please reinstall Quorbel") &&
-                     !box.contains(QString::number(AgentError::CharacterNotFound)),
-                 qPrintable(box));
-        QVERIFY(env->dialogs.shown().first().title != QStringLiteral("Error Occurred"));
-        QVERIFY(!env->programEnded());
+        QCOMPARE(env->dialogs.shown().size(), 1);
+        const auto box = env->dialogs.shown().first();
+        QCOMPARE(box.title, QStringLiteral("Error Occurred"));
+        QCOMPARE(box.style & 0xF, int(vbYesNo));
+        QCOMPARE(box.prompt, Dialogs::standardErrorText(
+                                 AgentError::CharacterNotFound,
+                                 Common::CharacterFilesMissingText(QStringLiteral(
+                                     "The character file could not be found: Genie.acs"))));
+        QVERIFY2(box.prompt.contains("Genie.acs") &&
+                     box.prompt.contains("Please reinstall Quorbel"),
+                 qPrintable(box.prompt));
+        QCOMPARE(env->programEnded(), answer == vbYes);
+        if (answer == vbYes)
+            return;
         QVERIFY(Common::boolMenuReady);
         QVERIFY(Common::objCharacters[Common::kMerlin]);
         QVERIFY(!Common::objCharacters[Common::kGenie]);
@@ -801,6 +817,46 @@ private Q_SLOTS:
             QCOMPARE(menu.lblPhone->palette().color(QPalette::WindowText), foreColour);
             QCOMPARE(menu.lblPhone->palette().color(QPalette::Window), backColour);
         }
+    }
+
+    // The program's own pictures are opened without waiting: a FIFO (or a device) in place of
+    // one is left out as a missing picture is, and the menu comes with its designed look; a
+    // link to the picture, as an installer may make, is followed.
+    void ownPicturesNeverHoldTheMenu_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("kind"); // "fifo", "link" or "folder"
+        for (const char *name : {"bBut.bmp", "cdlogo.bmp"})
+            for (const char *kind : {"fifo", "link", "folder"})
+                QTest::addRow("%s, a %s", name, kind) << name << kind;
+    }
+    void ownPicturesNeverHoldTheMenu()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, kind);
+        QVERIFY(QDir(dir->path()).mkdir("elsewhere"));
+        QVERIFY(QFile::rename(file(name), file("elsewhere/" + name)));
+        if (kind == "fifo")
+            QVERIFY(TestFiles::makeFifo(file(name)));
+        else if (kind == "link")
+            QVERIFY(QFile::link(file("elsewhere/" + name), file(name)));
+        else
+            QVERIFY(QDir(dir->path()).mkdir(name));
+        startedRun();
+        Common::lngSplashLogoWidth = 0;
+        // A regression waits on the FIFO: let go after a while, so the test fails, not hangs.
+        TestFiles::FifoWatchdog watchdog(kind == "fifo" ? QStringList{file(name)} : QStringList{});
+        MainMenu &menu = showMenu();
+        QVERIFY2(!watchdog.fired(), "the menu waited on a FIFO in place of its picture");
+        const bool there = kind == "link";
+        if (name == "bBut.bmp") {
+            QCOMPARE(menu.cmdPlay->hasFace(), there);
+            QVERIFY(menu.imgLogo->isVisible());
+        } else {
+            QVERIFY(menu.cmdPlay->hasFace());
+            QCOMPARE(menu.imgLogo->isVisible(), there);
+        }
+        QCOMPARE(env->dialogs.shown().size(), 0);
     }
 
     // The contact line under the logo is the school's own text: however long, it is shown

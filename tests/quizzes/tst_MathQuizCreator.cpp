@@ -333,8 +333,17 @@ private Q_SLOTS:
         for (const char *path : {"save", "back", "menu"}) {
             QTest::addRow("%s: empty", path) << path << "" << kEmptyName;
             for (const char *name :
-                 {"a.b", "a/b", "a\\b", "what?", "~x", "a*b", "a<b", "a>b", "..", "tab\there"})
+                 {"a.b", "a/b", "a\\b", "what?", "~x", "a*b", "a<b", "a>b", ".."})
                 QTest::addRow("%s: %s", path, name) << path << name << chars;
+            // Said as what it is, not as characters the name does not hold.
+            QTest::addRow("%s: a tab", path)
+                << path << "tab\there"
+                << "The name of the list holds a control character (U+0009), which cannot be "
+                   "saved. Please take it out.";
+            QTest::addRow("%s: an isolate", path)
+                << path << QString::fromUtf8("a\u2066b")
+                << "The name of the list holds a control character (U+2066), which cannot be "
+                   "saved. Please take it out.";
             QTest::addRow("%s: fine", path) << path << "Week 1 sums" << kSaved;
         }
     }

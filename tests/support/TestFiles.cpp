@@ -74,4 +74,32 @@ bool finishesWithin(const std::function<void()> &fn, const QString &fifoPath, in
     return inTime;
 }
 
+FifoWatchdog::FifoWatchdog(const QStringList &fifoPaths, int seconds)
+{
+    QList<QByteArray> fifos;
+    for (const QString &p : fifoPaths)
+        fifos << QFile::encodeName(p);
+    m_thread = std::thread([this, fifos, seconds] {
+        const QDeadlineTimer deadline(seconds * 1000);
+        while (!m_stop && !deadline.hasExpired())
+            QThread::msleep(10);
+        while (!m_stop) {
+            m_fired = true;
+            // A writer's open wakes a blocked open, and its close ends a blocked read.
+            for (const QByteArray &fifo : fifos) {
+                const int fd = ::open(fifo.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                if (fd >= 0)
+                    ::close(fd);
+            }
+            QThread::msleep(10);
+        }
+    });
+}
+
+FifoWatchdog::~FifoWatchdog()
+{
+    m_stop = true;
+    m_thread.join();
+}
+
 } // namespace TestFiles

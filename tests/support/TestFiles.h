@@ -6,7 +6,10 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
+#include <atomic>
 #include <functional>
+#include <thread>
 
 namespace TestFiles {
 // The file's bytes, or "<missing>" when it cannot be read.
@@ -22,4 +25,23 @@ bool makeFifo(const QString &path);
 // reader that waits on a FIFO fails its test instead of hanging it. True when fn finished in
 // time. An exception fn throws is thrown again here.
 bool finishesWithin(const std::function<void()> &fn, const QString &fifoPath, int seconds = 20);
+
+// For code that must run on the test's own thread (screens): while it lives, a thread of its
+// own watches the FIFOs. Past `seconds` it lets go of whatever is blocked on them, again and
+// again until it is destroyed, so a screen that waits on one goes on and its test fails
+// (fired()) instead of hanging.
+class FifoWatchdog
+{
+public:
+    FifoWatchdog(const QStringList &fifoPaths, int seconds = 20);
+    ~FifoWatchdog();
+    bool fired() const { return m_fired; }
+    FifoWatchdog(const FifoWatchdog &) = delete;
+    FifoWatchdog &operator=(const FifoWatchdog &) = delete;
+
+private:
+    std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_fired{false};
+    std::thread m_thread;
+};
 } // namespace TestFiles

@@ -1,5 +1,7 @@
 #include "CharacterData.h"
 
+#include "platform/files/ProgramFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -182,13 +184,14 @@ public:
 
 QJsonObject readJson(const QString &path, QString *error)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
+    // The character's files are the program's own: never waited on when one is a FIFO.
+    QByteArray bytes;
+    if (!ProgramFile::read(path, &bytes, ProgramFile::kMaxPictureBytes)) {
         *error = QDir::toNativeSeparators(path) + QStringLiteral(" cannot be read");
         return {};
     }
     QJsonParseError pe;
-    const QJsonDocument doc = QJsonDocument::fromJson(f.readAll(), &pe);
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &pe);
     if (pe.error != QJsonParseError::NoError || !doc.isObject()) {
         *error = path + QStringLiteral(": ") + pe.errorString();
         return {};
@@ -352,7 +355,9 @@ std::shared_ptr<const CharacterData> CharacterData::load(const QString &folder, 
             }
             // Damaged art (cut short, not SVG at all) is found now rather than as a part
             // that silently fails to draw later.
-            if (!QSvgRenderer(path).isValid()) {
+            QByteArray svg;
+            if (!ProgramFile::read(path, &svg, ProgramFile::kMaxPictureBytes) ||
+                !QSvgRenderer(svg).isValid()) {
                 *e = QStringLiteral("damaged art ") + file;
                 return false;
             }

@@ -1,5 +1,7 @@
 #include "CharacterRenderer.h"
 
+#include "platform/files/ProgramFile.h"
+
 #include <QPainter>
 #include <QSvgRenderer>
 #include <QVarLengthArray>
@@ -47,8 +49,9 @@ const CharacterRenderer::PartImage &CharacterRenderer::partImage(int part, int s
     const PartDef &def = m_data->parts.at(part);
     const QString file =
         state >= 0 && state < def.stateFiles.size() ? def.stateFiles.at(state) : QString();
-    if (!file.isEmpty()) {
-        QSvgRenderer svg(file);
+    QByteArray art;
+    if (!file.isEmpty() && ProgramFile::read(file, &art, ProgramFile::kMaxPictureBytes)) {
+        QSvgRenderer svg(art);
         if (svg.isValid()) {
             const QSizeF canvas = m_data->canvas;
             QImage full(int(std::ceil(canvas.width() * m_scale)),

@@ -37,6 +37,21 @@ void raise(int number, const QString &path)
     throw RuntimeError(number, text);
 }
 
+namespace {
+const QString kLinkTail =
+    QStringLiteral("\" is a symbolic link, which this program does not follow");
+}
+
+void raiseLink(const QString &path)
+{
+    throw RuntimeError(FileNotFound, u'"' + PathResolver::resolve(path) + kLinkTail);
+}
+
+bool isLink(int number, const QString &description)
+{
+    return number == FileNotFound && description.endsWith(kLinkTail);
+}
+
 void raiseFor(const QFileDevice &file, const QString &path, int savedErr)
 {
     // errno still holds the system's reason for the failed call; Qt's own error kinds are too

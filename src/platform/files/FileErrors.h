@@ -25,5 +25,10 @@ QString description(int number);
 // Picks the number from what the device reports (permission, missing folder, full disk ...).
 // err is the system's reason when the caller saved it (0: read errno now).
 [[noreturn]] void raiseFor(const QFileDevice &file, const QString &path, int err = 0);
+// A file whose name is a symbolic link, which no reader follows: missing to every caller (53),
+// but said as it is, naming it.
+[[noreturn]] void raiseLink(const QString &path);
+// Whether an error is raiseLink's, so a box that says a file is missing can say why.
+bool isLink(int number, const QString &description);
 
 } // namespace FileErrors

@@ -189,11 +189,7 @@ void openToRead(QFile &file, const QString &realPath, const QString &shownPath)
     case RegularFile::Outcome::Missing:
         FileErrors::raise(FileErrors::FileNotFound, shownPath);
     case RegularFile::Outcome::Link:
-        // Missing to every caller (53), but said as it is: a link this program does not follow.
-        throw RuntimeError(FileErrors::FileNotFound,
-                           QStringLiteral("\"%1\" is a symbolic link, which this program does "
-                                          "not follow")
-                               .arg(PathResolver::resolve(shownPath)));
+        FileErrors::raiseLink(shownPath);
     case RegularFile::Outcome::Folder:
         FileErrors::raise(FileErrors::PathFileAccess, shownPath);
     case RegularFile::Outcome::NotAFile:

@@ -114,6 +114,17 @@ QString nameTooLongText()
                           "shorter name.");
 }
 
+QString refusedInNewName(const QString &name)
+{
+    for (const QChar c : name) {
+        const char16_t u = c.unicode();
+        if (c.category() == QChar::Other_Control || (u >= 0x202A && u <= 0x202E) ||
+            (u >= 0x2066 && u <= 0x2069))
+            return QString(c);
+    }
+    return {};
+}
+
 bool isBareFileName(const QString &name)
 {
     if (name.isEmpty() || name == QStringLiteral(".") || name == QStringLiteral(".."))

@@ -22,6 +22,12 @@ bool isLink(const QString &path);
 // A name a user typed (list title, import name) must never lead outside its folder: true
 // only for a bare file name: not empty, no "/" or "\", not "." or "..", no control characters.
 bool isBareFileName(const QString &name);
+// The first character a new name (one about to be given to a file) may not hold, or an empty
+// string: a control character, or a mark that turns the text after it round (an embedding, an
+// override or an isolate, U+202A to U+202E and U+2066 to U+2069), with which the name, and the
+// names beside it, would show reordered in the choosers. Names already on the disk are still
+// read: this only keeps such names from being made.
+QString refusedInNewName(const QString &name);
 // Whether a name (with extraBytes more, as the "L" of a lesson folder) fits in one file name
 // of this system: 255 bytes as the name is written on the disk, where a letter such as "é"
 // takes two.

@@ -6,14 +6,15 @@
 
 namespace RegularFile {
 
-Opened open(const char *path)
+namespace {
+
+Opened openWith(const char *path, int extraFlags)
 {
     Opened o{};
     // O_NONBLOCK: an open of a FIFO returns at once instead of waiting for a writer.
-    // O_NOFOLLOW: a link at the last component fails (ELOOP) instead of being followed.
     int fd;
     do {
-        fd = ::open(path, O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
+        fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | extraFlags);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
         o.error = errno;
@@ -56,6 +57,23 @@ Opened open(const char *path)
     }
     o.fd = fd;
     o.outcome = Outcome::Opened;
+    return o;
+}
+
+} // namespace
+
+Opened open(const char *path)
+{
+    // O_NOFOLLOW: a link at the last component fails (ELOOP) instead of being followed.
+    return openWith(path, O_NOFOLLOW);
+}
+
+Opened openFollowingLinks(const char *path)
+{
+    // ELOOP now means a loop of links, or too many of them: nothing to read, as a missing file.
+    Opened o = openWith(path, 0);
+    if (o.outcome == Outcome::Link)
+        o.outcome = Outcome::Missing;
     return o;
 }
 

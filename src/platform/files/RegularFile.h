@@ -31,5 +31,9 @@ struct Opened
 
 // Opens path for reading. The caller closes fd.
 Opened open(const char *path);
+// The same for one of the program's own files (a picture, a sound, the character art): a link
+// at the name is followed, as an installer may make them, but what it leads to must still be a
+// regular file. Never Outcome::Link.
+Opened openFollowingLinks(const char *path);
 
 } // namespace RegularFile

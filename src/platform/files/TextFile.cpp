@@ -50,7 +50,9 @@ QString shownInOrder(const QString &text)
         const char16_t u = c.unicode();
         const bool direction = u == 0x061C || u == 0x200E || u == 0x200F ||
                                (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069);
-        if (direction)
+        // A line or paragraph separator would break the message's line where it stands.
+        const bool lineBreak = u == 0x2028 || u == 0x2029;
+        if (direction || lineBreak)
             out += QStringLiteral("<U+%1>").arg(QString::number(u, 16).toUpper());
         else
             out += c;

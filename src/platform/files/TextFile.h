@@ -48,8 +48,9 @@ QString decode(const QByteArray &bytes);
 QString cannotEncodeDescription(const QString &character);
 
 // Text from outside (a name, a refused character) as a message shows it: every character that
-// changes the direction of what follows (a right-to-left mark, an override, an isolate) is
-// written as its number, "<U+202E>", so the message around it reads in order, not mirrored.
+// changes the direction of what follows (a right-to-left mark, an override, an isolate) or breaks
+// the line (U+2028, U+2029) is written as its number, "<U+202E>", so the message around it
+// reads in order, not mirrored or cut in two.
 QString shownInOrder(const QString &text);
 
 // The first control character of text (NUL, BEL, ESC, DEL, the C1 controls ...), or an empty

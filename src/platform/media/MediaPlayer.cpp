@@ -2,14 +2,17 @@
 
 #include "RealMediaPlayer.h"
 #include "platform/files/PathResolver.h"
+#include "platform/files/RegularFile.h"
 #include "platform/ui/EndProgram.h"
 #include "platform/ui/RuntimeError.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QList>
 #include <QPointer>
 #include <algorithm>
 #include <cmath>
+#include <unistd.h>
 
 namespace {
 constexpr const char *kCannotPlayText = " cannot be played: ";
@@ -71,11 +74,19 @@ void MediaPlayer::setFileName(const QString &path)
 
     const QString real = PathResolver::resolve(path);
     const QFileInfo info(real);
-    if (!info.exists())
+    // Looked at without waiting: a FIFO or a device in the clip's place (the fireworks are the
+    // program's own file, a link to them is followed) would hold whoever opens it for ever.
+    const RegularFile::Opened probe = RegularFile::openFollowingLinks(QFile::encodeName(real));
+    if (probe.fd >= 0)
+        ::close(probe.fd);
+    if (probe.outcome == RegularFile::Outcome::Missing)
         RuntimeError::raise(RuntimeError::FileNotFound);
-    if (!info.isFile())
+    if (probe.outcome == RegularFile::Outcome::Folder)
         throw RuntimeError(kCannotPlay,
                            QStringLiteral("%1 is not a media file: it is a folder").arg(path));
+    if (probe.outcome == RegularFile::Outcome::NotAFile)
+        throw RuntimeError(kCannotPlay,
+                           QStringLiteral("%1 is not a media file: it is not a file").arg(path));
     if (Program::isEnding())
         return;
 

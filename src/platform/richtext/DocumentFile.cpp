@@ -1,12 +1,12 @@
 #include "DocumentFile.h"
 
 #include "RtfReader.h"
+#include "platform/files/FileErrors.h"
 #include "platform/files/PathResolver.h"
 #include "platform/files/TextFile.h"
 #include "platform/ui/RuntimeError.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QFont>
 #include <QLocale>
 #include <QMetaObject>
@@ -115,11 +115,16 @@ void setPlainText(const QByteArray &bytes, QTextDocument &doc)
 
 QByteArray readFile(const QString &path)
 {
-    // Refused before a byte of it is read.
-    const QFileInfo info(PathResolver::resolve(path));
-    if (info.isFile() && !info.isSymLink() && info.size() > kMaxFileBytes)
-        refuse(path, tooLarge(info.size()));
-    return TextFile::readBytes(path);
+    // Measured on the file opened and refused before a byte of it is read; one that grows
+    // meanwhile is read no further than the limit.
+    qint64 size = 0;
+    try {
+        return TextFile::readBytes(path, kMaxFileBytes, &size);
+    } catch (const RuntimeError &e) {
+        if (e.number() != FileErrors::OutOfMemory)
+            throw;
+        refuse(path, tooLarge(size));
+    }
 }
 
 // readBytes(), given up (a null document) at its next step once *stop is true.

@@ -1,12 +1,11 @@
 #include "Sound.h"
 
 #include "platform/files/PathResolver.h"
+#include "platform/files/ProgramFile.h"
 #include "platform/speech/AudioOut.h"
 #include "platform/ui/EndProgram.h"
 
 #include <QElapsedTimer>
-#include <QFile>
-#include <QFileInfo>
 #include <QPointer>
 #include <QTimer>
 #include <QtEndian>
@@ -75,12 +74,13 @@ WaveLayout layoutOf(const QByteArray &all)
     return w;
 }
 
+// The click is one of the program's own files: a FIFO or a device in its place is never
+// waited on, and a link to it is followed.
 QByteArray readSmallFile(const QString &path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly) || f.size() > Sound::kMaxWaveBytes)
-        return {};
-    return f.readAll();
+    QByteArray bytes;
+    ProgramFile::read(path, &bytes, Sound::kMaxWaveBytes);
+    return bytes;
 }
 
 // The sound's samples as one channel of 16-bit values, and its rate.
@@ -146,7 +146,7 @@ bool sndPlaySound(const QString &path, bool async)
     const QString real = PathResolver::resolve(path);
     QVector<qint16> samples;
     int rate = 0;
-    if (!QFileInfo(real).isFile() || !readWave(real, &samples, &rate))
+    if (!readWave(real, &samples, &rate))
         return false;
 
     auto *p = new PlayingSound;

@@ -1,6 +1,7 @@
 #include "GraphicalButton.h"
 
 #include "platform/files/AppPaths.h"
+#include "platform/files/ProgramFile.h"
 
 #include <QPainter>
 #include <QPointer>
@@ -24,7 +25,7 @@ void GraphicalButton::setFace(const QPixmap &face)
 
 void GraphicalButton::putGameFace(const QList<GraphicalButton *> &buttons)
 {
-    const QPixmap face(AppPaths::programFile(QStringLiteral("bBut.bmp")));
+    const QPixmap face = ProgramFile::pixmap(AppPaths::programFile(QStringLiteral("bBut.bmp")));
     if (face.isNull())
         return;
     for (GraphicalButton *b : buttons)

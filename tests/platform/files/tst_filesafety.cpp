@@ -18,16 +18,20 @@
 #include "platform/display/EarlySplashGame.h"
 #include "platform/files/AppPaths.h"
 #include "platform/files/FileOps.h"
+#include "platform/files/ProgramFile.h"
 #include "platform/files/SafeWrite.h"
 #include "platform/files/TextFile.h"
 #include "platform/richtext/DocumentFile.h"
+#include "platform/sound/Sound.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/RuntimeError.h"
 #include "quizzes/MathQuizFile.h"
 #include "quizzes/QuizFile.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QStringDecoder>
 #include <QTemporaryDir>
@@ -581,6 +585,61 @@ private Q_SLOTS:
         QVERIFY2(text.contains("not a file") && text.contains(QFileInfo(file).fileName()),
                  qPrintable(text));
         QVERIFY(!QFile::exists(path("stick/Copied")));
+    }
+
+    // The program's own files (its pictures, the click, the character art) are opened as every
+    // file is: a FIFO or a device in the place of one is missing, refused at once, never waited
+    // on; unlike a user's file, a link among them is followed, as an installer may make them.
+    void ownFilesFollowLinksButNeverWait_data()
+    {
+        using Read = std::function<bool(const QString &)>; // true when something was read
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<Read>("read");
+        QByteArray png;
+        {
+            QImage picture(4, 4, QImage::Format_RGB32);
+            picture.fill(Qt::blue);
+            QBuffer buffer(&png);
+            QVERIFY(buffer.open(QIODevice::WriteOnly) && picture.save(&buffer, "PNG"));
+        }
+        const QByteArray wave = fileBytes(qEnvironmentVariable("QUORBEL_ASSETS") + "/Click7.wav");
+        QCOMPARE(wave.left(4), QByteArray("RIFF"));
+        const Read bytes = [](const QString &p) {
+            QByteArray b;
+            return ProgramFile::read(p, &b, ProgramFile::kMaxPictureBytes) && !b.isEmpty();
+        };
+        const Read picture = [](const QString &p) { return !ProgramFile::image(p).isNull(); };
+        const Read click = [](const QString &p) { return Sound::isPlayableWave(p); };
+        for (const char *kind : {"file", "link", "fifo", "device", "folder", "missing"}) {
+            QTest::addRow("%s, bytes", kind) << kind << QByteArray("art") << bytes;
+            QTest::addRow("%s, picture", kind) << kind << png << picture;
+            QTest::addRow("%s, click", kind) << kind << wave << click;
+        }
+    }
+    void ownFilesFollowLinksButNeverWait()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QByteArray, content);
+        using Read = std::function<bool(const QString &)>;
+        QFETCH(Read, read);
+        QTemporaryDir program;
+        const QString file = program.filePath("own");
+        const QString outside = path("outside/own");
+        putBytes(outside, content);
+        if (kind == "file")
+            putBytes(file, content);
+        else if (kind == "link")
+            QVERIFY(QFile::link(outside, file));
+        else if (kind == "fifo")
+            QVERIFY(makeFifo(file));
+        else if (kind == "device")
+            QVERIFY(QFile::link("/dev/zero", file)); // followed, and then not a file
+        else if (kind == "folder")
+            QVERIFY(QDir().mkpath(file));
+        bool got = false;
+        QVERIFY2(finishesWithin([&] { got = read(file); }, file), "the reader waited");
+        QCOMPARE(got, kind == "file" || kind == "link");
     }
 
     // A lesson folder that is a link to a folder outside is never written into: a lesson save
