@@ -56,12 +56,20 @@ bool isHelpPage(const QString &name)
            name.endsWith(QLatin1String(".html"), Qt::CaseInsensitive);
 }
 
+// False for what exists but is no regular file, even through a link (a FIFO, a device, a
+// folder): opening one could wait for ever. Looking at it never waits.
+bool readableFile(const QString &path)
+{
+    const QFileInfo info(path);
+    return !info.exists() || info.isFile();
+}
+
 // The title of a page, or its file name without the extension when it has none.
 QString titleOf(const QString &path)
 {
     QFile f(path);
     QString title;
-    if (f.open(QIODevice::ReadOnly)) {
+    if (readableFile(path) && f.open(QIODevice::ReadOnly)) {
         const QString head = QString::fromLatin1(f.read(4096));
         static const QRegularExpression re(QStringLiteral("<title>(.*?)</title>"),
                                            QRegularExpression::CaseInsensitiveOption |
@@ -98,6 +106,11 @@ public:
             return notFoundPage();
         // Pages, pictures and the style sheet come from the help folder alone.
         if (!name.isLocalFile() && !name.isRelative())
+            return {};
+        // A FIFO or a device in the help folder (a page's picture or style sheet) would hold
+        // the window for good once opened: only a regular file, or a link to one, is read.
+        const QUrl url = name.isRelative() ? source().resolved(name) : name;
+        if (url.isLocalFile() && !readableFile(url.toLocalFile()))
             return {};
         return QTextBrowser::loadResource(type, name);
     }

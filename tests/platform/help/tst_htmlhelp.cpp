@@ -1,12 +1,15 @@
 #include "platform/help/HtmlHelp.h"
 #include "platform/ui/EndProgram.h"
 #include "platform/ui/Stage.h"
+#include "support/TestFiles.h"
 
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 namespace {
 void writeFile(const QString &path, const QByteArray &text)
@@ -254,6 +257,35 @@ private Q_SLOTS:
         HelpFiles::setFolder(m_help);
         QVERIFY2(shown.contains(HelpWindow::filesMissingText()), qPrintable(shown));
         QVERIFY(!shown.contains(HelpWindow::notFoundText()));
+    }
+
+    // A FIFO in the help folder, in place of a page's picture or of the style sheet that the
+    // not-found page links, is left out: the window opens and shows its words.
+    void specialFilesInTheHelpFolderAreLeftOut()
+    {
+        QTemporaryDir root;
+        const QString help = root.filePath("help");
+        QVERIFY(QDir().mkpath(help));
+        writeFile(help + "/Introduction.htm",
+                  "<html><head><title>Welcome</title></head><body><p>hello</p>"
+                  "<img src=\"stars.png\"></body></html>");
+        const QString picture = help + "/stars.png";
+        const QString css = help + "/help.css";
+        QCOMPARE(::mkfifo(QFile::encodeName(picture).constData(), 0600), 0);
+        QCOMPARE(::mkfifo(QFile::encodeName(css).constData(), 0600), 0);
+        HelpFiles::setFolder(help);
+        QString page, notFound;
+        {
+            TestFiles::FifoWatchdog watchdog({picture, css});
+            HtmlHelp("Introduction.htm");
+            page = window()->browser()->toPlainText();
+            HtmlHelp("No Such Page.htm");
+            notFound = window()->browser()->toPlainText();
+            QVERIFY2(!watchdog.fired(), "the help window waited on a FIFO");
+        }
+        HelpFiles::setFolder(m_help);
+        QVERIFY2(page.contains("hello"), qPrintable(page));
+        QVERIFY2(notFound.contains(HelpWindow::notFoundText()), qPrintable(notFound));
     }
 
     void closeAllAndReopen()
