@@ -109,9 +109,15 @@ public:
             return {};
         // A FIFO or a device in the help folder (a page's picture or style sheet) would hold
         // the window for good once opened: only a regular file, or a link to one, is read.
-        const QUrl url = name.isRelative() ? source().resolved(name) : name;
+        // Every page is in the help folder, so a relative name is looked for there (while a
+        // page loads, the browser's source is still the page before it).
+        const QUrl url =
+            name.isRelative()
+                ? QUrl::fromLocalFile(HelpFiles::folder() + QLatin1Char('/')).resolved(name)
+                : name;
+        // An empty answer, not none: with none the document opens the file itself.
         if (url.isLocalFile() && !readableFile(url.toLocalFile()))
-            return {};
+            return QVariant(QByteArray());
         return QTextBrowser::loadResource(type, name);
     }
 
