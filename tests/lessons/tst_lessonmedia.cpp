@@ -16,6 +16,7 @@
 #include "platform/files/AppPaths.h"
 #include "platform/media/MediaPlayer.h"
 #include "platform/richtext/DocumentFile.h"
+#include "platform/richtext/SlicedLayout.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -24,6 +25,7 @@
 #include <QFrame>
 #include <QImage>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -368,6 +370,49 @@ private Q_SLOTS:
         // to its end takes far longer), so the next document is not kept waiting behind it.
         QVERIFY(DocumentFile::readingPool().waitForDone(120000));
         QVERIFY2(sinceClose.elapsed() < 3000, qPrintable(QString::number(sinceClose.elapsed())));
+    }
+
+    // Close pressed while a long table is laid out, after the lesson has shown its top: the
+    // press waits in the event queue as the window system's does, is answered between two
+    // slices of the layout, and the lesson closes to the menu with no box.
+    void closeWhileALongTableIsLaidOut()
+    {
+        media("register.rtf", LargeDocuments::longTable(100000));
+        lesson({"<DO>register.rtf"});
+        int blocks = 0, laidOutAtPress = -1, laidOutWhenAnswered = -1;
+        QPointer<QTextDocument> doc;
+        drive([&](LessonPlayer &player) {
+            if (laidOutAtPress >= 0 || !player.playEnded())
+                return;
+            doc = player.txtBigFact->document();
+            blocks = doc->blockCount();
+            laidOutAtPress = SlicedLayout::laidOutBlocks(*doc);
+            connect(player.cmdClose, &QPushButton::pressed, [&] {
+                if (doc)
+                    laidOutWhenAnswered = SlicedLayout::laidOutBlocks(*doc);
+            });
+            QWidget *stage = player.window();
+            const QPointF at = player.cmdClose->mapTo(stage, player.cmdClose->rect().center());
+            const QPointF global = stage->mapToGlobal(at);
+            for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+                QCoreApplication::postEvent(stage->windowHandle(),
+                                            new QMouseEvent(type, at, at, global, Qt::LeftButton,
+                                                            type == QEvent::MouseButtonPress
+                                                                ? Qt::LeftButton
+                                                                : Qt::NoButton,
+                                                            Qt::NoModifier));
+        });
+        LessonPlayer &player = LessonPlayer::instance();
+        QPointer<LessonPlayer> p(&player);
+        player.Show();
+        QVERIFY(QTest::qWaitFor([&] { return !p || p->isUnloaded(); }, 120000));
+        QVERIFY(laidOutAtPress >= 0);
+        QVERIFY2(laidOutWhenAnswered >= 0 && laidOutWhenAnswered < blocks,
+                 qPrintable(QStringLiteral("%1 of %2").arg(laidOutWhenAnswered).arg(blocks)));
+        QVERIFY(MainMenu::isLoaded());
+        QVERIFY2(env->dialogs.shown().isEmpty(), qPrintable(env->dialogs.prompts().join('|')));
+        // The document goes with the lesson; the rest of the table is never laid out.
+        QVERIFY(QTest::qWaitFor([&] { return !doc; }, 10000));
     }
 
     // A background stretches behind everything; clearing hides it. Clearing the picture

@@ -1,6 +1,7 @@
 #include "DocumentFile.h"
 
 #include "RtfReader.h"
+#include "SlicedLayout.h"
 #include "platform/files/FileErrors.h"
 #include "platform/files/PathResolver.h"
 #include "platform/files/TextFile.h"
@@ -271,7 +272,9 @@ void show(QTextEdit &pane, std::unique_ptr<QTextDocument> doc)
     // The pane's first document is deleted by the pane itself as it takes another one.
     const QPointer<QTextDocument> before = pane.document();
     doc->setParent(&pane);
-    // Laid out from its top, a screen at a time: the rest follows while the window answers.
+    // Laid out from its top, a screen at a time: the rest follows in short slices, so that
+    // the window answers (Close included) while a long document is laid out.
+    SlicedLayout::attach(*doc);
     pane.setDocument(doc.release());
     if (before && before->parent() == &pane)
         delete before.data();

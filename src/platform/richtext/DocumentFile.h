@@ -90,8 +90,9 @@ private:
     std::shared_ptr<State> m_state;
 };
 
-// Shows doc in the pane in place of what it showed, from its top. The pane owns the document
-// from then on; one it was given this way before is deleted.
+// Shows doc in the pane in place of what it showed, from its top; the rest is laid out in
+// short slices (SlicedLayout) while the window answers. The pane owns the document from then
+// on; one it was given this way before is deleted.
 void show(QTextEdit &pane, std::unique_ptr<QTextDocument> doc);
 
 } // namespace DocumentFile

@@ -271,6 +271,8 @@ private:
     void cell();
     void row();
     bool countCells(qint64 cells);
+    struct Border;
+    static double borderPixels(const Border &border);
     bool useRow(int columns);
     void finishTable();
 
@@ -362,10 +364,12 @@ private:
     int m_blockAfterTable = -1;
     int m_row = 0, m_col = 0;
     int m_rowsUsed = 0; // rows of the table in use
-    static constexpr int kMaxTableRows = 500;
-    static constexpr int kMaxTableCells = 4000;
+    static constexpr int kMaxTableRows = 250;
+    static constexpr int kMaxTableCells = 1000;
     QList<RowDef> m_rowDefs;      // the looks of the table's rows
     QList<int> m_rowFormats;      // each row's look, an index into m_rowDefs
+    QList<double> m_lineAbove;    // a table going on from the one before: the width of the
+                                  // line above each column that the last row before draws
     bool m_cellPlaced = false;    // the cursor is in cell (m_row, m_col)
     bool m_rowInProgress = false; // cells of the row seen, \row not yet
     bool m_haveOuterLook = false; // the look before the row, given back at \row

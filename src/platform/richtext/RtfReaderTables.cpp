@@ -7,6 +7,7 @@
 #include <QTextDocument>
 #include <QTextTable>
 #include <algorithm>
+#include <cmath>
 
 namespace RtfReading {
 
@@ -119,6 +120,12 @@ bool Reader::countCells(qint64 cells)
     return true;
 }
 
+// A cell border's width in pixels: none when it is not set, else at least one.
+double Reader::borderPixels(const Border &border)
+{
+    return border.set ? std::max(1.0, pixelsOfTwips(border.width)) : 0.0;
+}
+
 // The row m_row is in use: it and every column up to columns are there.
 bool Reader::useRow(int columns)
 {
@@ -126,11 +133,18 @@ bool Reader::useRow(int columns)
     if (m_row >= m_rowsUsed && m_rowsUsed > 0 &&
         (m_rowsUsed >= kMaxTableRows ||
          qint64(m_rowsUsed + 1) * std::max(columns, m_table->columns()) > kMaxTableCells)) {
+        // The line between the two tables' rows is drawn once, as between any two rows: by
+        // the last row's bottom borders, where it has them.
+        QList<double> lineBelow;
+        if (!m_rowFormats.isEmpty() && m_rowFormats.constLast() >= 0)
+            for (const CellDef &def : m_rowDefs.at(m_rowFormats.constLast()).cells)
+                lineBelow.append(borderPixels(def.borders[2]));
         finishTable();
         m_cursor = m_table->lastCursorPosition();
         m_cursor.movePosition(QTextCursor::NextBlock);
         m_table = nullptr;
         startTable();
+        m_lineAbove = lineBelow;
     }
     if (m_table->columns() < columns) {
         if (!countCells(qint64(columns - m_table->columns()) * std::max(m_rowsUsed, 1)))
@@ -194,6 +208,7 @@ void Reader::startTable()
     m_cellPlaced = false;
     m_rowFormats.clear();
     m_rowDefs.clear();
+    m_lineAbove.clear();
 }
 
 void Reader::endTable()
@@ -277,11 +292,14 @@ void Reader::finishTable()
             pending.append({m_table->cellAt(r, c), &defs.at(c)});
     }
     for (const Pending &p : pending) {
-        const CellDef &def = *p.def;
+        CellDef def = *p.def;
+        if (p.cell.row() == 0 && p.cell.column() < m_lineAbove.size() &&
+            m_lineAbove.at(p.cell.column()) > 0)
+            def.borders[0].set = false;
         QTextTableCellFormat f = p.cell.format().toTableCellFormat();
         const auto sideOf = [&](const Border &b, auto setWidth, auto setBrush, auto setStyle) {
             const QColor colour = colorAt(b.color).isValid() ? colorAt(b.color) : QColor(Qt::black);
-            (f.*setWidth)(b.set ? std::max(1.0, pixelsOfTwips(b.width)) : 0.0);
+            (f.*setWidth)(borderPixels(b));
             (f.*setBrush)(colour);
             (f.*setStyle)(b.style);
         };
@@ -348,8 +366,20 @@ void Reader::finishTable()
         m_table->setFormat(tf);
         break;
     }
+    // A line between two rows is shared by them, half each; where the rows are the last of one
+    // table and the first of the next, a line of an odd number of pixels leaves a gap of a
+    // pixel under it: the table going on starts that much higher, and meets the line as a
+    // row of the same table would.
+    const double above =
+        m_lineAbove.isEmpty() ? 0.0 : *std::max_element(m_lineAbove.cbegin(), m_lineAbove.cend());
+    if (const double gap = std::fmod(above, 2.0); gap > 0) {
+        QTextTableFormat tf = m_table->format();
+        tf.setTopMargin(-gap);
+        m_table->setFormat(tf);
+    }
     m_rowFormats.clear();
     m_rowDefs.clear();
+    m_lineAbove.clear();
 }
 
 } // namespace RtfReading

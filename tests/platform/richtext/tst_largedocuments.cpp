@@ -1,15 +1,20 @@
 // Large lesson documents, loaded as the lesson player loads them (away from the window's
 // thread): what bounds a document is the text it holds, not its size in bytes, so an
 // illustrated page of many megabytes is shown while a file of text alone too long to lay out
-// is refused promptly with the limit in the message; and a pane shows a document from its top.
+// is refused promptly with the limit in the message; and a pane shows a document from its top,
+// laying the rest out a slice at a time.
 
 #include "platform/richtext/DocumentFile.h"
+#include "platform/richtext/SlicedLayout.h"
 #include "platform/ui/RuntimeError.h"
 #include "support/LargeDocuments.h"
 #include "support/TestFiles.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QImage>
+#include <QPainter>
 #include <QPointer>
 #include <QScopeGuard>
 #include <QScrollBar>
@@ -18,7 +23,9 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTextTable>
 #include <QThreadPool>
+#include <QTimer>
 #include <atomic>
 #include <memory>
 
@@ -197,6 +204,167 @@ private Q_SLOTS:
         // Generous for a busy machine; reading the table to its end takes far longer.
         QVERIFY2(stopping.elapsed() < 3000, qPrintable(QString::number(stopping.elapsed())));
         QTest::qWait(10);
+    }
+
+    // A long table goes on as a table of its own every so many rows, so that each is laid out
+    // in a moment, and looks like one table all the same: where one ends and the next begins,
+    // the rows are as far apart, and the lines between them are drawn, as anywhere else.
+    void aLongTableLooksLikeOneTable_data()
+    {
+        QTest::addColumn<QByteArray>("border");
+        QTest::addColumn<int>("drawnLines"); // between the text of two rows, one above another
+        QTest::newRow("lines of a pixel") << QByteArray("\\brdrw10") << 3;
+        QTest::newRow("lines of two pixels") << QByteArray("\\brdrw30") << 3;
+        QTest::newRow("lines of three pixels") << QByteArray("\\brdrw45") << 3;
+        QTest::newRow("no lines") << QByteArray("\\brdrnone") << 1;
+    }
+    void aLongTableLooksLikeOneTable()
+    {
+        QFETCH(QByteArray, border);
+        QFETCH(int, drawnLines);
+        QTextDocument doc;
+        doc.setDefaultFont(QFont(QStringLiteral("DejaVu Sans"), 14));
+        DocumentFile::loadBytes(LargeDocuments::longTable(1200).replace("\\brdrw10", border),
+                                QStringLiteral("t.rtf"), doc);
+        doc.setTextWidth(500);
+        QList<QTextBlock> rowStarts;
+        const QList<QTextFrame *> tables = doc.rootFrame()->childFrames();
+        QVERIFY(tables.size() > 2);
+        for (QTextFrame *frame : tables) {
+            const auto *table = qobject_cast<QTextTable *>(frame);
+            QVERIFY(table);
+            for (int r = 0; r < table->rows(); ++r)
+                rowStarts << table->cellAt(r, 0).firstCursorPosition().block();
+        }
+        QCOMPARE(rowStarts.size(), 1200);
+
+        QAbstractTextDocumentLayout *layout = doc.documentLayout();
+        // How far below a row the next one starts, and what is drawn between the text of the
+        // two: its lines of pixels from top to bottom, a line drawn again counted once.
+        const auto between = [&](int row) {
+            const QRectF upper = layout->blockBoundingRect(rowStarts.at(row));
+            const QRectF lower = layout->blockBoundingRect(rowStarts.at(row + 1));
+            const int top = qCeil(upper.bottom());
+            const QRect strip(0, top, 500, qFloor(lower.top()) - top);
+            QImage image(strip.size(), QImage::Format_RGB32);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            painter.translate(0, -strip.top());
+            doc.drawContents(&painter, strip);
+            QList<QImage> drawn;
+            for (int y = 0; y < image.height(); ++y)
+                if (const QImage line = image.copy(0, y, image.width(), 1);
+                    drawn.isEmpty() || drawn.constLast() != line)
+                    drawn << line;
+            return std::make_pair(lower.top() - upper.top(), drawn);
+        };
+        const auto [pitch, lines] = between(0);
+        // Above and below the line between the rows, the lines between the columns.
+        QCOMPARE(lines.size(), drawnLines);
+        for (int row = 1; row + 1 < rowStarts.size(); ++row) {
+            const auto [p, drawn] = between(row);
+            QVERIFY2(qAbs(p - pitch) <= 0.5, qPrintable(QStringLiteral("row %1: %2 pixels below "
+                                                                       "the row before, not %3")
+                                                            .arg(row + 1)
+                                                            .arg(p)
+                                                            .arg(pitch)));
+            QVERIFY2(drawn == lines, qPrintable(QStringLiteral("row %1").arg(row + 1)));
+        }
+    }
+
+    // The rest of a long document is laid out a slice at a time while the window's events
+    // run between slices; laid out to its end it is just as Qt lays it out at once: the same
+    // size, every paragraph and cell where Qt puts it, and a long table's rows all there with
+    // their cells' text, however many tables the reader made of it. A pane whose width
+    // changes midway lays the document out again at its new width.
+    void laidOutInSlices_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("tableRows");
+        QTest::addColumn<bool>("narrowedMidway");
+        const QByteArray table = LargeDocuments::longTable(6000);
+        QTest::newRow("a table of 6,000 rows") << table << "table.rtf" << 6000 << false;
+        QTest::newRow("... the pane narrowed midway") << table << "table.rtf" << 6000 << true;
+        QTest::newRow("plain text, 69,000 lines")
+            << LargeDocuments::plainLines(69000) << "long.txt" << 0 << false;
+    }
+    void laidOutInSlices()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, name);
+        QFETCH(int, tableRows);
+        QFETCH(bool, narrowedMidway);
+        const QFont font(QStringLiteral("DejaVu Sans"), 14);
+        QTextEdit pane;
+        pane.setReadOnly(true);
+        pane.resize(480, 360);
+        pane.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&pane));
+        DocumentFile::show(pane, DocumentFile::readBytes(bytes, name, font));
+        QTextDocument &doc = *pane.document();
+        QVERIFY(SlicedLayout::isAttached(doc));
+        const int blocks = doc.blockCount();
+        QVERIFY(SlicedLayout::laidOutBlocks(doc) < blocks);
+
+        int ticksMidway = 0;
+        bool narrowed = false;
+        QTimer tick;
+        connect(&tick, &QTimer::timeout, [&] {
+            const int laidOut = SlicedLayout::laidOutBlocks(doc);
+            if (laidOut >= blocks)
+                return;
+            ++ticksMidway;
+            if (narrowedMidway && !narrowed && laidOut > blocks / 3) {
+                pane.resize(360, 360);
+                narrowed = true;
+            }
+        });
+        tick.start(0);
+        QVERIFY(QTest::qWaitFor([&] { return SlicedLayout::laidOutBlocks(doc) == blocks; },
+                                kGenerousMs));
+        tick.stop();
+        QVERIFY(ticksMidway > 0);
+        QCOMPARE(narrowed, narrowedMidway);
+
+        // The same document laid out by Qt at once, in a pane of the same size.
+        QTextEdit reference;
+        reference.setReadOnly(true);
+        reference.resize(pane.size());
+        reference.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&reference));
+        const std::unique_ptr<QTextDocument> whole = DocumentFile::readBytes(bytes, name, font);
+        reference.setDocument(whole.get());
+        QCOMPARE(reference.viewport()->width(), pane.viewport()->width());
+        QCOMPARE(doc.documentLayout()->documentSize(), whole->documentLayout()->documentSize());
+        QCOMPARE(whole->blockCount(), blocks);
+        for (QTextBlock a = doc.begin(), b = whole->begin(); a.isValid();
+             a = a.next(), b = b.next()) {
+            if (a.blockNumber() % 97 != 0 && a.next().isValid())
+                continue;
+            QCOMPARE(doc.documentLayout()->blockBoundingRect(a),
+                     whole->documentLayout()->blockBoundingRect(b));
+        }
+
+        // Every row of the table, in order, with its cells' text.
+        int rows = 0;
+        for (QTextFrame *frame : doc.rootFrame()->childFrames()) {
+            const auto *table = qobject_cast<QTextTable *>(frame);
+            QVERIFY(table);
+            QCOMPARE(table->columns(), 3);
+            for (int r = 0; r < table->rows(); ++r) {
+                ++rows;
+                const QStringList expected{QStringLiteral("Row %1").arg(rows), QStringLiteral("a"),
+                                           QStringLiteral("b")};
+                for (int c = 0; c < 3; ++c) {
+                    const QTextTableCell cell = table->cellAt(r, c);
+                    QTextCursor text(cell.firstCursorPosition());
+                    text.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+                    QCOMPARE(text.selectedText(), expected.at(c));
+                }
+            }
+        }
+        QCOMPARE(rows, tableRows);
     }
 
     // A pane scrolled to the end of what it showed shows the next document from its top, in
