@@ -12,6 +12,7 @@
 #include "platform/media/RealMediaPlayer.h"
 #include "platform/ui/RuntimeError.h"
 #include "support/SoundListener.h"
+#include "support/TestSoundServer.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -58,40 +59,6 @@ public:
         return loudest;
     }
     static QString path() { return qEnvironmentVariable("SOUND_SERVER_RECORD"); }
-};
-
-bool serverControl(const char *what)
-{
-    return QProcess::execute(QStringLiteral("bash"), {qEnvironmentVariable("SOUND_SERVER"),
-                                                      QString::fromLatin1(what)}) == 0;
-}
-
-// Holds the test's sound server stopped (SIGSTOP) while it lives, as a desktop's sound
-// service that hangs: its socket still takes connections, and nothing is answered.
-class FrozenServer
-{
-public:
-    FrozenServer()
-    {
-        QFile pidFile(qEnvironmentVariable("SOUND_SERVER_DIR") + QStringLiteral("/server.pid"));
-        if (pidFile.open(QIODevice::ReadOnly))
-            m_pid = pidFile.readAll().trimmed().toInt();
-        if (m_pid <= 0 || ::kill(m_pid, SIGSTOP) != 0)
-            m_pid = 0;
-    }
-    ~FrozenServer() { thaw(); }
-    FrozenServer(const FrozenServer &) = delete;
-    FrozenServer &operator=(const FrozenServer &) = delete;
-    bool frozen() const { return m_pid > 0; }
-    void thaw()
-    {
-        if (m_pid > 0)
-            ::kill(m_pid, SIGCONT);
-        m_pid = 0;
-    }
-
-private:
-    pid_t m_pid = 0;
 };
 
 // How bright the brightest of the picture's pixels is (0 to 255): a dark surface shows none
@@ -146,9 +113,9 @@ private Q_SLOTS:
         playing.start();
         player->Play();
         QVERIFY(!finished.wait(3000));
-        QVERIFY(serverControl("--stop"));
+        QVERIFY(TestSoundServer::control("--stop"));
         runFor(1000);
-        QVERIFY(serverControl("--start"));
+        QVERIFY(TestSoundServer::control("--start"));
         QElapsedTimer sinceReturn;
         sinceReturn.start();
         const qint64 back = Recording().end();
@@ -174,14 +141,14 @@ private Q_SLOTS:
     // back.
     void aClipStartedWhileTheServerIsAwayEnds()
     {
-        QVERIFY(serverControl("--stop"));
+        QVERIFY(TestSoundServer::control("--stop"));
         open();
         QSignalSpy finished(player, &MediaPlayer::finished);
         QElapsedTimer playing;
         playing.start();
         player->Play();
         QVERIFY(!finished.wait(3000));
-        QVERIFY(serverControl("--start"));
+        QVERIFY(TestSoundServer::control("--start"));
         QElapsedTimer sinceReturn;
         sinceReturn.start();
         const qint64 back = Recording().end();
@@ -207,7 +174,7 @@ private Q_SLOTS:
     // itself.
     void aClipOpenedWhileTheServerHangsShowsItsPicturesAtOnce()
     {
-        FrozenServer frozen;
+        TestSoundServer::FrozenServer frozen;
         QVERIFY2(frozen.frozen(), "the test's sound server could not be stopped");
         QElapsedTimer opening;
         opening.start();
@@ -265,7 +232,7 @@ private Q_SLOTS:
         QFETCH(QString, file);
         QFETCH(bool, hanging);
         QVERIFY(QFileInfo(file).isFile());
-        std::optional<FrozenServer> frozen;
+        std::optional<TestSoundServer::FrozenServer> frozen;
         if (hanging) {
             frozen.emplace();
             QVERIFY2(frozen->frozen(), "the test's sound server could not be stopped");

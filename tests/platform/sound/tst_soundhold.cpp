@@ -17,6 +17,7 @@
 #include "platform/speech/Synthesizer.h"
 #include "platform/speech/Utterance.h"
 #include "support/SoundListener.h"
+#include "support/TestSoundServer.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -83,41 +84,6 @@ public:
 
 private:
     QString m_path;
-};
-
-bool serverControl(const char *what)
-{
-    const QString script = qEnvironmentVariable("SOUND_SERVER");
-    return QProcess::execute(QStringLiteral("bash"), {script, QString::fromLatin1(what)}) == 0;
-}
-
-// Holds the test's sound server stopped (SIGSTOP) while it lives, as a desktop's sound
-// service that hangs: its socket still takes connections, and nothing is answered. It goes
-// on once thawed, and always before the test ends, so the server can be ended after.
-class FrozenServer
-{
-public:
-    FrozenServer()
-    {
-        QFile pidFile(qEnvironmentVariable("SOUND_SERVER_DIR") + QStringLiteral("/server.pid"));
-        if (pidFile.open(QIODevice::ReadOnly))
-            m_pid = pidFile.readAll().trimmed().toInt();
-        if (m_pid <= 0 || ::kill(m_pid, SIGSTOP) != 0)
-            m_pid = 0;
-    }
-    ~FrozenServer() { thaw(); }
-    FrozenServer(const FrozenServer &) = delete;
-    FrozenServer &operator=(const FrozenServer &) = delete;
-    bool frozen() const { return m_pid > 0; }
-    void thaw()
-    {
-        if (m_pid > 0)
-            ::kill(m_pid, SIGCONT);
-        m_pid = 0;
-    }
-
-private:
-    pid_t m_pid = 0;
 };
 
 // The streams playing on the test's sound server now (all of them ours: the recorder records),
@@ -235,25 +201,25 @@ private Q_SLOTS:
                 asking = false;
                 asker.join();
             });
-            QVERIFY(serverControl("--stop"));
+            QVERIFY(TestSoundServer::control("--stop"));
             QElapsedTimer away;
             away.start();
             for (int i = 0; away.elapsed() < 2500; ++i) {
                 if (i == 100)
-                    QVERIFY(serverControl("--start"));
+                    QVERIFY(TestSoundServer::control("--start"));
                 AudioOut out;
                 if (out.open(Utterance::SampleRate, 1.0))
                     out.append(tone(50));
                 runFor(10);
             }
-            QVERIFY(serverControl("--start"));
+            QVERIFY(TestSoundServer::control("--start"));
             QVERIFY(asked > 0);
         }
 
-        QVERIFY(serverControl("--stop"));
+        QVERIFY(TestSoundServer::control("--stop"));
         runFor(300);
-        QVERIFY(serverControl("--start"));
-        FrozenServer frozen;
+        QVERIFY(TestSoundServer::control("--start"));
+        TestSoundServer::FrozenServer frozen;
         QVERIFY2(frozen.frozen(), "the test's sound server could not be stopped");
         runFor(1200); // a retry is due
         QElapsedTimer call;
@@ -300,7 +266,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(playing.duration() > 0, 10000);
         playing.start();
         QTRY_VERIFY_WITH_TIMEOUT(playing.position() > 0.3, 10000);
-        FrozenServer frozen;
+        TestSoundServer::FrozenServer frozen;
         QVERIFY2(frozen.frozen(), "the test's sound server could not be stopped");
         // The system information asks for the output's name on the window's thread.
         QElapsedTimer asked;
@@ -346,10 +312,10 @@ private Q_SLOTS:
     // name in once the server answers.
     void theOutputNameIsFilledInOnceTheServerAnswers()
     {
-        QVERIFY(serverControl("--stop"));
+        QVERIFY(TestSoundServer::control("--stop"));
         runFor(300);
-        QVERIFY(serverControl("--start"));
-        FrozenServer frozen;
+        QVERIFY(TestSoundServer::control("--start"));
+        TestSoundServer::FrozenServer frozen;
         QVERIFY2(frozen.frozen(), "the test's sound server could not be stopped");
         runFor(1200); // a new connection is due at the next ask
         for (int ask = 0; ask < 3; ++ask) {
@@ -403,7 +369,7 @@ private Q_SLOTS:
         QVERIFY(say(QStringLiteral("Ready.")));
         QTRY_COMPARE_WITH_TIMEOUT(streamsOnServer(), 0, 10000);
 
-        FrozenServer frozen;
+        TestSoundServer::FrozenServer frozen;
         QVERIFY2(frozen.frozen(), "the test's sound server could not be stopped");
         QElapsedTimer hung;
         hung.start();
@@ -462,7 +428,7 @@ private Q_SLOTS:
         QElapsedTimer away;
         away.start();
         const double cpuBefore = cpuSeconds();
-        QVERIFY(serverControl("--stop"));
+        QVERIFY(TestSoundServer::control("--stop"));
         QTRY_VERIFY_WITH_TIMEOUT(speaking->isFinished(), 30000);
         delete speaking;
 
@@ -479,7 +445,7 @@ private Q_SLOTS:
                  qPrintable(QStringLiteral("%1 s of processor time in %2 s away")
                                 .arg(cpuAway)
                                 .arg(away.elapsed() / 1000.0)));
-        QVERIFY(serverControl("--start"));
+        QVERIFY(TestSoundServer::control("--start"));
 
         from = heard.end();
         QVERIFY(say(QStringLiteral("I am back.")));
