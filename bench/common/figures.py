@@ -217,8 +217,15 @@ rows += [
 ]
 
 
+# BM_ShowDocument's documents, by case number: 0 the 4 MB plain text, 1 the illustrated rich
+# text, 2 and 3 the 50 MB plain and rich texts, 4 the table of 100,000 rows.
+DOCUMENTS = range(5)
+TABLE = 4
+
+
 def document_counter(case, name):
-    """A counter of one document of bench/lessonmedia's BM_ShowDocument (its case number)."""
+    """A counter of one document of bench/lessonmedia's BM_ShowDocument (its case number), or
+    None; the program gives -1 for a figure it could not take."""
     try:
         with open(os.path.join(results, "bench_lessonmedia.json")) as f:
             data = json.load(f)
@@ -226,18 +233,21 @@ def document_counter(case, name):
         return None
     for b in data.get("benchmarks", []):
         if b.get("name", "").split("/")[:2] == ["BM_ShowDocument", str(case)] and name in b:
-            return float(b[name])
+            v = float(b[name])
+            return v if v >= 0 else None
     return None
 
 
 def document_worst(name):
-    values = [document_counter(case, name) for case in range(4)]
+    values = [document_counter(case, name) for case in DOCUMENTS]
     values = [v for v in values if v is not None]
     return max(values) if values else None
 
 
 # Lesson documents: read and built away from the window, shown from their top; text alone past
-# the limit is refused. No goal of DESIGN.md's own: "within a few seconds", "a moment".
+# the limit is refused. No goal of DESIGN.md's own: "within a few seconds", "a moment". A long
+# table is laid out in short slices after its first rows are shown, the window answering
+# between them: the longest it goes unanswered meanwhile is held to 100 ms.
 DOC = "bench/lessonmedia BM_ShowDocument"
 rows += [
     ("lesson document, 4 MB plain text: Show -> its top shown", MS, "a few seconds", None,
@@ -248,9 +258,15 @@ rows += [
      [(DOC, document_counter(2, "shown_or_refused_ms"))], None),
     ("... 50 MB rich text: Show -> refused", MS, "a few seconds", None,
      [(DOC, document_counter(3, "shown_or_refused_ms"))], None),
-    ("... the window's longest stall, worst of the four", MS, "a moment", None,
+    ("... 19 MB rich text, a table of 100,000 rows: Show -> first rows shown", MS,
+     "a few seconds", None, [(DOC, document_counter(TABLE, "shown_or_refused_ms"))], None),
+    ("... the table: Show -> laid out to its end", MS, "", None,
+     [(DOC, document_counter(TABLE, "laid_out_ms"))], None),
+    ("... the table: the window's longest stall while it is laid out", MS, "< 100 ms",
+     lambda v: v < 100, [(DOC, document_counter(TABLE, "layout_stall_max_ms"))], None),
+    ("... the window's longest stall, worst of the five", MS, "a moment", None,
      [(DOC, document_worst("window_stall_max_ms"))], None),
-    ("... resident memory at the peak, worst of the four", MB, "", None,
+    ("... resident memory at the peak, worst of the five", MB, "", None,
      [in_mb(DOC, document_worst("rss_peak_mb"))], None),
 ]
 

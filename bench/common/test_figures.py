@@ -4,7 +4,9 @@ judged in MB, the unit of the goals; a memory figure that fell below zero is sho
 for a benchmark that did not run; a goal for every run is judged on the worst run; Replay is
 judged on the screen's pixels, with the offscreen paint as a row of its own; the praise from GO
 and from its own Speak; the game's memory from the two-player run, the offscreen one standing in
-only without it; both kinds of start are rows of their own against the goal."""
+only without it; both kinds of start are rows of their own against the goal; the lesson
+documents' worst runs take in the long table, whose stall while it is laid out is judged on its
+own."""
 
 import os
 import subprocess
@@ -48,16 +50,19 @@ LESSONMEDIA = """{"benchmarks": [
  {"name": "BM_ShowDocument/0/iterations:1", "iterations": 1, "shown_or_refused_ms": 900,
   "window_stall_max_ms": 120, "rss_peak_mb": 150.0},
  {"name": "BM_ShowDocument/1/iterations:1", "iterations": 1, "shown_or_refused_ms": 1900,
-  "window_stall_max_ms": 300, "rss_peak_mb": 160.0}]}
+  "window_stall_max_ms": 300, "rss_peak_mb": 160.0},
+ {"name": "BM_ShowDocument/4/iterations:1", "iterations": 1, "shown_or_refused_ms": 2500,
+  "laid_out_ms": 9000, "layout_stall_max_ms": 60.5, "window_stall_max_ms": 340,
+  "rss_peak_mb": 155.0}]}
 """
 
 
-def table(figures=FIGURES, spelling=SPELLING):
+def table(figures=FIGURES, spelling=SPELLING, lessonmedia=LESSONMEDIA):
     with tempfile.TemporaryDirectory() as results:
         with open(os.path.join(results, "figures"), "w") as f:
             f.write(figures)
         for program, text in (("bench_spelling", spelling), ("bench_agent", AGENT),
-                              ("bench_lessonmedia", LESSONMEDIA)):
+                              ("bench_lessonmedia", lessonmedia)):
             with open(os.path.join(results, program + ".json"), "w") as f:
                 f.write(text)
         out = subprocess.run([sys.executable, os.path.join(HERE, "figures.py"), results],
@@ -86,6 +91,27 @@ class TestFigures(unittest.TestCase):
         document = self.row("... resident memory at the peak")
         self.assertIn("167.8 MB", document)
         self.assertIn("160.0 MiB", document)
+
+    def test_lesson_documents_and_the_long_table(self):
+        self.assertIn("1900.0 ms", self.row("... 12 MB rich text with a photograph"))
+        self.assertIn("2500.0 ms", self.row("... 19 MB rich text, a table of 100,000 rows"))
+        self.assertIn("9000.0 ms", self.row("... the table: Show -> laid out to its end"))
+        stall = self.row("... the table: the window's longest stall while it is laid out")
+        self.assertIn("60.5 ms", stall)
+        self.assertTrue(stall.endswith("ok"), stall)
+        # The worst stall of all the documents is the table's.
+        self.assertIn("340.0 ms", self.row("... the window's longest stall, worst of"))
+        # A stall past the goal is missed; one the program could not take (-1) is not measured,
+        # and the worst of the documents is taken from the others.
+        rows = table(lessonmedia=LESSONMEDIA.replace('"layout_stall_max_ms": 60.5',
+                                                     '"layout_stall_max_ms": 100.0'))
+        stall = self.row("... the table: the window's longest stall", rows)
+        self.assertTrue(stall.endswith("MISSED"), stall)
+        rows = table(lessonmedia=LESSONMEDIA.replace('"layout_stall_max_ms": 60.5',
+                                                     '"layout_stall_max_ms": -1')
+                     .replace('"window_stall_max_ms": 340', '"window_stall_max_ms": -1'))
+        self.assertIn("not measured", self.row("... the table: the window's longest stall", rows))
+        self.assertIn("300.0 ms", self.row("... the window's longest stall, worst of", rows))
 
     def test_memory_that_fell_is_a_figure(self):
         after = self.row("... back at the menu after a game with fireworks")

@@ -14,10 +14,13 @@
 #include "platform/files/AppPaths.h"
 #include "platform/media/MediaPlayer.h"
 #include "platform/richtext/DocumentFile.h"
+#include "platform/richtext/RtfReader.h"
+#include "platform/richtext/SlicedLayout.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Stage.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -29,8 +32,12 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QTimer>
+#include <QUrl>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <ctime>
 #include <functional>
@@ -205,7 +212,8 @@ void BM_ShowLargePicture(benchmark::State &state)
 BENCHMARK(BM_ShowLargePicture)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The documents BM_ShowDocument shows: a long plain text, a page with one photograph saved as
-// rich text (the picture in hexadecimal twice over), and 50 MB of text alone, plain and rich.
+// rich text (the picture in hexadecimal twice over), 50 MB of text alone, plain and rich, and a
+// table of 100,000 rows.
 struct DocumentCase
 {
     const char *name;
@@ -214,7 +222,73 @@ struct DocumentCase
 const DocumentCase kDocuments[] = {{"plain text, 4 MB, 69,000 lines", "long.txt"},
                                    {"illustrated rich text, 12 MB", "Sun.rtf"},
                                    {"plain text, 50 MB", "story.txt"},
-                                   {"rich text, 50 MB", "story.rtf"}};
+                                   {"rich text, 50 MB", "story.rtf"},
+                                   {"rich text table, 100,000 rows, 19 MB", "Register.rtf"}};
+const int kIllustrated = 1;
+const int kTable = 4;
+
+// The photograph's size and the size the page shows it at (6000 x 4500 twips).
+const QSize kPhotoSize(4000, 3000);
+const QSize kPhotoShown(400, 300);
+
+// A photograph of a sunny landscape, 4000 x 3000: a sky and fields in smooth gradients, a sun,
+// hills and trees, and a film grain over it all, so that it compresses as a photograph does
+// (about 3 MB of JPEG) rather than as a drawing.
+QByteArray photographJpeg()
+{
+    QImage image(kPhotoSize, QImage::Format_RGB32);
+    {
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        QLinearGradient sky(0, 0, 0, 1800);
+        sky.setColorAt(0, QColor(40, 90, 170));
+        sky.setColorAt(1, QColor(200, 220, 240));
+        p.fillRect(0, 0, 4000, 1800, sky);
+        QRadialGradient sun(3000, 600, 500);
+        sun.setColorAt(0, QColor(255, 250, 210));
+        sun.setColorAt(0.4, QColor(255, 220, 120));
+        sun.setColorAt(1, QColor(255, 220, 120, 0));
+        p.fillRect(2500, 100, 1000, 1000, sun);
+        QLinearGradient field(0, 1600, 0, 3000);
+        field.setColorAt(0, QColor(120, 170, 70));
+        field.setColorAt(1, QColor(40, 90, 30));
+        p.fillRect(0, 1700, 4000, 1300, field);
+        for (int i = 0; i < 6; ++i) {
+            QRadialGradient hill(700 * i + 200, 1900, 900);
+            hill.setColorAt(0, QColor(90 + 10 * i, 140, 60));
+            hill.setColorAt(1, QColor(60, 110 - 5 * i, 40));
+            p.setBrush(hill);
+            p.setPen(Qt::NoPen);
+            p.drawEllipse(QPointF(700 * i + 200, 1950), 900, 350 + 40 * i);
+        }
+        for (int i = 0; i < 40; ++i) {
+            const double x = (i * 977) % 4000, y = 1850 + (i * 331) % 900, r = 40 + (i * 37) % 120;
+            p.setBrush(QColor(90, 70, 40));
+            p.drawRect(QRectF(x - r / 8, y, r / 4, r * 1.5));
+            QRadialGradient crown(x, y - r / 2, r);
+            crown.setColorAt(0, QColor(70, 140, 50));
+            crown.setColorAt(1, QColor(20, 70, 20));
+            p.setBrush(crown);
+            p.drawEllipse(QPointF(x, y - r / 2), r, r * 1.1);
+        }
+    }
+    quint32 x = 12345;
+    for (int y = 0; y < image.height(); ++y) {
+        QRgb *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int i = 0; i < image.width(); ++i) {
+            const int grain = int((x = x * 1103515245u + 12345u) >> 28) - 8;
+            const QRgb c = line[i];
+            line[i] =
+                qRgb(std::clamp(qRed(c) + grain, 0, 255), std::clamp(qGreen(c) + grain, 0, 255),
+                     std::clamp(qBlue(c) + grain, 0, 255));
+        }
+    }
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPG", 91);
+    return jpeg;
+}
 
 QByteArray documentBytes(int which)
 {
@@ -223,19 +297,27 @@ QByteArray documentBytes(int which)
         for (int i = 1; i <= 69000; ++i)
             out += "Line " + QByteArray::number(i) +
                    ": the quick brown fox jumps over the lazy dog again.\r\n";
-    } else if (which == 1) {
+    } else if (which == kIllustrated) {
         QByteArray hex;
-        quint32 x = 12345;
-        while (hex.size() < 6 * 1024 * 1024) {
-            QByteArray line(64, '\0');
-            for (char &c : line)
-                c = char((x = x * 1103515245u + 12345u) >> 24);
-            hex += line.toHex() + '\n';
-        }
+        const QByteArray jpeg = photographJpeg();
+        for (qsizetype at = 0; at < jpeg.size(); at += 64)
+            hex += jpeg.mid(at, 64).toHex() + '\n';
         out = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\pard Here is the Sun:\\par\n"
-              "{\\*\\shppict{\\pict\\pngblip\\picwgoal6000\\pichgoal4500\n" +
+              "{\\*\\shppict{\\pict\\jpegblip\\picw4000\\pich3000\\picwgoal6000\\pichgoal4500\n" +
               hex + "}}{\\nonshppict{\\pict\\wmetafile8\\picwgoal6000\\pichgoal4500\n" + hex +
               "}}\\par After the picture.\\par}";
+    } else if (which == kTable) {
+        // Two bordered cells a row, as a register of pupils is written.
+        const QByteArray cells =
+            "\\clbrdrt\\brdrs\\clbrdrl\\brdrs\\clbrdrb\\brdrs\\clbrdrr\\brdrs\\cellx2500"
+            "\\clbrdrt\\brdrs\\clbrdrl\\brdrs\\clbrdrb\\brdrs\\clbrdrr\\brdrs\\cellx7500";
+        out = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\pard The register:\\par\n";
+        for (int i = 1; i <= 100000; ++i) {
+            const QByteArray n = QByteArray::number(i);
+            out += "\\trowd" + cells + "\\pard\\intbl Row " + n + "\\cell Pupil number " + n +
+                   " present\\cell\\row\n";
+        }
+        out += "\\pard The end of the register.\\par}";
     } else {
         const bool rich = which == 3;
         const QByteArray paragraph = rich ? "Some words of a very long story, told again. \\par\n"
@@ -249,10 +331,30 @@ QByteArray documentBytes(int which)
     return out;
 }
 
+// The illustrated page's photograph is really decoded by the reader, at the size the page
+// shows it, or the figure would time something else: the run stops here if not.
+void checkPhotographDecodes(const QByteArray &rtf)
+{
+    QTextDocument doc;
+    const RtfReader::Outcome outcome = RtfReader::read(rtf, doc, RtfReader::Limits());
+    QImage shown;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().isImageFormat())
+                shown = doc.resource(QTextDocument::ImageResource,
+                                     QUrl(it.fragment().charFormat().toImageFormat().name()))
+                            .value<QImage>();
+    if (outcome.pictures != 1 || outcome.framedPictures != 0 ||
+        shown.size() != kPhotoSize.scaled(kPhotoShown, Qt::KeepAspectRatio))
+        qFatal("The illustrated page's photograph is not decoded (%d shown, %d framed, %dx%d)",
+               outcome.pictures, outcome.framedPictures, shown.width(), shown.height());
+}
+
 // A lesson of one document row (fake characters): the time from Show to the document shown
 // in the pane, or refused with the error box; the longest the window went without answering
-// (the longest gap between two ticks of a 1 ms timer), over the row and the 3 s after it, as
-// the pane lays out the rest; and the resident memory at its peak and after.
+// (the longest gap between two ticks of a 1 ms timer), over the row and the 3 s after it or
+// until the pane has laid out the rest, whichever is later; the time to the end of that
+// layout and the longest gap while it went on; and the resident memory at its peak and after.
 void BM_ShowDocument(benchmark::State &state)
 {
     const int which = int(state.range(0));
@@ -262,9 +364,12 @@ void BM_ShowDocument(benchmark::State &state)
     Common::LoadCharacters();
     const QString file = g_dir->filePath(QString::fromLatin1(kDocuments[which].file));
     {
+        const QByteArray bytes = documentBytes(which);
+        if (which == kIllustrated)
+            checkPhotographDecodes(bytes);
         QFile f(file);
         f.open(QIODevice::WriteOnly);
-        f.write(documentBytes(which));
+        f.write(bytes);
     }
     state.SetLabel(kDocuments[which].name);
     state.counters["file_mb"] = QFile(file).size() / 1048576.0;
@@ -275,12 +380,15 @@ void BM_ShowDocument(benchmark::State &state)
         QPointer<LessonPlayer> player(&LessonPlayer::instance());
         QElapsedTimer t;
         double shownAt = -1, lastTick = 0, stall = 0, peak = before;
+        double laidOutAt = -1, layoutStall = 0;
         bool refused = true, top = false;
         t.start();
         player->Show();
         driveUntil([&] {
             const double now = t.nsecsElapsed() / 1e6;
             stall = qMax(stall, now - lastTick);
+            if (shownAt >= 0 && laidOutAt < 0)
+                layoutStall = qMax(layoutStall, now - lastTick);
             lastTick = now;
             peak = qMax(peak, residentMb());
             const bool gone = !player || player->isUnloaded();
@@ -289,21 +397,32 @@ void BM_ShowDocument(benchmark::State &state)
                 refused = gone || !player->txtBigFact->isVisible();
                 top = !refused && player->txtBigFact->verticalScrollBar()->value() == 0;
             }
-            return shownAt >= 0 && now > shownAt + 3000;
+            // Laid out to its end: the pane lays the rest out in slices after the row.
+            if (shownAt >= 0 && laidOutAt < 0 &&
+                (refused || !player ||
+                 SlicedLayout::laidOutBlocks(*player->txtBigFact->document()) >=
+                     player->txtBigFact->document()->blockCount()))
+                laidOutAt = now;
+            return laidOutAt >= 0 && now > shownAt + 3000;
         }, 120000);
         state.counters["shown_or_refused_ms"] = shownAt;
         state.counters["refused"] = refused ? 1 : 0;
         state.counters["top_shown"] = top ? 1 : 0;
         state.counters["window_stall_max_ms"] = stall;
+        state.counters["laid_out_ms"] = refused ? -1 : laidOutAt;
+        state.counters["layout_stall_max_ms"] = refused || laidOutAt < 0 ? -1 : layoutStall;
         state.counters["rss_before_mb"] = before;
         state.counters["rss_peak_mb"] = peak;
         state.counters["rss_after_mb"] = residentMb();
         state.SetIterationTime(qMax(shownAt, 0.0) / 1000.0);
         BenchSupport::closeLessonPlayer();
+        // The table and the illustrated page are within the limits: refused, they time nothing.
+        if (refused && (which == kTable || which == kIllustrated))
+            state.SkipWithError("a document within the limits was refused");
     }
 }
 BENCHMARK(BM_ShowDocument)
-    ->DenseRange(0, 3)
+    ->DenseRange(0, kTable)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
