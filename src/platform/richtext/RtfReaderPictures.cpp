@@ -145,14 +145,16 @@ void Reader::pictureData(char c)
 
 namespace {
 
-// The size a picture is shown at, in pixels: the one the document gives (its goal size, else
-// the size of the shape that holds it), else the picture's own (natural, when known; a
+// The size a picture is shown at, in pixels: the one the document gives (the size of the shape
+// that holds it, else its goal size), else the picture's own (natural, when known; a
 // metafile's is in hundredths of a millimetre), scaled as the document says.
 QSizeF shownSizeOf(const Picture &p, QSizeF natural)
 {
-    // A picture in a shape with no size of its own fills the shape, as a word processor that
-    // writes the size only on the shape (LibreOffice's drawing objects) draws it.
-    if (p.goalWidth <= 0 && p.goalHeight <= 0 && p.shapeWidth > 0 && p.shapeHeight > 0)
+    // A picture in a shape fills the shape: the shape is the box the author drew on the page.
+    // Some word processors write the size only on the shape (LibreOffice's drawing objects);
+    // others write a goal size too, but scaled by a whole percentage (a 4000-pixel photograph
+    // placed 3 inches wide as 7 % of its goal, 2.9 inches), so the shape's size is the exact one.
+    if (p.shapeWidth > 0 && p.shapeHeight > 0)
         return {std::clamp(pixelsOfTwips(p.shapeWidth), 1.0, 4000.0),
                 std::clamp(pixelsOfTwips(p.shapeHeight), 1.0, 4000.0)};
     double w = p.goalWidth > 0 ? pixelsOfTwips(p.goalWidth) : 0;

@@ -444,12 +444,21 @@ void TestRtfReader::pictures_data()
                       "{\\sp{\\sn shapeType}{\\sv 75}}}{\\shprslt\\par\\pard{\\pict\\pngblip " +
                       star + "}}}}")
         << " | <picture 100x50>";
-    QTest::newRow("in a shape with a goal size: the goal's, scaled")
-        << QByteArray("{\\rtf1{\\shp{\\*\\shpinst\\shpbypara\\shptop0\\shpbottom960\\shpleft3739"
+    QTest::newRow("in a shape with a goal size: the shape's, as the goal scaled")
+        << QByteArray("{\\rtf1{\\shp{\\*\\shpinst\\shpbypara\\shptop0\\shpbottom1440\\shpleft3739"
                       "\\shpright5899{\\sp{\\sn pib}{\\sv {\\pict\\picscalex30\\picscaley30\\picw48"
                       "\\pich32\\picwgoal7200\\pichgoal4800\\pngblip " +
                       star + "}}}}}}")
         << "<picture 144x96>";
+    // LibreOffice writes a photograph placed in a shape with its goal at the photograph's own
+    // size and a whole-percentage scale: 3 inches of 4000 pixels is 7.2 %, written as 7.
+    QTest::newRow("in a shape, its goal scaled by a rounded percentage: the shape's")
+        << QByteArray("{\\rtf1{\\field{\\*\\fldinst SHAPE }{\\fldrslt{\\shp{\\*\\shpinst"
+                      "\\shpleft2659\\shptop-3241\\shpright6979\\shpbottom-1{\\sp{\\sn pib}{\\sv "
+                      "{\\pict\\picscalex7\\picscaley7\\picw4000\\pich3000\\picwgoal60000"
+                      "\\pichgoal45000\\pngblip " +
+                      star + "}}}}}}}}")
+        << "<picture 288x216>";
     QTest::newRow("hidden picture")
         << QByteArray("{\\rtf1 a{\\v{\\pict\\pngblip " + red + "}}b}") << "ab";
     QTest::newRow("cut inside its data: a frame")
