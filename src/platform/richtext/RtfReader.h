@@ -31,8 +31,8 @@
 // shown and at 8 bits a channel (a camera's photograph shown small takes little memory). A
 // shape (\shp, bare or as a SHAPE field's result) shows its picture once, inline where it is
 // anchored: its own (pib), or where that is empty the picture it is filled with (fillBlip),
-// else its \shprslt; a picture in a shape that gives no size of its own takes the shape's
-// (\shpright - \shpleft by \shpbottom - \shptop). A PNG or JPEG is read as what its first
+// else its \shprslt; a picture in a shape takes the shape's size (\shpright - \shpleft by
+// \shpbottom - \shptop), whatever goal and scale it gives itself. A PNG or JPEG is read as what its first
 // bytes say it is, whichever of the two it is named. A picture this reader
 // cannot draw (metafiles, damaged data such as a PNG chunk that claims more bytes than the
 // picture holds, or one past the limits) shows as an empty frame of its size. Pictures are
