@@ -8,6 +8,7 @@
 #include "core/Common.h"
 #include "core/SettingsFile.h"
 #include "core/SettingsScreen.h"
+#include "core/SystemInfoWindow.h"
 #include "lists/ListKinds.h"
 #include "lists/MaintenanceHub.h"
 #include "menu/MainMenu.h"
@@ -21,6 +22,7 @@
 #include "support/TestFiles.h"
 #include "support/Unprivileged.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -710,6 +712,48 @@ private Q_SLOTS:
         QVERIFY(!menu.stopIntro()); // an introduction goes on behind the about box
         if (demo >= 0)
             *flags[demo] = false;
+    }
+
+    // An access key reaches the screen in front: with the about box open over the menu, Alt+S
+    // is the box's Sys Info, not the menu's Play Spelling behind it, and a letter only the menu
+    // has presses nothing. The menu alone still takes its own keys.
+    void accessKeysReachTheScreenInFront_data()
+    {
+        QTest::addColumn<bool>("about"); // the about box is open over the menu
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("sysInfo");    // the system information opened
+        QTest::addColumn<bool>("aboutStays"); // the about box is still open
+        QTest::addColumn<bool>("menuStays");  // no menu button left the menu
+        QTest::newRow("about: Sys Info, not Play Spelling")
+            << true << int(Qt::Key_S) << true << true << true;
+        QTest::newRow("about: OK") << true << int(Qt::Key_O) << false << false << true;
+        QTest::newRow("about: Play Math behind it")
+            << true << int(Qt::Key_M) << false << true << true;
+        QTest::newRow("menu alone: Play Spelling")
+            << false << int(Qt::Key_S) << false << false << false;
+    }
+    void accessKeysReachTheScreenInFront()
+    {
+        QFETCH(bool, about);
+        QFETCH(int, key);
+        QFETCH(bool, sysInfo);
+        QFETCH(bool, aboutStays);
+        QFETCH(bool, menuStays);
+        startedRun();
+        MainMenu &menu = showMenu();
+        if (about)
+            QTest::mouseClick(menu.cmdAbout, Qt::LeftButton);
+        QCOMPARE(AboutBox::isLoaded(), about);
+        QWidget *focus = QApplication::focusWidget();
+        QVERIFY(focus);
+        // Through the shortcuts first, as a key from the keyboard goes.
+        QTest::keyClick(focus, Qt::Key(key), Qt::AltModifier);
+        QTest::qWait(2 * GraphicalButton::KeyPressLookMs); // a plain button's press is animated
+        QCOMPARE(SystemInfoWindow::current() != nullptr, sysInfo);
+        QCOMPARE(AboutBox::isLoaded(), about && aboutStays);
+        QCOMPARE(MainMenu::isLoaded(), menuStays);
+        QVERIFY(env->dialogs.shown().isEmpty());
+        delete SystemInfoWindow::current();
     }
 
     void helpOpensTheIntroductionAndLeavingClosesIt()

@@ -400,6 +400,83 @@ private Q_SLOTS:
         QVERIFY(a.Unload());
     }
 
+    // An access key reaches only the screen in front. Every screen is a child of the one stage
+    // window, so for Qt the keys of a screen behind are as live as the front one's: a letter
+    // both have is ambiguous (a press only moves the focus, in turn to each), and a letter
+    // only the screen behind has presses its button. The front screen's button is pressed,
+    // once a press, a plain button (as the about box's) as well as a graphical one, over a
+    // modeless screen and a modal one; nothing behind is, and nothing is typed into the box.
+    void anAccessKeyReachesOnlyTheFrontScreen_data()
+    {
+        QTest::addColumn<QString>("keys"); // the letters pressed with Alt, one after the other
+        QTest::addColumn<QStringList>("pressed");
+        for (const bool modal : {false, true}) {
+            const auto row = [modal](const char *name) -> QTestData & {
+                return QTest::addRow("%s%s", name, modal ? ", modal" : "");
+            };
+            row("a plain button's letter, shared with the screen behind")
+                << "s" << QStringList{"B:Sys Info"};
+            row("a graphical button's letter, shared with the screen behind")
+                << "h" << QStringList{"B:Help"};
+            row("a shared letter twice") << "hh" << QStringList{"B:Help", "B:Help"};
+            row("a letter only the screen behind has") << "m" << QStringList{};
+            row("a shared letter whose button in front is disabled") << "g" << QStringList{};
+            row("a letter only the front screen has") << "o" << QStringList{"B:OK"};
+        }
+    }
+    void anAccessKeyReachesOnlyTheFrontScreen()
+    {
+        QFETCH(QString, keys);
+        QFETCH(QStringList, pressed);
+        const bool modal = QString(QTest::currentDataTag()).endsWith(", modal");
+        TestEnv env;
+        QStringList clicked;
+        const auto button = [&](QAbstractButton *b, const QString &screen) {
+            const QString name = screen + b->text().remove('&');
+            connect(b, &QAbstractButton::clicked, this, [&clicked, name] { clicked << name; });
+        };
+        FormA &a = FormA::instance();
+        for (const char *caption : {"Play &Spelling", "&Help", "&Go", "Play &Math"})
+            button(new GraphicalButton(caption, &a), "A:");
+        a.Show();
+        FormB &b = FormB::instance();
+        auto *sysInfo = new QPushButton("&Sys Info", &b);
+        auto *help = new GraphicalButton("&Help", &b);
+        auto *go = new GraphicalButton("&Go", &b);
+        auto *ok = new QPushButton("&OK", &b);
+        go->setEnabled(false);
+        auto *box = new QLineEdit(&b);
+        for (QAbstractButton *c : QList<QAbstractButton *>{sysInfo, help, go, ok})
+            button(c, "B:");
+        QString typed;
+        const auto typeKeys = [&] {
+            for (const QChar letter : keys) {
+                box->setFocus(Qt::OtherFocusReason);
+                QTest::keyClick(box, letter.toLatin1(), Qt::AltModifier);
+                // A plain button is let go a tenth of a second after its key.
+                QTest::qWait(2 * GraphicalButton::KeyPressLookMs);
+            }
+            typed = box->text();
+            b.Unload();
+        };
+        if (modal) {
+            QTimer::singleShot(0, this, typeKeys);
+            b.Show(vbModal);
+        } else {
+            b.Show();
+            typeKeys();
+        }
+        QCOMPARE(clicked, pressed);
+        QCOMPARE(typed, QString());
+        QVERIFY(!FormB::isLoaded());
+        // With the screen in front gone, the one behind takes its keys again.
+        clicked.clear();
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &a, Qt::Key_S,
+                        Qt::AltModifier);
+        QCOMPARE(clicked, QStringList{"A:Play Spelling"});
+        QVERIFY(a.Unload());
+    }
+
     // An access key held down is one press however the window system's events reach the
     // program. Under X a held key repeats as a release and a press with the same time stamp,
     // which Qt marks as auto-repeated only when it reads them together: on a busy computer

@@ -1,6 +1,8 @@
 #include "DefaultButton.h"
 
 #include "Form.h"
+#include "GraphicalButton.h"
+#include "Stage.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -9,7 +11,9 @@
 #include <QHash>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QShortcutEvent>
 #include <QWidget>
+#include <algorithm>
 
 namespace {
 
@@ -112,6 +116,8 @@ protected:
                 return altLetterAtBox(watched, key) || keyTaken(watched, key, repeat);
             return false;
         }
+        if (event->type() == QEvent::Shortcut)
+            return accessKeyToFront(watched, static_cast<QShortcutEvent *>(event));
         if (event->type() != QEvent::FocusIn)
             return false;
         auto *button = qobject_cast<QAbstractButton *>(watched);
@@ -141,6 +147,41 @@ private:
     {
         return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space ||
                key == Qt::Key_Select;
+    }
+
+    // An access key belongs to the screen in front. Every screen is a child of the one stage
+    // window, so for Qt the access keys of the screens behind it are live too: a letter that
+    // the front screen shares with one behind is ambiguous (a press then only moves the focus,
+    // in turn to each button, the one behind included), and a letter only a screen behind has
+    // presses that screen's button. So the front screen's shown and enabled button with that
+    // key is pressed, once, whichever button Qt chose, and a key no such button has presses
+    // nothing and types nothing. True when the event was dealt with here.
+    static bool accessKeyToFront(QObject *watched, const QShortcutEvent *shortcut)
+    {
+        auto *button = qobject_cast<QAbstractButton *>(watched);
+        if (!button || !Stage::exists())
+            return false;
+        const Stage &stage = Stage::instance();
+        Form *front = stage.front();
+        const QList<Form *> screens = stage.screens();
+        if (!front || std::none_of(screens.begin(), screens.end(),
+                                   [button](Form *s) { return s->isAncestorOf(button); }))
+            return false;
+        QList<QAbstractButton *> keyed;
+        for (QAbstractButton *b : front->findChildren<QAbstractButton *>())
+            if (b->isVisible() && b->isEnabled() && b->shortcut() == shortcut->key())
+                keyed << b;
+        // Qt's own way when only the front screen has the key (two buttons of one screen with
+        // the same letter take turns, as Qt has them).
+        if (front->isAncestorOf(button) && (!shortcut->isAmbiguous() || keyed.size() != 1))
+            return false;
+        if (keyed.size() == 1) {
+            if (auto *graphical = qobject_cast<GraphicalButton *>(keyed.first()))
+                graphical->pressByKey();
+            else if (!keyed.first()->isDown())
+                keyed.first()->animateClick(); // as Qt presses a button by its key
+        }
+        return true;
     }
 
     // An Alt+letter that reaches a text box found no button to press (its button is disabled

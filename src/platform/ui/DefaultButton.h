@@ -17,6 +17,10 @@
 // Enter on a screen nor on a button or in a message box, nor through an access key, however
 // late or bunched its events arrive. An access key (Alt and a letter) whose button is
 // disabled or hidden presses nothing and types nothing into the box that has the focus.
+//
+// An access key reaches only the screen in front of the stage: a button with that letter on a
+// screen behind it is not pressed, and the front screen's button is, once, even when a screen
+// behind has the same letter (the about box's Sys Info over the menu's Play Spelling).
 
 class QAbstractButton;
 class QKeyEvent;
@@ -28,8 +32,9 @@ namespace DefaultButton {
 // Enter's auto-repeat, which presses nothing.
 bool press(QKeyEvent *event, QWidget *form, QAbstractButton *defaultButton);
 
-// Starts noting how each button got the focus, and keeps Space and auto-repeated keys from
-// the buttons that must not take them; the first form calls it, later calls do nothing.
+// Starts noting how each button got the focus, keeps Space and auto-repeated keys from the
+// buttons that must not take them, and access keys from the screens behind the front one;
+// the first form calls it, later calls do nothing.
 void watchFocus();
 
 // Whether a key press is the auto-repeat of a key held down, by the window system's time

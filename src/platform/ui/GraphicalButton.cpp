@@ -37,6 +37,14 @@ bool GraphicalButton::event(QEvent *event)
     if (event->type() != QEvent::Shortcut || static_cast<QShortcutEvent *>(event)->isAmbiguous() ||
         !isEnabled())
         return QPushButton::event(event);
+    pressByKey();
+    return true;
+}
+
+void GraphicalButton::pressByKey()
+{
+    if (!isEnabled())
+        return;
     // As a pushed button takes its access key, but pressed now rather than a tenth of a second
     // later: the focus comes to it as from the keyboard, it shows down, and it is clicked.
     if (focusPolicy() != Qt::NoFocus)
@@ -54,7 +62,6 @@ bool GraphicalButton::event(QEvent *event)
     // The handler may wait inside (GO waits for the characters): the look goes back by its
     // timer meanwhile.
     click();
-    return true;
 }
 
 void GraphicalButton::initStyleOption(QStyleOptionButton *option) const

@@ -25,6 +25,9 @@ public:
     const QPixmap &face() const { return m_face; }
     bool hasFace() const { return !m_face.isNull(); }
 
+    // Presses the button as its access key does (nothing when it is disabled).
+    void pressByKey();
+
     // How long an access key shows the button down.
     static constexpr int KeyPressLookMs = 100;
 
