@@ -506,6 +506,8 @@ private Q_SLOTS:
         QTest::newRow("held, let go, pressed again")
             << "R:P1000 U1660 P1660 U1800 P2000 U2660 P2660 U2700" << 2;
         QTest::newRow("pressed again after its release went astray") << "R:P1000 P4000 U4100" << 2;
+        QTest::newRow("pressed again moments after its release went astray")
+            << "R:P1000 P1800 U1900" << 2;
     }
     void anAccessKeyHeldIsOnePress()
     {

@@ -27,7 +27,7 @@ const char *const kByUser = "quorbelFocusedByUser";
 // of a key held down when it follows a release of the same key at the same time stamp once
 // the key has been down for kRepeatAfterMs (no one lets a key go and presses it again within
 // a millisecond, but a program typing keys may), or comes while the key is still down (no
-// release since its last press, which a held key repeats well within kHeldMs), however Qt
+// release since its last press, which a held key repeats within kHeldMs), however Qt
 // marked it. Time stamps are the window system's, so how late or how bunched the events
 // reach the program does not matter.
 class HeldKeys
@@ -68,10 +68,11 @@ private:
     // A key starts repeating only once it has been held a while (X: 660 ms unless the user
     // chose otherwise, and no desktop offers much under a tenth of a second).
     static constexpr quint32 kRepeatAfterMs = 50;
-    // A held key repeats far more often than this (X: after 660 ms, then every 40 ms); a key
-    // seen down for longer with no press since lost its release on the way (to another
-    // program's window), and its next press is a new one.
-    static constexpr quint32 kHeldMs = 2000;
+    // A held key repeats more often than this (X: after 660 ms, then every 40 ms); a key seen
+    // down for longer with no press since lost its release on the way (to another window, as
+    // when Enter closes a file box), and its next press is a new one: Enter on the box that
+    // comes a moment later must be taken.
+    static constexpr quint32 kHeldMs = 700;
 
     struct Key
     {
