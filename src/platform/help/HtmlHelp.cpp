@@ -1,6 +1,7 @@
 #include "HtmlHelp.h"
 
 #include "platform/files/AppPaths.h"
+#include "platform/files/ProgramFile.h"
 #include "platform/ui/EndProgram.h"
 #include "platform/ui/Stage.h"
 
@@ -56,21 +57,15 @@ bool isHelpPage(const QString &name)
            name.endsWith(QLatin1String(".html"), Qt::CaseInsensitive);
 }
 
-// False for what exists but is no regular file, even through a link (a FIFO, a device, a
-// folder): opening one could wait for ever. Looking at it never waits.
-bool readableFile(const QString &path)
-{
-    const QFileInfo info(path);
-    return !info.exists() || info.isFile();
-}
-
 // The title of a page, or its file name without the extension when it has none.
 QString titleOf(const QString &path)
 {
-    QFile f(path);
+    // A help page is one of the program's own files: a FIFO or a device in its place is never
+    // waited on.
+    QByteArray bytes;
     QString title;
-    if (readableFile(path) && f.open(QIODevice::ReadOnly)) {
-        const QString head = QString::fromLatin1(f.read(4096));
+    if (ProgramFile::read(path, &bytes, ProgramFile::kMaxPictureBytes)) {
+        const QString head = QString::fromLatin1(bytes.left(4096));
         static const QRegularExpression re(QStringLiteral("<title>(.*?)</title>"),
                                            QRegularExpression::CaseInsensitiveOption |
                                                QRegularExpression::DotMatchesEverythingOption);
@@ -107,17 +102,20 @@ public:
         // Pages, pictures and the style sheet come from the help folder alone.
         if (!name.isLocalFile() && !name.isRelative())
             return {};
-        // A FIFO or a device in the help folder (a page's picture or style sheet) would hold
-        // the window for good once opened: only a regular file, or a link to one, is read.
-        // Every page is in the help folder, so a relative name is looked for there (while a
-        // page loads, the browser's source is still the page before it).
+        // Pages, their pictures and the style sheet are the program's own files, read as every
+        // one of them is (a FIFO or a device in the help folder would hold the window for
+        // good). Every page is in the help folder, so a relative name is looked for there
+        // (while a page loads, the browser's source is still the page before it). An empty
+        // answer, not none: with none the document would open the file itself.
         const QUrl url =
             name.isRelative()
                 ? QUrl::fromLocalFile(HelpFiles::folder() + QLatin1Char('/')).resolved(name)
                 : name;
-        // An empty answer, not none: with none the document opens the file itself.
-        if (url.isLocalFile() && !readableFile(url.toLocalFile()))
-            return QVariant(QByteArray());
+        if (url.isLocalFile()) {
+            QByteArray bytes;
+            ProgramFile::read(url.toLocalFile(), &bytes, ProgramFile::kMaxPictureBytes);
+            return bytes;
+        }
         return QTextBrowser::loadResource(type, name);
     }
 
