@@ -1,8 +1,10 @@
 # The two commands: `make run` and `make test`. Both install what is missing first.
+# `make run` builds only the game and the files beside it; `make test` and `make bench`
+# build everything.
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: run test deps build configure clean bench
+.PHONY: run test deps build game configure clean bench
 
 deps:
 	@bash scripts/install-deps
@@ -13,7 +15,11 @@ configure: deps
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# The game, its starter, the clip and browser programs, the sound module and the assets.
+game: configure
+	cmake --build $(BUILD) -j $(JOBS) --target game
+
+run: game
 	$(BUILD)/program/quorbel
 
 # Three tests a core: most of the test time is real-window runs that wait on the characters.
