@@ -699,16 +699,25 @@ void Reader::endParagraph()
         // A heading of an outline that shows no number: the blanks written for its number
         // (a tab) would only push its text in.
         dropListText();
-    } else if (m_paraNumberWritten && m_listTextPlain) {
-        // A number the file writes with no look of its own (LibreOffice's, before each heading
-        // of an outline) is drawn as its paragraph is: in the heading's size and weight.
+    } else if (m_paraNumberWritten) {
         const QTextBlock block = m_cursor.block();
         if (m_listTextFrom >= block.position() && m_listTextTo > m_listTextFrom &&
             m_listTextTo < block.position() + block.length()) {
             QTextCursor written(&m_doc);
             written.setPosition(m_listTextFrom);
-            written.setPosition(m_listTextTo, QTextCursor::KeepAnchor);
-            written.setCharFormat(formatOf(m_state));
+            // LibreOffice writes a blank before each number, which it does not show.
+            while (m_listTextTo > m_listTextFrom &&
+                   m_doc.characterAt(m_listTextFrom) == QLatin1Char(' ')) {
+                written.deleteChar();
+                --m_listTextTo;
+            }
+            // A number the file writes with no look of its own (LibreOffice's, before each
+            // heading of an outline) is drawn as its paragraph is: in the heading's size and
+            // weight.
+            if (m_listTextPlain && m_listTextTo > m_listTextFrom) {
+                written.setPosition(m_listTextTo, QTextCursor::KeepAnchor);
+                written.setCharFormat(formatOf(m_state));
+            }
         }
     }
     m_paraHasListText = m_paraNumberWritten = false;

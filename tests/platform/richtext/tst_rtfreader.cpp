@@ -370,8 +370,9 @@ void TestRtfReader::textAndFormats_data()
         << "[sa 9.333][lh 115%][tabs 321.3c 642.5r]Name:<tab>Class<tab>Date: | "
            "[tabs 189l 453.5d.]Pond<tab>12.5 | [li 48 fi -24][tabs 24l 72l]1.<tab>x<tab>y | "
            "[li 96 fi 0][tabs 48r]p<tab>q | z";
-    // LibreOffice writes an outline heading's number with no look of its own: it is drawn as
-    // the heading is. A number with a look of its own keeps it.
+    // LibreOffice writes an outline heading's number with no look of its own, and a blank
+    // before it that it does not show: it is drawn as the heading is, from the heading's edge.
+    // A number with a look of its own keeps it.
     const QByteArray outline =
         "{\\rtf1\\deff4{\\fonttbl{\\f4\\froman Liberation Serif;}}{\\*\\listtable{\\list"
         "{\\listlevel\\levelnfc0\\levelstartat1\\levelfollow0{\\leveltext \\'02\\'00.;}"
@@ -387,8 +388,8 @@ void TestRtfReader::textAndFormats_data()
                       "\\plain  1.1.\\tab}\\ls1 \\li576\\fi-576{\\loch Counting}\\par"
                       "\\pard\\plain\\fs36\\b{\\listtext\\pard\\plain\\fs20 2.\\tab}\\ls1 "
                       "\\li432\\fi-432 Own}")
-        << "[li 28.8 fi -28.8][tabs 28.8l] 1.<tab>Life in the pond{b 18pt Liberation Serif} | "
-           "[li 38.4 fi -38.4][tabs 38.4l] 1.1.<tab>Counting{b 16pt Liberation Serif} | "
+        << "[li 28.8 fi -28.8][tabs 28.8l]1.<tab>Life in the pond{b 18pt Liberation Serif} | "
+           "[li 38.4 fi -38.4][tabs 38.4l]1.1.<tab>Counting{b 16pt Liberation Serif} | "
            "[li 28.8 fi -28.8][tabs 28.8l]2.<tab>{10pt Liberation Serif}Own{b 18pt Liberation "
            "Serif}";
     QTest::newRow("super, sub, up, dn and their ends")
