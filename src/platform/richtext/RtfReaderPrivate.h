@@ -432,7 +432,6 @@ private:
         qint64 left = 0, top = 0, right = 0, bottom = 0;
         int type = 0;                     // shapeType: 1 a rectangle, 202 a text box
         std::optional<QRgb> fill, line;   // fillColor, lineColor
-        bool fillTypeGiven = false;       // fillType: how it is filled is written
         bool filled = true, lined = true; // fFilled, fLine
         double lineWidth = 1;             // lineWidth: pixels
         double padding = -1;              // dxTextLeft: pixels, -1: none given

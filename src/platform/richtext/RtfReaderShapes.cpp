@@ -35,7 +35,6 @@ std::optional<double> pixelsOfEmu(const QString &value)
     return std::min(double(v) / 9525.0, 100.0);
 }
 
-constexpr int kTextBoxShape = 202;
 constexpr int kRectangleShape = 1;
 
 } // namespace
@@ -73,8 +72,6 @@ void Reader::shapeProperty()
         m_shape.fill = colourOf(value);
     } else if (name == QLatin1String("lineColor")) {
         m_shape.line = colourOf(value);
-    } else if (name == QLatin1String("fillType")) {
-        m_shape.fillTypeGiven = true;
     } else if (name == QLatin1String("fFilled")) {
         m_shape.filled = value.trimmed() != QLatin1String("0");
     } else if (name == QLatin1String("fLine")) {
@@ -89,21 +86,19 @@ void Reader::shapeProperty()
 }
 
 // The frame a text box's paragraphs are shown in: the shape's width (the whole width where the
-// shape is as wide as the page's text or wider, so that it fits a narrower pane), its line and
-// its fill. LibreOffice writes a text frame as a text box without saying how it is filled, its
-// colours the drawing defaults: such a box has a thin black line and no fill.
+// shape is as wide as the page's text or wider, so that it fits a narrower pane), its line (a
+// thin black one where none is given) and its fill.
 QTextFrameFormat Reader::textBoxFormat() const
 {
     QTextFrameFormat format;
-    const bool lookGiven = m_shape.type != kTextBoxShape || m_shape.fillTypeGiven;
     if (m_shape.lined) {
-        format.setBorder(std::max(1.0, lookGiven ? m_shape.lineWidth : 1.0));
-        format.setBorderBrush(QColor(lookGiven && m_shape.line ? *m_shape.line : qRgb(0, 0, 0)));
+        format.setBorder(std::max(1.0, m_shape.lineWidth));
+        format.setBorderBrush(QColor(m_shape.line.value_or(qRgb(0, 0, 0))));
         format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
     } else {
         format.setBorder(0);
     }
-    if (lookGiven && m_shape.filled && m_shape.fill)
+    if (m_shape.filled && m_shape.fill)
         format.setBackground(QColor(*m_shape.fill));
     format.setPadding(m_shape.padding >= 0 ? std::max(m_shape.padding, 3.0) : 6.0);
     format.setMargin(0);

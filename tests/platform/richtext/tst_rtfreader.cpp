@@ -516,9 +516,9 @@ void TestRtfReader::pictures_data()
                       pictureHex("JPEG", QSize(30, 20), Qt::blue) + "}}}}}}}}")
         << "<picture 144x96>";
     // A text box's paragraphs are shown where it is anchored, in a frame of the shape's width
-    // (the whole width where the shape is as wide as the page's text). LibreOffice writes a
-    // text frame in a SHAPE field, its look the drawing defaults; a bare shape says how it is
-    // filled and lined, and its result (the same words for other readers) is not shown again.
+    // (the whole width where the shape is as wide as the page's text), with its line and fill.
+    // LibreOffice writes a text frame as a bare shape, a frame drawn with the drawing defaults
+    // in a SHAPE field. A shape's result (the same words for other readers) is not shown again.
     QTest::newRow("a text box in a SHAPE field")
         << QByteArray(
                "{\\rtf1\\paperw11906\\margl1134\\margr1134\\pard\\sl276\\slmult1\\sa140 "
@@ -529,9 +529,19 @@ void TestRtfReader::pictures_data()
                "\\ltrpar{Remember: frogs breathe through their skin.}\\par}}}}}Their skin must "
                "stay wet.}\\par\\pard Then{\\field{\\*\\fldinst SHAPE }{\\fldrslt{\\shp{\\*"
                "\\shpinst\\shpleft0\\shpright9638{\\shptxt Wide}}}}} after\\par}")
-        << " | [box 377.9 line #000000]Remember: frogs breathe through their skin. | "
+        << " | [box 377.9 line #3465a4 on #729fcf]Remember: frogs breathe through their skin. | "
            "[sa 9.333][lh 115%]Their skin must stay wet. | Then | [box 100% line #000000]Wide | "
            " after | ";
+    QTest::newRow("a text frame in a bare shape")
+        << QByteArray(
+               "{\\rtf1\\pard\\plain\\sl276\\slmult1\\sb0\\sa140{\\loch {\\shp{\\*\\shpinst"
+               "\\shpwr1\\shpbypara\\shptop114\\shpbottom681\\shpleft1985\\shpright7654"
+               "{\\sp{\\sn shapeType}{\\sv 202}}{\\sp{\\sn dxTextLeft}{\\sv 53975}}{\\sp{\\sn "
+               "lineColor}{\\sv 0}}{\\sp{\\sn lineWidth}{\\sv 635}}{\\shptxt\\s0\\f4\\fs24\\ql"
+               "{\\loch\r\nRemember: frogs breathe through their skin.}\r\n\\par \\pard}}}\r\n"
+               "Their skin must stay wet.}\\par}")
+        << " | [box 377.9 line #000000]Remember: frogs breathe through their skin. | "
+           "[sa 9.333][lh 115%]Their skin must stay wet. | ";
     QTest::newRow("a text box in a bare shape, its result not shown again")
         << QByteArray(
                "{\\rtf1 Before\\par{\\shp{\\*\\shpinst\\shpleft0\\shptop0\\shpright2880"
