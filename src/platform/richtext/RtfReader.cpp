@@ -602,7 +602,7 @@ void Reader::text(QChar c)
             m_shapeProperty.append(c);
         break;
     case Destination::ShapePropertyValue:
-        // Numbers, and the words of a word-art shape: counted as text, as they are shown.
+        // Numbers, and the words of word art, counted as text when they are shown.
         if (m_shapeValue.size() < 64 || (m_shapeProperty == QLatin1String("gtextUNICODE") &&
                                          m_shapeValue.size() < m_limits.maxTextCharacters))
             m_shapeValue.append(c);
