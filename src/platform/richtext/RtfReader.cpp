@@ -142,6 +142,8 @@ void Reader::readAll()
     }
     if (m_overflow == 0 && !m_stopped)
         showShapePicture();
+    if (m_outside)
+        finishTextBox(); // its paragraphs stay in it, what follows goes after it
     flush();
     if (m_state.dest == Destination::FontTable)
         commitFont();
@@ -187,6 +189,8 @@ void Reader::closeGroup()
     if (m_stack.isEmpty())
         return; // a stray "}": what follows is read with the outermost settings
     const GroupKind kind = m_state.kind;
+    if (kind == GroupKind::ShapeText && m_outside)
+        finishTextBox(); // with the settings in force at its end
     if (m_stack.size() == 1) {
         m_documentEnd = m_state;
         m_haveDocumentEnd = true;
@@ -196,7 +200,8 @@ void Reader::closeGroup()
     case GroupKind::None:
         break;
     case GroupKind::Picture:
-        if (m_state.dest == Destination::Body || m_state.dest == Destination::ShapeInstructions)
+        if (m_state.dest == Destination::Body || m_state.dest == Destination::ShapeInstructions ||
+            m_state.dest == Destination::ShapePropertyValue)
             finishPicture();
         break;
     case GroupKind::ListLevel:
@@ -224,6 +229,13 @@ void Reader::closeGroup()
         break;
     case GroupKind::ShapeInstructions:
         showShapePicture();
+        showShapeText();
+        showFilledShape();
+        break;
+    case GroupKind::ShapeProperty:
+        shapeProperty();
+        break;
+    case GroupKind::ShapeText:
         break;
     case GroupKind::Shape:
         finishShape();
@@ -268,6 +280,7 @@ bool Reader::destinationWord(const QByteArray &word, bool hasParam, int param)
     case Destination::Picture:
     case Destination::ShapeInstructions:
     case Destination::ShapePropertyName:
+    case Destination::ShapePropertyValue:
         return pictureWord(word, hasParam, param);
     case Destination::ListTable:
     case Destination::LevelText:
@@ -342,7 +355,7 @@ void Reader::controlWord(const QByteArray &word, bool hasParam, int param)
         if (word == "shprslt") {
             // The shape's look for readers that cannot read shapes: shown only when the
             // shape's own picture was not.
-            if (m_shapeHadPicture)
+            if (m_shapeHadPicture || m_shape.textShown)
                 m_state.dest = Destination::Skip;
             return;
         }
@@ -492,16 +505,8 @@ void Reader::controlWord(const QByteArray &word, bool hasParam, int param)
         m_state.setPlain();
     } else if (word == "pard") {
         // The number a list item writes begins with a \pard of its own: it keeps the item's.
-        if (!m_state.inListText) {
-            m_state.align = Qt::AlignLeft;
-            m_state.leftIndent = m_state.rightIndent = m_state.firstIndent = 0;
-            m_state.hasIndent = false;
-            m_state.spaceBefore = m_state.spaceAfter = 0;
-            m_state.autoBefore = m_state.autoAfter = false;
-            m_state.inTable = false;
-            m_state.listOverride = m_state.listLevel = 0;
-            m_state.pn = -1;
-        }
+        if (!m_state.inListText)
+            m_state.setParagraphDefaults();
     } else if (word == "ql") {
         m_state.align = Qt::AlignLeft;
     } else if (word == "qr") {
@@ -522,6 +527,38 @@ void Reader::controlWord(const QByteArray &word, bool hasParam, int param)
         m_state.spaceBefore = std::clamp(param, 0, 31680);
     } else if (word == "sa") {
         m_state.spaceAfter = std::clamp(param, 0, 31680);
+    } else if (word == "sl") {
+        m_state.lineSpacing = std::clamp(param, -31680, 31680);
+    } else if (word == "slmult") {
+        m_state.lineMultiple = on;
+    } else if (word == "tqc") {
+        m_state.nextTab = QTextOption::CenterTab;
+    } else if (word == "tqr") {
+        m_state.nextTab = QTextOption::RightTab;
+    } else if (word == "tqdec") {
+        m_state.nextTab = QTextOption::DelimiterTab;
+    } else if (word == "tx" || word == "tb") {
+        // A bar tab (\tb) draws a line and is no stop; its kind words are its own.
+        if (word == "tx" && m_state.tabs.size() < 64) {
+            QTextOption::Tab tab(std::clamp(param, 0, 31680), m_state.nextTab);
+            if (tab.type == QTextOption::DelimiterTab)
+                tab.delimiter = QLatin1Char('.');
+            m_state.tabs.append(tab);
+        }
+        m_state.nextTab = QTextOption::LeftTab;
+    } else if (word == "deftab") {
+        // The stops after the last one a paragraph sets.
+        if (hasParam && param > 0) {
+            QTextOption option = m_doc.defaultTextOption();
+            option.setTabStopDistance(pixelsOfTwips(std::min(param, 31680)));
+            m_doc.setDefaultTextOption(option);
+        }
+    } else if (word == "paperw") {
+        m_paperWidth = std::clamp(param, 0, 31680);
+    } else if (word == "margl") {
+        m_marginLeft = std::clamp(param, 0, 31680);
+    } else if (word == "margr") {
+        m_marginRight = std::clamp(param, 0, 31680);
     } else if (word == "sbauto") {
         m_state.autoBefore = on;
     } else if (word == "saauto") {
@@ -563,6 +600,12 @@ void Reader::text(QChar c)
     case Destination::ShapePropertyName:
         if (m_shapeProperty.size() < 64)
             m_shapeProperty.append(c);
+        break;
+    case Destination::ShapePropertyValue:
+        // Numbers, and the words of word art, counted as text when they are shown.
+        if (m_shapeValue.size() < 64 || (m_shapeProperty == QLatin1String("gtextUNICODE") &&
+                                         m_shapeValue.size() < m_limits.maxTextCharacters))
+            m_shapeValue.append(c);
         break;
     case Destination::LevelText:
         if (m_levelBuilding.text.size() < 64)
@@ -656,8 +699,29 @@ void Reader::endParagraph()
         // A heading of an outline that shows no number: the blanks written for its number
         // (a tab) would only push its text in.
         dropListText();
+    } else if (m_paraNumberWritten) {
+        const QTextBlock block = m_cursor.block();
+        if (m_listTextFrom >= block.position() && m_listTextTo > m_listTextFrom &&
+            m_listTextTo < block.position() + block.length()) {
+            QTextCursor written(&m_doc);
+            written.setPosition(m_listTextFrom);
+            // LibreOffice writes a blank before each number, which it does not show.
+            while (m_listTextTo > m_listTextFrom &&
+                   m_doc.characterAt(m_listTextFrom) == QLatin1Char(' ')) {
+                written.deleteChar();
+                --m_listTextTo;
+            }
+            // A number the file writes with no look of its own (LibreOffice's, before each
+            // heading of an outline) is drawn as its paragraph is: in the heading's size and
+            // weight.
+            if (m_listTextPlain && m_listTextTo > m_listTextFrom) {
+                written.setPosition(m_listTextTo, QTextCursor::KeepAnchor);
+                written.setCharFormat(formatOf(m_state));
+            }
+        }
     }
     m_paraHasListText = m_paraNumberWritten = false;
+    m_listTextPlain = true;
     m_listTextFrom = m_listTextTo = -1;
 }
 
@@ -683,6 +747,7 @@ void Reader::flush()
     const int from = m_cursor.position();
     m_cursor.insertText(m_pending, formatOf(m_pendingLook));
     if (m_pendingLook.inListText) {
+        m_listTextPlain = m_listTextPlain && m_pendingLook.plainLook();
         if (m_listTextFrom < 0)
             m_listTextFrom = from;
         m_listTextTo = m_cursor.position();

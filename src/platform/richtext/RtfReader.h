@@ -14,7 +14,10 @@
 // highlight (\highlight) and character background (\chcbpat, \cb), sizes (\fs), fonts (\f from
 // \fonttbl), colours (\cf from \colortbl), paragraph alignment, indents (\li, \ri, \fi) and
 // the space above and below a paragraph (\sb, \sa; \sbauto, \saauto as word processors space;
-// added together where two paragraphs meet, and kept at a cell's edges),
+// added together where two paragraphs meet, and kept at a cell's edges), line spacing (\sl
+// with \slmult: a multiple of the line, at least a height, or exactly one), tab stops (\tx
+// with \tqc, \tqr, \tqdec; leaders are not drawn) and the distance between the stops after
+// them (\deftab),
 // 8-bit characters (\'hh, or the bytes as they are) in the code page of their font's
 // \fcharset or \cpg, else the document's (\ansicpg, Windows-1252 where it names none), for
 // every code page Qt's decoders know, two-byte ones included; the Symbol font's letters as
@@ -31,7 +34,10 @@
 // shown and at 8 bits a channel (a camera's photograph shown small takes little memory). A
 // shape (\shp, bare or as a SHAPE field's result) shows its picture once, inline where it is
 // anchored: its own (pib), or where that is empty the picture it is filled with (fillBlip),
-// else its \shprslt; a picture in a shape takes the shape's size (\shpright - \shpleft by
+// else its \shprslt; a text box's paragraphs (\shptxt) show there in a frame of the shape's
+// width, with its line and fill, as do word art's words (gtextUNICODE), and a filled
+// rectangle with nothing in it shows as a block of its colour (its \shprslt, the same words
+// for other readers, is then not shown); a picture in a shape takes the shape's size (\shpright - \shpleft by
 // \shpbottom - \shptop), whatever goal and scale it gives itself. A PNG or JPEG is read as what its first
 // bytes say it is, whichever of the two it is named. A picture this reader
 // cannot draw (metafiles, damaged data such as a PNG chunk that claims more bytes than the
@@ -50,7 +56,9 @@
 // across its overrides (a sub-list written as an override of its own goes on from its list)
 // unless an override starts a level again (\listoverridestartat in its \lfolevel). An item
 // whose level shows no number and nothing after it (an outline's heading) shows only its
-// text, even where the document writes a tab for its number. A bullet written as a
+// text, even where the document writes a tab for its number. A number the document writes
+// with no look of its own is drawn in its paragraph's (a heading's number in the heading's
+// size and weight). A bullet written as a
 // symbol font's character (the Symbol font's \'b7, its private U+F0B7, a Wingdings square)
 // shows as the bullet it stands for, so no symbol font is needed: one this reader does not
 // know is the level's own (a disc, a circle, a square, in turn).

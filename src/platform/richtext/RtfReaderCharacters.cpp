@@ -389,11 +389,36 @@ QTextBlockFormat Reader::blockFormatOf(const GroupState &s, bool endsCell) const
         block.setRightMargin(std::max(0.0, pixelsOfTwips(s.rightIndent)));
     if (first != 0)
         block.setTextIndent(pixelsOfTwips(first));
-    if (first < 0) {
-        // A hanging first line (a list item's number): its tab goes to the paragraph's indent,
-        // as word processors set it. Qt counts tab positions from where the line starts.
-        block.setTabPositions({QTextOption::Tab(pixelsOfTwips(-first), QTextOption::LeftTab)});
+    // Tab stops. The document measures them from the edge of the text, Qt from where the line
+    // starts: the paragraph's indent and its first line's. A hanging first line (a list item's
+    // number) has a stop at the paragraph's indent too, as word processors set it.
+    QList<QTextOption::Tab> tabs;
+    for (QTextOption::Tab tab : s.tabs) {
+        tab.position = pixelsOfTwips(qint64(tab.position) - left - first);
+        if (tab.position > 0)
+            tabs.append(tab);
     }
+    if (first < 0)
+        tabs.append(QTextOption::Tab(pixelsOfTwips(-first), QTextOption::LeftTab));
+    std::stable_sort(tabs.begin(), tabs.end(),
+                     [](const QTextOption::Tab &a, const QTextOption::Tab &b) {
+                         return a.position < b.position;
+                     });
+    tabs.erase(std::unique(tabs.begin(), tabs.end(),
+                           [](const QTextOption::Tab &a, const QTextOption::Tab &b) {
+                               return a.position == b.position;
+                           }),
+               tabs.end());
+    if (!tabs.isEmpty())
+        block.setTabPositions(tabs);
+    // Line spacing: a multiple of the single line (in 240ths), at least a height, or exactly
+    // one (a negative \sl).
+    if (s.lineSpacing < 0)
+        block.setLineHeight(pixelsOfTwips(-s.lineSpacing), QTextBlockFormat::FixedHeight);
+    else if (s.lineSpacing > 0 && s.lineMultiple)
+        block.setLineHeight(s.lineSpacing * 100.0 / 240.0, QTextBlockFormat::ProportionalHeight);
+    else if (s.lineSpacing > 0)
+        block.setLineHeight(pixelsOfTwips(s.lineSpacing), QTextBlockFormat::MinimumHeight);
     // The space before and after the paragraph. "Auto" space is the word processors' own:
     // 100 twips, or 280 (14 pt, as web pages space paragraphs) where the document asks for
     // HTML's spacing, which leaves none above the document's first paragraph and none below

@@ -93,7 +93,12 @@ bool Reader::pictureWord(const QByteArray &word, bool hasParam, int param)
             p.bytesPerLine = v;
         return true;
     }
-    case Destination::ShapeInstructions: {
+    case Destination::ShapeInstructions:
+    case Destination::ShapePropertyValue: {
+        if (m_state.dest == Destination::ShapePropertyValue && word != "pict")
+            return false; // a character of the value (\u, \'xx), or nothing it shows
+        if (shapeWord(word))
+            return true;
         // Of a shape's properties only its edges, its picture ({\sp{\sn pib}{\sv{\pict ...}}})
         // and the picture it is filled with (fillBlip) are read.
         const qint64 v = std::clamp(param, -(1 << 26), 1 << 26);
@@ -377,7 +382,8 @@ QImage Reader::frame(QSize size)
 
 void Reader::finishPicture()
 {
-    const bool inShape = m_state.dest == Destination::ShapeInstructions;
+    const bool inShape = m_state.dest == Destination::ShapeInstructions ||
+                         m_state.dest == Destination::ShapePropertyValue;
     const ShapeRole role = m_pictureRole;
     m_pictureRole = ShapeRole::None;
     Picture p = std::move(m_picture);

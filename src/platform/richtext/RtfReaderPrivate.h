@@ -3,8 +3,8 @@
 // The rich text reader's private part, shared by the files it is spread over: the state of a
 // reading (RtfReading::Reader) and the kinds of things it reads. RtfReader.cpp reads the
 // groups and the words and puts text in; RtfReaderCharacters.cpp turns bytes into letters and
-// the document's fonts and colours into formats; RtfReaderTables.cpp, RtfReaderPictures.cpp
-// and RtfReaderLists.cpp read what their names say.
+// the document's fonts and colours into formats; RtfReaderTables.cpp, RtfReaderPictures.cpp,
+// RtfReaderShapes.cpp and RtfReaderLists.cpp read what their names say.
 
 #include "RtfReader.h"
 
@@ -19,6 +19,7 @@
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextFrameFormat>
+#include <QTextOption>
 #include <array>
 #include <bitset>
 #include <memory>
@@ -26,25 +27,27 @@
 #include <unordered_map>
 
 class QTextDocument;
+class QTextFrame;
 class QTextTable;
 
 namespace RtfReading {
 
 // Where the text of a group goes.
 enum class Destination {
-    Body,              // shown
-    Skip,              // read for its braces only
-    FontTable,         // font names
-    ColorTable,        // colour entries
-    Picture,           // a picture's properties and data
-    ShapeInstructions, // a shape's properties: only its edges and its picture are read
-    ShapePropertyName, // the name of one of them
-    ListTable,         // list definitions
-    LevelText,         // a list level's number text
-    ListOverrideTable, // which list each \ls number stands for
-    PnDefinition,      // an item's own numbering, {\*\pn ...}
-    PnTextBefore,      // text before its number
-    PnTextAfter,       // text after its number
+    Body,               // shown
+    Skip,               // read for its braces only
+    FontTable,          // font names
+    ColorTable,         // colour entries
+    Picture,            // a picture's properties and data
+    ShapeInstructions,  // a shape's properties and its text box
+    ShapePropertyName,  // the name of one of them
+    ShapePropertyValue, // its value
+    ListTable,          // list definitions
+    LevelText,          // a list level's number text
+    ListOverrideTable,  // which list each \ls number stands for
+    PnDefinition,       // an item's own numbering, {\*\pn ...}
+    PnTextBefore,       // text before its number
+    PnTextAfter,        // text after its number
 };
 
 // A group that does something when it closes.
@@ -57,7 +60,9 @@ enum class GroupKind {
     OverrideLevel,
     Pn,
     Shape,
-    ShapeInstructions
+    ShapeInstructions,
+    ShapeProperty, // {\sv ...}: its value is known when it closes
+    ShapeText      // {\shptxt ...}: a text box's paragraphs
 };
 
 struct GroupState
@@ -83,7 +88,11 @@ struct GroupState
     Qt::Alignment align = Qt::AlignLeft;
     int leftIndent = 0, rightIndent = 0, firstIndent = 0; // twips
     bool hasIndent = false;
-    int spaceBefore = 0, spaceAfter = 0;        // \sb, \sa: twips
+    int spaceBefore = 0, spaceAfter = 0; // \sb, \sa: twips
+    int lineSpacing = 0;                 // \sl: 0 single, else as lineMultiple says
+    bool lineMultiple = false;           // \slmult1: \sl is in 240ths of a line
+    QList<QTextOption::Tab> tabs;        // \tx: positions in twips from the column's edge
+    QTextOption::TabType nextTab = QTextOption::LeftTab; // \tqc, \tqr, \tqdec: of the next \tx
     bool autoBefore = false, autoAfter = false; // \sbauto, \saauto: the word processor's own
     bool inTable = false;                       // \intbl, or \itap above 0
     int listOverride = 0;                       // \ls, 0: none
@@ -97,6 +106,31 @@ struct GroupState
                italic == o.italic && underline == o.underline && strike == o.strike &&
                script == o.script && highlight == o.highlight && background == o.background &&
                inTable == o.inTable && inListText == o.inListText;
+    }
+
+    // The paragraph as \pard leaves it.
+    void setParagraphDefaults()
+    {
+        align = Qt::AlignLeft;
+        leftIndent = rightIndent = firstIndent = 0;
+        hasIndent = false;
+        spaceBefore = spaceAfter = 0;
+        autoBefore = autoAfter = false;
+        lineSpacing = 0;
+        lineMultiple = false;
+        tabs.clear();
+        nextTab = QTextOption::LeftTab;
+        inTable = false;
+        listOverride = listLevel = 0;
+        pn = -1;
+    }
+
+    // No character format of its own, as after \plain.
+    bool plainLook() const
+    {
+        GroupState plain = *this;
+        plain.setPlain();
+        return sameLook(plain);
     }
 
     void setPlain()
@@ -284,6 +318,14 @@ private:
     void startShape();
     void finishShape();
     void showShapePicture();
+    bool shapeWord(const QByteArray &word);
+    void shapeProperty();
+    void startTextBox();
+    void openTextBox();
+    void finishTextBox();
+    void showShapeText();
+    void showFilledShape();
+    QTextFrameFormat textBoxFormat() const;
     QImage decode(const Picture &p, QSizeF &shown);
     QImage frame(QSize size);
 
@@ -388,11 +430,39 @@ private:
     {
         bool open = false;
         qint64 left = 0, top = 0, right = 0, bottom = 0;
+        int type = 0;                     // shapeType: 1 a rectangle, 202 a text box
+        std::optional<QRgb> fill, line;   // fillColor, lineColor
+        bool filled = true, lined = true; // fFilled, fLine
+        double lineWidth = 1;             // lineWidth: pixels
+        double padding = -1;              // dxTextLeft: pixels, -1: none given
+        QString words;                    // gtextUNICODE: the words a word-art shape shows
+        bool textShown = false;           // its text box or its words were shown
     };
     Shape m_shape;
     enum class ShapeRole { None, Picture, Fill };
     ShapeRole m_pictureRole = ShapeRole::None; // what m_picture is of the shape
     std::optional<Picture> m_shapePicture, m_shapeFill;
+    QString m_shapeValue; // the value of the shape property being read
+    // A text box being read: its frame, and the table and list item around it, given back when
+    // it ends. Its paragraphs go in the frame.
+    struct Outside
+    {
+        QTextFrame *box = nullptr;
+        QTextTable *table = nullptr, *tableBefore = nullptr;
+        int blockAfterTable = -1, row = 0, col = 0, rowsUsed = 0;
+        QList<RowDef> rowDefs;
+        QList<int> rowFormats;
+        QList<double> lineAbove;
+        QList<CellDef> rowDef;
+        int rowLeft = 0;
+        bool cellPlaced = false, rowInProgress = false, haveOuterLook = false;
+        GroupState outerLook;
+        bool paraHasListText = false, paraNumberWritten = false, listTextPlain = true;
+        int listTextFrom = -1, listTextTo = -1;
+    };
+    std::optional<Outside> m_outside;
+    // The page's text column (\paperw less \margl and \margr): twips.
+    int m_paperWidth = 12240, m_marginLeft = 1800, m_marginRight = 1800;
 
     // Lists.
     QHash<int, QList<ListLevel>> m_lists; // by \listid
@@ -416,6 +486,7 @@ private:
     bool m_paraHasListText = false;             // the paragraph has a \listtext or \pntext
     bool m_paraNumberWritten = false;           // ... with something in it besides blanks
     int m_listTextFrom = -1, m_listTextTo = -1; // where that text stands, -1: nowhere yet
+    bool m_listTextPlain = true;                // ... and it has no look of its own
     bool m_htmlAutoSpacing = false;             // \htmautsp: \sbauto and \saauto are wider
 };
 

@@ -231,6 +231,10 @@ void Reader::cell()
     place(true);
     if (m_stopped)
         return;
+    // An empty cell is as high as a line of the text the file sets for it, not of the pane's
+    // own font.
+    if (m_cursor.block().length() == 1)
+        m_cursor.setBlockCharFormat(formatOf(m_state));
     endParagraph();
     setParagraphFormat(true);
     m_rowInProgress = true;
@@ -253,8 +257,13 @@ void Reader::row()
     if (!m_table)
         startTable();
     // Every cell the row defines or fills is there, empty or not.
-    if (!useRow(std::max<int>(m_col + (m_cellPlaced ? 1 : 0), m_rowDef.size())))
+    const int filled = m_col + (m_cellPlaced ? 1 : 0);
+    if (!useRow(std::max<int>(filled, m_rowDef.size())))
         return;
+    // The cells the row defines but the file leaves out are as high as a line of its text.
+    for (int c = filled; c < std::min<int>(m_rowDef.size(), m_table->columns()); ++c)
+        QTextCursor(m_table->cellAt(m_row, c).firstCursorPosition())
+            .setBlockCharFormat(formatOf(m_state));
     // The row's look, kept for when the table ends; rows alike share one.
     if (m_rowDefs.isEmpty() || m_rowDefs.last().cells != m_rowDef ||
         m_rowDefs.last().left != m_rowLeft)

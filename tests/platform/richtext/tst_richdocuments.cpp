@@ -380,7 +380,7 @@ void TestRichDocuments::listsAreNumbered_data()
                heading(1, "Parts") +
                "\\pard\\plain \\s16\\sb0\\sa140{\\listtext\\pard\\plain  1.\\tab}\\ilvl0\\ls2 "
                "\\li360\\ri0\\lin360\\rin0\\fi-360\\ql\\ltrpar{\\loch\r\nRoots}\r\n\\par ")
-        << "Plants\nThey need water.\nParts\n 1.\tRoots\n"
+        << "Plants\nThey need water.\nParts\n1.\tRoots\n"
         << false;
 }
 

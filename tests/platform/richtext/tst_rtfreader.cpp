@@ -5,6 +5,7 @@
 #include "platform/richtext/RtfReader.h"
 #include "support/RtfPictures.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -15,6 +16,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFragment>
+#include <QTextFrame>
 #include <QTextImageFormat>
 #include <QTextTable>
 #include <atomic>
@@ -25,8 +27,10 @@ namespace {
 // where they differ from plain 12 pt text in the default family and colour: b, i, u, s
 // (struck out), sup, sub, the size, the family, the colour and the background ("on #rrggbb").
 // A line break shows as "<br>", a tab as "<tab>", a picture as "<picture WxH>" ("<frame WxH>"
-// when it is an empty frame), a paragraph in a table cell starts "[row,column]", and one with
-// space above or below it "[sb PX sa PX]".
+// when it is an empty frame), a paragraph in a table cell starts "[row,column]", one with
+// space above or below it "[sb PX sa PX]", one with a line height "[lh 115%]" (">=PX" at least,
+// "=PX" exactly), one with tab stops "[tabs PXl PXc PXr PXd.]" (left, centre, right, decimal)
+// and one in a text box "[box WIDTH line #colour on #colour]".
 QString describe(const QTextDocument &doc)
 {
     QStringList blocks;
@@ -49,6 +53,41 @@ QString describe(const QTextDocument &doc)
             out += QStringLiteral("[sb %1]").arg(bf.topMargin(), 0, 'g', 4);
         else if (bf.bottomMargin() != 0)
             out += QStringLiteral("[sa %1]").arg(bf.bottomMargin(), 0, 'g', 4);
+        if (bf.hasProperty(QTextFormat::LineHeightType)) {
+            const auto type = QTextBlockFormat::LineHeightTypes(bf.lineHeightType());
+            out += QStringLiteral("[lh %1%2%3]")
+                       .arg(type == QTextBlockFormat::MinimumHeight ? QStringLiteral(">=")
+                            : type == QTextBlockFormat::FixedHeight ? QStringLiteral("=")
+                                                                    : QString())
+                       .arg(bf.lineHeight(), 0, 'g', 4)
+                       .arg(type == QTextBlockFormat::ProportionalHeight ? QStringLiteral("%")
+                                                                         : QString());
+        }
+        if (!bf.tabPositions().isEmpty()) {
+            QStringList stops;
+            for (const QTextOption::Tab &tab : bf.tabPositions())
+                stops << QString::number(tab.position, 'g', 4) +
+                             (tab.type == QTextOption::CenterTab  ? QStringLiteral("c")
+                              : tab.type == QTextOption::RightTab ? QStringLiteral("r")
+                              : tab.type == QTextOption::DelimiterTab
+                                  ? QStringLiteral("d") + tab.delimiter
+                                  : QStringLiteral("l"));
+            out += QStringLiteral("[tabs %1]").arg(stops.join(QLatin1Char(' ')));
+        }
+        if (QTextFrame *frame = QTextCursor(b).currentFrame();
+            frame != doc.rootFrame() && !qobject_cast<QTextTable *>(frame)) {
+            const QTextFrameFormat box = frame->frameFormat();
+            out += QStringLiteral("[box %1%2%3]")
+                       .arg(box.width().type() == QTextLength::PercentageLength
+                                ? QString::number(box.width().rawValue()) + QStringLiteral("%")
+                                : QString::number(box.width().rawValue(), 'g', 4))
+                       .arg(box.border() > 0
+                                ? QStringLiteral(" line ") + box.borderBrush().color().name()
+                                : QString())
+                       .arg(box.hasProperty(QTextFormat::BackgroundBrush)
+                                ? QStringLiteral(" on ") + box.background().color().name()
+                                : QString());
+        }
         if (b.blockFormat().alignment() & Qt::AlignHCenter)
             out += QStringLiteral("[centre]");
         else if (b.blockFormat().alignment() & Qt::AlignRight)
@@ -137,6 +176,7 @@ private Q_SLOTS:
     void tables();
     void longTablesAreBounded();
     void tablesKeepTheSpaceOfParagraphsInAndAroundThem();
+    void linesStopsAndEmptyCellsAsLaidOut();
     void replacesWhatTheDocumentHeld();
     void hostileInputIsBounded_data();
     void hostileInputIsBounded();
@@ -277,12 +317,12 @@ void TestRtfReader::textAndFormats_data()
                                  << "abdf";
     QTest::newRow("unknown words ignored")
         << QByteArray("{\\rtf1\\viewkind4\\uc1\\pard\\sa200\\sl276\\slmult1\\lang9 Hi\\zz-12 !}")
-        << "[sa 13.33]Hi!";
+        << "[sa 13.33][lh 115%]Hi!";
     QTest::newRow("alignment") << QByteArray("{\\rtf1\\pard\\qc Title\\par\\pard Body}")
                                << "[centre]Title | Body";
     QTest::newRow("indents, kept until pard")
         << QByteArray("{\\rtf1\\pard\\li720\\fi-360\\ri100 a\\par b\\par\\pard c}")
-        << "[li 48 fi -24]a | [li 48 fi -24]b | c";
+        << "[li 48 fi -24][tabs 24l]a | [li 48 fi -24][tabs 24l]b | c";
     // Space before and after a paragraph (twips), as word processors write it after each one.
     // They add the space below a paragraph to the space above the next where Qt takes the
     // larger: the space above holds both, within one flow (not across a table's edge).
@@ -293,7 +333,7 @@ void TestRtfReader::textAndFormats_data()
     QTest::newRow("the spacing in force at the paragraph's end")
         << QByteArray("{\\rtf1{\\pard \\ql \\sa0 \\li360 \\fi-360 1.\\tx360\\tab Roots\\sa180\\par}"
                       "{\\pard \\ql \\sa180 \\li0 \\fi0 Then\\par}}")
-        << "[li 24 fi -24][sa 12]1.<tab>Roots | [sa 12]Then | ";
+        << "[li 24 fi -24][sa 12][tabs 24l]1.<tab>Roots | [sa 12]Then | ";
     QTest::newRow("spacing in table cells")
         << QByteArray("{\\rtf1\\pard\\sa140 Parts:\\par\\trowd\\cellx2000\\cellx4000\\pard\\intbl"
                       "\\sb0\\sa140 x\\cell\\pard\\intbl\\sb240 y\\par z\\cell\\row\\pard\\sa140 "
@@ -311,6 +351,47 @@ void TestRtfReader::textAndFormats_data()
                "{\\rtf1\\htmautsp\\pard\\sbauto1\\saauto1 a\\par\\pard\\sbauto1\\saauto1 b\\par"
                "\\trowd\\cellx2000\\pard\\intbl\\sbauto1\\saauto1 c\\par d\\cell\\row}")
         << "[sa 18.67]a | [sb 37.33 sa 18.67]b | [0,0][sb 18.67 sa 18.67]c | [0,0][sb 37.33]d | ";
+    // Line spacing: a multiple of the line in 240ths (LibreOffice's body text is 115 %), at
+    // least a height, or exactly one (a negative \sl), kept until \pard.
+    QTest::newRow("line spacing")
+        << QByteArray("{\\rtf1\\pard\\sl276\\slmult1 a\\par\\pard\\sl360\\slmult1 b\\par"
+                      "\\sl480\\slmult1 c\\par\\pard\\sl-567\\slmult0 d\\par\\pard\\sl300"
+                      "\\slmult0 e\\par\\pard\\sl0 f\\par g\\par\\pard\\sl-567 h}")
+        << "[lh 115%]a | [lh 150%]b | [lh 200%]c | [lh =37.8]d | [lh >=20]e | f | g | [lh =37.8]h";
+    // Tab stops are measured from the text's edge; Qt's from where the line starts, its indent
+    // and its first line's. A hanging first line has a stop at the paragraph's indent as well;
+    // a stop before the line's start is never reached.
+    QTest::newRow("tab stops: left, centre, right and decimal, leaders left out")
+        << QByteArray("{\\rtf1\\pard\\plain\\sl276\\slmult1\\sb0\\sa140\\ql\\tqc\\tx4819"
+                      "\\tqr\\tx9638\\ltrpar{\\loch Name:\\tab Class\\tab Date:}\\par"
+                      "\\pard\\tx2835\\tldot\\tqdec\\tx6803 Pond\\tab 12.5\\par"
+                      "\\pard\\li720\\fi-360\\tx1440 1.\\tab x\\tab y\\par"
+                      "\\pard\\li1440\\tx720\\tb1800\\tqr\\tx2160 p\\tab q\\par\\pard z}")
+        << "[sa 9.333][lh 115%][tabs 321.3c 642.5r]Name:<tab>Class<tab>Date: | "
+           "[tabs 189l 453.5d.]Pond<tab>12.5 | [li 48 fi -24][tabs 24l 72l]1.<tab>x<tab>y | "
+           "[li 96 fi 0][tabs 48r]p<tab>q | z";
+    // LibreOffice writes an outline heading's number with no look of its own, and a blank
+    // before it that it does not show: it is drawn as the heading is, from the heading's edge.
+    // A number with a look of its own keeps it.
+    const QByteArray outline =
+        "{\\rtf1\\deff4{\\fonttbl{\\f4\\froman Liberation Serif;}}{\\*\\listtable{\\list"
+        "{\\listlevel\\levelnfc0\\levelstartat1\\levelfollow0{\\leveltext \\'02\\'00.;}"
+        "{\\levelnumbers\\'01;}\\fi-432\\li432}{\\listlevel\\levelnfc0\\levelstartat1"
+        "\\levelfollow0{\\leveltext \\'04\\'00.\\'01.;}{\\levelnumbers\\'01\\'03;}\\fi-576"
+        "\\li576}\\listid1}}{\\listoverridetable{\\listoverride\\listid1\\listoverridecount0"
+        "\\ls1}}";
+    QTest::newRow("a heading's number in the heading's look")
+        << QByteArray(outline +
+                      "\\pard\\plain \\s1\\ilvl0\\outlinelevel0\\fs36\\b{\\listtext\\pard"
+                      "\\plain  1.\\tab}\\ls1 \\li432\\fi-432{\\loch Life in the pond}\\par"
+                      "\\pard\\plain \\s2\\ilvl1\\outlinelevel1\\fs32\\b{\\listtext\\pard"
+                      "\\plain  1.1.\\tab}\\ls1 \\li576\\fi-576{\\loch Counting}\\par"
+                      "\\pard\\plain\\fs36\\b{\\listtext\\pard\\plain\\fs20 2.\\tab}\\ls1 "
+                      "\\li432\\fi-432 Own}")
+        << "[li 28.8 fi -28.8][tabs 28.8l]1.<tab>Life in the pond{b 18pt Liberation Serif} | "
+           "[li 38.4 fi -38.4][tabs 38.4l]1.1.<tab>Counting{b 16pt Liberation Serif} | "
+           "[li 28.8 fi -28.8][tabs 28.8l]2.<tab>{10pt Liberation Serif}Own{b 18pt Liberation "
+           "Serif}";
     QTest::newRow("super, sub, up, dn and their ends")
         << QByteArray("{\\rtf1 a\\super b\\nosupersub c\\sub d\\sub0 e{\\up6 f}g\\dn2 h\\dn0 i"
                       "\\super j\\plain k}")
@@ -426,7 +507,7 @@ void TestRtfReader::pictures_data()
                       star +
                       "}}}}}{\\shp{\\*\\shpinst\\shpleft2880\\shptop0\\shpright4319\\shpbottom1439"
                       "{\\sp{\\sn shapeType}{\\sv 1}}{\\sp{\\sn fillColor}{\\sv 13606770}}}}}}x}")
-        << "<picture 144x96>x";
+        << "<picture 144x96><picture 96x96>x";
     QTest::newRow("in a SHAPE field, its fill a JPEG named a PNG")
         << QByteArray("{\\rtf1{\\field{\\*\\fldinst SHAPE }{\\fldrslt{\\shp{\\*\\shpinst" +
                       shapeEdges +
@@ -434,6 +515,64 @@ void TestRtfReader::pictures_data()
                       "fillBlip}{\\sv {\\pict\\pngblip " +
                       pictureHex("JPEG", QSize(30, 20), Qt::blue) + "}}}}}}}}")
         << "<picture 144x96>";
+    // A text box's paragraphs are shown where it is anchored, in a frame of the shape's width
+    // (the whole width where the shape is as wide as the page's text), with its line and fill.
+    // LibreOffice writes a text frame as a bare shape, a frame drawn with the drawing defaults
+    // in a SHAPE field. A shape's result (the same words for other readers) is not shown again.
+    QTest::newRow("a text box in a SHAPE field")
+        << QByteArray(
+               "{\\rtf1\\paperw11906\\margl1134\\margr1134\\pard\\sl276\\slmult1\\sa140 "
+               "{\\loch {\\field{\\*\\fldinst SHAPE }{\\fldrslt{\\shp{\\*\\shpinst\\shpleft1984"
+               "\\shptop0\\shpright7652\\shpbottom276\\shpwr2{\\sp{\\sn shapeType}{\\sv 202}}"
+               "{\\sp{\\sn lineColor}{\\sv 10773812}}{\\sp{\\sn fillColor}{\\sv 13606770}}"
+               "{\\sp{\\sn dxTextLeft}{\\sv 0}}{\\sp{\\sn wzName}{\\sv Box1}}{\\shptxt \\loch"
+               "\\ltrpar{Remember: frogs breathe through their skin.}\\par}}}}}Their skin must "
+               "stay wet.}\\par\\pard Then{\\field{\\*\\fldinst SHAPE }{\\fldrslt{\\shp{\\*"
+               "\\shpinst\\shpleft0\\shpright9638{\\shptxt Wide}}}}} after\\par}")
+        << " | [box 377.9 line #3465a4 on #729fcf]Remember: frogs breathe through their skin. | "
+           "[sa 9.333][lh 115%]Their skin must stay wet. | Then | [box 100% line #000000]Wide | "
+           " after | ";
+    QTest::newRow("a text frame in a bare shape")
+        << QByteArray(
+               "{\\rtf1\\pard\\plain\\sl276\\slmult1\\sb0\\sa140{\\loch {\\shp{\\*\\shpinst"
+               "\\shpwr1\\shpbypara\\shptop114\\shpbottom681\\shpleft1985\\shpright7654"
+               "{\\sp{\\sn shapeType}{\\sv 202}}{\\sp{\\sn dxTextLeft}{\\sv 53975}}{\\sp{\\sn "
+               "lineColor}{\\sv 0}}{\\sp{\\sn lineWidth}{\\sv 635}}{\\shptxt\\s0\\f4\\fs24\\ql"
+               "{\\loch\r\nRemember: frogs breathe through their skin.}\r\n\\par \\pard}}}\r\n"
+               "Their skin must stay wet.}\\par}")
+        << " | [box 377.9 line #000000]Remember: frogs breathe through their skin. | "
+           "[sa 9.333][lh 115%]Their skin must stay wet. | ";
+    QTest::newRow("a text box in a bare shape, its result not shown again")
+        << QByteArray(
+               "{\\rtf1 Before\\par{\\shp{\\*\\shpinst\\shpleft0\\shptop0\\shpright2880"
+               "\\shpbottom1440{\\sp{\\sn shapeType}{\\sv 202}}{\\sp{\\sn fillType}{\\sv 0}}"
+               "{\\sp{\\sn fillColor}{\\sv 10092543}}{\\sp{\\sn lineColor}{\\sv 255}}"
+               "{\\sp{\\sn lineWidth}{\\sv 28575}}{\\shptxt \\pard\\plain\\qc{\\b Tadpoles} "
+               "breathe\\par with gills.\\par}}{\\shprslt\\pard\\posx0 Tadpoles breathe with "
+               "gills.\\par}}After\\par}")
+        << "Before | [box 192 line #ff0000 on #ffff99][centre]Tadpoles{b} breathe | "
+           "[box 192 line #ff0000 on #ffff99][centre]with gills. | After | ";
+    QTest::newRow("a text box in a table cell, and a table in a text box")
+        << QByteArray("{\\rtf1\\trowd\\cellx3000\\cellx6000\\pard\\intbl a{\\shp{\\*\\shpinst"
+                      "\\shpleft0\\shpright1500{\\shptxt\\pard in box\\par\\trowd\\cellx700\\pard"
+                      "\\intbl t\\cell\\row}}}b\\cell c\\cell\\row\\pard after}")
+        << " | [0,0]a | [0,0][box 100 line #000000]in box | [0,0]t | [0,0][box 100 line #000000] | "
+           "[0,0]b | [0,1]c | after";
+    // LibreOffice writes a drawn rectangle's words as word art's, and a filled rectangle as its
+    // edges and colour.
+    QTest::newRow("a rectangle's words and a filled rectangle")
+        << QByteArray(
+               "{\\rtf1{\\field{\\*\\fldinst SHAPE }{\\fldrslt{\\shp{\\*\\shpinst\\shpleft942"
+               "\\shptop0\\shpright3592\\shpbottom276{\\sp{\\sn shapeType}{\\sv 1}}{\\sp{\\sn "
+               "lineColor}{\\sv 0}}{\\sp{\\sn fillType}{\\sv 0}}{\\sp{\\sn fillColor}{\\sv "
+               "10092543}}{\\sp{\\sn gtextUNICODE}{\\sv Tadpoles breathe with gills \\'e0 "
+               "\\u8212\\'97 all.}}{\\sp{\\sn gtextFont}{\\sv Liberation Serif}}}}}}{\\field{\\*"
+               "\\fldinst SHAPE }{\\fldrslt{\\shp{\\*\\shpinst\\shpleft5102\\shptop0\\shpright6234"
+               "\\shpbottom565{\\sp{\\sn shapeType}{\\sv 1}}{\\sp{\\sn fillType}{\\sv 0}}"
+               "{\\sp{\\sn fillColor}{\\sv 255}}}}}}Shapes above.}")
+        << QString::fromUtf8(
+               " | [box 176.7 line #000000 on #ffff99]Tadpoles breathe with gills à — "
+               "all. | <picture 75x38>Shapes above.");
     QTest::newRow("a bare shape with no size: the shape's; a picture after it its own")
         << QByteArray("{\\rtf1{\\shp{\\*\\shpinst\\shpleft1500\\shptop0\\shpright3000"
                       "\\shpbottom750{\\sp{\\sn pib}{\\sv {\\pict\\pngblip " +
@@ -789,6 +928,73 @@ void TestRtfReader::tablesKeepTheSpaceOfParagraphsInAndAroundThem()
     QCOMPARE(padding(1, 0), std::pair(-1.0, -1.0)); // the table's own padding
     QCOMPARE(table->format().topMargin(), 16.0);
     QCOMPARE(table->format().bottomMargin(), 8.0);
+}
+
+void TestRtfReader::linesStopsAndEmptyCellsAsLaidOut()
+{
+    // As a pane lays them out, in a font of its own larger than the document's: stops where
+    // the document sets them, lines at the pitch it asks for, and an empty cell (AbiWord's)
+    // as high as a line of its row's text.
+    QTextDocument doc;
+    QFont paneFont(QStringLiteral("Liberation Serif"));
+    paneFont.setPointSize(24);
+    doc.setDefaultFont(paneFont);
+    RtfReader::read(
+        "{\\rtf1\\deff0{\\fonttbl{\\f0\\froman Liberation Serif;}}\\deftab709"
+        "\\pard\\plain\\tqc\\tx4819\\tqr\\tx9638 Name:\\tab Class\\tab Date:\\par"
+        "\\pard\\li720\\fi360\\tx2880 a\\tab bee\\par\\pard\\tx2880 a\\tab wasp\\tab cat\\par"
+        "\\pard\\plain\\sl276\\slmult1 uno\\line dos\\line tres\\par"
+        "\\pard\\plain one\\line two\\par"
+        "\\trowd\\cellx4530\\cellx9025\\pard\\plain\\intbl{\\f0\\fs24 Tadpole}\\cell"
+        "\\pard\\plain\\intbl\\cell\\row\\trowd\\cellx4530\\cellx9025\\pard\\plain\\intbl"
+        "{\\f0\\fs24 Frog}\\cell\\pard\\plain\\intbl{\\f0\\fs24 Lungs}\\cell\\row"
+        "\\trowd\\cellx4530\\cellx9025\\pard\\plain\\intbl{\\f0\\fs24 Egg}\\cell\\row}",
+        doc);
+    doc.setTextWidth(800);
+    doc.size(); // lays it out
+    const double margin = doc.documentMargin();
+    const auto xOf = [&](const QString &text, bool end) {
+        const QTextCursor found =
+            doc.find(text, 0, QTextDocument::FindCaseSensitively | QTextDocument::FindWholeWords);
+        const QTextBlock b = found.block();
+        const int at = (end ? found.selectionEnd() : found.selectionStart()) - b.position();
+        return b.layout()->lineForTextPosition(at).cursorToX(at) + b.layout()->position().x();
+    };
+    // Centred on 321.3 px, ending at 642.5 px from the text's edge.
+    const double classMiddle =
+        (xOf(QStringLiteral("Class"), false) + xOf(QStringLiteral("Class"), true)) / 2 - margin;
+    QVERIFY2(std::abs(classMiddle - 4819 / 15.0) < 1, qPrintable(QString::number(classMiddle)));
+    const double dateEnd = xOf(QStringLiteral("Date:"), true) - margin;
+    QVERIFY2(std::abs(dateEnd - 9638 / 15.0) < 1, qPrintable(QString::number(dateEnd)));
+    // In an indented paragraph the stop is still measured from the text's edge, and past the
+    // last stop the document's own distance between stops (709 twips) goes on.
+    QCOMPARE(qRound(xOf(QStringLiteral("bee"), false) - margin), 2880 / 15);
+    QCOMPARE(qRound(xOf(QStringLiteral("wasp"), false) - margin), 2880 / 15);
+    const double cat = xOf(QStringLiteral("cat"), false) - margin;
+    QVERIFY2(xOf(QStringLiteral("wasp"), true) - margin < 5 * 709 / 15.0, "a stop passed");
+    QVERIFY2(std::abs(cat - 5 * 709 / 15.0) < 1, qPrintable(QString::number(cat)));
+
+    const auto pitch = [&](const QString &text) {
+        const QTextBlock b = doc.find(text).block();
+        return b.layout()->lineAt(1).y() - b.layout()->lineAt(0).y();
+    };
+    const double single = pitch(QStringLiteral("two"));
+    QVERIFY(single > 15 && single < 25);
+    const double proportional = pitch(QStringLiteral("tres"));
+    QVERIFY2(std::abs(proportional - single * 1.15) < 0.1,
+             qPrintable(QString::number(proportional)));
+
+    QTextTable *table = nullptr;
+    for (QTextBlock b = doc.begin(); b.isValid() && !table; b = b.next())
+        table = QTextCursor(b).currentTable();
+    QVERIFY(table);
+    const auto rowHeight = [&](int row) {
+        QTextCursor c = table->cellAt(row, 1).firstCursorPosition();
+        const QTextBlock cellBlock = c.block();
+        return doc.documentLayout()->blockBoundingRect(cellBlock).height();
+    };
+    QCOMPARE(rowHeight(0), rowHeight(1)); // empty against "Lungs"
+    QCOMPARE(rowHeight(2), rowHeight(1)); // a cell the row leaves out
 }
 
 void TestRtfReader::longTablesAreBounded()
