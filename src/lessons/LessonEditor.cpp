@@ -329,7 +329,7 @@ QString LessonEditor::missingFilesNote(bool deleted) const
                                     .arg(missing.size())
                                     .arg(quotedList(missing, 8));
     return (deleted ? QStringLiteral("Its folder of pictures, documents and clips went with it: ")
-                    : QStringLiteral("Its folder no longer holds them: ")) +
+                    : QStringLiteral("Its folder has lost some of its files: ")) +
            files + QStringLiteral(" until they are added again.");
 }
 

@@ -60,8 +60,9 @@ QString SaveOverCheck::busyText(const QString &name, const QString &computer,
             ? QStringLiteral("on another computer")
             : QStringLiteral("on the computer \"%1\"").arg(TextFile::shownInOrder(computer));
     return QStringLiteral("The %1 \"%2\" is being saved %3 at this moment.\n\nClick Retry to "
-                          "save yours once that save is done (you will be told first what it "
-                          "changed), or Cancel to save later. Your changes stay here.")
+                          "save yours once that save is done (if it changes the %1, you will be "
+                          "asked before yours replaces it), or Cancel to save later. Your "
+                          "changes stay here.")
         .arg(m_noun, TextFile::shownInOrder(name), where);
 }
 

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QMutex>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
@@ -24,11 +25,18 @@ namespace {
 
 const QString kLockPrefix = QStringLiteral(".quorbel-lock.");
 
-// The saves of this process in progress, by target.
+// The saves of this process in progress, by target. Saves run on the window's thread, but a
+// SafeWrite elsewhere (a picture kept by another thread) asks too: the table is guarded.
 QHash<QString, SaveLock *> &watched()
 {
     static QHash<QString, SaveLock *> all;
     return all;
+}
+
+QMutex &watchedGuard()
+{
+    static QMutex guard;
+    return guard;
 }
 
 QString keyOf(const QString &real)
@@ -210,6 +218,7 @@ bool SaveLock::tryTake()
 void SaveLock::register_()
 {
     m_watching = true;
+    const QMutexLocker locker(&watchedGuard());
     watched().insert(keyOf(m_real), this);
 }
 
@@ -219,6 +228,7 @@ void SaveLock::unregister()
         return;
     m_watching = false;
     const QString key = keyOf(m_real);
+    const QMutexLocker locker(&watchedGuard());
     if (watched().value(key) == this)
         watched().remove(key);
 }
@@ -238,12 +248,17 @@ void SaveLock::release()
 
 bool SaveLock::watches(const QString &realPath)
 {
+    const QMutexLocker locker(&watchedGuard());
     return watched().contains(keyOf(realPath));
 }
 
 void SaveLock::beforeRename(const QString &realPath, const QString &shownPath)
 {
-    const SaveLock *lock = watched().value(keyOf(realPath));
+    const SaveLock *lock = nullptr;
+    {
+        const QMutexLocker locker(&watchedGuard());
+        lock = watched().value(keyOf(realPath));
+    }
     if (!lock || !lock->m_held)
         return;
     if (readLock(QFile::encodeName(lock->m_lockPath)).content == lock->m_content)
@@ -256,7 +271,11 @@ void SaveLock::beforeRename(const QString &realPath, const QString &shownPath)
 
 void SaveLock::renamed(const QString &realPath, const FileStamp &stamp)
 {
-    SaveLock *lock = watched().value(keyOf(realPath));
+    SaveLock *lock = nullptr;
+    {
+        const QMutexLocker locker(&watchedGuard());
+        lock = watched().value(keyOf(realPath));
+    }
     if (!lock)
         return;
     lock->m_wrote = true;
@@ -265,7 +284,11 @@ void SaveLock::renamed(const QString &realPath, const FileStamp &stamp)
 
 void SaveLock::renew(const QString &realPath)
 {
-    const SaveLock *lock = watched().value(keyOf(realPath));
+    const SaveLock *lock = nullptr;
+    {
+        const QMutexLocker locker(&watchedGuard());
+        lock = watched().value(keyOf(realPath));
+    }
     if (lock && lock->m_held)
         ::utimensat(AT_FDCWD, QFile::encodeName(lock->m_lockPath).constData(), nullptr,
                     AT_SYMLINK_NOFOLLOW);
