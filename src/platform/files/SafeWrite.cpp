@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QMutex>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <cerrno>
@@ -77,12 +78,16 @@ QString computerFromName(const QString &inName)
 // goes as soon as a later save comes, with no listing needed.
 void sweepNowAndThen(const QString &realFolder)
 {
+    static QMutex guard; // a SafeWrite may run on another thread (a picture kept)
     static QHash<QString, time_t> swept;
     const time_t now = ::time(nullptr);
-    auto it = swept.constFind(realFolder);
-    if (it != swept.constEnd() && now >= it.value() && now - it.value() < kSweepSeconds)
-        return;
-    swept.insert(realFolder, now);
+    {
+        const QMutexLocker locker(&guard);
+        auto it = swept.constFind(realFolder);
+        if (it != swept.constEnd() && now >= it.value() && now - it.value() < kSweepSeconds)
+            return;
+        swept.insert(realFolder, now);
+    }
     SafeWrite::removeStaleTemporaries(realFolder);
 }
 
