@@ -311,18 +311,21 @@ LessonCreator::SaveResult LessonCreator::SaveLesson()
                 return SaveResult::Declined;
         }
     }
-    // Asked before anything is written, the copies into the lesson's folder included.
-    if (!m_saveOver.mayWrite(name))
-        return SaveResult::Declined;
+    // Asked before anything is written, the copies into the lesson's folder included. A
+    // lesson deleted since is made again without a question: the screen holds every row and
+    // the picked files it copies, so nothing is lost.
+    m_saveOver.setRemakesDeleted(true);
     try {
-        LessonFile::save(path, lvw->rows(), quiz(), LessonFile::CopyPolicy::Replace);
+        if (!m_saveOver.save(path, name, [&](bool) {
+                LessonFile::save(path, lvw->rows(), quiz(), LessonFile::CopyPolicy::Replace);
+            }))
+            return SaveResult::Declined;
     } catch (const RuntimeError &e) {
         // The writer has left the stored lesson as it was; the rows stay on the screen.
         Dialogs::instance().MsgBox(QStringLiteral("Your lesson could not be saved. ") +
                                    e.description());
         return SaveResult::Failed;
     }
-    m_saveOver.note(path, SaveOverCheck::sinceSaved());
     boolDirty = false;
     txtName->setReadOnly(true);
     return SaveResult::Saved;

@@ -11,6 +11,7 @@
 #include "lists/ListSelectScreen.h"
 #include "menu/MainMenu.h"
 #include "platform/files/PathResolver.h"
+#include "platform/files/TextFile.h"
 #include "platform/help/HtmlHelp.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EndProgram.h"
@@ -156,6 +157,7 @@ LessonEditor::LessonEditor()
                                    Dialogs::ErrorVariant::LessonEditor);
         }
     });
+    m_saveOver.setLossNote([this](bool deleted) { return missingFilesNote(deleted); });
     onClick(cmdSave, [this] { cmdSave_Click(); });
     onClick(cmdBack, [this] { leave(false); });
     onClick(cmdMenu, [this] { leave(true); });
@@ -265,29 +267,111 @@ bool LessonEditor::SaveEditedLesson()
         throw RuntimeError(RuntimeError::FileNotFound,
                            QStringLiteral("\"%1\" is not the name of a lesson.").arg(strList));
     // Asked before anything is written, the pictures copied into the lesson's folder included.
-    if (!m_saveOver.mayWrite(strList))
+    m_keptNote.clear();
+    QStringList kept;
+    const QList<LessonFile::Row> rows = lvw->rows();
+    if (!m_saveOver.save(lessonPath(), strList, [&](bool) {
+            LessonFile::save(lessonPath(), rows, quiz(), LessonFile::CopyPolicy::OnlyWhenAbsent,
+                             &kept);
+        }))
         return false;
-    LessonFile::save(lessonPath(), lvw->rows(), quiz(), LessonFile::CopyPolicy::OnlyWhenAbsent);
-    m_saveOver.note(lessonPath(), SaveOverCheck::sinceSaved());
     boolDirty = false;
+    // Each picked file the folder kept its own of is told once a visit: saving again keeps
+    // the same file and says nothing new.
+    QStringList fresh;
+    for (const LessonFile::Row &row : rows) {
+        const QString bare = LessonFile::bareFileName(row.item);
+        if (row.source.isEmpty() || !kept.contains(bare, Qt::CaseInsensitive))
+            continue;
+        const QString told = bare.toCaseFolded() + u'\n' + row.source;
+        if (m_toldKept.contains(told))
+            continue;
+        m_toldKept.insert(told);
+        if (!fresh.contains(bare, Qt::CaseInsensitive))
+            fresh << bare;
+    }
+    if (fresh.size() == 1)
+        m_keptNote = QStringLiteral("The lesson's folder already held a file named \"%1\", which "
+                                    "is not the one you picked: the lesson keeps the folder's "
+                                    "file. To show yours, give it another name and add it again.")
+                         .arg(TextFile::shownInOrder(fresh.first()));
+    else if (!fresh.isEmpty())
+        m_keptNote = QStringLiteral("The lesson's folder already held files named %1, which are "
+                                    "not the ones you picked: the lesson keeps the folder's "
+                                    "files. To show yours, give them other names and add them "
+                                    "again.")
+                         .arg(quotedList(fresh, fresh.size()));
     return true;
 }
 
-bool LessonEditor::trySave()
+QString LessonEditor::missingFilesNote(bool deleted) const
+{
+    const QString folder = LessonFile::lessonFolderPath(Common::strDataPath, strList);
+    QStringList missing;
+    for (const LessonFile::Row &row : lvw->rows()) {
+        const LessonFile::RowKind *kind = LessonFile::kindByLabel(row.label);
+        if (!kind || !kind->media || !row.source.isEmpty())
+            continue; // a picked file is copied in again by the save
+        const QString bare = LessonFile::bareFileName(row.item);
+        if (bare.isEmpty() || missing.contains(bare, Qt::CaseInsensitive) ||
+            PathResolver::exists(folder + QLatin1Char('\\') + bare))
+            continue;
+        missing << bare;
+    }
+    if (missing.isEmpty())
+        return QString();
+    const QString files = missing.size() == 1
+                              ? QStringLiteral("1 file that its rows show cannot come back: %1. "
+                                               "The row that shows it will not play")
+                                    .arg(quotedList(missing, 8))
+                              : QStringLiteral("%1 files that its rows show cannot come back: "
+                                               "%2. The rows that show them will not play")
+                                    .arg(missing.size())
+                                    .arg(quotedList(missing, 8));
+    return (deleted ? QStringLiteral("Its folder of pictures, documents and clips went with it: ")
+                    : QStringLiteral("Its folder has lost some of its files: ")) +
+           files + QStringLiteral(" until they are added again.");
+}
+
+QString LessonEditor::quotedList(const QStringList &names, int shown)
+{
+    QStringList quoted;
+    for (qsizetype i = 0; i < names.size() && i < shown; ++i)
+        quoted << u'"' + TextFile::shownInOrder(names.at(i)) + u'"';
+    QString out;
+    for (qsizetype i = 0; i < quoted.size(); ++i) {
+        if (i > 0)
+            out += (i + 1 == quoted.size() && names.size() <= shown) ? QStringLiteral(" and ")
+                                                                     : QStringLiteral(", ");
+        out += quoted.at(i);
+    }
+    if (names.size() > shown)
+        out += QStringLiteral(" and %1 more").arg(names.size() - shown);
+    return out;
+}
+
+bool LessonEditor::trySave(bool tellSaved)
 {
     try {
-        return SaveEditedLesson();
+        if (!SaveEditedLesson())
+            return false;
     } catch (const RuntimeError &e) {
         // The stored lesson is as it was, and the rows stay on the screen.
         Dialogs::StandardError(e.number(), e.description(), Dialogs::ErrorVariant::LessonEditor);
         return false;
     }
+    QString message = tellSaved ? savedMessage() : QString();
+    if (!m_keptNote.isEmpty())
+        message += (message.isEmpty() ? QString() : QStringLiteral("\n\n")) + m_keptNote;
+    if (!message.isEmpty())
+        Dialogs::instance().MsgBox(message);
+    return true;
 }
 
 void LessonEditor::cmdSave_Click()
 {
-    if (CheckLessonNotEmpty() && trySave())
-        Dialogs::instance().MsgBox(savedMessage());
+    if (CheckLessonNotEmpty())
+        trySave(true);
 }
 
 void LessonEditor::leave(bool toMenu)

@@ -9,6 +9,7 @@
 #include "platform/ui/Form.h"
 
 #include <QHash>
+#include <QSet>
 #include <QStringList>
 
 class GraphicalButton;
@@ -66,8 +67,16 @@ public:
     // Writes the rows back to the lesson file. Throws the writer's error; the stored lesson
     // is then as it was. False when the lesson was changed or deleted by someone else since
     // the screen read it (or last saved it) and the user chose not to save over it: nothing is
-    // written and the rows stay as they are.
+    // written and the rows stay as they are. A newly picked picture or clip whose name the
+    // lesson folder already holds keeps the folder's file; when that file is not the one
+    // picked, keptNote says so afterwards.
     bool SaveEditedLesson();
+    // After a save: what the author is to hear about picked files the lesson folder kept its
+    // own of (empty when nothing), each told once in a visit.
+    QString keptNote() const { return m_keptNote; }
+    // What the question about a lesson deleted or changed by someone else adds: the files its
+    // rows show that are not in the lesson folder and have no picked file to come from.
+    QString missingFilesNote(bool deleted) const;
 
     void Form_Load() override;
     void Form_Activate() override;
@@ -86,12 +95,17 @@ protected:
 
 private:
     void setColumnWidths();
-    // SaveEditedLesson with the screen's error box: true when the lesson was written.
-    bool trySave();
+    // "a", "b" and "c", the first shown names quoted, then how many more.
+    static QString quotedList(const QStringList &names, int shown);
+    // SaveEditedLesson with the screen's error box: true when the lesson was written. Then the
+    // author hears of files the lesson folder kept, after "saved" when tellSaved.
+    bool trySave(bool tellSaved = false);
     void cmdSave_Click();
     void leave(bool toMenu);
 
     bool m_read = false;
+    QString m_keptNote;
+    QSet<QString> m_toldKept;
     // What the lesson file held when it was read or last saved here.
     SaveOverCheck m_saveOver{QStringLiteral("lesson")};
 };

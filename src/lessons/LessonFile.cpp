@@ -3,7 +3,9 @@
 #include "core/LessonCipher.h"
 #include "platform/files/FileErrors.h"
 #include "platform/files/FileOps.h"
+#include "platform/files/FileStamp.h"
 #include "platform/files/PathResolver.h"
+#include "platform/files/SaveLock.h"
 #include "platform/files/TextFile.h"
 #include "platform/ui/RuntimeError.h"
 
@@ -268,7 +270,7 @@ QStringList LessonFile::readElements(const QString &path, QString *damage)
 }
 
 void LessonFile::save(const QString &path, const QList<Row> &rows, const Quiz &quiz,
-                      CopyPolicy policy)
+                      CopyPolicy policy, QStringList *keptOver)
 {
     const QString why = checkComposed(rows, quiz);
     if (!why.isEmpty())
@@ -314,10 +316,18 @@ void LessonFile::save(const QString &path, const QList<Row> &rows, const Quiz &q
         if (!kind || !kind->media || row.source.isEmpty())
             continue;
         const QString dst = folder + QLatin1Char('\\') + bareFileName(row.item);
-        if (policy == CopyPolicy::OnlyWhenAbsent && PathResolver::exists(dst))
-            continue;
         if (PathResolver::resolve(row.source) == PathResolver::resolve(dst))
             continue;
+        if (policy == CopyPolicy::OnlyWhenAbsent && PathResolver::exists(dst)) {
+            // The folder's file stays; the author is to hear when it is not the one picked.
+            const QString bare = bareFileName(row.item);
+            if (keptOver && !keptOver->contains(bare, Qt::CaseInsensitive) &&
+                !(FileStamp::of(row.source) == FileStamp::of(dst)))
+                keptOver->append(bare);
+            continue;
+        }
+        // A long save keeps its lock on the lesson file fresh, file by file.
+        SaveLock::renew(PathResolver::resolve(path));
         try {
             FileOps::copyFile(row.source, dst, true);
         } catch (const RuntimeError &e) {

@@ -107,7 +107,9 @@ public:
     // Writes a lesson: the text is built and checked in memory first (a refusal writes
     // nothing), then the lesson folder is made and the picked media copied by the policy,
     // then the file is replaced atomically. A failure at any step leaves the old lesson file
-    // byte for byte as it was.
+    // byte for byte as it was. keptOver (when given) receives the bare names of picked files
+    // that OnlyWhenAbsent did not copy because the lesson folder holds a different file of
+    // that name, which the lesson keeps.
     static void save(const QString &path, const QList<Row> &rows, const Quiz &quiz,
-                     CopyPolicy policy);
+                     CopyPolicy policy, QStringList *keptOver = nullptr);
 };

@@ -99,34 +99,37 @@ QString ListCreatorBase::pathToSave(QLineEdit *nameBox, const QString &kindWord,
     // The data folder may be shared. A list this screen saved before is held against that
     // save, so that a change someone else made since is asked about, however used the author
     // is to "List Already Exists" for the list of their own; any other list is held as it is
-    // while that question is open.
+    // while that question is open. The check itself comes with the write (writeList).
     const bool savedHere = m_lastSave && m_lastSave->path() == path;
+    if (!m_lastSave) {
+        m_lastSave.emplace(SaveOverCheck::nounOf(kindWord));
+        // A list deleted since is simply written again, as a new one is: the screen holds it
+        // whole, so nothing is lost.
+        m_lastSave->setRemakesDeleted(true);
+    }
     if (PathResolver::exists(path)) {
-        if (!savedHere) {
-            m_lastSave.emplace(SaveOverCheck::nounOf(kindWord));
+        if (!savedHere)
             m_lastSave->note(path, SaveOverCheck::sinceAsked());
-        }
         if (Dialogs::instance().MsgBox(
                 QStringLiteral("There is already a list called ") + name +
                     QStringLiteral(". Do you want to overwrite it with this list?"),
-                vbYesNo, QStringLiteral("List Already Exists")) != vbYes ||
-            !m_lastSave->mayWrite(name))
+                vbYesNo, QStringLiteral("List Already Exists")) != vbYes)
             return QString();
-    } else if (savedHere && !m_lastSave->mayWrite(name)) {
-        return QString(); // deleted since this screen saved it, and not to be made again
     }
     m_savingTo = path;
     m_savingKind = kindWord;
+    m_savingName = name;
     return path;
+}
+
+bool ListCreatorBase::writeList(const std::function<void()> &write)
+{
+    return m_lastSave->save(m_savingTo, m_savingName, [&](bool) { write(); });
 }
 
 void ListCreatorBase::saved(const QString &message)
 {
-    if (!m_savingTo.isEmpty()) {
-        m_lastSave.emplace(SaveOverCheck::nounOf(m_savingKind));
-        m_lastSave->note(m_savingTo, SaveOverCheck::sinceSaved());
-        m_savingTo.clear();
-    }
+    m_savingTo.clear();
     boolListDirty = false;
     if (!boolDemoRunning)
         Dialogs::instance().MsgBox(message);

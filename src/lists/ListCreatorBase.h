@@ -8,6 +8,7 @@
 #include "SaveOverCheck.h"
 
 #include <QString>
+#include <functional>
 #include <optional>
 
 class Form;
@@ -47,11 +48,15 @@ protected:
     // in the name box. Empty when there is no name (emptyMessage), when the name is no bare
     // file name or holds one of the forbidden characters (charsMessage), so that every road
     // to a save stays inside the kind's folder, or when a list of the name is there already
-    // and the user does not let it be overwritten. The data folder may be shared: when
-    // someone else changed or deleted the list since this screen saved it, or while the
-    // question is open, the user is asked again (nothing may wait between this and the write).
+    // and the user does not let it be overwritten. The list is then written by writeList.
     QString pathToSave(QLineEdit *nameBox, const QString &kindWord, const QString &emptyMessage,
                        const QString &forbidden, const QString &charsMessage);
+    // Writes the list to the file pathToSave gave, through write. The data folder may be
+    // shared: when someone else changed the list since this screen saved it (or while "List
+    // Already Exists" was open, or made it while this save went on), the user is asked first,
+    // under the save lock (SaveOverCheck). A list deleted meanwhile is written again without a
+    // question. False when nothing was written; a failed write throws as write throws.
+    bool writeList(const std::function<void()> &write);
     // The list has been written (to the file pathToSave gave): nothing is unsaved, and the
     // user is told so unless the demonstration saved it.
     void saved(const QString &message);
@@ -62,4 +67,5 @@ private:
     std::optional<SaveOverCheck> m_lastSave;
     QString m_savingTo;
     QString m_savingKind;
+    QString m_savingName;
 };

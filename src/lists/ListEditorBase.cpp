@@ -58,15 +58,12 @@ bool ListEditorBase::store(const std::function<void(bool whole)> &write)
     try {
         if (m_path.isEmpty())
             throw RuntimeError(m_readErrorNumber, m_readError);
-        bool changed = false;
-        if (!m_saveOver.mayWrite(strList, &changed))
-            return false;
-        write(changed);
-        m_saveOver.note(m_path);
+        // The check and the write are one step, and what is noted afterwards is what this
+        // screen wrote ("since you saved it" at the next question).
+        return m_saveOver.save(m_path, strList, write);
     } catch (const RuntimeError &e) {
         return fileError(e);
     }
-    return true;
 }
 
 bool ListEditorBase::fileError(const RuntimeError &e)

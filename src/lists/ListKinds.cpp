@@ -9,6 +9,7 @@
 #include "lessons/LessonEditor.h"
 #include "platform/files/FileOps.h"
 #include "platform/files/PathResolver.h"
+#include "platform/files/SafeWrite.h"
 #include "platform/files/TextFile.h"
 #include "platform/ui/Dialogs.h"
 #include "quizzes/MathQuizCreator.h"
@@ -210,4 +211,13 @@ void ListKinds::setImporter(std::function<void(const QString &)> open)
 void ListKinds::resetScreens()
 {
     screens() = builtScreens();
+}
+
+void ListKinds::removeLeftovers()
+{
+    for (const Kind &kind : all()) {
+        const QString real = PathResolver::resolve(folderPath(kind));
+        if (PathResolver::isDir(real) && !PathResolver::isLink(real))
+            SafeWrite::removeStaleTemporaries(real);
+    }
 }

@@ -45,6 +45,10 @@ public:
     // no file goes silently missing. Raises 76 when the folder is missing.
     static QStringList usableNames(const QString &folder);
 
+    // Takes away what saves that never finished (a program killed while saving) left in the
+    // four data sub-folders: their hidden temporary files and locks that no live save holds.
+    static void removeLeftovers();
+
     // The screens each kind leads to. A kind whose screen is not built yet has none, and
     // the button that would open it only clicks.
     // Shows the kind's creating screen (its activation runs a guided demo when one is on).

@@ -1,5 +1,7 @@
 #include "SaveOverCheck.h"
 
+#include "platform/files/PathResolver.h"
+#include "platform/files/SaveLock.h"
 #include "platform/files/TextFile.h"
 #include "platform/ui/Dialogs.h"
 
@@ -33,34 +35,82 @@ void SaveOverCheck::forget()
     m_path.clear();
 }
 
-QString SaveOverCheck::question(const QString &name, bool deleted) const
+QString SaveOverCheck::question(const QString &name, bool deleted, const QString &since,
+                                const QString &lossNote) const
 {
     const QString what =
         QStringLiteral("The %1 \"%2\" has been %3 by someone else (perhaps on "
                        "another computer) %4.\n\n")
             .arg(m_noun, TextFile::shownInOrder(name),
-                 deleted ? QStringLiteral("deleted") : QStringLiteral("changed"), m_since);
+                 deleted ? QStringLiteral("deleted") : QStringLiteral("changed"), since);
     const QString ask = deleted ? QStringLiteral("Do you want to save it again with your changes?")
                                 : QStringLiteral("Do you want to save your changes over it? "
                                                  "What the other person saved will be lost.");
-    return what + ask +
+    const QString loss = lossNote.isEmpty() ? QString() : lossNote + QStringLiteral("\n\n");
+    return what + loss + ask +
            QStringLiteral("\n\nIf you click No, nothing is saved and your changes stay here.");
 }
 
-bool SaveOverCheck::mayWrite(const QString &name, bool *changed) const
+QString SaveOverCheck::busyText(const QString &name, const QString &computer,
+                                bool thisComputer) const
 {
-    if (changed)
-        *changed = false;
-    if (!m_noted)
+    const QString where =
+        thisComputer ? QStringLiteral("by another copy of Quorbel on this computer")
+        : computer.isEmpty()
+            ? QStringLiteral("on another computer")
+            : QStringLiteral("on the computer \"%1\"").arg(TextFile::shownInOrder(computer));
+    return QStringLiteral("The %1 \"%2\" is being saved %3 at this moment.\n\nClick Retry to "
+                          "save yours once that save is done (if it changes the %1, you will be "
+                          "asked before yours replaces it), or Cancel to save later. Your "
+                          "changes stay here.")
+        .arg(m_noun, TextFile::shownInOrder(name), where);
+}
+
+bool SaveOverCheck::save(const QString &path, const QString &name,
+                         const std::function<void(bool)> &write)
+{
+    // With nothing noted for this file, a new one is expected: any file there now was made
+    // by someone else while this save went on.
+    const bool noted = m_noted && m_path == path;
+    FileStamp expected = noted ? m_stamp : FileStamp();
+    QString since = noted ? m_since : sinceSaving();
+    bool changed = false;
+    for (;;) {
+        SaveLock lock(path);
+        if (!lock.mayWrite()) {
+            const int answer = Dialogs::instance().MsgBox(
+                busyText(name, lock.holderComputer(), lock.holderIsThisComputer()),
+                vbRetryCancel | vbExclamation, busyTitle());
+            if (answer == vbRetry)
+                continue;
+            return false;
+        }
+        const FileStamp now = FileStamp::of(path);
+        if (!(now == expected)) {
+            changed = true;
+            const bool deleted = now.state() == FileStamp::State::Missing;
+            if (!(deleted && m_remakesDeleted)) {
+                // Never a box while the lock is held: the other computer would wait on it.
+                lock.release();
+                const QString loss = m_lossNote ? m_lossNote(deleted) : QString();
+                // No is the button Enter presses: a child pressing keys never writes over a
+                // teacher's work.
+                if (Dialogs::instance().MsgBox(question(name, deleted, since, loss),
+                                               vbYesNo | vbExclamation | vbDefaultButton2,
+                                               title(deleted)) != vbYes)
+                    return false;
+                // Yes is to what the box told: a change made while it was open is asked about.
+                expected = now;
+                since = sinceAsked();
+                continue;
+            }
+        }
+        write(changed);
+        m_path = path;
+        m_since = sinceSaved();
+        // The bytes this save wrote; the file as checked when the writer wrote nothing.
+        m_stamp = lock.wrote() ? lock.written() : now;
+        m_noted = true;
         return true;
-    const FileStamp now = FileStamp::of(m_path);
-    if (now == m_stamp)
-        return true;
-    if (changed)
-        *changed = true;
-    const bool deleted = now.state() == FileStamp::State::Missing;
-    // No is the button Enter presses: a child pressing keys never writes over a teacher's work.
-    return Dialogs::instance().MsgBox(question(name, deleted),
-                                      vbYesNo | vbExclamation | vbDefaultButton2,
-                                      title(deleted)) == vbYes;
+    }
 }

@@ -454,7 +454,8 @@ bool SpellingListCreator::SaveList()
         entries.append({row->text(0), row->text(1), row->text(2)});
     }
     try {
-        SpellingListFile::save(path, entries);
+        if (!writeList([&] { SpellingListFile::save(path, entries); }))
+            return false;
     } catch (const RuntimeError &e) {
         Dialogs::instance().MsgBox(QStringLiteral("The list could not be saved. ") +
                                    e.description());

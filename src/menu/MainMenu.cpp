@@ -8,6 +8,7 @@
 #include "core/SettingsFile.h"
 #include "core/SettingsScreen.h"
 #include "lists/GuidedDemo.h"
+#include "lists/ListKinds.h"
 #include "lists/MaintenanceHub.h"
 #include "platform/files/AppPaths.h"
 #include "platform/files/ProgramFile.h"
@@ -346,6 +347,9 @@ void MainMenu::ReadSettings()
         boolStopIntro = true;
     Common::strEditPassword = set.editPassword;
     Common::strDataPath = set.dataPath;
+    // A save killed on this computer (or long ago on another) left hidden files in the data
+    // folder: taken away once the menu is up, not before it is drawn.
+    QTimer::singleShot(1000, [] { ListKinds::removeLeftovers(); });
     if (const QString warning = RegistryStoreWarning(); !warning.isEmpty())
         Dialogs::instance().MsgBox(warning, vbOKOnly | vbExclamation);
 }

@@ -271,7 +271,8 @@ bool MathQuizCreator::SaveMathQuiz()
         entries.append({row->text(0), row->text(1), row->text(2)});
     }
     try {
-        MathQuizFile::save(path, entries);
+        if (!writeList([&] { MathQuizFile::save(path, entries); }))
+            return false;
     } catch (const RuntimeError &e) {
         // Reported as a failed save is on the quiz creator: the number and the description.
         // The old file is whole and the list stays for another try.

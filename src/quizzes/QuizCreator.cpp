@@ -285,7 +285,8 @@ bool QuizCreator::SaveQuiz()
         return false;
 
     strQuizPath = path;
-    QuizFile::save(strQuizPath, questions());
+    if (!writeList([&] { QuizFile::save(strQuizPath, questions()); }))
+        return false;
     saved(QStringLiteral("Your quiz has been saved."));
     return true;
 }

@@ -550,7 +550,8 @@ private Q_SLOTS:
     }
 
     // Save writes the rows back; a picture whose name is already in the lesson folder keeps
-    // the folder's copy, a new one is copied.
+    // the folder's copy (and the author is told, as the picked one differs), a new one is
+    // copied.
     void editingSaveAndReadBack()
     {
         storeLesson("sun", {{"Speech", "a", {}}, {"Picture", "p.png", {}}});
@@ -565,7 +566,10 @@ private Q_SLOTS:
         f.cmdDelete->click();
         env->dialogs.clear();
         f.cmdSave->click();
-        QCOMPARE(env->dialogs.prompts(), QStringList{LessonEditor::savedMessage()});
+        QCOMPARE(env->dialogs.prompts().size(), 1);
+        QVERIFY(env->dialogs.prompts().first().startsWith(LessonEditor::savedMessage() +
+                                                          "\n\nThe lesson's folder already held "
+                                                          "a file named \"p.png\""));
         QVERIFY(!f.boolDirty);
         QCOMPARE(texts(readBack("sun")),
                  (QStringList{"Picture:p.png", "Picture:p.png", "Picture:q.png"}));

@@ -3,6 +3,8 @@
 // it (or last saved it, or asked whether to overwrite it) and asks before saving over it: Yes
 // writes this screen's version whole, No writes nothing and keeps the screen's changes, so the
 // file keeps the other's version whole. A file no one else touched is saved without a question.
+// Two copies saving at one moment save one after the other, under the lock beside the file:
+// the second is asked, or told which computer is saving, and never loses its save in silence.
 
 #include "support/ScreenTest.h"
 #include "support/TestFiles.h"
@@ -12,12 +14,15 @@
 #include "lessons/LessonEditor.h"
 #include "lessons/LessonFile.h"
 #include "lessons/LessonRowList.h"
+#include "lists/ListFile.h"
 #include "lists/ListKinds.h"
 #include "lists/ListSelectScreen.h"
 #include "lists/MaintenanceHub.h"
+#include "lists/SaveOverCheck.h"
 #include "lists/SpellingListCreator.h"
 #include "lists/SpellingListEditor.h"
 #include "menu/MainMenu.h"
+#include "platform/files/SaveLock.h"
 #include "platform/ui/GraphicalButton.h"
 #include "quizzes/MathQuizCreator.h"
 #include "quizzes/MathQuizEditor.h"
@@ -26,14 +31,22 @@
 #include "quizzes/QuizEditor.h"
 #include "quizzes/QuizRows.h"
 
+#include <QApplication>
+#include <QBuffer>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QTest>
+#include <QThread>
 #include <QTreeWidget>
 #include <functional>
+#include <unistd.h>
 #include <utility>
+#include <utime.h>
 
 namespace {
 
@@ -227,6 +240,82 @@ public:
     }
 };
 
+// One of two copies of the program saving one quiz in a tight loop, as an editor does: it holds
+// the rows it read and writes them whole with one more at each save. Asked about the other's
+// change, it says No and opens the file again (so nothing it confirmed as saved is ever written
+// over); told that the other is saving, it tries again. Prints each row whose save it was told
+// had succeeded, then the number of questions and of "being saved" boxes.
+class RaceDialogs : public Dialogs
+{
+public:
+    int questions = 0;
+    int busy = 0;
+    int MsgBox(const QString &, int, const QString &title) override
+    {
+        if (title == SaveOverCheck::busyTitle()) {
+            ++busy;
+            return vbRetry;
+        }
+        ++questions;
+        return vbNo;
+    }
+    std::optional<QString> InputBox(const QString &, const QString &, const QString &,
+                                    bool) override
+    {
+        return std::nullopt;
+    }
+};
+
+int raceWriter(const QString &path, const QString &id, int saves, qint64 startAt)
+{
+    RaceDialogs dialogs;
+    Dialogs::install(&dialogs);
+    SaveOverCheck check(QStringLiteral("quiz"));
+    QStringList rows;
+    const auto open = [&] {
+        check.note(path);
+        rows = ListFile::readLines(path);
+    };
+    while (QDateTime::currentMSecsSinceEpoch() < startAt)
+        QThread::msleep(1);
+    open();
+    QTextStream out(stdout);
+    int failed = 0;
+    for (int i = 0; i < saves; ++i) {
+        QStringList mine = rows;
+        mine << id + QString::number(i);
+        try {
+            if (check.save(path, QStringLiteral("race"),
+                           [&](bool) { ListFile::writeRecords(path, mine); })) {
+                rows = mine;
+                out << mine.last() << '\n';
+            } else {
+                open();
+            }
+        } catch (const RuntimeError &e) {
+            ++failed;
+            QTextStream(stderr) << e.description() << '\n';
+            open();
+        }
+    }
+    out.flush();
+    QTextStream(stderr) << "questions " << dialogs.questions << " busy " << dialogs.busy
+                        << " failed " << failed << '\n';
+    Dialogs::install(nullptr);
+    return 0;
+}
+
+QByteArray pngBytes(QRgb colour)
+{
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
 } // namespace
 
 class TestSharedSaves : public ScreenTest
@@ -385,8 +474,8 @@ private Q_SLOTS:
                 << k.word << "changed" << int(vbYes) << QStringList{"1+1"};
             QTest::newRow(w + " changed, No")
                 << k.word << "changed" << int(vbNo) << QStringList{"5*6", "2*2"};
-            QTest::newRow(w + " deleted, No")
-                << k.word << "deleted" << int(vbNo) << QStringList{"<missing>"};
+            // Deleted meanwhile: written as a new one is, with no question (nothing is lost).
+            QTest::newRow(w + " deleted") << k.word << "deleted" << int(vbNo) << QStringList{"1+1"};
             QTest::newRow(w + " untouched") << k.word << "none" << int(vbNo) << QStringList{"1+1"};
         }
     }
@@ -412,16 +501,17 @@ private Q_SLOTS:
         const bool written = k.creatorSaves({"1+1"});
 
         QCOMPARE(k.read(file), after);
-        QCOMPARE(written, other == "none" || answer == vbYes);
+        QCOMPARE(written, other != "changed" || answer == vbYes);
         const QStringList shown = titles(dialogs);
         QCOMPARE(shown.value(0), kExistsTitle);
-        QCOMPARE(question(dialogs) != nullptr, other != "none");
+        QCOMPARE(question(dialogs) != nullptr, other == "changed");
     }
 
     // A creator saves a new list, the other computer changes or deletes it, and the creator
     // saves again. The lists' creators ask "List Already Exists" at every save of an existing
     // list, the author's own included, and the lesson creator none once its name is locked:
-    // the change is asked about all the same, after that question.
+    // the change is asked about all the same, after that question. A list deleted since is
+    // written again with no question: the screen holds all of it, so nothing is lost.
     void creatorSavesAgain_data()
     {
         QTest::addColumn<QString>("word");
@@ -440,11 +530,8 @@ private Q_SLOTS:
                 << exists + QStringList{kChangedTitle};
             QTest::newRow(w + " changed, Yes")
                 << k.word << "changed" << int(vbYes) << ours << exists + QStringList{kChangedTitle};
-            QTest::newRow(w + " deleted, No")
-                << k.word << "deleted" << int(vbNo) << QStringList{"<missing>"}
-                << QStringList{kDeletedTitle};
-            QTest::newRow(w + " deleted, Yes")
-                << k.word << "deleted" << int(vbYes) << ours << QStringList{kDeletedTitle};
+            QTest::newRow(w + " deleted")
+                << k.word << "deleted" << int(vbNo) << ours << QStringList();
         }
     }
     void creatorSavesAgain()
@@ -470,7 +557,7 @@ private Q_SLOTS:
         env->dialogs.answerMsgBox(answer);
         const bool written = k.creatorSaves({"5*6", "1+1"});
         QCOMPARE(k.read(file), after);
-        QCOMPARE(written, other == "none" || answer == vbYes);
+        QCOMPARE(written, other != "changed" || answer == vbYes);
         QStringList shown;
         for (const ScriptedDialogs::Shown &b : env->dialogs.shown()) {
             if (b.title != "Quorbel")
@@ -480,7 +567,280 @@ private Q_SLOTS:
         }
         QCOMPARE(shown, asked);
     }
+
+    // After the teacher's own save, the next question says so: the file was noted as this
+    // screen wrote it, not as it was opened.
+    void editorAsksSinceItsOwnSave_data()
+    {
+        QTest::addColumn<QString>("word");
+        for (const Kind &k : kinds())
+            QTest::newRow(k.word.toLatin1()) << k.word;
+    }
+    void editorAsksSinceItsOwnSave()
+    {
+        QFETCH(QString, word);
+        const Kind &k = kindOf(word);
+        k.write(path(k), {"5*6"});
+        ListKinds::editor(word)(kName);
+        QVERIFY(k.editorSaves("1+1"));
+        QCOMPARE(question(env->dialogs), nullptr);
+        k.write(path(k), {"2*2"});
+        env->dialogs.clear();
+        env->dialogs.answerMsgBox(vbNo);
+        QVERIFY(!k.editorSaves("7*8"));
+        const ScriptedDialogs::Shown *asked = question(env->dialogs);
+        QVERIFY(asked);
+        QVERIFY2(asked->prompt.contains("changed by someone else (perhaps on another computer) "
+                                        "since you saved it."),
+                 qPrintable(asked->prompt));
+        QCOMPARE(k.read(path(k)), QStringList{"2*2"});
+    }
+
+    // Another save holds the lock beside the file: a copy on another computer (named in the
+    // box) or a second copy on this one. Cancel writes nothing and keeps the teacher's change;
+    // Retry once that save is done writes it. A lock whose holder was killed (a process of
+    // this computer that has ended, or a lock not renewed for the bound) is taken over with no
+    // box.
+    void anotherSaveHoldsTheLock_data()
+    {
+        QTest::addColumn<QString>("computer");
+        QTest::addColumn<qint64>("process");
+        QTest::addColumn<int>("ageSeconds");
+        QTest::addColumn<int>("answer"); // to the "being saved" box; 0 when none is shown
+        QTest::addColumn<QString>("named");
+
+        // A process that has ended: its number is free.
+        QProcess done;
+        done.start("true");
+        const qint64 endedPid = done.processId();
+        done.waitForFinished();
+        const QString here = SaveLock::computer();
+        QTest::newRow("another computer, Cancel")
+            << "Classroom-7" << qint64(4242) << 0 << int(vbCancel)
+            << "on the computer \"Classroom-7\"";
+        QTest::newRow("another computer, Retry once it is done")
+            << "Classroom-7" << qint64(4242) << 0 << int(vbRetry)
+            << "on the computer \"Classroom-7\"";
+        QTest::newRow("another copy on this computer, Cancel")
+            << here << qint64(getppid()) << 0 << int(vbCancel)
+            << "by another copy of Quorbel on this computer";
+        QTest::newRow("another computer, not renewed for 40 s")
+            << "Classroom-7" << qint64(4242) << 40 << 0 << "";
+        QTest::newRow("this computer, its process ended") << here << endedPid << 0 << 0 << "";
+    }
+    void anotherSaveHoldsTheLock()
+    {
+        QFETCH(QString, computer);
+        QFETCH(qint64, process);
+        QFETCH(int, ageSeconds);
+        QFETCH(int, answer);
+        QFETCH(QString, named);
+        const Kind &k = kindOf("Quiz");
+        const QString file = path(k);
+        k.write(file, {"5*6"});
+        ListKinds::editor("Quiz")(kName);
+
+        const QString lock = dir->filePath("data/QList/" + SaveLock::lockName(kName));
+        TestFiles::putBytes(lock, "Quorbel save lock\ncomputer=" + computer.toUtf8() +
+                                      "\nprocess=" + QByteArray::number(process) + "\ntoken=1\n");
+        if (ageSeconds) {
+            const time_t when = time(nullptr) - ageSeconds;
+            const utimbuf times{when, when};
+            QVERIFY(utime(QFile::encodeName(lock).constData(), &times) == 0);
+        }
+        MeanwhileDialogs dialogs;
+        dialogs.title = SaveOverCheck::busyTitle();
+        if (answer == vbRetry)
+            dialogs.meanwhile = [&] { QFile::remove(lock); }; // the other save ends
+        Dialogs::install(&dialogs);
+        if (answer)
+            dialogs.answerMsgBox(answer);
+        const bool written = k.editorSaves("1+1");
+
+        const bool busy = answer != 0;
+        QCOMPARE(titles(dialogs).contains(SaveOverCheck::busyTitle()), busy);
+        if (busy) {
+            const QString prompt = dialogs.shown().first().prompt;
+            QVERIFY2(prompt.contains("The quiz \"wk\" is being saved " + named),
+                     qPrintable(prompt));
+            QCOMPARE(dialogs.shown().first().style & 0xF, int(vbRetryCancel));
+        }
+        QCOMPARE(question(dialogs), nullptr);
+        QCOMPARE(written, answer != vbCancel);
+        QCOMPARE(k.read(file), written ? QStringList({"5*6", "1+1"}) : QStringList{"5*6"});
+        if (!written) {
+            QVERIFY(k.editorHolds("1+1"));
+            QVERIFY(QFile::exists(lock)); // the other's lock is left to it
+        } else {
+            QVERIFY(!QFile::exists(lock));
+        }
+    }
+
+    // Two copies of the program save one quiz in a tight loop through the real save path, each
+    // in a process of its own. Every save a copy was told had succeeded is in the file at the
+    // end: when one copy's save lands between the other's check and its write, the other is
+    // asked (or waits for the lock), never overwrites it unseen. QUORBEL_RACE_SAVES sets the
+    // saves of each copy (the figure of 1,000 is measured so, by hand).
+    void twoCopiesSavingAtOnceLoseNothing()
+    {
+        const int saves = qEnvironmentVariableIsSet("QUORBEL_RACE_SAVES")
+                              ? qEnvironmentVariableIntValue("QUORBEL_RACE_SAVES")
+                              : 150;
+        const QString file = dir->filePath("data/QList/race");
+        TestFiles::putBytes(file, "start\r\n");
+        const qint64 startAt = QDateTime::currentMSecsSinceEpoch() + 700;
+        QList<QProcess *> copies;
+        for (const QString id : {QStringLiteral("A"), QStringLiteral("B")}) {
+            auto *p = new QProcess(this);
+            p->start(QCoreApplication::applicationFilePath(),
+                     {"--race-writer", file, id, QString::number(saves), QString::number(startAt)});
+            copies << p;
+        }
+        QStringList saved;
+        for (QProcess *p : copies) {
+            QVERIFY(p->waitForFinished(300000));
+            QCOMPARE(p->exitCode(), 0);
+            saved << QString::fromUtf8(p->readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+            qInfo().noquote() << QString::fromUtf8(p->readAllStandardError()).trimmed();
+        }
+        const QStringList final = ListFile::readLines(file);
+        QStringList lost;
+        for (const QString &row : saved)
+            if (!final.contains(row))
+                lost << row;
+        qInfo() << 2 * saves << "saves," << saved.size() << "told saved," << lost.size()
+                << "lost in silence";
+        QCOMPARE(lost, QStringList());
+        QVERIFY(!saved.isEmpty());
+        // Neither the locks nor the temporary files of the saves are left behind.
+        QCOMPARE(
+            QDir(dir->filePath("data/QList")).entryList(QDir::Files | QDir::Hidden | QDir::System),
+            QStringList{"race"});
+    }
+
+    // A lesson deleted on another computer goes with its folder of pictures and clips. The
+    // question says which of the lesson's files cannot come back (a file picked again in this
+    // visit is copied anew, so it is not among them); Yes saves the lesson with those rows,
+    // the teacher having been told, and No writes nothing.
+    void lessonDeletedWithItsFolder_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("Yes") << int(vbYes);
+        QTest::newRow("No") << int(vbNo);
+    }
+    void lessonDeletedWithItsFolder()
+    {
+        QFETCH(int, answer);
+        const QString file = dir->filePath("data/Lessons/" + kName);
+        const QString folder = dir->filePath("data/Lessons/L" + kName);
+        QVERIFY(QDir().mkpath(folder));
+        for (const char *name : {"Night Sky.bmp", "moon.png", "orbit.mpg"})
+            TestFiles::putBytes(folder + "/" + name, pngBytes(qRgb(1, 2, 3)));
+        LessonFile::save(file,
+                         {{"Speech", "Hello", {}},
+                          {"Picture", "Night Sky.bmp", {}},
+                          {"Picture", "moon.png", {}},
+                          {"Video/Audio", "orbit.mpg", {}}},
+                         {}, LessonFile::CopyPolicy::Replace);
+        ListKinds::editor("Lesson")(kName);
+        LessonEditor &f = LessonEditor::instance();
+        const QString sun = dir->filePath("sun.png");
+        TestFiles::putBytes(sun, pngBytes(qRgb(200, 200, 0)));
+        env->files.answer(sun);
+        f.addButtons.value("cmdAddPicture")->click();
+
+        QVERIFY(QDir(folder).removeRecursively());
+        QVERIFY(QFile::remove(file));
+        env->dialogs.answerMsgBox(answer);
+        f.cmdSave->click();
+
+        const ScriptedDialogs::Shown *asked = question(env->dialogs);
+        QVERIFY(asked);
+        QCOMPARE(asked->title, kDeletedTitle);
+        QVERIFY2(asked->prompt.contains("Its folder of pictures, documents and clips went with "
+                                        "it: 3 files that its rows show cannot come back: "
+                                        "\"Night Sky.bmp\", \"moon.png\" and \"orbit.mpg\". "
+                                        "The rows that show them will not play"),
+                 qPrintable(asked->prompt));
+        QVERIFY(!asked->prompt.contains("sun.png"));
+        if (answer == vbYes) {
+            QCOMPARE(LessonFile::read(file).rows.size(), 5);
+            QVERIFY(QFile::exists(folder + "/sun.png"));
+            QVERIFY(!f.boolDirty);
+        } else {
+            QVERIFY(!QFile::exists(file));
+            QVERIFY(!QFile::exists(folder));
+            QVERIFY(f.boolDirty);
+        }
+    }
+
+    // Edit Lesson keeps the lesson folder's file when a newly picked picture has its name
+    // (another computer may have saved its own picture of that name meanwhile, and the teacher
+    // answered Yes). When the picked file is not the one kept, the teacher is told, once.
+    void sameNamePictureKeepsTheFoldersFile_data()
+    {
+        QTest::addColumn<bool>("different");
+        QTest::addColumn<bool>("otherComputer");
+        QTest::newRow("a different sun.png") << true << false;
+        QTest::newRow("the same sun.png") << false << false;
+        QTest::newRow("another computer saved its sun.png meanwhile, Yes") << true << true;
+    }
+    void sameNamePictureKeepsTheFoldersFile()
+    {
+        QFETCH(bool, different);
+        QFETCH(bool, otherComputer);
+        const QString file = dir->filePath("data/Lessons/" + kName);
+        const QString folder = dir->filePath("data/Lessons/L" + kName);
+        QVERIFY(QDir().mkpath(folder));
+        const QByteArray kept = pngBytes(qRgb(0, 0, 255));
+        const QByteArray picked = different ? pngBytes(qRgb(255, 0, 0)) : kept;
+        if (!otherComputer)
+            TestFiles::putBytes(folder + "/sun.png", kept);
+        LessonFile::save(file, {{"Speech", "Hello", {}}}, {}, LessonFile::CopyPolicy::Replace);
+        ListKinds::editor("Lesson")(kName);
+        LessonEditor &f = LessonEditor::instance();
+        QVERIFY(QDir().mkpath(dir->filePath("mine")));
+        TestFiles::putBytes(dir->filePath("mine/sun.png"), picked);
+        env->files.answer(dir->filePath("mine/sun.png"));
+        f.addButtons.value("cmdAddPicture")->click();
+        if (otherComputer) {
+            TestFiles::putBytes(folder + "/sun.png", kept);
+            LessonFile::save(file, {{"Speech", "Hello", {}}, {"Picture", "sun.png", {}}}, {},
+                             LessonFile::CopyPolicy::Replace);
+            env->dialogs.answerMsgBox(vbYes);
+        }
+        f.cmdSave->click();
+
+        QCOMPARE(TestFiles::fileBytes(folder + "/sun.png"), kept);
+        QCOMPARE(question(env->dialogs) != nullptr, otherComputer);
+        const QString said = env->dialogs.shown().last().prompt;
+        QVERIFY2(said.startsWith(LessonEditor::savedMessage()), qPrintable(said));
+        QCOMPARE(said.contains("The lesson's folder already held a file named \"sun.png\", "
+                               "which is not the one you picked: the lesson keeps the folder's "
+                               "file."),
+                 different);
+        // Said once: the next save keeps the same file and says only that it saved.
+        env->dialogs.clear();
+        f.txtSpeech->setPlainText("More");
+        f.addButtons.value("cmdAddSpeech")->click();
+        f.cmdSave->click();
+        QCOMPARE(env->dialogs.prompts(), QStringList{LessonEditor::savedMessage()});
+    }
 };
 
-QTEST_MAIN(TestSharedSaves)
+int main(int argc, char **argv)
+{
+    // A copy of the race, started by twoCopiesSavingAtOnceLoseNothing.
+    if (argc == 6 && qstrcmp(argv[1], "--race-writer") == 0) {
+        QCoreApplication app(argc, argv);
+        return raceWriter(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
+                          atoi(argv[4]), QByteArray(argv[5]).toLongLong());
+    }
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    TestSharedSaves tc;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&tc, argc, argv);
+}
+
 #include "tst_sharedsaves.moc"

@@ -18,7 +18,7 @@ constexpr qint64 kHashedBytes = 64 * 1024 * 1024;
 
 QByteArray hashOf(int fd, const struct stat &st, bool *ok)
 {
-    QCryptographicHash hash(QCryptographicHash::Sha256);
+    QCryptographicHash hash(FileStamp::kHash);
     if (st.st_size > kHashedBytes) {
         const qint64 identity[] = {qint64(st.st_size), qint64(st.st_mtim.tv_sec),
                                    qint64(st.st_mtim.tv_nsec), qint64(st.st_ino)};
@@ -71,5 +71,14 @@ FileStamp FileStamp::of(const QString &path)
     ::close(opened.fd);
     stamp.m_state = ok ? State::File : State::Other;
     stamp.m_size = ok ? qint64(opened.st.st_size) : 0;
+    return stamp;
+}
+
+FileStamp FileStamp::ofWritten(qint64 size, const QByteArray &hash)
+{
+    FileStamp stamp;
+    stamp.m_state = State::File;
+    stamp.m_size = size;
+    stamp.m_hash = hash;
     return stamp;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QCryptographicHash>
 #include <QString>
 
 // What a file held at one moment, to tell later whether it was changed or deleted since: the
@@ -21,6 +22,11 @@ public:
     // What the file holds now (names matched without regard to case, as the readers match
     // them). Never throws.
     static FileStamp of(const QString &path);
+
+    // What of gives for a regular file that holds bytes of this size and hash (kHash): the
+    // stamp a save keeps of the bytes it wrote itself.
+    static constexpr QCryptographicHash::Algorithm kHash = QCryptographicHash::Sha256;
+    static FileStamp ofWritten(qint64 size, const QByteArray &hash);
 
     State state() const { return m_state; }
     bool operator==(const FileStamp &o) const = default;

@@ -2,12 +2,15 @@
 
 #include "FileErrors.h"
 #include "PathResolver.h"
+#include "SaveLock.h"
 
 #include "platform/ui/RuntimeError.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <cerrno>
@@ -21,16 +24,71 @@ namespace {
 
 std::function<bool(const QString &)> g_fault;
 
-// ".quorbel-save.<process id>.<six letters or digits>": hidden, so no listing of the file
-// layer shows it, and of a form no user's file is likely to have.
+// ".quorbel-save.<computer>.<process id>.<six letters or digits>": hidden, so no listing of
+// the file layer shows it, and of a form no user's file is likely to have. The computer and
+// the process tell who writes it, so that one whose writer has ended can go at once (earlier
+// versions named the process alone).
 const QString kTempPrefix = QStringLiteral(".quorbel-save.");
+// A temporary file of another computer (whose processes cannot be looked at) goes once it has
+// not been written for this long: no save is that slow while it still runs.
 constexpr int kStaleSeconds = 60 * 60;
+// A folder is swept at most this often by the saves of one run.
+constexpr int kSweepSeconds = 10 * 60;
 
 const QRegularExpression &tempPattern()
 {
-    static const QRegularExpression re(
-        QStringLiteral("^\\.quorbel-save\\.([0-9]{1,10})\\.[A-Za-z0-9]{6}$"));
+    static const QRegularExpression re(QStringLiteral(
+        "^\\.quorbel-save\\.(?:([A-Za-z0-9_%-]{1,120})\\.)?([0-9]{1,10})\\.[A-Za-z0-9]{6}$"));
     return re;
+}
+
+// The computer's name as a part of a file name: anything but letters, digits, "-" and "_"
+// written as "%" and its code, so the name splits back at its dots.
+QString computerInName()
+{
+    static const QString name = [] {
+        QString out;
+        for (const char c : SaveLock::computer().toUtf8().left(40)) {
+            if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                c == '-' || c == '_')
+                out += QLatin1Char(c);
+            else
+                out += QStringLiteral("%%1").arg(uint(uchar(c)), 2, 16, QLatin1Char('0')).toUpper();
+        }
+        return out;
+    }();
+    return name;
+}
+
+QString computerFromName(const QString &inName)
+{
+    QByteArray out;
+    for (qsizetype i = 0; i < inName.size(); ++i) {
+        if (inName.at(i) == u'%' && i + 2 < inName.size()) {
+            out += char(inName.mid(i + 1, 2).toInt(nullptr, 16));
+            i += 2;
+        } else {
+            out += inName.at(i).toLatin1();
+        }
+    }
+    return QString::fromUtf8(out);
+}
+
+// Sweeps a folder after a save in it, now and then: what killed saves of this computer left
+// goes as soon as a later save comes, with no listing needed.
+void sweepNowAndThen(const QString &realFolder)
+{
+    static QMutex guard; // a SafeWrite may run on another thread (a picture kept)
+    static QHash<QString, time_t> swept;
+    const time_t now = ::time(nullptr);
+    {
+        const QMutexLocker locker(&guard);
+        auto it = swept.constFind(realFolder);
+        if (it != swept.constEnd() && now >= it.value() && now - it.value() < kSweepSeconds)
+            return;
+        swept.insert(realFolder, now);
+    }
+    SafeWrite::removeStaleTemporaries(realFolder);
 }
 
 QString randomLetters()
@@ -62,8 +120,8 @@ SafeWrite::SafeWrite(const QString &realPath, const QString &shownPath)
         err = errno;
     } else {
         for (int attempt = 0; attempt < 100; ++attempt) {
-            m_temp =
-                folder + u'/' + kTempPrefix + QString::number(::getpid()) + u'.' + randomLetters();
+            m_temp = folder + u'/' + kTempPrefix + computerInName() + u'.' +
+                     QString::number(::getpid()) + u'.' + randomLetters();
             m_fd = ::open(QFile::encodeName(m_temp).constData(),
                           O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
             if (m_fd >= 0 || errno != EEXIST)
@@ -93,6 +151,8 @@ SafeWrite::SafeWrite(const QString &realPath, const QString &shownPath)
     // The new file keeps the permissions the old one had.
     if (regular)
         ::fchmod(m_fd, st.st_mode & 07777);
+    if (SaveLock::watches(m_real))
+        m_hash.emplace(FileStamp::kHash);
 }
 
 SafeWrite::~SafeWrite()
@@ -133,6 +193,9 @@ void SafeWrite::write(const char *data, qint64 size)
             continue;
         if (n <= 0)
             fail(n < 0 ? errno : ENOSPC);
+        if (m_hash)
+            m_hash->addData(QByteArrayView(data, n));
+        m_size += n;
         data += n;
         size -= n;
     }
@@ -154,9 +217,18 @@ void SafeWrite::commit()
     m_fd = -1;
     if (::close(fd) != 0 && errno != EINTR)
         fail(errno);
+    try {
+        SaveLock::beforeRename(m_real, m_shown);
+    } catch (const RuntimeError &) {
+        discard();
+        throw;
+    }
     if (::rename(QFile::encodeName(m_temp).constData(), QFile::encodeName(m_real).constData()) != 0)
         fail(errno);
     m_temp.clear();
+    if (m_hash)
+        SaveLock::renamed(m_real, FileStamp::ofWritten(m_size, m_hash->result()));
+    sweepNowAndThen(QFileInfo(m_real).absolutePath());
 }
 
 void SafeWrite::cancel()
@@ -166,7 +238,7 @@ void SafeWrite::cancel()
 
 bool SafeWrite::isTemporaryName(const QString &name)
 {
-    return tempPattern().match(name).hasMatch();
+    return tempPattern().match(name).hasMatch() || SaveLock::isLockName(name);
 }
 
 void SafeWrite::removeStaleTemporaries(const QString &realFolder)
@@ -175,25 +247,41 @@ void SafeWrite::removeStaleTemporaries(const QString &realFolder)
     DIR *dir = ::opendir(folder.constData());
     if (!dir)
         return;
-    const QString ownPid = QString::number(::getpid());
     const time_t now = ::time(nullptr);
+    QStringList locks;
     while (const dirent *e = ::readdir(dir)) {
         if (e->d_name[0] != '.')
             continue;
         const QString name = QFile::decodeName(e->d_name);
+        if (SaveLock::isLockName(name)) {
+            locks << realFolder + u'/' + name;
+            continue;
+        }
         const QRegularExpressionMatch m = tempPattern().match(name);
-        if (!m.hasMatch() || m.captured(1) == ownPid)
+        if (!m.hasMatch())
+            continue;
+        const QString writer =
+            m.captured(1).isEmpty() ? QString() : computerFromName(m.captured(1));
+        const qint64 pid = m.captured(2).toLongLong();
+        // Never one of this process's own saves.
+        if (pid == ::getpid() && (writer.isEmpty() || writer == SaveLock::computer()))
             continue;
         const QByteArray full = folder + '/' + e->d_name;
         struct stat st
         {
         };
-        if (::lstat(full.constData(), &st) != 0 || !S_ISREG(st.st_mode) ||
-            now - st.st_mtime < kStaleSeconds)
+        if (::lstat(full.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+            continue;
+        // Its writer has ended on this computer, or (another computer's, or a process number
+        // used again) it has not been written for the bound.
+        const bool ended = !writer.isEmpty() && SaveLock::isGoneHere(writer, pid);
+        if (!ended && (now <= st.st_mtime || now - st.st_mtime < kStaleSeconds))
             continue;
         ::unlink(full.constData()); // a failure only leaves a hidden file where it was
     }
     ::closedir(dir);
+    for (const QString &lock : locks)
+        SaveLock::removeIfStale(lock, SaveLock::kStaleSeconds);
 }
 
 void SafeWrite::setFaultForTests(std::function<bool(const QString &realPath)> fault)

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QCryptographicHash>
 #include <QString>
 #include <functional>
+#include <optional>
 
 // One atomic write of a file: the bytes go to a temporary file beside the target, and only
 // when every byte has reached the disk does the temporary file replace the target. A write
@@ -31,12 +33,15 @@ public:
     // Abandons the write: the target stays as it was.
     void cancel();
 
-    // Whether a file name is one this program gives its temporary files.
+    // Whether a file name is one this program gives its temporary files or its save locks.
     static bool isTemporaryName(const QString &name);
-    // Removes from the folder the temporary files of saves that never finished: only names of
-    // our own making, only regular files, only ones untouched for an hour (a save on another
-    // computer sharing the folder may still be writing a newer one), and never one of this
-    // process's own saves.
+    // Removes from the folder the temporary files and locks of saves that never finished: only
+    // names of our own making, only regular files, never one of this process's own saves, and
+    // only ones no live writer holds: a temporary file whose writer (named in it) is a process
+    // of this computer that has ended goes at once; one of another computer, whose processes
+    // cannot be seen from here, only once untouched for an hour (that computer may still be
+    // writing it); a lock when SaveLock finds it stale. Every listing of a folder and every
+    // save into it (now and then) sweep it.
     static void removeStaleTemporaries(const QString &realFolder);
 
     // Tests: while set, a write whose target the predicate accepts fails at its last byte as a
@@ -48,6 +53,9 @@ private:
     void discard();
 
     int m_fd = -1;
+    qint64 m_size = 0;
+    // The bytes' hash, for a save whose lock keeps the stamp of what it wrote (SaveLock).
+    std::optional<QCryptographicHash> m_hash;
     QString m_real;
     QString m_temp;
     QString m_shown;

@@ -20,6 +20,7 @@
 #include "platform/files/FileOps.h"
 #include "platform/files/ProgramFile.h"
 #include "platform/files/SafeWrite.h"
+#include "platform/files/SaveLock.h"
 #include "platform/files/TextFile.h"
 #include "platform/richtext/DocumentFile.h"
 #include "platform/sound/Sound.h"
@@ -37,6 +38,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
+#include <QUrl>
 #include <cstdio>
 #include <dirent.h>
 #include <functional>
@@ -772,6 +774,80 @@ private Q_SLOTS:
         FileOps::copyFolder(path("Cut"), path("stick/Cut"));
         QCOMPARE(QDir(path("stick/Cut")).entryList(QDir::Files | QDir::Hidden),
                  QStringList({".quorbel-save.3.short", ".quorbel-save.4.AbC123.bak", "Week"}));
+    }
+
+    // A save killed between its write and its rename leaves a temporary file that names its
+    // computer and process (a killed save's lock, the same). The next save in the folder takes
+    // it away at once when its writer was a process of this computer that has ended; one whose
+    // writer may still be running (a live process here, or any process of another computer,
+    // which cannot be looked at from here) stays until untouched for an hour, a lock until not
+    // renewed for 30 s.
+    void leftoversOfKilledSaves_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<int>("ageSeconds");
+        QTest::addColumn<bool>("removed");
+
+        QProcess done;
+        done.start("true");
+        const QString ended = QString::number(done.processId());
+        done.waitForFinished();
+        const QString live = QString::number(getppid());
+        const QString here =
+            QString::fromLatin1(QUrl::toPercentEncoding(SaveLock::computer(), {}, ".~%"));
+        const auto temp = [](const QString &computer, const QString &pid) {
+            return ".quorbel-save." + computer + "." + pid + ".AbC123";
+        };
+        QTest::newRow("this computer, writer ended, fresh")
+            << temp(here, ended) << QByteArray("dog__") << 5 << true;
+        QTest::newRow("this computer, writer running, fresh")
+            << temp(here, live) << QByteArray("dog__") << 5 << false;
+        QTest::newRow("this computer, writer running, two hours")
+            << temp(here, live) << QByteArray("dog__") << 7200 << true;
+        QTest::newRow("another computer, fresh")
+            << temp("Classroom-7", ended) << QByteArray("dog__") << 600 << false;
+        QTest::newRow("another computer, two hours")
+            << temp("Classroom-7", ended) << QByteArray("dog__") << 7200 << true;
+        const QString lock = SaveLock::lockName("Other");
+        const auto holder = [](const QString &computer, const QString &pid) {
+            return QByteArray("Quorbel save lock\ncomputer=") + computer.toUtf8() +
+                   "\nprocess=" + pid.toUtf8() + "\ntoken=7\n";
+        };
+        QTest::newRow("lock, this computer, holder ended")
+            << lock << holder(SaveLock::computer(), ended) << 1 << true;
+        QTest::newRow("lock, this computer, holder running")
+            << lock << holder(SaveLock::computer(), live) << 1 << false;
+        QTest::newRow("lock, another computer, fresh")
+            << lock << holder("Classroom-7", ended) << 5 << false;
+        QTest::newRow("lock, another computer, not renewed for 40 s")
+            << lock << holder("Classroom-7", ended) << 40 << true;
+    }
+    void leftoversOfKilledSaves()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, content);
+        QFETCH(int, ageSeconds);
+        QFETCH(bool, removed);
+        // A folder of its own for each row: a run sweeps a folder now and then, not at every
+        // save.
+        static int round = 0;
+        const QString folder = path("Killed" + QString::number(++round));
+        QVERIFY(QDir().mkpath(folder));
+        putBytes(folder + "/Week", "cat__\r\n");
+        putBytes(folder + "/" + name, content);
+        const time_t when = time(nullptr) - ageSeconds;
+        const utimbuf times{when, when};
+        QVERIFY(utime(QFile::encodeName(folder + "/" + name).constData(), &times) == 0);
+
+        SpellingListFile::rewrite(folder + "/Week", {{"dog", "", ""}});
+        QStringList left = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+        QStringList expected{"Week"};
+        if (!removed)
+            expected << name;
+        left.sort();
+        expected.sort();
+        QCOMPARE(left, expected);
     }
 };
 

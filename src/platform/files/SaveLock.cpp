@@ -1,0 +1,341 @@
+#include "SaveLock.h"
+
+#include "FileErrors.h"
+#include "PathResolver.h"
+
+#include "platform/ui/RuntimeError.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QMutex>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+
+#include <cerrno>
+#include <csignal>
+#include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+const QString kLockPrefix = QStringLiteral(".quorbel-lock.");
+
+// The saves of this process in progress, by target. Saves run on the window's thread, but a
+// SafeWrite elsewhere (a picture kept by another thread) asks too: the table is guarded.
+QHash<QString, SaveLock *> &watched()
+{
+    static QHash<QString, SaveLock *> all;
+    return all;
+}
+
+QMutex &watchedGuard()
+{
+    static QMutex guard;
+    return guard;
+}
+
+QString keyOf(const QString &real)
+{
+    return real.toCaseFolded();
+}
+
+struct LockFile
+{
+    bool exists = false;
+    bool regular = false;
+    QByteArray content;
+    time_t renewed = 0;
+};
+
+LockFile readLock(const QByteArray &path)
+{
+    LockFile lock;
+    struct stat st
+    {
+    };
+    if (::lstat(path.constData(), &st) != 0)
+        return lock;
+    lock.exists = true;
+    lock.regular = S_ISREG(st.st_mode);
+    lock.renewed = st.st_mtime;
+    if (!lock.regular)
+        return lock;
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0)
+        return lock;
+    char buffer[1024];
+    ssize_t n;
+    do
+        n = ::read(fd, buffer, sizeof buffer);
+    while (n < 0 && errno == EINTR);
+    if (n > 0)
+        lock.content = QByteArray(buffer, int(n));
+    ::close(fd);
+    return lock;
+}
+
+QString field(const QByteArray &content, const char *name)
+{
+    const QByteArray key = QByteArray(name) + '=';
+    for (const QByteArray &line : content.split('\n')) {
+        if (line.startsWith(key))
+            return QString::fromUtf8(line.mid(key.size()));
+    }
+    return QString();
+}
+
+// A lock no live save holds: its holder ended on this computer, or it was not renewed for the
+// bound. One dated ahead of this computer's clock is taken as fresh.
+bool isStale(const LockFile &lock, int olderThanSeconds)
+{
+    if (!lock.exists)
+        return false;
+    if (!lock.regular)
+        return true; // a link or anything else is no lock of ours
+    bool ok = false;
+    const qint64 pid = field(lock.content, "process").toLongLong(&ok);
+    if (ok && SaveLock::isGoneHere(field(lock.content, "computer"), pid))
+        return true;
+    const time_t now = ::time(nullptr);
+    return now > lock.renewed && now - lock.renewed > olderThanSeconds;
+}
+
+// Takes a stale lock away. It is first moved aside under a name of this process's own, so that
+// of two computers taking over one stale lock at once only one removes it: the other moves
+// nothing, or moves the fresh lock the first just made, sees that it is not the stale one and
+// puts it back.
+void takeAway(const QByteArray &path, const LockFile &stale)
+{
+    const QByteArray aside = path + ".gone." + QByteArray::number(qint64(::getpid())) + '.' +
+                             QByteArray::number(QRandomGenerator::global()->generate(), 16);
+    if (::rename(path.constData(), aside.constData()) != 0)
+        return;
+    const LockFile moved = readLock(aside);
+    if (stale.regular && (moved.content != stale.content || moved.renewed != stale.renewed)) {
+        // Someone's fresh lock: back where it was, unless a third has made one meanwhile.
+        if (::link(aside.constData(), path.constData()) == 0 || errno == EEXIST) {
+            ::unlink(aside.constData());
+        } else {
+            ::rename(aside.constData(), path.constData());
+        }
+        return;
+    }
+    if (::unlink(aside.constData()) != 0)
+        ::rmdir(aside.constData()); // an empty folder in the lock's place
+}
+
+} // namespace
+
+SaveLock::SaveLock(const QString &path, int waitMilliseconds)
+    : m_real(PathResolver::resolve(path))
+{
+    if (m_real.isEmpty()) {
+        register_(); // no file to lock: the write says what is wrong
+        return;
+    }
+    const QFileInfo info(m_real);
+    m_lockPath = info.absolutePath() + u'/' + lockName(info.fileName());
+    m_content = "Quorbel save lock\ncomputer=" + computer().toUtf8() +
+                "\nprocess=" + QByteArray::number(qint64(::getpid())) +
+                "\ntoken=" + QByteArray::number(QRandomGenerator::global()->generate64(), 16) +
+                '\n';
+    struct timespec start
+    {
+    };
+    ::clock_gettime(CLOCK_MONOTONIC, &start);
+    for (;;) {
+        if (tryTake())
+            break;
+        struct timespec now
+        {
+        };
+        ::clock_gettime(CLOCK_MONOTONIC, &now);
+        const qint64 waited =
+            (now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1000000;
+        if (waited >= waitMilliseconds)
+            return;
+        // A little at a time, and not in step with the other waiting computer.
+        std::this_thread::sleep_for(
+            std::chrono::milliseconds(5 + QRandomGenerator::global()->bounded(20)));
+    }
+    register_();
+}
+
+SaveLock::~SaveLock()
+{
+    release();
+}
+
+bool SaveLock::tryTake()
+{
+    const QByteArray path = QFile::encodeName(m_lockPath);
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const int fd =
+            ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (fd >= 0) {
+            qint64 done = 0;
+            while (done < m_content.size()) {
+                const ssize_t n =
+                    ::write(fd, m_content.constData() + done, m_content.size() - done);
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n <= 0)
+                    break;
+                done += n;
+            }
+            ::close(fd);
+            if (done < m_content.size()) {
+                // A lock that does not name its holder would keep others out for the whole
+                // bound: none at all, and the save goes on as where no lock can be made.
+                ::unlink(path.constData());
+                return true;
+            }
+            m_held = true;
+            return true;
+        }
+        if (errno != EEXIST) {
+            // No lock can be made here (a folder that takes no new file, a missing folder):
+            // the save goes on unlocked, and its own write says what is wrong.
+            return true;
+        }
+        const LockFile lock = readLock(path);
+        if (!lock.exists)
+            continue; // given up just now: try again at once
+        if (!isStale(lock, kStaleSeconds)) {
+            m_holderComputer = field(lock.content, "computer");
+            return false;
+        }
+        takeAway(path, lock);
+    }
+    return false;
+}
+
+void SaveLock::register_()
+{
+    m_watching = true;
+    const QMutexLocker locker(&watchedGuard());
+    watched().insert(keyOf(m_real), this);
+}
+
+void SaveLock::unregister()
+{
+    if (!m_watching)
+        return;
+    m_watching = false;
+    const QString key = keyOf(m_real);
+    const QMutexLocker locker(&watchedGuard());
+    if (watched().value(key) == this)
+        watched().remove(key);
+}
+
+void SaveLock::release()
+{
+    unregister();
+    if (!m_held)
+        return;
+    m_held = false;
+    // Removed only while it is still this save's own: a lock taken over after this one was
+    // judged stale belongs to the other save now.
+    const QByteArray path = QFile::encodeName(m_lockPath);
+    if (readLock(path).content == m_content)
+        ::unlink(path.constData());
+}
+
+bool SaveLock::watches(const QString &realPath)
+{
+    const QMutexLocker locker(&watchedGuard());
+    return watched().contains(keyOf(realPath));
+}
+
+void SaveLock::beforeRename(const QString &realPath, const QString &shownPath)
+{
+    const SaveLock *lock = nullptr;
+    {
+        const QMutexLocker locker(&watchedGuard());
+        lock = watched().value(keyOf(realPath));
+    }
+    if (!lock || !lock->m_held)
+        return;
+    if (readLock(QFile::encodeName(lock->m_lockPath)).content == lock->m_content)
+        return;
+    throw RuntimeError(FileErrors::PathFileAccess,
+                       QStringLiteral("%1: the save of %2 took so long that another computer "
+                                      "took its turn; nothing was changed. Please save again")
+                           .arg(FileErrors::description(FileErrors::PathFileAccess), shownPath));
+}
+
+void SaveLock::renamed(const QString &realPath, const FileStamp &stamp)
+{
+    SaveLock *lock = nullptr;
+    {
+        const QMutexLocker locker(&watchedGuard());
+        lock = watched().value(keyOf(realPath));
+    }
+    if (!lock)
+        return;
+    lock->m_wrote = true;
+    lock->m_written = stamp;
+}
+
+void SaveLock::renew(const QString &realPath)
+{
+    const SaveLock *lock = nullptr;
+    {
+        const QMutexLocker locker(&watchedGuard());
+        lock = watched().value(keyOf(realPath));
+    }
+    if (lock && lock->m_held)
+        ::utimensat(AT_FDCWD, QFile::encodeName(lock->m_lockPath).constData(), nullptr,
+                    AT_SYMLINK_NOFOLLOW);
+}
+
+QString SaveLock::computer()
+{
+    static const QString name = [] {
+        char buffer[256] = {};
+        if (::gethostname(buffer, sizeof buffer - 1) != 0 || !buffer[0])
+            return QStringLiteral("unknown");
+        return QString::fromUtf8(buffer);
+    }();
+    return name;
+}
+
+bool SaveLock::isGoneHere(const QString &computerName, qint64 pid)
+{
+    if (computerName != computer() || pid <= 0 || pid > 0x7fffffff)
+        return false;
+    return ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
+}
+
+QString SaveLock::lockName(const QString &fileName)
+{
+    // The name's hash, so that any name (up to the longest a file may have) gives a lock name
+    // that fits, and every letter case of it the same one.
+    const QByteArray hash =
+        QCryptographicHash::hash(fileName.toCaseFolded().toUtf8(), QCryptographicHash::Sha256);
+    return kLockPrefix + QString::fromLatin1(hash.toHex().left(20));
+}
+
+bool SaveLock::isLockName(const QString &name)
+{
+    static const QRegularExpression re(
+        QStringLiteral("^\\.quorbel-lock\\.[0-9a-f]{20}(\\.gone\\.[0-9]+\\.[0-9a-f]+)?$"));
+    return re.match(name).hasMatch();
+}
+
+void SaveLock::removeIfStale(const QString &realLockPath, int olderThanSeconds)
+{
+    const QByteArray path = QFile::encodeName(realLockPath);
+    const LockFile lock = readLock(path);
+    if (!lock.regular || !isStale(lock, std::max(olderThanSeconds, kStaleSeconds)))
+        return;
+    if (realLockPath.contains(QLatin1String(".gone.")))
+        ::unlink(path.constData()); // moved aside by a take-over that never finished
+    else
+        takeAway(path, lock);
+}
