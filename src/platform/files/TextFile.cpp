@@ -16,6 +16,8 @@ namespace TextFile {
 namespace {
 
 constexpr auto kCodec = "windows-1252";
+// What a file that grew after it was measured is read on by, a piece at a time.
+constexpr qint64 kGrowthPiece = 64 * 1024;
 
 // Encodes one character (a code point, so a surrogate pair stays together). A character is
 // encodable only when it comes back unchanged, which also rules out best-fit substitutions.
@@ -166,8 +168,23 @@ QByteArray readBytes(const QString &path, qint64 maxBytes, qint64 *size)
         *size = found;
     if (maxBytes >= 0 && found > maxBytes)
         FileErrors::raise(FileErrors::OutOfMemory, path);
-    // A file that grows while it is read is still read no further than the limit.
-    QByteArray bytes = maxBytes >= 0 ? f.read(maxBytes + 1) : f.readAll();
+    if (maxBytes < 0) {
+        QByteArray bytes = f.readAll();
+        if (f.error() != QFileDevice::NoError)
+            FileErrors::raiseFor(f, path);
+        return bytes;
+    }
+    // Read what the file holds and one byte more, never the limit: a read asks for the memory
+    // of its whole length at once, and a list of a few hundred bytes must not cost the limit's
+    // megabytes. The byte more shows a file that grew after it was measured; such a file is
+    // read on in pieces, still no further than the limit and one byte.
+    QByteArray bytes = f.read(found + 1);
+    while (f.error() == QFileDevice::NoError && bytes.size() > found && bytes.size() <= maxBytes) {
+        const QByteArray more = f.read(qMin<qint64>(kGrowthPiece, maxBytes + 1 - bytes.size()));
+        if (more.isEmpty())
+            break;
+        bytes += more;
+    }
     if (f.error() != QFileDevice::NoError)
         FileErrors::raiseFor(f, path);
     if (maxBytes >= 0 && bytes.size() > maxBytes) {
@@ -216,7 +233,7 @@ void writeBytes(const QString &path, const QByteArray &bytes)
         FileErrors::raise(FileErrors::FileNotFound, path);
     const QFileInfo info(real);
     if (info.isDir() && !info.isSymLink())
-        FileErrors::raise(FileErrors::PathFileAccess, path);
+        FileErrors::raiseFolderInTheWay(path);
     if (!QFileInfo(info.absolutePath()).isDir())
         FileErrors::raise(FileErrors::PathNotFound, path);
     SafeWrite out(real, path);
