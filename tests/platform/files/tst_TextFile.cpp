@@ -179,6 +179,14 @@ private Q_SLOTS:
                  76);
         QDir(dir.path()).mkdir("folder");
         QCOMPARE(errorNumberOf([&] { TextFile::writeLines(dir.filePath("folder"), {"x"}); }), 75);
+        try {
+            TextFile::writeLines(dir.filePath("folder"), {"x"});
+        } catch (const RuntimeError &e) {
+            // Said as a folder in the way, not as a fault of the file system.
+            QVERIFY2(FileErrors::isFolderInTheWay(e.number(), e.description()) &&
+                         e.description().contains(dir.filePath("folder")),
+                     qPrintable(e.description()));
+        }
         QVERIFY(QFileInfo(dir.filePath("folder")).isDir());
     }
 
