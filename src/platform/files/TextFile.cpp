@@ -84,9 +84,15 @@ QString firstControl(const QString &text)
 QString controlDescription(const QString &box, const QString &character)
 {
     const uint cp = character.isEmpty() ? 0u : uint(character.at(0).unicode());
-    return QStringLiteral("The %1 holds a control character (U+%2), which cannot be saved. "
-                          "Please take it out.")
-        .arg(box, QString::number(cp, 16).toUpper().rightJustified(4, u'0'));
+    QString what = QStringLiteral("a control character");
+    if (cp == 0x2028)
+        what = QStringLiteral("a line separator");
+    else if (cp == 0x2029)
+        what = QStringLiteral("a paragraph separator");
+    else if (!character.isEmpty() && PathResolver::reordersText(character.at(0)))
+        what = QStringLiteral("a mark that changes the direction of the text");
+    return QStringLiteral("The %1 holds %2 (U+%3), which cannot be saved. Please take it out.")
+        .arg(box, what, QString::number(cp, 16).toUpper().rightJustified(4, u'0'));
 }
 
 QString refusedCharacter(const QString &box, const QString &text)
