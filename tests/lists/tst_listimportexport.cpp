@@ -430,8 +430,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("told");
         // A name holding one of the characters the box names gets the box.
-        const QStringList bad = {"/",     "\\", "../x",   "..\\x", "a/b", ":", "*",
-                                 "?",     "\"q\"", "<",      ">",     "pipe|d", "C:x"};
+        const QStringList bad = {"/", "\\",    "../x", "..\\x", "a/b",    ":",  "*",
+                                 "?", "\"q\"", "<",    ">",     "pipe|d", "C:x"};
         const QString control = "The name of the list holds %1 (U+%2), which cannot be saved. "
                                 "Please take it out.";
         const QString reorders = "a mark that changes the direction of the text";

@@ -401,7 +401,8 @@ private Q_SLOTS:
         const ScriptedDialogs::Shown &told = shown.last();
         QCOMPARE(told.style & 0xF, int(vbOKOnly));
         QVERIFY2(told.prompt.startsWith("Your changes have not been saved. ") &&
-                     told.prompt.contains("\"" + file + "\" is a folder, so no file can be saved "
+                     told.prompt.contains("\"" + file +
+                                          "\" is a folder, so no file can be saved "
                                           "in its place") &&
                      told.prompt.endsWith("Please move or rename that folder, then save again."),
                  qPrintable(told.prompt));

@@ -721,7 +721,7 @@ private Q_SLOTS:
     // alone takes its own keys.
     void accessKeysReachTheScreenWithTheFocus_data()
     {
-        QTest::addColumn<bool>("about"); // the about box is open over the menu
+        QTest::addColumn<bool>("about");       // the about box is open over the menu
         QTest::addColumn<bool>("focusOnMenu"); // a click put the focus on a menu button
         QTest::addColumn<int>("key");
         QTest::addColumn<bool>("sysInfo");    // the system information opened

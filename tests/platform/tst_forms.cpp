@@ -421,7 +421,7 @@ private Q_SLOTS:
     // the focus gives nothing back: the modal one keeps them.
     void anAccessKeyReachesTheScreenWithTheFocus_data()
     {
-        QTest::addColumn<QString>("keys"); // the letters pressed with Alt, one after the other
+        QTest::addColumn<QString>("keys");     // the letters pressed with Alt, one after the other
         QTest::addColumn<bool>("focusBehind"); // the focus is on a button of the screen behind
         QTest::addColumn<QStringList>("pressed");
         for (const bool modal : {false, true}) {

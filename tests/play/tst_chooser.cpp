@@ -490,8 +490,8 @@ private Q_SLOTS:
         QCOMPARE(env->dialogs.prompts(),
                  QStringList{Dialogs::standardErrorText(
                      AgentError::CharacterNotFound,
-                     Common::CharacterFilesMissingText(
-                         "The character file could not be found: " + missing))});
+                     Common::CharacterFilesMissingText("The character file could not be found: " +
+                                                       missing))});
         QVERIFY(!env->programEnded());
         QVERIFY(ListChooser::isLoaded());
         QVERIFY(!Common::objCharacters[Common::kGenie]);

@@ -139,8 +139,8 @@ private Q_SLOTS:
         QTest::newRow("small, under a large limit")
             << QString() << QByteArray("cat_kat_\r\n") << qint64(256) * 1024 * 1024 << 0;
         QTest::newRow("empty") << QString() << QByteArray() << qint64(16) * 1024 * 1024 << 0;
-        QTest::newRow("as long as the limit") << QString() << QByteArray(10, 'x') << qint64(10)
-                                              << 0;
+        QTest::newRow("as long as the limit")
+            << QString() << QByteArray(10, 'x') << qint64(10) << 0;
         QTest::newRow("a byte over the limit")
             << QString() << QByteArray(11, 'x') << qint64(10) << int(FileErrors::OutOfMemory);
         QTest::newRow("longer than measured, within the limit")
