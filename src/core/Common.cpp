@@ -76,7 +76,15 @@ void LoadCharacters()
         const auto &cf = kCharacterFiles[i];
         Characters &chars = agent().characters();
         // Nothing waits on the load request.
-        chars.Load(QString::fromLatin1(cf.id), QString::fromLatin1(cf.file));
+        try {
+            chars.Load(QString::fromLatin1(cf.id), QString::fromLatin1(cf.file));
+        } catch (const RuntimeError &e) {
+            if (e.number() != AgentError::CharacterNotFound)
+                throw;
+            // Whichever screen loads them, the box says which file is missing or damaged and
+            // what to do about it.
+            throw RuntimeError(e.number(), CharacterFilesMissingText(e.description()));
+        }
         hold(i, chars.Item(QString::fromLatin1(cf.id)));
         doubleSize(*objCharacters[i]);
     }

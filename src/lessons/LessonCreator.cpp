@@ -248,8 +248,11 @@ bool LessonCreator::ValidateLesson()
     bool illegal = false;
     for (QChar c : name)
         illegal = illegal || forbidden.contains(c);
-    // A mark that reorders text counts as a control character: the name would show mirrored.
-    const bool control = !PathResolver::refusedInNewName(name).isEmpty();
+    // A mark that reorders text is refused as a control character is (the name would show
+    // mirrored), and said as what it is.
+    const QString refused = PathResolver::refusedInNewName(name);
+    const bool control = !refused.isEmpty();
+    const bool reorders = control && PathResolver::reordersText(refused.at(0));
     if (illegal) {
         message += QStringLiteral("Ilegal character. Please don't use the  \\~ /  > < . ? * in the "
                                   "name of this lesson.");
@@ -257,7 +260,11 @@ bool LessonCreator::ValidateLesson()
     }
     // The name becomes a file name and part of a folder name: characters that cannot be
     // typed or kept in a lesson's name are refused here, before anything is made.
-    if (control) {
+    if (control && reorders) {
+        message += QStringLiteral("Please don't use marks that change the direction of the text "
+                                  "in the name of this lesson.");
+        nameFault = true;
+    } else if (control) {
         message += QStringLiteral("Please don't use control characters such as tabs or line "
                                   "breaks in the name of this lesson.");
         nameFault = true;

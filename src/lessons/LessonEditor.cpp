@@ -10,6 +10,7 @@
 #include "core/Common.h"
 #include "lists/ListSelectScreen.h"
 #include "menu/MainMenu.h"
+#include "platform/files/FileErrors.h"
 #include "platform/files/PathResolver.h"
 #include "platform/files/TextFile.h"
 #include "platform/help/HtmlHelp.h"
@@ -356,8 +357,13 @@ bool LessonEditor::trySave(bool tellSaved)
         if (!SaveEditedLesson())
             return false;
     } catch (const RuntimeError &e) {
-        // The stored lesson is as it was, and the rows stay on the screen.
-        Dialogs::StandardError(e.number(), e.description(), Dialogs::ErrorVariant::LessonEditor);
+        // The stored lesson is as it was, and the rows stay on the screen. A folder where the
+        // lesson's file goes is said as what it is, with nothing to write to the maker about.
+        if (FileErrors::isFolderInTheWay(e.number(), e.description()))
+            Dialogs::instance().MsgBox(FileErrors::folderInTheWayText(e.description()));
+        else
+            Dialogs::StandardError(e.number(), e.description(),
+                                   Dialogs::ErrorVariant::LessonEditor);
         return false;
     }
     QString message = tellSaved ? savedMessage() : QString();

@@ -6,6 +6,7 @@
 #include "ListPicker.h"
 #include "MaintenanceHub.h"
 #include "menu/MainMenu.h"
+#include "platform/files/FileErrors.h"
 #include "platform/files/PathResolver.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EndProgram.h"
@@ -54,7 +55,11 @@ void ImportScreen::cmdImport_Click()
 
 void ImportScreen::reportCopyError(const RuntimeError &e)
 {
-    Dialogs::StandardError(e.number(), e.description()); // Yes ends the program
+    // A folder in the place of the list is in the way, not a fault: said, with nothing to end.
+    if (FileErrors::isFolderInTheWay(e.number(), e.description()))
+        tell(e.description() + QStringLiteral(". Nothing was imported."));
+    else
+        Dialogs::StandardError(e.number(), e.description()); // Yes ends the program
 }
 
 void ImportScreen::copyList(const QString &name)

@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <algorithm>
 
 namespace ListCopy {
 
@@ -23,18 +24,39 @@ QString join(const QString &folder, const QString &name)
     return folder + u'/' + name;
 }
 
-void checkName(const QString &typedName, int extraBytes)
+namespace {
+
+// Whether a typed name holds one of / \ : * ? " < > |, which the bad-name box names.
+bool holdsForbiddenCharacter(const QString &typedName)
 {
     static const QString forbidden = QStringLiteral("/\\:*?\"<>|");
-    bool ok = PathResolver::isBareFileName(typedName) &&
-              PathResolver::refusedInNewName(typedName).isEmpty();
-    for (const QChar c : typedName) {
-        if (forbidden.contains(c))
-            ok = false;
-    }
-    if (!ok)
+    return std::any_of(typedName.cbegin(), typedName.cend(),
+                       [](QChar c) { return forbidden.contains(c); });
+}
+
+} // namespace
+
+QString whyNotAName(const QString &typedName)
+{
+    if (holdsForbiddenCharacter(typedName))
+        return {};
+    if (typedName == QLatin1String(".") || typedName == QLatin1String(".."))
+        return PathResolver::dotsNameText(typedName);
+    if (const QString c = PathResolver::refusedInNewName(typedName); !c.isEmpty())
+        return TextFile::controlDescription(QStringLiteral("name of the list"), c);
+    return {};
+}
+
+void checkName(const QString &typedName, int extraBytes)
+{
+    if (holdsForbiddenCharacter(typedName) || !PathResolver::isBareFileName(typedName) ||
+        !PathResolver::refusedInNewName(typedName).isEmpty()) {
+        // A name that holds none of the characters above is refused for what it does hold.
+        const QString why = whyNotAName(typedName);
         throw RuntimeError(FileErrors::BadFileName,
-                           FileErrors::description(FileErrors::BadFileName));
+                           FileErrors::description(FileErrors::BadFileName) +
+                               (why.isEmpty() ? QString() : QStringLiteral(": ") + why));
+    }
     if (!PathResolver::fitsFileName(typedName, extraBytes))
         throw RuntimeError(FileErrors::BadFileName,
                            FileErrors::description(FileErrors::BadFileName) + QStringLiteral(": ") +

@@ -19,6 +19,10 @@ QString join(const QString &folder, const QString &name);
 // reorders text. Raises 52 (bad file name) otherwise, and when the name, with extraBytes more
 // (the "L" of a lesson's folder), is too long for a file name.
 void checkName(const QString &typedName, int extraBytes = 0);
+// What is said of a typed name that holds none of / \ : * ? " < > | and still cannot be a
+// file's name ("." or "..", a control character, a line separator or a mark that reorders
+// text), or an empty text: the name then holds one of those characters, or is fine.
+QString whyNotAName(const QString &typedName);
 
 // Why the file at path is not of the kind being imported ("Spell", "Quiz", "Math",
 // "Lesson"), or an empty text when it is one. The file is read with the kind's own reader: a

@@ -86,6 +86,12 @@ QString ListCreatorBase::pathToSave(QLineEdit *nameBox, const QString &kindWord,
         refuseName(nameBox, TextFile::controlDescription(QStringLiteral("name of the list"), c));
         return QString();
     }
+    // "." and ".." hold none of the characters the sentence above names (where the kind's
+    // rule allows a dot): they are refused as the folders they stand for.
+    if (name == QLatin1String(".") || name == QLatin1String("..")) {
+        refuseName(nameBox, PathResolver::dotsNameText(name));
+        return QString();
+    }
     if (!PathResolver::isBareFileName(name)) {
         refuseName(nameBox, charsMessage);
         return QString();

@@ -5,6 +5,7 @@
 #include "SpellingWordChecks.h"
 #include "core/Common.h"
 #include "menu/MainMenu.h"
+#include "platform/files/FileErrors.h"
 #include "platform/files/PathResolver.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Form.h"
@@ -68,7 +69,13 @@ bool ListEditorBase::store(const std::function<void(bool whole)> &write)
 
 bool ListEditorBase::fileError(const RuntimeError &e)
 {
-    Dialogs::StandardError(e.number(), e.description());
+    // A folder where the list's file goes (someone made one after the list was deleted) is
+    // no fault of the program: the teacher is told what is in the way, and nothing offers to
+    // close the program.
+    if (FileErrors::isFolderInTheWay(e.number(), e.description()))
+        Dialogs::instance().MsgBox(FileErrors::folderInTheWayText(e.description()));
+    else
+        Dialogs::StandardError(e.number(), e.description());
     return false;
 }
 

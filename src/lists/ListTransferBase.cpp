@@ -247,6 +247,8 @@ void ListTransferBase::copyClick(const QString &noListMessage)
     } catch (const RuntimeError &e) {
         if (e.number() == FileErrors::BadFileName && !PathResolver::fitsFileName(name, extra))
             tell(PathResolver::nameTooLongText());
+        else if (e.number() == FileErrors::BadFileName && !ListCopy::whyNotAName(name).isEmpty())
+            tell(ListCopy::whyNotAName(name));
         else if (e.number() == FileErrors::BadFileName &&
                  e.description() == FileErrors::description(FileErrors::BadFileName))
             tell(QStringLiteral("A file name cannot contain any of the following characters: / "

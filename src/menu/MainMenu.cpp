@@ -282,19 +282,11 @@ void MainMenu::Form_Activate()
         ReadSettings();
         if (Program::isEnding())
             return;
+        // A character's files missing or damaged: the start's standard error box says which
+        // file and what to do; Yes ends the program, No goes on without the characters.
         if (!statement([this] {
                 Common::objAgent = Agent1();
-                try {
-                    Common::LoadCharacters();
-                } catch (const RuntimeError &e) {
-                    if (e.number() != AgentError::CharacterNotFound)
-                        throw;
-                    // A character's files missing or damaged: the start's standard error box
-                    // says which file and what to do; Yes ends the program, No goes on
-                    // without the characters.
-                    throw RuntimeError(e.number(),
-                                       Common::CharacterFilesMissingText(e.description()));
-                }
+                Common::LoadCharacters();
             }))
             return;
     }

@@ -169,6 +169,9 @@ private:
     QVector<GameScores::Rank> intRanking;
     QPointer<Agent> m_agent;
     bool m_activating = false;
+    // This activation could not bind the characters again (their files are missing or
+    // damaged, and the user chose to go on): the steps that need them are left out.
+    bool m_noCharacters = false;
     bool m_clipReady = false;
     bool m_clipPlaying = false;
 };

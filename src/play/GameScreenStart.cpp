@@ -58,14 +58,16 @@ void GameScreen::Form_Activate()
     if (m_activating)
         return;
     m_activating = true;
+    m_noCharacters = false;
     runActivation();
     m_activating = false;
 }
 
 // One step of the activation under its trap. A lost character connection (91) is mended
 // by binding the screen's own Agent control and the step runs again, once; anything else
-// gets the standard error box, and No goes on with the next step. False when the activation
-// must stop (the program ending, the screen gone).
+// gets the standard error box, and No goes on with the next step. When the characters cannot
+// be bound again (the box said why), the later steps that need them are left out without a
+// box each. False when the activation must stop (the program ending, the screen gone).
 bool GameScreen::trap(const std::function<void()> &body)
 {
     bool rebound = false;
@@ -75,12 +77,15 @@ bool GameScreen::trap(const std::function<void()> &body)
             break;
         } catch (const RuntimeError &e) {
             boolGameAborted = false;
+            if (e.number() == RuntimeError::ObjectNotSet && m_noCharacters)
+                break;
             if (e.number() == RuntimeError::ObjectNotSet && !rebound) {
                 rebound = true;
                 try {
                     rebind();
                     continue;
                 } catch (const RuntimeError &again) {
+                    m_noCharacters = true;
                     Dialogs::StandardError(again.number(), again.description());
                     break;
                 }
@@ -231,6 +236,11 @@ void GameScreen::runActivation()
                              Common::speechSafe(Common::strListName) + QStringLiteral("."));
         }))
         return;
+    // Without its characters the game cannot speak a word: it goes as after a failed speech.
+    if (m_noCharacters) {
+        speechFailed();
+        return;
+    }
     if (!greetingWait(Common::objRequest))
         return;
     // 9. "Good luck!", and the list is read while Merlin says it.

@@ -44,6 +44,8 @@ const QString kIllegal =
     "Ilegal character. Please don't use the  \\~ /  > < . ? * in the name of this lesson.";
 const QString kControl = "Please don't use control characters such as tabs or line breaks in "
                          "the name of this lesson.";
+const QString kReorders = "Please don't use marks that change the direction of the text in the "
+                          "name of this lesson.";
 const QString kCollide =
     "Another lesson is stored under this name. Please choose a different name for this lesson.";
 
@@ -159,13 +161,13 @@ private Q_SLOTS:
         // A mark that turns the text after it round is refused as a control character: an
         // accepted name never shows reordered in the choosers.
         QTest::newRow("a right-to-left override")
-            << QString::fromUtf8("sun\u202Emoon") << true << kControl;
+            << QString::fromUtf8("sun\u202Emoon") << true << kReorders;
         QTest::newRow("a left-to-right isolate")
-            << QString::fromUtf8("sun\u2066moon") << true << kControl;
-        // A line separator in a refusal is written as its number, so the message stays whole.
-        QTest::newRow("a line separator")
-            << QString::fromUtf8("sun\u2028moon") << true
-            << "The character \"<U+2028>\" cannot be used in the name of this lesson.";
+            << QString::fromUtf8("sun\u2066moon") << true << kReorders;
+        // A line or paragraph separator is a line break, which the choosers would break at.
+        QTest::newRow("a line separator") << QString::fromUtf8("sun\u2028moon") << true << kControl;
+        QTest::newRow("a paragraph separator")
+            << QString::fromUtf8("sun\u2029moon") << true << kControl;
         QTest::newRow("file would be a lesson's folder") << "Lplanets" << true << kCollide;
         QTest::newRow("folder would be a lesson's file") << "moon" << true << kCollide;
         QTest::newRow("fine") << "sun" << true << "";

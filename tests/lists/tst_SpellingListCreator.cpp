@@ -237,7 +237,11 @@ private Q_SLOTS:
                            "cannot be saved. Please take it out."};
         QTest::newRow("a right-to-left embedding")
             << QString::fromUtf8("wk\u202B1") << false << QList<int>{} << false
-            << QStringList{"The name of the list holds a control character (U+202B), which "
+            << QStringList{"The name of the list holds a mark that changes the direction of "
+                           "the text (U+202B), which cannot be saved. Please take it out."};
+        QTest::newRow("a paragraph separator")
+            << QString::fromUtf8("wk\u20291") << false << QList<int>{} << false
+            << QStringList{"The name of the list holds a paragraph separator (U+2029), which "
                            "cannot be saved. Please take it out."};
     }
     void saveList()

@@ -428,36 +428,53 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("import");
         QTest::addColumn<QString>("typed");
-        const QStringList bad = {"/",         "\\",   "..",    ".",      ":",  "a\x01z",
-                                 "tab\there", "../x", "..\\x", "a/b",    "*",  "?",
-                                 "\"q\"",     "<",    ">",     "pipe|d", "C:x"};
-        for (const bool import : {true, false})
+        QTest::addColumn<QString>("told");
+        // A name holding one of the characters the box names gets the box.
+        const QStringList bad = {"/", "\\",    "../x", "..\\x", "a/b",    ":",  "*",
+                                 "?", "\"q\"", "<",    ">",     "pipe|d", "C:x"};
+        const QString control = "The name of the list holds %1 (U+%2), which cannot be saved. "
+                                "Please take it out.";
+        const QString reorders = "a mark that changes the direction of the text";
+        for (const bool import : {true, false}) {
+            const char *road = import ? "import" : "export";
             for (const QString &b : bad)
-                QTest::addRow("%s %s", import ? "import" : "export", qPrintable(b)) << import << b;
-        // A mark that would show the name reordered in the choosers is refused as a control
-        // character is.
-        for (const bool import : {true, false})
-            for (const char16_t mark : {u'\u202E', u'\u2067'})
-                QTest::addRow("%s, U+%X", import ? "import" : "export", unsigned(mark))
-                    << import << QStringLiteral("sun") + QChar(mark) + QStringLiteral("moon");
-        // Longer than a file name can be: said so, not as a failure of the file's access.
-        for (const bool import : {true, false})
-            QTest::addRow("%s, a name too long", import ? "import" : "export")
-                << import << QString(256, u'n');
+                QTest::addRow("%s %s", road, qPrintable(b)) << import << b << kBadName;
+            // Any other name is refused for what it holds.
+            for (const QString &dots : {QString(".."), QString(".")})
+                QTest::addRow("%s %s", road, qPrintable(dots))
+                    << import << dots << PathResolver::dotsNameText(dots);
+            QTest::addRow("%s, a control character", road)
+                << import << "a\x01z" << control.arg("a control character", "0001");
+            QTest::addRow("%s, a tab", road)
+                << import << "tab\there" << control.arg("a control character", "0009");
+            // A mark that would show the name reordered in the choosers, and a line separator,
+            // at which they would break it.
+            QTest::addRow("%s, U+202E", road)
+                << import << QString::fromUtf8("sun\u202Emoon") << control.arg(reorders, "202E");
+            QTest::addRow("%s, U+2067", road)
+                << import << QString::fromUtf8("sun\u2067moon") << control.arg(reorders, "2067");
+            QTest::addRow("%s, U+2028", road) << import << QString::fromUtf8("sun\u2028moon")
+                                              << control.arg("a line separator", "2028");
+            QTest::addRow("%s, U+2029", road) << import << QString::fromUtf8("sun\u2029moon")
+                                              << control.arg("a paragraph separator", "2029");
+            // Longer than a file name can be: said so, not as a failure of the file's access.
+            QTest::addRow("%s, a name too long", road)
+                << import << QString(256, u'n') << PathResolver::nameTooLongText();
+        }
     }
-    // A name that is not a bare file name gets the bad-name box and copies nothing, in the
-    // target folder or anywhere else.
+    // A name that is not a bare file name gets a box that names what is wrong with it, and
+    // copies nothing, in the target folder or anywhere else.
     void badNames()
     {
         QFETCH(bool, import);
         QFETCH(QString, typed);
+        QFETCH(QString, told);
         putBytes(outside("week1"), kOdd);
         putBytes(data("Lists/week1"), kOdd);
         const auto before = snapshot(dir->path());
         const Screen s = open(import, "Spell");
         copy(s, "week1", typed);
-        QCOMPARE(pointerDialogs.prompts(),
-                 QStringList{typed.size() > 255 ? PathResolver::nameTooLongText() : kBadName});
+        QCOMPARE(pointerDialogs.prompts(), QStringList{told});
         QCOMPARE(pointerDialogs.shown().first().title, QStringLiteral("Quorbel"));
         QCOMPARE(snapshot(dir->path()), before);
     }

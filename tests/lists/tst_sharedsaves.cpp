@@ -36,6 +36,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -458,6 +459,44 @@ private Q_SLOTS:
         f.cmdDelete->click();
         QCOMPARE(f.lvwList->topLevelItemCount(), 1);
         QCOMPARE(k.read(path(k)), QStringList{"6*7"});
+    }
+
+    // The other computer deleted the list and made a folder of its name. Yes to saving over it
+    // in an editor writes nothing: the box says that folder is in the way (naming it) with OK
+    // alone, and offers no end of the program; the screen keeps what the teacher typed. (The
+    // creators tell a failed save in an OK box of their own.)
+    void folderInTheListsPlace_data()
+    {
+        QTest::addColumn<QString>("word");
+        for (const Kind &k : kinds())
+            QTest::newRow(qPrintable(k.word)) << k.word;
+    }
+    void folderInTheListsPlace()
+    {
+        QFETCH(QString, word);
+        const Kind &k = kindOf(word);
+        const QString file = path(k);
+        k.write(file, {"5*6"});
+        ListKinds::editor(word)(kName);
+        QVERIFY(QFile::remove(file));
+        QVERIFY(QDir().mkdir(file));
+
+        env->dialogs.answerMsgBox(vbYes); // save over what is there now
+        QVERIFY(!k.editorSaves("1+1"));
+        QVERIFY(QFileInfo(file).isDir());
+        const QList<ScriptedDialogs::Shown> shown = env->dialogs.shown();
+        QCOMPARE(shown.size(), 2);
+        QVERIFY(question(env->dialogs));
+        const ScriptedDialogs::Shown &told = shown.last();
+        QCOMPARE(told.style & 0xF, int(vbOKOnly));
+        QVERIFY2(told.prompt.startsWith("Your changes have not been saved. ") &&
+                     told.prompt.contains("\"" + file +
+                                          "\" is a folder, so no file can be saved "
+                                          "in its place") &&
+                     told.prompt.endsWith("Please move or rename that folder, then save again."),
+                 qPrintable(told.prompt));
+        QVERIFY(k.editorHolds("1+1"));
+        QVERIFY(!env->programEnded());
     }
 
     // A creator asks "List Already Exists"; while the box is open the other computer saves the

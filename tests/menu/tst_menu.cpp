@@ -714,27 +714,37 @@ private Q_SLOTS:
             *flags[demo] = false;
     }
 
-    // An access key reaches the screen in front: with the about box open over the menu, Alt+S
-    // is the box's Sys Info, not the menu's Play Spelling behind it, and a letter only the menu
-    // has presses nothing. The menu alone still takes its own keys.
-    void accessKeysReachTheScreenInFront_data()
+    // An access key reaches the screen that holds the focus: with the about box open over the
+    // menu and the focus in it, Alt+S is the box's Sys Info, not the menu's Play Spelling behind
+    // it, and a letter only the menu has presses nothing. Once a click has put the focus on a
+    // menu button, the menu's letters are its own again (the box stays open over it). The menu
+    // alone takes its own keys.
+    void accessKeysReachTheScreenWithTheFocus_data()
     {
-        QTest::addColumn<bool>("about"); // the about box is open over the menu
+        QTest::addColumn<bool>("about");       // the about box is open over the menu
+        QTest::addColumn<bool>("focusOnMenu"); // a click put the focus on a menu button
         QTest::addColumn<int>("key");
         QTest::addColumn<bool>("sysInfo");    // the system information opened
         QTest::addColumn<bool>("aboutStays"); // the about box is still open
         QTest::addColumn<bool>("menuStays");  // no menu button left the menu
         QTest::newRow("about: Sys Info, not Play Spelling")
-            << true << int(Qt::Key_S) << true << true << true;
-        QTest::newRow("about: OK") << true << int(Qt::Key_O) << false << false << true;
+            << true << false << int(Qt::Key_S) << true << true << true;
+        QTest::newRow("about: OK") << true << false << int(Qt::Key_O) << false << false << true;
         QTest::newRow("about: Play Math behind it")
-            << true << int(Qt::Key_M) << false << true << true;
+            << true << false << int(Qt::Key_M) << false << true << true;
+        QTest::newRow("focus on the menu: Play Spelling, not Sys Info")
+            << true << true << int(Qt::Key_S) << false << true << false;
+        QTest::newRow("focus on the menu: Play Math")
+            << true << true << int(Qt::Key_M) << false << true << false;
+        QTest::newRow("focus on the menu: not the box's OK")
+            << true << true << int(Qt::Key_O) << false << true << true;
         QTest::newRow("menu alone: Play Spelling")
-            << false << int(Qt::Key_S) << false << false << false;
+            << false << false << int(Qt::Key_S) << false << false << false;
     }
-    void accessKeysReachTheScreenInFront()
+    void accessKeysReachTheScreenWithTheFocus()
     {
         QFETCH(bool, about);
+        QFETCH(bool, focusOnMenu);
         QFETCH(int, key);
         QFETCH(bool, sysInfo);
         QFETCH(bool, aboutStays);
@@ -744,6 +754,13 @@ private Q_SLOTS:
         if (about)
             QTest::mouseClick(menu.cmdAbout, Qt::LeftButton);
         QCOMPARE(AboutBox::isLoaded(), about);
+        if (focusOnMenu) {
+            // Pressed and let go off the button: the focus stays on it, nothing is clicked.
+            QTest::mousePress(menu.cmdHelp, Qt::LeftButton);
+            QTest::mouseRelease(menu.cmdHelp, Qt::LeftButton, {}, QPoint(-5, -5));
+            QCOMPARE(QApplication::focusWidget(), menu.cmdHelp);
+            QVERIFY(!HelpWindow::current());
+        }
         QWidget *focus = QApplication::focusWidget();
         QVERIFY(focus);
         // Through the shortcuts first, as a key from the keyboard goes.

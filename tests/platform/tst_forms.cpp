@@ -60,6 +60,16 @@ public:
     void Form_Activate() override { g_events << "B:Activate"; }
     void Form_Terminate() override { g_events << "B:Terminate"; }
 };
+
+// A second full-screen screen, shown over FormA.
+class FormC : public SingleForm<FormC>
+{
+public:
+    FormC()
+        : SingleForm(QSize(9600, 7200))
+    {
+    }
+};
 } // namespace
 
 class TestForms : public QObject
@@ -400,33 +410,51 @@ private Q_SLOTS:
         QVERIFY(a.Unload());
     }
 
-    // An access key reaches only the screen in front. Every screen is a child of the one stage
-    // window, so for Qt the keys of a screen behind are as live as the front one's: a letter
-    // both have is ambiguous (a press only moves the focus, in turn to each), and a letter
-    // only the screen behind has presses its button. The front screen's button is pressed,
-    // once a press, a plain button (as the about box's) as well as a graphical one, over a
-    // modeless screen and a modal one; nothing behind is, and nothing is typed into the box.
-    void anAccessKeyReachesOnlyTheFrontScreen_data()
+    // An access key reaches the screen that holds the focus. Every screen is a child of the one
+    // stage window, so for Qt the keys of every screen are live: a letter two screens have is
+    // ambiguous (a press only moves the focus, in turn to each), and a letter only another
+    // screen has presses its button. With the focus in the screen in front, its button is
+    // pressed, once a press, a plain button (as the about box's) as well as a graphical one,
+    // over a modeless screen and a modal one; nothing behind is, and nothing is typed into the
+    // box. With the focus put by a click on a button of the screen behind a modeless one, the
+    // screen behind takes its own letters and the one in front none; behind a modal screen
+    // the focus gives nothing back: the modal one keeps them.
+    void anAccessKeyReachesTheScreenWithTheFocus_data()
     {
-        QTest::addColumn<QString>("keys"); // the letters pressed with Alt, one after the other
+        QTest::addColumn<QString>("keys");     // the letters pressed with Alt, one after the other
+        QTest::addColumn<bool>("focusBehind"); // the focus is on a button of the screen behind
         QTest::addColumn<QStringList>("pressed");
         for (const bool modal : {false, true}) {
             const auto row = [modal](const char *name) -> QTestData & {
                 return QTest::addRow("%s%s", name, modal ? ", modal" : "");
             };
             row("a plain button's letter, shared with the screen behind")
-                << "s" << QStringList{"B:Sys Info"};
+                << "s" << false << QStringList{"B:Sys Info"};
             row("a graphical button's letter, shared with the screen behind")
-                << "h" << QStringList{"B:Help"};
-            row("a shared letter twice") << "hh" << QStringList{"B:Help", "B:Help"};
-            row("a letter only the screen behind has") << "m" << QStringList{};
-            row("a shared letter whose button in front is disabled") << "g" << QStringList{};
-            row("a letter only the front screen has") << "o" << QStringList{"B:OK"};
+                << "h" << false << QStringList{"B:Help"};
+            row("a shared letter twice") << "hh" << false << QStringList{"B:Help", "B:Help"};
+            row("a letter only the screen behind has") << "m" << false << QStringList{};
+            row("a shared letter whose button in front is disabled")
+                << "g" << false << QStringList{};
+            row("a letter only the front screen has") << "o" << false << QStringList{"B:OK"};
         }
+        QTest::newRow("focus behind: a letter only the screen behind has")
+            << "m" << true << QStringList{"A:Play Math"};
+        QTest::newRow("focus behind: a letter shared with a plain button in front")
+            << "s" << true << QStringList{"A:Play Spelling"};
+        QTest::newRow("focus behind: a shared letter twice")
+            << "hh" << true << QStringList{"A:Help", "A:Help"};
+        QTest::newRow("focus behind: a letter only the front screen has")
+            << "o" << true << QStringList{};
+        QTest::newRow("focus behind: a shared letter, modal")
+            << "s" << true << QStringList{"B:Sys Info"};
+        QTest::newRow("focus behind: a letter only the screen behind has, modal")
+            << "m" << true << QStringList{};
     }
-    void anAccessKeyReachesOnlyTheFrontScreen()
+    void anAccessKeyReachesTheScreenWithTheFocus()
     {
         QFETCH(QString, keys);
+        QFETCH(bool, focusBehind);
         QFETCH(QStringList, pressed);
         const bool modal = QString(QTest::currentDataTag()).endsWith(", modal");
         TestEnv env;
@@ -436,8 +464,11 @@ private Q_SLOTS:
             connect(b, &QAbstractButton::clicked, this, [&clicked, name] { clicked << name; });
         };
         FormA &a = FormA::instance();
-        for (const char *caption : {"Play &Spelling", "&Help", "&Go", "Play &Math"})
-            button(new GraphicalButton(caption, &a), "A:");
+        QList<QAbstractButton *> behind;
+        for (const char *caption : {"Play &Spelling", "&Help", "&Go", "Play &Math"}) {
+            behind << new GraphicalButton(caption, &a);
+            button(behind.last(), "A:");
+        }
         a.Show();
         FormB &b = FormB::instance();
         auto *sysInfo = new QPushButton("&Sys Info", &b);
@@ -451,8 +482,12 @@ private Q_SLOTS:
         QString typed;
         const auto typeKeys = [&] {
             for (const QChar letter : keys) {
-                box->setFocus(Qt::OtherFocusReason);
-                QTest::keyClick(box, letter.toLatin1(), Qt::AltModifier);
+                // A click on the screen behind a modeless one puts the focus there; behind a
+                // modal one only the program can.
+                QWidget *at = focusBehind ? static_cast<QWidget *>(behind.at(2)) : box;
+                at->setFocus(focusBehind ? Qt::MouseFocusReason : Qt::OtherFocusReason);
+                QCOMPARE(QApplication::focusWidget(), at);
+                QTest::keyClick(at, letter.toLatin1(), Qt::AltModifier);
                 // A plain button is let go a tenth of a second after its key.
                 QTest::qWait(2 * GraphicalButton::KeyPressLookMs);
             }
@@ -474,6 +509,29 @@ private Q_SLOTS:
         QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &a, Qt::Key_S,
                         Qt::AltModifier);
         QCOMPARE(clicked, QStringList{"A:Play Spelling"});
+        QVERIFY(a.Unload());
+    }
+
+    // A screen hidden behind a full-screen one takes no access key, even when the focus was
+    // left on one of its buttons: the screen in front has them.
+    void anAccessKeyNeverReachesAHiddenScreen()
+    {
+        TestEnv env;
+        QStringList clicked;
+        FormA &a = FormA::instance();
+        auto *spelling = new GraphicalButton("Play &Spelling", &a);
+        connect(spelling, &QAbstractButton::clicked, this, [&] { clicked << "A:Play Spelling"; });
+        a.Show();
+        FormC &c = FormC::instance();
+        auto *sysInfo = new QPushButton("&Sys Info", &c);
+        connect(sysInfo, &QAbstractButton::clicked, this, [&] { clicked << "C:Sys Info"; });
+        c.Show();
+        spelling->setFocus(Qt::OtherFocusReason);
+        QCOMPARE(QApplication::focusWidget(), spelling);
+        QTest::keyClick(spelling, Qt::Key_S, Qt::AltModifier);
+        QTest::qWait(2 * GraphicalButton::KeyPressLookMs);
+        QCOMPARE(clicked, QStringList{"C:Sys Info"});
+        QVERIFY(c.Unload());
         QVERIFY(a.Unload());
     }
 

@@ -386,6 +386,30 @@ private Q_SLOTS:
         QVERIFY(env->agents.callLines().contains("Merlin:Load:Merlin.acs"));
     }
 
+    // The characters cannot be bound again because a character's files are missing or damaged:
+    // one box says which file; after No the steps that need the characters are left out
+    // without a box each, and the game, whose characters cannot speak, goes back to the menu
+    // as after any speech failure.
+    void charactersThatCannotBeLoadedGiveOneBox()
+    {
+        players({"Ann"});
+        list("cat\r\n");
+        Common::objAgent = nullptr; // the screen before released it
+        env->agents.setMissingFiles({"Merlin.acs"});
+        env->dialogs.answerMsgBox(vbNo);
+        QPointer<GameScreen> f = &play();
+        QTest::qWait(20);
+        QCOMPARE(env->dialogs.prompts(),
+                 (QStringList{Dialogs::standardErrorText(
+                                  AgentError::CharacterNotFound,
+                                  Common::CharacterFilesMissingText(
+                                      "The character file could not be found: Merlin.acs")),
+                              Dialogs::speechFailureText()}));
+        QVERIFY(!env->programEnded());
+        QVERIFY(!f || f->isUnloaded());
+        QVERIFY(MainMenu::isLoaded());
+    }
+
     void aGameToTheEndWithFireworks()
     {
         players({"Zoë \\pau=600\\"});

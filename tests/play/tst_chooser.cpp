@@ -14,6 +14,7 @@
 #include "platform/files/AppPaths.h"
 #include "platform/help/HtmlHelp.h"
 #include "platform/registry/Registry.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/GraphicalButton.h"
 #include "platform/ui/Stage.h"
 #include "play/ChooserKind.h"
@@ -465,6 +466,37 @@ private Q_SLOTS:
         QTest::qWait(20);
         QVERIFY(!anyDemo());
         QVERIFY(!ListChooser::isLoaded());
+    }
+
+    // A character whose files are missing or damaged: the chooser, binding its own control on
+    // a first visit, says so once, naming the file; after No it goes on without the
+    // characters, and what needed one is left out without a box of its own (no error 91), the
+    // buttons free at the end.
+    void aCharacterThatCannotBeLoadedGivesOneBox_data()
+    {
+        QTest::addColumn<QString>("missing");
+        QTest::newRow("Genie, the one who speaks") << "Genie.acs";
+        QTest::newRow("Merlin, the first loaded") << "Merlin.acs";
+    }
+    void aCharacterThatCannotBeLoadedGivesOneBox()
+    {
+        QFETCH(QString, missing);
+        makeFiles("Lists", {"week one"});
+        makeKey("", "");
+        Common::boolMenuReady = true;
+        env->agents.setMissingFiles({missing});
+        env->dialogs.answerMsgBox(vbNo);
+        ListChooser &c = open("Spelling");
+        QCOMPARE(env->dialogs.prompts(),
+                 QStringList{Dialogs::standardErrorText(
+                     AgentError::CharacterNotFound,
+                     Common::CharacterFilesMissingText("The character file could not be found: " +
+                                                       missing))});
+        QVERIFY(!env->programEnded());
+        QVERIFY(ListChooser::isLoaded());
+        QVERIFY(!Common::objCharacters[Common::kGenie]);
+        for (GraphicalButton *b : {c.cmdNext, c.cmdHelp, c.cmdMenu, c.cmdBack, c.cmdDemo})
+            QVERIFY(b->isEnabled());
     }
 
     void gesturePointIsOnTheStage_data()

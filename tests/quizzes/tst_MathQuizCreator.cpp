@@ -342,8 +342,8 @@ private Q_SLOTS:
                    "saved. Please take it out.";
             QTest::addRow("%s: an isolate", path)
                 << path << QString::fromUtf8("a\u2066b")
-                << "The name of the list holds a control character (U+2066), which cannot be "
-                   "saved. Please take it out.";
+                << "The name of the list holds a mark that changes the direction of the text "
+                   "(U+2066), which cannot be saved. Please take it out.";
             QTest::addRow("%s: fine", path) << path << "Week 1 sums" << kSaved;
         }
     }

@@ -253,21 +253,33 @@ private Q_SLOTS:
         QTest::newRow("same name in other case")
             << "WK"
             << "wk" << QList<int>{vbNo} << false << QStringList{exists.arg("WK")};
-        for (const char *bad : {"a*b", "a/b", "~x", "a\\b", ".."})
+        for (const char *bad : {"a*b", "a/b", "~x", "a\\b"})
             QTest::newRow(qPrintable(QString("name \"%1\"").arg(bad)))
                 << bad << "" << QList<int>{} << false << QStringList{chars};
+        // ".." holds none of the characters that sentence names: it is said as what it is.
+        QTest::newRow("name \"..\"") << ".."
+                                     << "" << QList<int>{} << false
+                                     << QStringList{"A list cannot be called \"..\": that name "
+                                                    "stands for a folder. Please choose another "
+                                                    "name."};
         // A control character, or a mark that would show the name reordered in the choosers,
         // is said as what it is.
         const QString control = "The name of the list holds a control character (U+%1), which "
                                 "cannot be saved. Please take it out.";
+        const QString mark = "The name of the list holds a mark that changes the direction of "
+                             "the text (U+%1), which cannot be saved. Please take it out.";
         QTest::newRow("a tab") << "tab\there"
                                << "" << QList<int>{} << false << QStringList{control.arg("0009")};
         QTest::newRow("a right-to-left override")
             << QString::fromUtf8("sun\u202Emoon") << "" << QList<int>{} << false
-            << QStringList{control.arg("202E")};
+            << QStringList{mark.arg("202E")};
         QTest::newRow("a right-to-left isolate")
             << QString::fromUtf8("sun\u2067moon") << "" << QList<int>{} << false
-            << QStringList{control.arg("2067")};
+            << QStringList{mark.arg("2067")};
+        QTest::newRow("a line separator")
+            << QString::fromUtf8("sun\u2028moon") << "" << QList<int>{} << false
+            << QStringList{"The name of the list holds a line separator (U+2028), which cannot "
+                           "be saved. Please take it out."};
         QTest::newRow("other characters are the file system's")
             << "what? <yes>"
             << "" << QList<int>{} << true << QStringList{kSaved};

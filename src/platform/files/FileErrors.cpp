@@ -52,6 +52,32 @@ bool isLink(int number, const QString &description)
     return number == FileNotFound && description.endsWith(kLinkTail);
 }
 
+namespace {
+const QString kFolderTail = QStringLiteral("is a folder, so no file can be saved in its place");
+}
+
+void raiseFolderInTheWay(const QString &path)
+{
+    throw RuntimeError(PathFileAccess,
+                       u'"' + PathResolver::resolve(path) + QStringLiteral("\" ") + kFolderTail);
+}
+
+bool isFolderInTheWay(int number, const QString &description)
+{
+    return number == PathFileAccess && description.contains(kFolderTail);
+}
+
+QString folderInTheWayText(const QString &description)
+{
+    QString text = description.trimmed();
+    if (!text.endsWith(u'.'))
+        text += u'.';
+    if (!text.isEmpty())
+        text[0] = text.at(0).toUpper();
+    return QStringLiteral("Your changes have not been saved. ") + text +
+           QStringLiteral(" Please move or rename that folder, then save again.");
+}
+
 void raiseFor(const QFileDevice &file, const QString &path, int savedErr)
 {
     // errno still holds the system's reason for the failed call; Qt's own error kinds are too
@@ -71,7 +97,7 @@ void raiseFor(const QFileDevice &file, const QString &path, int savedErr)
     case EDQUOT:
         raise(DiskFull, path);
     case EISDIR:
-        raise(PathFileAccess, path);
+        raiseFolderInTheWay(path);
     case EIO:
         raise(DeviceIO, path);
     case ENAMETOOLONG:

@@ -30,5 +30,14 @@ QString description(int number);
 [[noreturn]] void raiseLink(const QString &path);
 // Whether an error is raiseLink's, so a box that says a file is missing can say why.
 bool isLink(int number, const QString &description);
+// A folder stands where a file is to be written (75), said as that, naming it: nothing is
+// wrong with the program or the disk, and moving the folder away lets the save through.
+[[noreturn]] void raiseFolderInTheWay(const QString &path);
+// Whether an error is raiseFolderInTheWay's, also inside a description that adds to it, so a
+// box can say so rather than offer to close the program.
+bool isFolderInTheWay(int number, const QString &description);
+// What a save that met a folder in its way says: nothing was saved, the description (naming
+// the folder), and what to do.
+QString folderInTheWayText(const QString &description);
 
 } // namespace FileErrors

@@ -114,7 +114,7 @@ void copyFile(const QString &src, const QString &dst, bool overwrite)
     const QString realDst = PathResolver::resolve(dst);
     const QFileInfo dstInfo(realDst);
     if (dstInfo.isDir() && !dstInfo.isSymLink())
-        FileErrors::raise(FileErrors::PathFileAccess, dst);
+        FileErrors::raiseFolderInTheWay(dst);
     if (dstInfo.exists() && !overwrite)
         FileErrors::raise(FileErrors::FileAlreadyExists, dst);
     if (!QFileInfo(dstInfo.absolutePath()).isDir())

@@ -108,18 +108,30 @@ bool fitsFileName(const QString &name, int extraBytes)
     return QFile::encodeName(name).size() + extraBytes <= NAME_MAX;
 }
 
+QString dotsNameText(const QString &name)
+{
+    return QStringLiteral("A list cannot be called \"%1\": that name stands for a folder. "
+                          "Please choose another name.")
+        .arg(name);
+}
+
 QString nameTooLongText()
 {
     return QStringLiteral("This name is too long to be the name of a file. Please choose a "
                           "shorter name.");
 }
 
+bool reordersText(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069);
+}
+
 QString refusedInNewName(const QString &name)
 {
     for (const QChar c : name) {
         const char16_t u = c.unicode();
-        if (c.category() == QChar::Other_Control || (u >= 0x202A && u <= 0x202E) ||
-            (u >= 0x2066 && u <= 0x2069))
+        if (c.category() == QChar::Other_Control || u == 0x2028 || u == 0x2029 || reordersText(c))
             return QString(c);
     }
     return {};

@@ -16,6 +16,8 @@ namespace TextFile {
 namespace {
 
 constexpr auto kCodec = "windows-1252";
+// What a file that grew after it was measured is read on by, a piece at a time.
+constexpr qint64 kGrowthPiece = 64 * 1024;
 
 // Encodes one character (a code point, so a surrogate pair stays together). A character is
 // encodable only when it comes back unchanged, which also rules out best-fit substitutions.
@@ -82,9 +84,15 @@ QString firstControl(const QString &text)
 QString controlDescription(const QString &box, const QString &character)
 {
     const uint cp = character.isEmpty() ? 0u : uint(character.at(0).unicode());
-    return QStringLiteral("The %1 holds a control character (U+%2), which cannot be saved. "
-                          "Please take it out.")
-        .arg(box, QString::number(cp, 16).toUpper().rightJustified(4, u'0'));
+    QString what = QStringLiteral("a control character");
+    if (cp == 0x2028)
+        what = QStringLiteral("a line separator");
+    else if (cp == 0x2029)
+        what = QStringLiteral("a paragraph separator");
+    else if (!character.isEmpty() && PathResolver::reordersText(character.at(0)))
+        what = QStringLiteral("a mark that changes the direction of the text");
+    return QStringLiteral("The %1 holds %2 (U+%3), which cannot be saved. Please take it out.")
+        .arg(box, what, QString::number(cp, 16).toUpper().rightJustified(4, u'0'));
 }
 
 QString refusedCharacter(const QString &box, const QString &text)
@@ -166,8 +174,23 @@ QByteArray readBytes(const QString &path, qint64 maxBytes, qint64 *size)
         *size = found;
     if (maxBytes >= 0 && found > maxBytes)
         FileErrors::raise(FileErrors::OutOfMemory, path);
-    // A file that grows while it is read is still read no further than the limit.
-    QByteArray bytes = maxBytes >= 0 ? f.read(maxBytes + 1) : f.readAll();
+    if (maxBytes < 0) {
+        QByteArray bytes = f.readAll();
+        if (f.error() != QFileDevice::NoError)
+            FileErrors::raiseFor(f, path);
+        return bytes;
+    }
+    // Read what the file holds and one byte more, never the limit: a read asks for the memory
+    // of its whole length at once, and a list of a few hundred bytes must not cost the limit's
+    // megabytes. The byte more shows a file that grew after it was measured; such a file is
+    // read on in pieces, still no further than the limit and one byte.
+    QByteArray bytes = f.read(found + 1);
+    while (f.error() == QFileDevice::NoError && bytes.size() > found && bytes.size() <= maxBytes) {
+        const QByteArray more = f.read(qMin<qint64>(kGrowthPiece, maxBytes + 1 - bytes.size()));
+        if (more.isEmpty())
+            break;
+        bytes += more;
+    }
     if (f.error() != QFileDevice::NoError)
         FileErrors::raiseFor(f, path);
     if (maxBytes >= 0 && bytes.size() > maxBytes) {
@@ -216,7 +239,7 @@ void writeBytes(const QString &path, const QByteArray &bytes)
         FileErrors::raise(FileErrors::FileNotFound, path);
     const QFileInfo info(real);
     if (info.isDir() && !info.isSymLink())
-        FileErrors::raise(FileErrors::PathFileAccess, path);
+        FileErrors::raiseFolderInTheWay(path);
     if (!QFileInfo(info.absolutePath()).isDir())
         FileErrors::raise(FileErrors::PathNotFound, path);
     SafeWrite out(real, path);

@@ -57,7 +57,10 @@ QString shownInOrder(const QString &text);
 // string when it holds none. Tabs and line breaks are text. A file holding one reads as
 // binary, not text, so what a box would save with one could not be imported again.
 QString firstControl(const QString &text);
-// The refusal of a control character typed or pasted into a box, naming the box.
+// The refusal of a control character typed or pasted into a box, or of a character a new name
+// may not hold (PathResolver::refusedInNewName), naming the box and saying what the character
+// is: a control character, a line or paragraph separator, or a mark that changes the direction
+// of the text.
 QString controlDescription(const QString &box, const QString &character);
 // Why the text typed or pasted into a box cannot be saved, naming the box ("the question"),
 // or an empty string when it can: a control character, or a character Windows-1252 cannot

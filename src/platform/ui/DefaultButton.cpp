@@ -5,6 +5,7 @@
 #include "Stage.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QFocusEvent>
@@ -118,7 +119,7 @@ protected:
             return false;
         }
         if (event->type() == QEvent::Shortcut)
-            return accessKeyToFront(watched, static_cast<QShortcutEvent *>(event));
+            return accessKeyToOwner(watched, static_cast<QShortcutEvent *>(event));
         if (event->type() != QEvent::FocusIn)
             return false;
         auto *button = qobject_cast<QAbstractButton *>(watched);
@@ -150,31 +151,50 @@ private:
                key == Qt::Key_Select;
     }
 
-    // An access key belongs to the screen in front. Every screen is a child of the one stage
-    // window, so for Qt the access keys of the screens behind it are live too: a letter that
-    // the front screen shares with one behind is ambiguous (a press then only moves the focus,
-    // in turn to each button, the one behind included), and a letter only a screen behind has
-    // presses that screen's button. So the front screen's shown and enabled button with that
-    // key is pressed, once, whichever button Qt chose, and a key no such button has presses
-    // nothing and types nothing. True when the event was dealt with here.
-    static bool accessKeyToFront(QObject *watched, const QShortcutEvent *shortcut)
+    // The screen whose access keys are live: the one that holds the focus, or the screen in
+    // front when none does. A modeless screen (the about box over the menu) takes its letters
+    // while the focus is in it, and leaves them to the screen behind it once the user puts the
+    // focus there with a click; a screen behind a modal one, or hidden behind a full-screen one,
+    // takes none, whatever the focus.
+    static Form *keysOwner(const Stage &stage)
+    {
+        const QList<Form *> screens = stage.screens();
+        Form *front = stage.front();
+        Form *focused = Form::containing(QApplication::focusWidget());
+        const qsizetype at = screens.indexOf(focused);
+        if (at < 0)
+            return front;
+        for (qsizetype i = at + 1; i < screens.size(); ++i)
+            if (screens[i]->isModal() || screens[i]->placement() == Form::Placement::FullScreen)
+                return front;
+        return focused;
+    }
+
+    // An access key belongs to the screen that owns the keys (keysOwner). Every screen is a
+    // child of the one stage window, so for Qt the access keys of all of them are live: a letter
+    // that two screens share is ambiguous (a press then only moves the focus, in turn to each
+    // button), and a letter only another screen has presses that screen's button. So the
+    // owner's shown and enabled button with that key is pressed, once, whichever button Qt
+    // chose, and a key no such button has presses nothing and types nothing. True when the
+    // event was dealt with here.
+    static bool accessKeyToOwner(QObject *watched, const QShortcutEvent *shortcut)
     {
         auto *button = qobject_cast<QAbstractButton *>(watched);
         if (!button || !Stage::exists())
             return false;
         const Stage &stage = Stage::instance();
-        Form *front = stage.front();
         const QList<Form *> screens = stage.screens();
-        if (!front || std::none_of(screens.begin(), screens.end(),
+        Form *owner = keysOwner(stage);
+        if (!owner || std::none_of(screens.begin(), screens.end(),
                                    [button](Form *s) { return s->isAncestorOf(button); }))
             return false;
         QList<QAbstractButton *> keyed;
-        for (QAbstractButton *b : front->findChildren<QAbstractButton *>())
+        for (QAbstractButton *b : owner->findChildren<QAbstractButton *>())
             if (b->isVisible() && b->isEnabled() && b->shortcut() == shortcut->key())
                 keyed << b;
-        // Qt's own way when only the front screen has the key (two buttons of one screen with
-        // the same letter take turns, as Qt has them).
-        if (front->isAncestorOf(button) && (!shortcut->isAmbiguous() || keyed.size() != 1))
+        // Qt's own way when only the owner has the key (two buttons of one screen with the
+        // same letter take turns, as Qt has them).
+        if (owner->isAncestorOf(button) && (!shortcut->isAmbiguous() || keyed.size() != 1))
             return false;
         if (keyed.size() == 1) {
             if (auto *graphical = qobject_cast<GraphicalButton *>(keyed.first()))

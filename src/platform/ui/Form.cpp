@@ -169,7 +169,18 @@ void Form::guarded(const std::function<void()> &handler)
 
 bool Form::statement(const std::function<void()> &body)
 {
-    guarded(body);
+    try {
+        body();
+    } catch (const RuntimeError &e) {
+        // A character that is not there (91: its connection lost, or its files could not be
+        // loaded and the user chose to go on without it) is not reported: what needed it is
+        // left out, and a box for each such statement would say nothing the user can act on.
+        if (e.number() != RuntimeError::ObjectNotSet)
+            Dialogs::StandardError(e.number(), e.description());
+    } catch (const std::exception &e) {
+        Dialogs::StandardError(RuntimeError::InvalidProcedureCall,
+                               QString::fromLocal8Bit(e.what()));
+    }
     return !Program::isEnding();
 }
 

@@ -67,7 +67,8 @@ public:
     // (Yes ends the program). Nothing escapes into the event loop.
     static void guarded(const std::function<void()> &handler);
     // One statement of a handler whose trap shows the standard error box and, after No, goes
-    // on with the next statement. False when the program is ending (Yes, or earlier).
+    // on with the next statement. A character that is not there (91) is not reported: the
+    // statement is left out. False when the program is ending (Yes, or earlier).
     static bool statement(const std::function<void()> &body);
     // Connects a button's click to a handler, guarded.
     void onClick(QAbstractButton *button, std::function<void()> handler);

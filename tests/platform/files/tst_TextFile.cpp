@@ -1,9 +1,12 @@
+#include "platform/files/FileErrors.h"
 #include "platform/files/TextFile.h"
 #include "platform/ui/RuntimeError.h"
 #include "support/Unprivileged.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -121,6 +124,54 @@ private Q_SLOTS:
         QCOMPARE(errorNumberOf([&] { TextFile::readAll(QString()); }), 53);
     }
 
+    // A read with a limit takes the memory of what the file holds, never of its limit: a list
+    // of a few bytes must not cost the limit's megabytes. A file longer than it measured when
+    // it was opened (the system's own files under /proc measure 0, as one that grows while it
+    // is read would) is still read whole up to the limit, and refused past it.
+    void limitedReadTakesWhatTheFileHolds_data()
+    {
+        QTest::addColumn<QString>("file"); // empty: a file of the bytes below
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<qint64>("limit");
+        QTest::addColumn<int>("error");
+        const QString status =
+            QStringLiteral("/proc/%1/status").arg(QCoreApplication::applicationPid());
+        QTest::newRow("small, under a large limit")
+            << QString() << QByteArray("cat_kat_\r\n") << qint64(256) * 1024 * 1024 << 0;
+        QTest::newRow("empty") << QString() << QByteArray() << qint64(16) * 1024 * 1024 << 0;
+        QTest::newRow("as long as the limit")
+            << QString() << QByteArray(10, 'x') << qint64(10) << 0;
+        QTest::newRow("a byte over the limit")
+            << QString() << QByteArray(11, 'x') << qint64(10) << int(FileErrors::OutOfMemory);
+        QTest::newRow("longer than measured, within the limit")
+            << status << QByteArray() << qint64(1024 * 1024) << 0;
+        QTest::newRow("longer than measured, past the limit")
+            << status << QByteArray() << qint64(20) << int(FileErrors::OutOfMemory);
+    }
+    void limitedReadTakesWhatTheFileHolds()
+    {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, bytes);
+        QFETCH(qint64, limit);
+        QFETCH(int, error);
+        QTemporaryDir dir;
+        if (file.isEmpty()) {
+            file = dir.filePath("list");
+            putBytes(file, bytes);
+        } else if (!QFileInfo(file).isFile()) {
+            QSKIP("no /proc here");
+        }
+        QByteArray read;
+        QCOMPARE(errorNumberOf([&] { read = TextFile::readBytes(file, limit); }), error);
+        if (error)
+            return;
+        if (bytes.isEmpty() && !file.startsWith(dir.path()))
+            QVERIFY2(read.startsWith("Name:"), read.constData()); // read on past its size, 0
+        else
+            QCOMPARE(read, bytes);
+        QVERIFY2(read.capacity() < 1024 * 1024, qPrintable(QString::number(read.capacity())));
+    }
+
     void writeErrors()
     {
         QTemporaryDir dir;
@@ -128,6 +179,14 @@ private Q_SLOTS:
                  76);
         QDir(dir.path()).mkdir("folder");
         QCOMPARE(errorNumberOf([&] { TextFile::writeLines(dir.filePath("folder"), {"x"}); }), 75);
+        try {
+            TextFile::writeLines(dir.filePath("folder"), {"x"});
+        } catch (const RuntimeError &e) {
+            // Said as a folder in the way, not as a fault of the file system.
+            QVERIFY2(FileErrors::isFolderInTheWay(e.number(), e.description()) &&
+                         e.description().contains(dir.filePath("folder")),
+                     qPrintable(e.description()));
+        }
         QVERIFY(QFileInfo(dir.filePath("folder")).isDir());
     }
 
