@@ -3,6 +3,7 @@
 #include "platform/media/AiffToWave.h"
 #include "PlayToEnd.h"
 #include "SoundServer.h"
+#include "VideoFormats.h"
 #include "platform/media/AsfTimes.h"
 
 #include <QAudioOutput>
@@ -631,7 +632,8 @@ QVideoFrame MediaPipeline::frame() const
 
 QImage MediaPipeline::toPicture(const QVideoFrame &frame)
 {
-    if (!frame.isValid())
+    // A layout Qt may read wrongly is never handed to it: such a picture is passed over.
+    if (!frame.isValid() || !VideoFormats::readable(frame.pixelFormat()))
         return {};
     QImage image = frame.toImage();
     if (image.format() != QImage::Format_RGB32)
