@@ -2,9 +2,8 @@
 
 // WAV sounds compressed as Microsoft ADPCM or IMA ADPCM (what older Windows sound recorders
 // write), rewritten as 16-bit PCM WAV. The media layer plays such a sound from that copy:
-// this system's WAV reader takes these sounds to last half their length (it counts the
-// bytes of a block as its samples), so the sound was said to be half as long as it is and
-// was cut off halfway.
+// this system's WAV reader takes a mono one to last half its length (it reckons the samples
+// of a block from its bytes as if two channels shared them), says so, and stops it there.
 
 #include <QByteArray>
 
