@@ -1,8 +1,10 @@
 #include "MediaPipeline.h"
 
+#include "platform/media/AdpcmWave.h"
 #include "platform/media/AiffToWave.h"
 #include "PlayToEnd.h"
 #include "SoundServer.h"
+#include "VideoFormats.h"
 #include "platform/media/AsfTimes.h"
 
 #include <QAudioOutput>
@@ -63,22 +65,26 @@ QString aiffInWords(const QByteArray &head, const QString &decoderWords)
         .arg(name.trimmed());
 }
 
-// An AIFF sound is played from a WAV copy of it (see AiffToWave.h), and an ASF clip whose
-// streams do not start together from a copy in which they do (AsfTimes.h), made once in a
-// folder of the program's own that goes at its end. Anything that cannot be copied so (a
-// compressed sound, a damaged file, a full disk) is played from the file itself.
+// An AIFF sound is played from a WAV copy of it (see AiffToWave.h), an ADPCM WAV sound from a
+// PCM copy (AdpcmWave.h), and an ASF clip whose streams do not start together from a copy in
+// which they do (AsfTimes.h), made once in a folder of the program's own that goes at its end.
+// Anything that cannot be copied so (a compressed AIFF sound, a damaged file, a full disk) is
+// played from the file itself.
 QString playableCopy(const QString &path)
 {
     constexpr qint64 kMaxAiffBytes = 256ll * 1024 * 1024;
+    constexpr qint64 kMaxAdpcmBytes = 64ll * 1024 * 1024; // four times that once decoded
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return path;
-    const QByteArray head = file.peek(16);
+    const QByteArray head = file.peek(4096);
     const bool aiff = AiffToWave::isAiff(head);
-    if (aiff && file.size() > kMaxAiffBytes)
+    const int tag = aiff ? 0 : AdpcmWave::formatTag(head);
+    const bool adpcm = tag == AdpcmWave::kMicrosoftAdpcm || tag == AdpcmWave::kImaAdpcm;
+    if ((aiff && file.size() > kMaxAiffBytes) || (adpcm && file.size() > kMaxAdpcmBytes))
         return path;
     QHash<int, quint32> moves;
-    if (!aiff) {
+    if (!aiff && !adpcm) {
         if (!AsfTimes::isAsf(head))
             return path;
         moves = AsfTimes::lateStreams(file);
@@ -100,14 +106,15 @@ QString playableCopy(const QString &path)
     }();
     if (!folder->isValid())
         return path;
-    const QString copy =
-        folder->filePath((aiff ? QStringLiteral("sound-%1.wav") : QStringLiteral("clip-%1.asf"))
-                             .arg(copies->size()));
+    const QString copy = folder->filePath(
+        (aiff || adpcm ? QStringLiteral("sound-%1.wav") : QStringLiteral("clip-%1.asf"))
+            .arg(copies->size()));
     QSaveFile out(copy);
     if (!out.open(QIODevice::WriteOnly))
         return path;
-    if (aiff) {
-        const QByteArray wave = AiffToWave::convert(file.readAll());
+    if (aiff || adpcm) {
+        const QByteArray all = file.readAll();
+        const QByteArray wave = aiff ? AiffToWave::convert(all) : AdpcmWave::convert(all);
         if (wave.isEmpty() || out.write(wave) != wave.size())
             return path;
     } else if (!AsfTimes::copyMoved(file, out, moves)) {
@@ -631,7 +638,8 @@ QVideoFrame MediaPipeline::frame() const
 
 QImage MediaPipeline::toPicture(const QVideoFrame &frame)
 {
-    if (!frame.isValid())
+    // A layout Qt may read wrongly is never handed to it: such a picture is passed over.
+    if (!frame.isValid() || !VideoFormats::readable(frame.pixelFormat()))
         return {};
     QImage image = frame.toImage();
     if (image.format() != QImage::Format_RGB32)

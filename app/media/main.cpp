@@ -8,6 +8,7 @@
 #include "PlayToEnd.h"
 #include "SoundClock.h"
 #include "SoundOutput.h"
+#include "VideoFormats.h"
 #include "VideoQueues.h"
 #include "platform/HelperLines.h"
 #include "platform/media/MediaProtocol.h"
@@ -255,6 +256,8 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "quorbel-media: clips may stop at their estimated length\n");
     if (!VideoQueues::install())
         std::fprintf(stderr, "quorbel-media: clips keep a second of pictures decoded ahead\n");
+    if (!VideoFormats::install())
+        std::fprintf(stderr, "quorbel-media: pictures in a layout Qt cannot read are not shown\n");
     if (!SoundOutput::install())
         std::fprintf(stderr, "quorbel-media: clips' sound is held as the backend holds it\n");
     // Pictures are turned into plain RGB here, by the processor: the program shows no window

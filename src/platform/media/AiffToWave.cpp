@@ -1,5 +1,8 @@
 #include "AiffToWave.h"
 
+#include "ImaAdpcm.h"
+#include "PcmWave.h"
+
 #include <QtEndian>
 #include <cmath>
 
@@ -17,51 +20,6 @@ double extended80(const uchar *p)
     return (p[0] & 0x80) ? -value : value;
 }
 
-void put16(QByteArray &out, quint16 v)
-{
-    char b[2];
-    qToLittleEndian<quint16>(v, b);
-    out.append(b, 2);
-}
-
-void put32(QByteArray &out, quint32 v)
-{
-    char b[4];
-    qToLittleEndian<quint32>(v, b);
-    out.append(b, 4);
-}
-
-// A WAV file's header for PCM samples of the given form, before `pcmBytes` of them.
-QByteArray waveHeader(int channels, int bits, quint32 sampleRate, qsizetype pcmBytes)
-{
-    const int width = bits / 8;
-    QByteArray out;
-    out.reserve(44 + pcmBytes);
-    out.append("RIFF");
-    put32(out, quint32(36 + pcmBytes));
-    out.append("WAVEfmt ");
-    put32(out, 16);
-    put16(out, 1); // PCM
-    put16(out, quint16(channels));
-    put32(out, sampleRate);
-    put32(out, sampleRate * quint32(width * channels));
-    put16(out, quint16(width * channels));
-    put16(out, quint16(bits));
-    out.append("data");
-    put32(out, quint32(pcmBytes));
-    return out;
-}
-
-constexpr int kImaSteps[89] = {
-    7,     8,     9,     10,    11,    12,    13,    14,    16,    17,    19,    21,    23,
-    25,    28,    31,    34,    37,    41,    45,    50,    55,    60,    66,    73,    80,
-    88,    97,    107,   118,   130,   143,   157,   173,   190,   209,   230,   253,   279,
-    307,   337,   371,   408,   449,   494,   544,   598,   658,   724,   796,   876,   963,
-    1060,  1166,  1282,  1411,  1552,  1707,  1878,  2066,  2272,  2499,  2749,  3024,  3327,
-    3660,  4026,  4428,  4871,  5358,  5894,  6484,  7132,  7845,  8630,  9493,  10442, 11487,
-    12635, 13899, 15289, 16818, 18500, 20350, 22385, 24623, 27086, 29794, 32767};
-constexpr int kImaIndexMoves[16] = {-1, -1, -1, -1, 2, 4, 6, 8, -1, -1, -1, -1, 2, 4, 6, 8};
-
 } // namespace
 
 namespace AiffToWave {
@@ -71,23 +29,11 @@ QVector<qint16> decodeIma4Packet(const uchar *packet)
     // Each packet starts afresh from its header: the top nine bits are the predictor (the
     // lower seven taken as nought), the lower seven the step index.
     const quint16 header = qFromBigEndian<quint16>(packet);
-    int predictor = qint16(header & 0xFF80);
-    int index = qMin(int(header & 0x7F), 88);
+    ImaAdpcm::Channel channel{qint16(header & 0xFF80), qMin(int(header & 0x7F), 88)};
     QVector<qint16> samples(kIma4SamplesPerPacket);
     for (int i = 0; i < kIma4SamplesPerPacket; ++i) {
         const uchar byte = packet[2 + i / 2];
-        const int code = (i & 1) ? byte >> 4 : byte & 0x0F; // low nibble first
-        const int step = kImaSteps[index];
-        int diff = step >> 3;
-        if (code & 1)
-            diff += step >> 2;
-        if (code & 2)
-            diff += step >> 1;
-        if (code & 4)
-            diff += step;
-        predictor = qBound(-32768, (code & 8) ? predictor - diff : predictor + diff, 32767);
-        index = qBound(0, index + kImaIndexMoves[code], 88);
-        samples[i] = qint16(predictor);
+        samples[i] = channel.decode((i & 1) ? byte >> 4 : byte & 0x0F); // low nibble first
     }
     return samples;
 }
@@ -105,7 +51,7 @@ QByteArray ima4ToWave(const uchar *src, qsizetype bytes, int channels, quint32 s
     const qsizetype pcmBytes = packetFrames * AiffToWave::kIma4SamplesPerPacket * channels * 2;
     if (packetFrames <= 0 || pcmBytes > 0x7FFFFFF0)
         return {};
-    QByteArray out = waveHeader(channels, 16, sampleRate, pcmBytes);
+    QByteArray out = PcmWave::header(channels, 16, sampleRate, pcmBytes);
     const qsizetype header = out.size();
     out.resize(header + pcmBytes);
     uchar *dst = reinterpret_cast<uchar *>(out.data()) + header;
@@ -143,7 +89,7 @@ QByteArray compression(const QByteArray &aiff)
         const quint32 length = qFromBigEndian<quint32>(bytes + pos + 4);
         if (aiff.mid(pos, 4) == "COMM")
             return length >= 22 && pos + 8 + 22 <= aiff.size() ? aiff.mid(pos + 8 + 18, 4)
-                                                                : QByteArray();
+                                                               : QByteArray();
         pos += 8 + qsizetype(length) + (length & 1);
     }
     return {};
@@ -206,7 +152,7 @@ QByteArray convert(const QByteArray &aiff)
     if (frames <= 0 || pcmBytes > 0x7FFFFFF0)
         return {};
 
-    QByteArray out = waveHeader(channels, bits, sampleRate, pcmBytes);
+    QByteArray out = PcmWave::header(channels, bits, sampleRate, pcmBytes);
     const qsizetype header = out.size();
     out.resize(header + pcmBytes);
     uchar *dst = reinterpret_cast<uchar *>(out.data()) + header;

@@ -1,0 +1,253 @@
+// Every kind of picture this system decodes that the lesson file box's kinds of file hold, and
+// sounds compressed as older Windows sound recorders write them (Microsoft and IMA ADPCM WAV),
+// each made by ffmpeg as the test runs (tiny: half a second of a test picture and a tone, or
+// two seconds of a tone) and played by the clip program, driven as the game drives it, under
+// a sound server of its own (scripts/sound-server): the program says the clip's size and
+// length, its pictures reach the game in their colours, it plays whole, and the program ends
+// cleanly when the game lets it go. Sorenson Video 3 has no row: no encoder on this system
+// writes it.
+
+#include "platform/media/MediaProtocol.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// The clip program, driven as the game drives it (MediaProtocol.h).
+class ClipProgram
+{
+public:
+    ClipProgram()
+    {
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start(QDir(qEnvironmentVariable("QUORBEL_PROGRAM_DIR"))
+                            .filePath(MediaProtocol::programName()),
+                        {});
+    }
+    ~ClipProgram()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished(5000);
+        }
+    }
+    QProcess &process() { return m_process; }
+    void send(const QByteArray &line) { m_process.write(line + '\n'); }
+
+    struct Said
+    {
+        QByteArrayList words; // empty: nothing within the time, or the program ended
+        QImage picture;       // with "frame"
+    };
+    // The next line it says, with its picture when it is a frame.
+    Said next(QDeadlineTimer deadline)
+    {
+        Said said;
+        qsizetype end;
+        while ((end = m_buffer.indexOf('\n')) < 0)
+            if (!more(deadline))
+                return said;
+        said.words = m_buffer.left(end).split(' ');
+        m_buffer.remove(0, end + 1);
+        if (said.words.value(0) != "frame" || said.words.size() < 5)
+            return said;
+        const int width = said.words.at(1).toInt(), height = said.words.at(2).toInt();
+        const int perLine = said.words.at(3).toInt();
+        const qsizetype bytes = said.words.at(4).toLongLong();
+        while (m_buffer.size() < bytes)
+            if (!more(deadline))
+                return {};
+        said.picture = QImage(reinterpret_cast<const uchar *>(m_buffer.constData()), width, height,
+                              perLine, QImage::Format_RGB32)
+                           .copy();
+        m_buffer.remove(0, bytes);
+        return said;
+    }
+
+private:
+    bool more(QDeadlineTimer deadline)
+    {
+        if (m_process.bytesAvailable() == 0 &&
+            !m_process.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime()))))
+            return false;
+        m_buffer += m_process.readAll();
+        return true;
+    }
+
+    QProcess m_process;
+    QByteArray m_buffer;
+};
+
+// How bright the brightest of the picture's pixels is (0 to 255).
+int brightest(const QImage &picture)
+{
+    int most = 0;
+    for (int y = 0; y < picture.height(); y += 2)
+        for (int x = 0; x < picture.width(); x += 2)
+            most = qMax(most, qGray(picture.pixel(x, y)));
+    return most;
+}
+
+} // namespace
+
+class tst_ClipCodecs : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    // Each row: ffmpeg's arguments after its inputs (a test picture of the given size and
+    // rate and a tone, or a tone alone), the file it writes, and the clip's length.
+    void everyDecodedKindReachesTheGameWhole_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QStringList>("encoding");
+        QTest::addColumn<QSize>("picture"); // 0 x 0: a sound
+        QTest::addColumn<QString>("rate");  // pictures a second
+        QTest::addColumn<int>("sampleRate");
+        QTest::addColumn<qint64>("lengthMs");
+        const QSize qcif(176, 144), ntsc(720, 480), pal(720, 576), none(0, 0);
+        auto row = [](const char *name, const char *file, const QStringList &encoding,
+                      QSize picture, const char *rate = "25", int sampleRate = 22050,
+                      qint64 lengthMs = 500) {
+            QTest::newRow(name) << QString::fromLatin1(file) << encoding << picture
+                                << QString::fromLatin1(rate) << sampleRate << lengthMs;
+        };
+        const QStringList pcm = {"-c:a", "pcm_s16le"};
+        // Its pictures in 4:1:0, which GStreamer converts to 4:2:2 for Qt by itself.
+        row("Sorenson Video 1, QuickTime", "clip.qt",
+            {"-c:v", "svq1", "-c:a", "pcm_s16be", "-f", "mov"}, qcif);
+        row("Cinepak, AVI", "clip.avi", QStringList{"-c:v", "cinepak"} + pcm, qcif);
+        row("Microsoft Video 1, AVI", "clip.avi", QStringList{"-c:v", "msvideo1"} + pcm, qcif);
+        row("Motion JPEG, AVI", "clip.avi", QStringList{"-c:v", "mjpeg"} + pcm, qcif);
+        row("Motion JPEG 4:2:2, AVI", "clip.avi",
+            QStringList{"-c:v", "mjpeg", "-pix_fmt", "yuvj422p"} + pcm, qcif);
+        // NTSC DV's pictures are in 4:1:1, PAL's in 4:2:0.
+        row("DV NTSC, AVI", "clip.avi", QStringList{"-c:v", "dvvideo", "-pix_fmt", "yuv411p"} + pcm,
+            ntsc, "30000/1001", 48000);
+        row("DV PAL, AVI", "clip.avi", QStringList{"-c:v", "dvvideo", "-pix_fmt", "yuv420p"} + pcm,
+            pal, "25", 48000);
+        row("H.263, AVI", "clip.avi", QStringList{"-c:v", "h263"} + pcm, qcif);
+        row("MPEG-4 part 2, AVI", "clip.avi", {"-c:v", "mpeg4", "-c:a", "mp3"}, qcif);
+        row("WMV1, ASF", "clip.wmv", {"-c:v", "wmv1", "-c:a", "wmav2", "-f", "asf"}, qcif);
+        row("WMV2, ASF", "clip.wmv", {"-c:v", "wmv2", "-c:a", "wmav2", "-f", "asf"}, qcif);
+        row("VP8, AVI", "clip.avi", QStringList{"-c:v", "libvpx"} + pcm, qcif);
+        // GStreamer reads VP9 from an MP4-kind QuickTime file, not from AVI.
+        row("VP9, QuickTime", "clip.mov",
+            {"-c:v", "libvpx-vp9", "-pix_fmt", "yuv420p", "-c:a", "aac", "-f", "mp4"}, qcif);
+        row("Theora, AVI", "clip.avi",
+            QStringList{"-c:v", "libtheora", "-pix_fmt", "yuv420p"} + pcm, qcif);
+        row("H.264, QuickTime", "clip.mov",
+            {"-c:v", "libx264", "-pix_fmt", "yuv420p", "-c:a", "aac"}, qcif);
+        row("H.264 4:2:2, QuickTime", "clip.mov",
+            {"-c:v", "libx264", "-pix_fmt", "yuv422p", "-c:a", "aac"}, qcif);
+        row("MPEG-1, program stream", "clip.mpg",
+            {"-c:v", "mpeg1video", "-c:a", "mp2", "-f", "mpeg"}, qcif);
+        row("MPEG-2, program stream", "clip.mpg",
+            {"-c:v", "mpeg2video", "-c:a", "mp2", "-f", "vob"}, qcif);
+        // Sounds, two seconds long: long enough that half of one is plainly short.
+        row("Microsoft ADPCM, WAV", "sound.wav", {"-c:a", "adpcm_ms"}, none, "", 22050, 2000);
+        row("Microsoft ADPCM stereo, WAV", "sound.wav", {"-ac", "2", "-c:a", "adpcm_ms"}, none, "",
+            11025, 2000);
+        row("IMA ADPCM, WAV", "sound.wav", {"-c:a", "adpcm_ima_wav"}, none, "", 22050, 2000);
+        row("IMA ADPCM stereo, WAV", "sound.wav", {"-ac", "2", "-c:a", "adpcm_ima_wav"}, none, "",
+            44100, 2000);
+    }
+    void everyDecodedKindReachesTheGameWhole()
+    {
+        QFETCH(QString, file);
+        QFETCH(QStringList, encoding);
+        QFETCH(QSize, picture);
+        QFETCH(QString, rate);
+        QFETCH(int, sampleRate);
+        QFETCH(qint64, lengthMs);
+        const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
+        QVERIFY2(!ffmpeg.isEmpty(), "ffmpeg makes the clips: run scripts/install-deps");
+        QTemporaryDir folder;
+        const QString path = folder.filePath(file);
+        const QString seconds = QString::number(lengthMs / 1000.0);
+        QStringList args = {"-nostdin", "-v", "error", "-threads", "1"};
+        if (!picture.isEmpty())
+            args << "-f"
+                 << "lavfi"
+                 << "-i"
+                 << QStringLiteral("testsrc=size=%1x%2:rate=%3:duration=%4")
+                        .arg(picture.width())
+                        .arg(picture.height())
+                        .arg(rate, seconds);
+        args << "-f"
+             << "lavfi"
+             << "-i"
+             << QStringLiteral("sine=frequency=440:sample_rate=%1:duration=%2")
+                    .arg(sampleRate)
+                    .arg(seconds);
+        args << encoding << path;
+        QProcess encoder;
+        encoder.setProcessChannelMode(QProcess::ForwardedChannels);
+        encoder.start(ffmpeg, args);
+        QVERIFY2(encoder.waitForFinished(60000) && encoder.exitCode() == 0,
+                 qPrintable(QStringLiteral("ffmpeg did not make the clip: ffmpeg %1")
+                                .arg(args.join(QLatin1Char(' ')))));
+
+        ClipProgram program;
+        QVERIFY2(program.process().waitForStarted(10000), "the clip program did not start");
+        const QByteArray encoded = MediaProtocol::encodePath(path);
+        program.send("open 1 " + encoded);
+        ClipProgram::Said said;
+        do
+            said = program.next(QDeadlineTimer(20000));
+        while (!said.words.isEmpty() && said.words.value(1) != "1");
+        QVERIFY2(
+            said.words.value(0) == "opened",
+            qPrintable(
+                QStringLiteral("not opened: %1").arg(QString::fromUtf8(said.words.join(' ')))));
+        QCOMPARE(QSize(said.words.value(2).toInt(), said.words.value(3).toInt()), picture);
+        const qint64 saidLength = said.words.value(4).toLongLong();
+        QVERIFY2(qAbs(saidLength - lengthMs) <= qMax<qint64>(150, lengthMs / 20),
+                 qPrintable(QStringLiteral("said to last %1 ms").arg(saidLength)));
+
+        QElapsedTimer playing;
+        playing.start();
+        program.send("play 2 1 " + encoded);
+        int pictures = 0, brightestSeen = 0;
+        QByteArray ended;
+        const QDeadlineTimer deadline(lengthMs + 20000);
+        for (;;) {
+            said = program.next(deadline);
+            QVERIFY2(!said.words.isEmpty(), "the clip did not end");
+            if (said.words.first() == "frame") {
+                ++pictures;
+                QCOMPARE(said.picture.size(), picture);
+                brightestSeen = qMax(brightestSeen, brightest(said.picture));
+                program.send("next");
+            } else if (said.words.first() == "ended" && said.words.value(1) == "2") {
+                ended = said.words.mid(2).join(' ');
+                break;
+            }
+        }
+        const qint64 played = playing.elapsed();
+        QVERIFY2(ended.isEmpty(), ended.constData());
+        // The test picture's bars are bright: a picture all dark was misread.
+        if (!picture.isEmpty()) {
+            QVERIFY2(pictures >= 2, qPrintable(QStringLiteral("%1 pictures").arg(pictures)));
+            QVERIFY2(brightestSeen > 150, "the pictures were dark");
+        } else {
+            QCOMPARE(pictures, 0);
+        }
+        QVERIFY2(played >= lengthMs - 200,
+                 qPrintable(QStringLiteral("ended %1 ms after play").arg(played)));
+
+        program.process().closeWriteChannel();
+        QVERIFY2(program.process().waitForFinished(20000), "the clip program did not end");
+        QCOMPARE(program.process().exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.process().exitCode(), 0);
+    }
+};
+
+QTEST_MAIN(tst_ClipCodecs)
+#include "tst_clipcodecs.moc"
