@@ -4,7 +4,7 @@
 # drives it (clip_driver.py), under a sound server of its own (scripts/sound-server) that is
 # stopped with SIGSTOP and let go on with SIGCONT:
 #   - a 20 s WAV opened while the server hangs, which goes on 8 s later;
-#   - a 20 s MPEG-1 clip whose server hangs 1 s into its open, and 5 s into its play;
+#   - a 20 s MPEG-1 clip whose server hangs as it is opened, and 6 s after its open;
 # each: how long the open took, whether the play reached its end, the longest wait between two
 # pictures, and how soon the sound was heard again after SIGCONT (goal: 3 s).
 # Then the sync: a clip that flashes white for two pictures and beeps at the same instant every
@@ -41,7 +41,7 @@ case_() { # name, file, driver options...
     --limit 60 >"$work/$name.json" 2>"$work/$name.err"
 }
 case_ sound-hangs-at-open sound.wav --freeze -1 --thaw 8
-case_ clip-hangs-in-open clip.mpg --freeze 1 --thaw 8
+case_ clip-hangs-in-open clip.mpg --freeze 0.15 --thaw 8
 case_ clip-hangs-in-play clip.mpg --freeze 6 --thaw 13
 for f in flash.mp4 flash.mpg; do
   "$server" --record "$work/plain-$f.raw" python3 "$here/plain_player.py" "$f" >"$work/plain-$f.json"
