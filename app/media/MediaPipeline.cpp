@@ -1,15 +1,19 @@
 #include "MediaPipeline.h"
 
-#include "platform/media/AdpcmWave.h"
-#include "platform/media/AiffToWave.h"
 #include "PlayToEnd.h"
+#include "ServerWatch.h"
+#include "SoundOutput.h"
 #include "SoundServer.h"
 #include "VideoFormats.h"
+#include "platform/media/AdpcmWave.h"
+#include "platform/media/AiffToWave.h"
 #include "platform/media/AsfTimes.h"
 
+#include <QAudioDevice>
 #include <QAudioOutput>
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -92,8 +96,7 @@ QString playableCopy(const QString &path)
             return path;
     }
     const QFileInfo info(path);
-    const QString key = path + QLatin1Char('|') + QString::number(info.size()) +
-                        QLatin1Char('|') +
+    const QString key = path + QLatin1Char('|') + QString::number(info.size()) + QLatin1Char('|') +
                         QString::number(info.lastModified().toMSecsSinceEpoch());
     static auto *const copies = new QHash<QString, QString>;
     if (const auto found = copies->constFind(key);
@@ -127,8 +130,7 @@ QString playableCopy(const QString &path)
 }
 
 // Runs events until `done` or `timeoutMs` has passed; false on the time-out.
-template <typename Done>
-bool waitUntil(Done done, int timeoutMs)
+template <typename Done> bool waitUntil(Done done, int timeoutMs)
 {
     bool timedOut = false;
     QTimer timer;
@@ -169,6 +171,7 @@ void MediaPipeline::configureBackend()
 
 MediaPipeline::MediaPipeline()
     : m_frame(new FrameHolder)
+    , m_serverWatch(new ServerWatch(this))
 {
 }
 
@@ -200,15 +203,18 @@ void MediaPipeline::ensureBackend(bool withSound)
         return;
     m_player = new QMediaPlayer(this);
     m_sink = new QVideoSink(this);
-    // A sound output is made only for a play while the sound server answers: the first one
-    // made connects the backend's own device list to the server, on this thread, and waits
-    // for it. Without one the clip plays by the system clock; it gets one again when the
-    // server answers (watchProgress()).
-    if (withSound) {
-        m_audio = new QAudioOutput(this);
-        m_audio->setVolume(static_cast<float>(m_gain));
-        m_player->setAudioOutput(m_audio);
-    }
+    // A sound output plays to the sound server only while it answers. Otherwise it plays to
+    // no device, by the system clock, so that a sound plays on as a clip's pictures do; the
+    // clip gets a sound output that plays to the server again when the server answers
+    // (watchProgress()).
+    SoundOutput::setServerAway(!withSound);
+    m_serverWatch->setSilent(!withSound);
+    // Without a device named, the backend's output finds one itself among those it may use
+    // (SoundOutput::setServerAway()); the default device would be the server's, and asking
+    // for it connects to the server on this thread.
+    m_audio = withSound ? new QAudioOutput(this) : new QAudioOutput(QAudioDevice(), this);
+    m_audio->setVolume(static_cast<float>(m_gain));
+    m_player->setAudioOutput(m_audio);
     m_player->setVideoSink(m_sink);
     connect(m_sink, &QVideoSink::videoFrameChanged, this, &MediaPipeline::onFrame);
     connect(m_player, &QMediaPlayer::errorOccurred, this,
@@ -218,6 +224,12 @@ void MediaPipeline::ensureBackend(bool withSound)
                 std::fprintf(stderr, "quorbel-media: %s: %s\n",
                              qPrintable(m_player->source().toLocalFile()), qPrintable(text));
                 m_lastError = inWords(text);
+                // The sound server hung and its connections were cut (ServerWatch): the
+                // failure is the server's, and the clip goes on without sound.
+                if (m_serverWatch->takeCut()) {
+                    soundGoes();
+                    m_serverCut = true;
+                }
                 // A failure while playing (the sound server went, or restarted) goes on from
                 // where the clip stood; one that keeps coming ends the clip, so that nobody
                 // waits on it for ever.
@@ -266,20 +278,43 @@ bool MediaPipeline::openForLoad(const QString &path, int timeoutMs, bool withSou
     m_atEnd = false;
     m_frame->frame = QVideoFrame();
     m_player->setSource(QUrl::fromLocalFile(path));
-    auto settled = [this] {
+    QElapsedTimer waited;
+    waited.start();
+    auto settled = [&] {
         if (m_abandoned)
             return true;
         const auto status = m_player->mediaStatus();
         return status == QMediaPlayer::LoadedMedia || status == QMediaPlayer::BufferedMedia ||
                status == QMediaPlayer::InvalidMedia || status == QMediaPlayer::EndOfMedia ||
-               !m_lastError.isEmpty();
+               !m_lastError.isEmpty() || (withSound && cutIfServerSilent(waited));
     };
-    return waitUntil(settled, timeoutMs);
+    return waitUntil(settled, timeoutMs) && !m_serverCut;
 }
 
 MediaPipeline::Opened MediaPipeline::open(const QString &path)
 {
     stop();
+    // A sound's length is known only once its sound output has its first sound: the file is
+    // looked at with a sound output that plays to the server when it answers, else to no
+    // device. A server that stops answering meanwhile has its connections cut (ServerWatch),
+    // and the file is looked at once more, without it: the server's silence is not the
+    // file's fault.
+    const QString playable = playableCopy(path);
+    m_serverCut = false;
+    const bool withSound = SoundServer::answers().get();
+    Opened opened = look(path, playable, withSound);
+    if (withSound && !m_abandoned && (m_serverCut || m_serverWatch->takeCut())) {
+        std::fprintf(stderr, "quorbel-media: the sound server stopped answering: the file is "
+                             "opened again without sound\n");
+        opened = look(path, playable, false);
+    }
+    m_serverCut = false;
+    return opened;
+}
+
+MediaPipeline::Opened MediaPipeline::look(const QString &path, const QString &playable,
+                                          bool withSound)
+{
     auto closed = [this](Opened result) {
         teardown();
         m_frame->frame = QVideoFrame();
@@ -288,12 +323,8 @@ MediaPipeline::Opened MediaPipeline::open(const QString &path)
     // A file that gets no answer at all is tried once more on a fresh pipeline: a busy
     // computer now and then leaves a decoder's output unconnected, and the pipeline waits
     // for ever. A file the decoders cannot read fails at once, either way.
-    const QString playable = playableCopy(path);
-    // A sound's length is known only once its sound output has its first sound; with the
-    // server silent the file is looked at without one, and its length is not known.
-    const bool withSound = SoundServer::answers().get();
     bool settled = openForLoad(playable, kLoadTimeoutMs / 2, withSound);
-    if (!settled && !m_abandoned)
+    if (!settled && !m_abandoned && !m_serverCut)
         settled = openForLoad(playable, kLoadTimeoutMs, withSound);
     if (m_abandoned)
         return closed({false, {}, QStringLiteral("the clip player is ending")});
@@ -321,14 +352,19 @@ MediaPipeline::Opened MediaPipeline::open(const QString &path)
             // first one.
             m_prerolling = true;
             m_player->pause();
+            QElapsedTimer waited;
+            waited.start();
             waitUntil(
                 [&] {
                     return m_abandoned || m_frame->frame.isValid() || !m_lastError.isEmpty() ||
-                           m_player->mediaStatus() == QMediaPlayer::InvalidMedia;
+                           m_player->mediaStatus() == QMediaPlayer::InvalidMedia ||
+                           (withSound && cutIfServerSilent(waited));
                 },
                 kLoadTimeoutMs);
             if (m_abandoned)
                 return closed({false, {}, QStringLiteral("the clip player is ending")});
+            if (m_serverCut)
+                return closed({false, {}, QStringLiteral("the sound server does not answer")});
             m_player->stop();
             m_prerolling = false;
             if (!m_lastError.isEmpty())
@@ -337,7 +373,8 @@ MediaPipeline::Opened MediaPipeline::open(const QString &path)
         }
     }
     m_path = playable;
-    return closed({true, size.isEmpty() ? QSize(0, 0) : size, {}, qMax<qint64>(0, m_player->duration())});
+    return closed(
+        {true, size.isEmpty() ? QSize(0, 0) : size, {}, qMax<qint64>(0, m_player->duration())});
 }
 
 void MediaPipeline::endedByItself()
@@ -347,6 +384,8 @@ void MediaPipeline::endedByItself()
     m_running = false;
     if (m_watch)
         m_watch->stop();
+    if (m_backWatch)
+        m_backWatch->stop();
     // Queued: the objects whose signal is being handled here go with the pipeline.
     const int serial = ++m_playSerial;
     QMetaObject::invokeMethod(
@@ -372,10 +411,15 @@ bool MediaPipeline::goOn()
         return true;
     if (!m_running || !m_player)
         return false;
-    if (m_resumed && m_player->position() <= m_furthest) {
-        // The pipeline that was to go on from a position failed before it moved: this file
-        // cannot be taken on from there. The clip ends as if it had reached its end, since
-        // the fault is not the file's.
+    const bool serverCut = m_serverCut;
+    m_serverCut = false;
+    // A pipeline with a sound output may have failed for the server (gone, or hanging and
+    // cut off): it goes on without one.
+    const bool hadSound = !m_soundAway || serverCut;
+    if (m_resumed && !hadSound && m_player->position() <= m_furthest) {
+        // The pipeline that was to go on from a position failed before it moved, without a
+        // sound output: this file cannot be taken on from there. The clip ends as if it had
+        // reached its end, since the fault is not the file's.
         std::fprintf(stderr, "quorbel-media: the clip cannot go on from %lld ms\n",
                      static_cast<long long>(m_furthest));
         m_atEnd = true;
@@ -386,8 +430,8 @@ bool MediaPipeline::goOn()
     ++m_goOns;
     m_goingOn = true;
     const qint64 at = qMax(m_furthest, m_player->position());
-    if (!m_soundAway)
-        m_soundAway = SoundServer::state() == SoundServer::State::Away;
+    if (!m_soundAway && SoundServer::state() == SoundServer::State::Away)
+        soundGoes();
     std::fprintf(stderr, "quorbel-media: the clip goes on from %lld ms%s\n",
                  static_cast<long long>(at), m_soundAway ? " without sound" : "");
     QMetaObject::invokeMethod(
@@ -432,7 +476,9 @@ void MediaPipeline::play(const QString &path, double gain)
     // Nothing is playing yet: the answer is waited for here, a second at most. A server that
     // does not answer in that time is silent: the clip plays by the clock without sound, and
     // the server is asked again while it plays.
-    m_soundAway = !SoundServer::answers().get();
+    m_soundAway = false;
+    if (!SoundServer::answers().get())
+        soundGoes();
     if (m_soundAway)
         std::fprintf(stderr, "quorbel-media: the sound server does not answer: the clip plays "
                              "without sound\n");
@@ -455,6 +501,17 @@ void MediaPipeline::play(const QString &path, double gain)
         connect(m_watch, &QTimer::timeout, this, &MediaPipeline::watchProgress);
     }
     m_watch->start();
+    if (!m_backWatch) {
+        m_backWatch = new QTimer(this);
+        m_backWatch->setInterval(kWatchMs / 4);
+        connect(m_backWatch, &QTimer::timeout, this, [this] {
+            if (!m_running)
+                m_backWatch->stop();
+            else
+                soundBack();
+        });
+    }
+    m_backWatch->start();
     startWhenReady();
 }
 
@@ -495,6 +552,25 @@ void MediaPipeline::startClock()
         m_player->play();
 }
 
+// The sound server answers again while the clip plays without sound: the clip goes on with its
+// sound from where it stands, on a new pipeline, unless it is about to end. Looked at four
+// times a second while the server is away, so that the sound is back soon after the server.
+bool MediaPipeline::soundBack()
+{
+    if (!m_running || !m_player || m_starting || !m_soundAway)
+        return false;
+    const qint64 position = m_player->position();
+    const qint64 length = m_player->duration();
+    bool answers = false;
+    if ((length > 0 && position + 2000 >= length) || !serverAnswered(&answers) || !answers)
+        return false;
+    m_soundAway = false;
+    std::fprintf(stderr, "quorbel-media: the sound server is back at %lld ms\n",
+                 static_cast<long long>(position));
+    reopenAt(qMax(m_furthest, position));
+    return true;
+}
+
 // While a clip plays, its position or its pictures move on. One that shows neither for a
 // few seconds is stuck: it is opened again from its start, once; then it ends with an error,
 // so that nobody waits on it for ever.
@@ -517,43 +593,34 @@ void MediaPipeline::watchProgress()
             m_goOns = 0;
             m_resumed = false;
         }
-        // The sound server is back: the clip goes on with its sound, on a new pipeline,
-        // unless it is about to end.
-        const qint64 length = m_player->duration();
-        bool answers = false;
-        if (m_soundAway && (length <= 0 || position + 2000 < length) && serverAnswered(&answers) &&
-            answers) {
-            m_soundAway = false;
-            std::fprintf(stderr, "quorbel-media: the sound server is back at %lld ms\n",
-                         static_cast<long long>(position));
-            reopenAt(qMax(m_furthest, position));
+        if (soundBack())
             return;
-        }
+    }
+    // With a sound output, the clip's clock runs on what the server has played, or on a guess
+    // of it while the server is silent (which the clip would then have to wait for once the
+    // server answers), or stands still. So the server is asked each second while the clip
+    // plays with sound: one that has stopped answering has the program's connections to it
+    // cut (the pipeline that goes would wait on it as it closes), and the clip goes on
+    // without sound from where it stands; it gets its sound back once the server answers.
+    bool answers = true;
+    if (m_audio && !m_soundAway && serverAnswered(&answers) && !answers) {
+        soundGoes();
+        SoundServer::cutConnections();
+        m_serverWatch->takeCut();
+        m_stillTicks = 0;
+        m_watchPosition = -1;
+        std::fprintf(stderr,
+                     "quorbel-media: the sound server does not answer: the clip goes on from "
+                     "%lld ms without sound\n",
+                     static_cast<long long>(qMax(m_furthest, position)));
+        reopenAt(qMax(m_furthest, position));
+        return;
     }
     if (position != m_watchPosition || m_framesSince) {
         m_watchPosition = position;
         m_framesSince = false;
         m_stillTicks = 0;
         return;
-    }
-    // Still, with a sound output: its clock runs on what the server has played. A server that
-    // has stopped answering holds the clip (or its start) as long as it hangs: the clip goes
-    // on without sound from where it stands, and gets its sound back once the server answers.
-    if (m_audio && !m_soundAway) {
-        bool answers = true;
-        if (!serverAnswered(&answers))
-            return;
-        if (!answers) {
-            m_soundAway = true;
-            m_stillTicks = 0;
-            m_watchPosition = -1;
-            std::fprintf(stderr,
-                         "quorbel-media: the sound server does not answer: the clip goes on "
-                         "from %lld ms without sound\n",
-                         static_cast<long long>(qMax(m_furthest, position)));
-            reopenAt(qMax(m_furthest, position));
-            return;
-        }
     }
     if (++m_stillTicks * kWatchMs < kStuckMs)
         return;
@@ -570,12 +637,43 @@ void MediaPipeline::watchProgress()
     endedByItself();
 }
 
+// A wait on a pipeline with a sound output that has lasted a second or more: the sound server
+// is asked whether it answers (without waiting), and when it does not, the program's
+// connections to it are cut, so that nothing waits on it any longer. True once cut.
+bool MediaPipeline::cutIfServerSilent(const QElapsedTimer &waited)
+{
+    if (m_serverCut)
+        return true;
+    bool answers = true;
+    if (waited.elapsed() < SoundServer::kAnswerMs || !serverAnswered(&answers) || answers)
+        return false;
+    std::fprintf(stderr, "quorbel-media: the sound server does not answer: its connections "
+                         "are cut\n");
+    SoundServer::cutConnections();
+    m_serverWatch->takeCut();
+    m_serverCut = true;
+    return true;
+}
+
+// The clip plays without sound from now on: the server is away or does not answer.
+void MediaPipeline::soundGoes()
+{
+    m_soundAway = true;
+    ++m_soundGone;
+}
+
 // Whether the sound server has answered the question last asked of it, without waiting; a
 // new one is asked when none is out. The answer goes to `answers`.
 bool MediaPipeline::serverAnswered(bool *answers)
 {
-    if (!m_asking.valid())
+    // An answer to a question asked before the sound last went away says nothing of now.
+    if (m_asking.valid() && m_askedFor != m_soundGone &&
+        m_asking.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+        m_asking.get();
+    if (!m_asking.valid()) {
         m_asking = SoundServer::answers();
+        m_askedFor = m_soundGone;
+    }
     if (m_asking.wait_for(std::chrono::seconds(0)) == std::future_status::timeout)
         return false;
     *answers = m_asking.get();
@@ -612,6 +710,8 @@ void MediaPipeline::stop()
     m_atEnd = false;
     if (m_watch)
         m_watch->stop();
+    if (m_backWatch)
+        m_backWatch->stop();
     teardown();
     PlayToEnd::decodeAsUsual();
 }

@@ -13,9 +13,11 @@
 #include <future>
 
 class QAudioOutput;
+class QElapsedTimer;
 class QMediaPlayer;
 class QTimer;
 class QVideoSink;
+class ServerWatch;
 
 class MediaPipeline : public QObject
 {
@@ -31,8 +33,8 @@ public:
     struct Opened
     {
         bool ok = false;
-        QSize size;     // 0 x 0: sound only
-        QString reason; // why not, in words
+        QSize size;          // 0 x 0: sound only
+        QString reason;      // why not, in words
         qint64 lengthMs = 0; // 0: not known
     };
     // Opens the file, waits (events running) until the decoders have said what it is, and
@@ -67,6 +69,7 @@ Q_SIGNALS:
     void ended(const QString &reason);
 
 private:
+    Opened look(const QString &path, const QString &playable, bool withSound);
     void ensureBackend(bool withSound);
     void teardown();
     bool openForLoad(const QString &path, int timeoutMs, bool withSound);
@@ -78,18 +81,21 @@ private:
     bool goOn();
     void reopenAt(qint64 positionMs);
     void watchProgress();
+    bool soundBack();
     void onFrame(const QVideoFrame &frame);
     bool serverAnswered(bool *answers);
+    void soundGoes();
+    bool cutIfServerSilent(const QElapsedTimer &waited);
 
     QMediaPlayer *m_player = nullptr;
     QAudioOutput *m_audio = nullptr;
     QVideoSink *m_sink = nullptr;
     bool m_atEnd = false;
     bool m_prerolling = false;
-    bool m_running = false; // between play() and the end or stop()
-    bool m_starting = false; // paused until it is ready to play
+    bool m_running = false;         // between play() and the end or stop()
+    bool m_starting = false;        // paused until it is ready to play
     bool m_heldBeforeStart = false; // paused by the game while it got ready
-    int m_playSerial = 0;   // an end reported for an earlier play() is dropped
+    int m_playSerial = 0;           // an end reported for an earlier play() is dropped
     struct FrameHolder;
     FrameHolder *m_frame = nullptr;
     QString m_lastError;
@@ -98,19 +104,24 @@ private:
     // A pipeline that stalls before its first sound or picture (the decoder's output left
     // unconnected, seen on a busy computer) is opened once more, then given up.
     QTimer *m_watch = nullptr;
+    QTimer *m_backWatch = nullptr; // whether the server is back, while the clip has no sound
     qint64 m_watchPosition = -1;
     int m_stillTicks = 0;
     bool m_framesSince = false;
     bool m_reopened = false;
     // A pipeline that fails while the clip plays is replaced by one that goes on from where
     // the clip stood (goOn()); with the sound server away it has no sound output.
-    bool m_goingOn = false;  // a new pipeline is on its way
-    int m_goOns = 0;         // since the clip last moved on
-    qint64 m_furthest = 0;   // the furthest position of this play
-    qint64 m_resumeAt = 0;   // where the next pipeline starts (0: the start)
-    bool m_resumed = false;  // this pipeline went on from a position and has not moved yet
+    bool m_goingOn = false;     // a new pipeline is on its way
+    int m_goOns = 0;            // since the clip last moved on
+    qint64 m_furthest = 0;      // the furthest position of this play
+    qint64 m_resumeAt = 0;      // where the next pipeline starts (0: the start)
+    bool m_resumed = false;     // this pipeline went on from a position and has not moved yet
     bool m_soundAway = false;   // playing without a sound output: the server is away or silent
     std::future<bool> m_asking; // whether the sound server answers, while it is asked
+    int m_soundGone = 0;        // how many times the sound went away
+    int m_askedFor = 0;         // m_soundGone when m_asking was asked
+    ServerWatch *m_serverWatch = nullptr;
+    bool m_serverCut = false; // the pipeline failed with its server connections cut
     // The program is ending while a wait of open() is on the stack: the wait returns, and
     // nothing is ended or deleted until it has.
     bool m_abandoned = false;

@@ -123,8 +123,14 @@ int segmentSent(void *, void *infoData, void *data)
     }
     // Only a lead of the kind a muxer leaves is taken back: a clip whose timestamps start
     // later (a recording cut from a longer one) plays from its first timestamp as before.
+    // And only from a reader whose segment gives the timestamps as the clip's time: one that
+    // maps its first timestamp to time 0 itself (an MP4 reader, by the file's edit list, which
+    // leaves the pictures a few frames behind the sound's first timestamp) already plays from
+    // time 0, and moving its segment would put each stream late by its own lead, the pictures
+    // out of step with the sound.
     constexpr long long kMostLead = 3000000000; // 3 s, in nanoseconds
-    if (first <= 0 || first > kMostLead || segment->start != static_cast<unsigned long long>(first))
+    if (first <= 0 || first > kMostLead ||
+        segment->start != static_cast<unsigned long long>(first) || segment->time != segment->start)
         return kProbeOk;
     Segment *fromZero = g_calls.copySegment(segment);
     if (!fromZero)

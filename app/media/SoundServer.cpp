@@ -3,7 +3,9 @@
 #include <QByteArray>
 #include <QByteArrayList>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <cerrno>
+#include <cstddef>
 #include <cstring>
 #include <pulse/context.h>
 #include <pulse/mainloop.h>
@@ -75,6 +77,13 @@ bool answeredWithin(int waitMs)
 
 } // namespace
 
+bool SoundServer::answersWithin(int waitMs)
+{
+    if (state() == State::Away)
+        return false;
+    return answeredWithin(waitMs);
+}
+
 std::future<bool> SoundServer::answers()
 {
     if (state() == State::Away)
@@ -100,4 +109,35 @@ SoundServer::State SoundServer::state()
     if (done == 0 || error == EINPROGRESS || error == EAGAIN)
         return State::There;
     return State::Away;
+}
+
+int SoundServer::cutConnections()
+{
+    bool elsewhere = false;
+    const QByteArray path = socketPath(&elsewhere);
+    if (elsewhere || path.isEmpty())
+        return 0;
+    int cut = 0;
+    const QStringList fds =
+        QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System);
+    for (const QString &name : fds) {
+        bool number = false;
+        const int fd = name.toInt(&number);
+        if (!number || fd <= STDERR_FILENO)
+            continue;
+        sockaddr_un peer{};
+        socklen_t length = sizeof peer;
+        // Only a connected local socket whose other end is the server's socket.
+        if (::getpeername(fd, reinterpret_cast<sockaddr *>(&peer), &length) != 0 ||
+            peer.sun_family != AF_UNIX || length <= offsetof(sockaddr_un, sun_path))
+            continue;
+        const QByteArray peerPath(
+            peer.sun_path,
+            qsizetype(::strnlen(peer.sun_path, length - offsetof(sockaddr_un, sun_path))));
+        if (peerPath != path)
+            continue;
+        if (::shutdown(fd, SHUT_RDWR) == 0)
+            ++cut;
+    }
+    return cut;
 }

@@ -28,5 +28,13 @@ constexpr int kAnswerMs = 1000;
 // (false too when it is away); the connection is closed again. Asked on a thread of its own,
 // so that a caller never waits longer than that, and may go on meanwhile.
 std::future<bool> answers();
+// The same, asked on the caller's thread, which waits for it (`waitMs` at most).
+bool answersWithin(int waitMs);
+
+// Ends every connection this program has to the server (its socket is shut, as if the server
+// had gone): every wait of the client library on it, which would last its own half minute
+// with a server that hangs (a sound output's connection, the set-up of its stream, its pause
+// or its end), ends at once with the connection lost. The number of connections cut.
+int cutConnections();
 
 } // namespace SoundServer

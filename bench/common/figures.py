@@ -153,6 +153,20 @@ rows = [
      [in_mb("bench/lessonmedia, peak, the player and its clip program, sound server",
             counter("bench_lessonmedia", "BM_ClipUnderSpeech", "rss_peak_with_clip_program_mb"))],
      None),
+    # A clip's sound through a sound server that hangs (SIGSTOP) and goes on (SIGCONT).
+    ("clip sound heard again after the sound server goes on, worst case", MS, "<= 3000 ms",
+     lambda v: v <= 3000,
+     [("bench/clipserver, a sound and a clip, the server hung at the open and in the play",
+       figure("clipserver_sound_back_worst_ms"))], None),
+    # The picture against its sound: flash minus beep, the clip program's median less a plain
+    # player's on the same recording.
+    ("clip picture after its sound, more than a plain player's, H.264/AAC", MS, "<= 40 ms",
+     lambda v: v <= 40,
+     [("bench/clipserver, medians of 10 flashes", figure("clipserver_sync_h264_vs_plain_ms"))],
+     None),
+    ("... MPEG-1 video with MPEG audio", MS, "<= 40 ms", lambda v: v <= 40,
+     [("bench/clipserver, medians of 10 flashes", figure("clipserver_sync_mpeg1_vs_plain_ms"))],
+     None),
     ("CPU, three idle characters at the menu after a game", "% core", "<= 0.5 %",
      lambda v: v <= 0.5,
      [("bench/replaysound, resting after a spelling game, real window, sound server",

@@ -4,8 +4,9 @@
 // silent while the server is away and heard again once it is back, and one started while the
 // server is away ends all the same. A clip opened and started while the server hangs (stopped
 // by a signal: it takes connections and answers nothing) opens and shows its pictures, and is
-// heard once the server goes on. The clip program ends cleanly when its input ends during an
-// open. The clip is the fireworks (about eleven seconds).
+// heard once the server goes on; so is a sound, and a clip or sound through a server that hangs
+// during its play. The clip program ends cleanly when its input ends during an open. The clip
+// is the fireworks (about eleven seconds), the sound a tone GStreamer writes.
 
 #include "platform/media/MediaPlayer.h"
 #include "platform/media/MediaProtocol.h"
@@ -20,6 +21,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
 #include <cmath>
@@ -80,6 +82,23 @@ class tst_ClipServer : public QObject
 
     QWidget screen;
     MediaPlayer *player = nullptr;
+
+    QTemporaryDir made;
+
+    // An eight-second tone as a WAV file, written by GStreamer's own encoder.
+    QString eightSecondSound()
+    {
+        const QString path = made.filePath(QStringLiteral("tone.wav"));
+        if (!QFileInfo::exists(path))
+            QProcess::execute(QStringLiteral("gst-launch-1.0"),
+                              {QStringLiteral("-q"), QStringLiteral("audiotestsrc"),
+                               QStringLiteral("num-buffers=80"),
+                               QStringLiteral("samplesperbuffer=1600"), QStringLiteral("!"),
+                               QStringLiteral("audio/x-raw,rate=16000,channels=1"),
+                               QStringLiteral("!"), QStringLiteral("wavenc"), QStringLiteral("!"),
+                               QStringLiteral("filesink"), QStringLiteral("location=") + path});
+        return path;
+    }
 
     void open()
     {
@@ -204,6 +223,67 @@ private Q_SLOTS:
                                 .arg(sinceReturn.elapsed() / 1000.0)));
         QVERIFY2(playing.elapsed() >= kFireworksMs - 1500,
                  qPrintable(QStringLiteral("the clip ended after %1 s, before its end")
+                                .arg(playing.elapsed() / 1000.0)));
+        const double loudest = Recording().loudestSince(back);
+        QVERIFY2(loudest > 300, qPrintable(QStringLiteral("no sound after the server went on "
+                                                          "(loudest %1)")
+                                               .arg(loudest)));
+    }
+
+    // A clip or a sound while the server hangs (stopped by a signal) at its open or during its
+    // play, and goes on three seconds later: the file opens (the server's silence is not the
+    // file's fault), plays by the clock to its end rather than waiting on the server, and is
+    // heard once the server goes on.
+    void aClipOrSoundPlaysToItsEndThroughAHangingServer_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<qint64>("lengthMs");
+        QTest::addColumn<bool>("atOpen"); // else 1.5 s into the play
+        const QString sound = eightSecondSound();
+        QTest::addRow("WAV sound, server hangs at its open") << sound << qint64(8000) << true;
+        QTest::addRow("WAV sound, server hangs during its play") << sound << qint64(8000) << false;
+        QTest::addRow("fireworks, server hangs during their play")
+            << asset(QStringLiteral("fireworks.mpg")) << kFireworksMs << false;
+    }
+    void aClipOrSoundPlaysToItsEndThroughAHangingServer()
+    {
+        QFETCH(QString, file);
+        QFETCH(qint64, lengthMs);
+        QFETCH(bool, atOpen);
+        QVERIFY2(QFileInfo(file).isFile(), qPrintable(file));
+        std::optional<TestSoundServer::FrozenServer> frozen;
+        if (atOpen) {
+            frozen.emplace();
+            QVERIFY2(frozen->frozen(), "the test's sound server could not be stopped");
+        }
+        QElapsedTimer opening;
+        opening.start();
+        try {
+            player->setFileName(file);
+        } catch (const RuntimeError &e) {
+            QFAIL(qPrintable(QStringLiteral("the file did not open: ") + e.description()));
+        }
+        QVERIFY2(opening.elapsed() < MediaPlayer::kLoadTimeoutMs,
+                 qPrintable(
+                     QStringLiteral("the file took %1 s to open").arg(opening.elapsed() / 1000.0)));
+        QSignalSpy finished(player, &MediaPlayer::finished);
+        QElapsedTimer playing;
+        playing.start();
+        player->Play();
+        if (!atOpen) {
+            QVERIFY(!finished.wait(1500));
+            frozen.emplace();
+            QVERIFY2(frozen->frozen(), "the test's sound server could not be stopped");
+        }
+        QVERIFY2(!finished.wait(3000), "the play ended while the server hung");
+        frozen.reset(); // thawed
+        const qint64 back = Recording().end();
+        QVERIFY2(finished.wait(int(lengthMs + RealMediaPlayer::kSilentMs)), "the play did not end");
+        QVERIFY2(playing.elapsed() >= lengthMs - 1500,
+                 qPrintable(QStringLiteral("the play ended after %1 s, before its end")
+                                .arg(playing.elapsed() / 1000.0)));
+        QVERIFY2(playing.elapsed() < lengthMs + kEndAfterReturnMs,
+                 qPrintable(QStringLiteral("the play ended after %1 s: ended by the silence watch")
                                 .arg(playing.elapsed() / 1000.0)));
         const double loudest = Recording().loudestSince(back);
         QVERIFY2(loudest > 300, qPrintable(QStringLiteral("no sound after the server went on "
