@@ -130,17 +130,44 @@ bool Reader::pictureWord(const QByteArray &word, bool hasParam, int param)
     }
 }
 
-void Reader::pictureData(char c)
+// Hex digits of a picture's data, kept as bytes (a piece of the input at most at a time).
+void Reader::pictureData(const char *from, const char *to)
 {
-    const int v = hexValue(c);
-    if (v < 0)
-        return; // line ends and blanks between the digits
-    if (m_picture.nibble < 0) {
-        m_picture.nibble = v;
-    } else {
-        m_picture.data.append(char(m_picture.nibble * 16 + v));
-        m_picture.nibble = -1;
+    QByteArray &data = m_picture.data;
+    const qsizetype had = data.size();
+    data.resize(had + (to - from + 1) / 2); // at most a byte for every two digits
+    char *out = data.data() + had;
+    int nibble = m_picture.nibble;
+    for (const char *c = from; c != to; ++c) {
+        const int v = hexValue(*c);
+        if (v < 0)
+            continue; // line ends and blanks between the digits
+        if (nibble < 0) {
+            nibble = v;
+        } else {
+            *out++ = char(nibble * 16 + v);
+            nibble = -1;
+        }
     }
+    m_picture.nibble = nibble;
+    const qsizetype added = out - (data.data() + had);
+    data.truncate(had + added);
+    if (!keepPictureData(added))
+        data.truncate(had);
+}
+
+// Whether bytes more of picture data may be kept: counted when they may; where they would
+// pass the limit, the reading stops there.
+bool Reader::keepPictureData(qsizetype bytes)
+{
+    const qint64 limit = std::max<qint64>(m_limits.maxPictureDataBytes, 0);
+    if (bytes > limit - m_outcome.pictureDataBytes) {
+        m_outcome.pictureDataLimitReached = true;
+        m_stopped = true;
+        return false;
+    }
+    m_outcome.pictureDataBytes += bytes;
+    return true;
 }
 
 namespace {
