@@ -429,9 +429,10 @@ void BM_ShowDocument(benchmark::State &state)
         double shownAt = -1, lastTick = 0, stall = 0, peak = before;
         double laidOutAt = -1, layoutStall = 0, showStall = 0;
         bool refused = true, top = false;
-        t.start();
-        player->Show();
-        driveUntil([&] {
+        // The gaps between ticks, from before Show: the lesson's own waits run the window's
+        // events as the pane does, and a tick late is a press that waits as long.
+        QTimer ticker;
+        QObject::connect(&ticker, &QTimer::timeout, [&] {
             const double now = t.nsecsElapsed() / 1e6;
             stall = qMax(stall, now - lastTick);
             if (shownAt < 0)
@@ -439,6 +440,12 @@ void BM_ShowDocument(benchmark::State &state)
             if (shownAt >= 0 && laidOutAt < 0)
                 layoutStall = qMax(layoutStall, now - lastTick);
             lastTick = now;
+        });
+        t.start();
+        ticker.start(1);
+        player->Show();
+        driveUntil([&] {
+            const double now = t.nsecsElapsed() / 1e6;
             peak = qMax(peak, residentMb());
             const bool gone = !player || player->isUnloaded();
             if (shownAt < 0 && (gone || player->playEnded())) {

@@ -292,6 +292,7 @@ struct Loading::State
     std::atomic<bool> abandoned = false; // looked at by the reading as it goes
     std::unique_ptr<QTextDocument> doc;
     Kind kind = Kind::PlainText;
+    QString plainText;
     std::exception_ptr error;
 };
 
@@ -304,9 +305,14 @@ Loading::Loading(const QString &path, const QFont &font)
             return; // given up before its turn came
         std::unique_ptr<QTextDocument> doc;
         Kind kind = Kind::PlainText;
+        QString plainText;
         std::exception_ptr error;
         try {
             doc = buildFromFile(path, font, &kind, &state->abandoned);
+            if (doc) {
+                plainText = doc->toPlainText();
+                plainText.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+            }
         } catch (...) {
             error = std::current_exception();
         }
@@ -317,6 +323,7 @@ Loading::Loading(const QString &path, const QFont &font)
             doc->moveToThread(home);
         state->doc = std::move(doc);
         state->kind = kind;
+        state->plainText = std::move(plainText);
         state->error = error;
         state->finished = true;
         // Wakes a wait sleeping in the window's event loop.
@@ -348,6 +355,12 @@ std::unique_ptr<QTextDocument> Loading::take(Kind *kind)
     if (kind)
         *kind = m_state->kind;
     return std::move(m_state->doc);
+}
+
+QString Loading::plainText() const
+{
+    const std::lock_guard<std::mutex> lock(m_state->mutex);
+    return m_state->plainText;
 }
 
 void show(QTextEdit &pane, std::unique_ptr<QTextDocument> doc)

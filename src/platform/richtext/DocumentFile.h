@@ -95,6 +95,10 @@ public:
     // Once finished: the document, now of the thread that started the loading, and its kind
     // in *kind when given; or throws what read() threw.
     std::unique_ptr<QTextDocument> take(Kind *kind = nullptr);
+    // Once finished without a refusal: the document's text, its paragraphs ended by CR LF
+    // (as QTextDocument::toPlainText() with each line end made CR LF), made as it was read:
+    // for a long table that is a fifth of a second the window's thread need not spend.
+    QString plainText() const;
 
 private:
     struct State;

@@ -385,8 +385,8 @@ private:
     int m_blockAfterTable = -1;
     int m_row = 0, m_col = 0;
     int m_rowsUsed = 0; // rows of the table in use
-    static constexpr int kMaxTableRows = 250;
-    static constexpr int kMaxTableCells = 1000;
+    static constexpr int kMaxTableRows = 50;
+    static constexpr int kMaxTableCells = 200;
     QList<RowDef> m_rowDefs;      // the looks of the table's rows
     QList<int> m_rowFormats;      // each row's look, an index into m_rowDefs
     QList<double> m_lineAbove;    // a table going on from the one before: the width of the
