@@ -310,6 +310,12 @@ Loading::Loading(const QString &path, const QFont &font)
         try {
             doc = buildFromFile(path, font, &kind, &state->abandoned);
             if (doc) {
+                // Its layout made here too: making one goes over every block and table of the
+                // document, which for a long table the window's thread would spend a moment
+                // on. Made with no page size, it lays nothing out (and starts no timer of
+                // this thread's); the pane lays it out at its own width when it takes it.
+                doc->setPageSize(QSizeF(0, 0));
+                doc->documentLayout();
                 plainText = doc->toPlainText();
                 plainText.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
             }
