@@ -39,8 +39,13 @@
 #include <QUrl>
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <csignal>
 #include <ctime>
 #include <functional>
+#include <optional>
+#include <sched.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -350,14 +355,53 @@ void checkPhotographDecodes(const QByteArray &rtf)
                outcome.pictures, outcome.framedPictures, shown.width(), shown.height());
 }
 
+// Other programs busy beside the game: a process spinning on each core the bench may run on
+// (they inherit its cores: run the bench under taskset to give it the game's few), for as
+// long as it lives.
+class BusyLoops
+{
+public:
+    BusyLoops()
+    {
+        cpu_set_t cores;
+        CPU_ZERO(&cores);
+        const int count = sched_getaffinity(0, sizeof cores, &cores) == 0 ? CPU_COUNT(&cores) : 2;
+        for (int i = 0; i < count; ++i) {
+            const pid_t pid = fork();
+            if (pid == 0) {
+                volatile unsigned long n = 0;
+                for (;;)
+                    n = n + 1;
+            }
+            if (pid > 0)
+                m_pids.push_back(pid);
+        }
+    }
+    ~BusyLoops()
+    {
+        for (const pid_t pid : m_pids) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+    BusyLoops(const BusyLoops &) = delete;
+    BusyLoops &operator=(const BusyLoops &) = delete;
+
+private:
+    std::vector<pid_t> m_pids;
+};
+
 // A lesson of one document row (fake characters): the time from Show to the document shown
 // in the pane, or refused with the error box; the longest the window went without answering
 // (the longest gap between two ticks of a 1 ms timer), over the row and the 3 s after it or
 // until the pane has laid out the rest, whichever is later; the time to the end of that
-// layout and the longest gap while it went on; and the resident memory at its peak and after.
+// layout and the longest gap while it went on (and until the document was shown); and the
+// resident memory at its peak and after. With a second argument of 1, beside busy loops on the
+// bench's own cores (BusyLoops).
 void BM_ShowDocument(benchmark::State &state)
 {
     const int which = int(state.range(0));
+    const bool busy = state.range(1) == 1;
     setUpFolders();
     FakeAgentEngine::install();
     Common::objAgent = Agent::create(nullptr);
@@ -371,25 +415,37 @@ void BM_ShowDocument(benchmark::State &state)
         f.open(QIODevice::WriteOnly);
         f.write(bytes);
     }
-    state.SetLabel(kDocuments[which].name);
+    state.SetLabel(QByteArray(kDocuments[which].name) + (busy ? ", beside busy loops" : ""));
     state.counters["file_mb"] = QFile(file).size() / 1048576.0;
     saveLesson(QStringLiteral("Document"), {{"Document", kDocuments[which].file, file}});
     QFile::remove(file);
     for (auto _ : state) {
+        std::optional<BusyLoops> loops;
+        if (busy)
+            loops.emplace();
         const double before = residentMb();
         QPointer<LessonPlayer> player(&LessonPlayer::instance());
         QElapsedTimer t;
         double shownAt = -1, lastTick = 0, stall = 0, peak = before;
-        double laidOutAt = -1, layoutStall = 0;
+        double laidOutAt = -1, layoutStall = 0, showStall = 0;
         bool refused = true, top = false;
-        t.start();
-        player->Show();
-        driveUntil([&] {
+        // The gaps between ticks, from before Show: the lesson's own waits run the window's
+        // events as the pane does, and a tick late is a press that waits as long.
+        QTimer ticker;
+        QObject::connect(&ticker, &QTimer::timeout, [&] {
             const double now = t.nsecsElapsed() / 1e6;
             stall = qMax(stall, now - lastTick);
+            if (shownAt < 0)
+                showStall = qMax(showStall, now - lastTick);
             if (shownAt >= 0 && laidOutAt < 0)
                 layoutStall = qMax(layoutStall, now - lastTick);
             lastTick = now;
+        });
+        t.start();
+        ticker.start(1);
+        player->Show();
+        driveUntil([&] {
+            const double now = t.nsecsElapsed() / 1e6;
             peak = qMax(peak, residentMb());
             const bool gone = !player || player->isUnloaded();
             if (shownAt < 0 && (gone || player->playEnded())) {
@@ -409,12 +465,14 @@ void BM_ShowDocument(benchmark::State &state)
         state.counters["refused"] = refused ? 1 : 0;
         state.counters["top_shown"] = top ? 1 : 0;
         state.counters["window_stall_max_ms"] = stall;
+        state.counters["stall_until_shown_ms"] = showStall;
         state.counters["laid_out_ms"] = refused ? -1 : laidOutAt;
         state.counters["layout_stall_max_ms"] = refused || laidOutAt < 0 ? -1 : layoutStall;
         state.counters["rss_before_mb"] = before;
         state.counters["rss_peak_mb"] = peak;
         state.counters["rss_after_mb"] = residentMb();
         state.SetIterationTime(qMax(shownAt, 0.0) / 1000.0);
+        loops.reset();
         BenchSupport::closeLessonPlayer();
         // The table and the illustrated page are within the limits: refused, they time nothing.
         if (refused && (which == kTable || which == kIllustrated))
@@ -422,7 +480,9 @@ void BM_ShowDocument(benchmark::State &state)
     }
 }
 BENCHMARK(BM_ShowDocument)
-    ->DenseRange(0, kTable)
+    ->ArgsProduct({benchmark::CreateDenseRange(0, kTable, 1), {0}})
+    ->Args({kIllustrated, 1})
+    ->Args({kTable, 1})
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

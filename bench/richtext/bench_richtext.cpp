@@ -1,10 +1,10 @@
 // Google Benchmark, timed by hand: a 3000 x 3000 PNG, a photograph's worth of smooth colour
 // and fine grain, shown at 1 inch (96 x 96) in a rich text document. Its 8-bit form goes
-// through Qt's PNG reader, which scales as it reads; its 16-bit twin through PngDecoder, which
-// makes it 8-bit and small row by row. Each is read several times: the processor time of one
-// reading (median), the most the 16-bit decoding holds at once (PngDecoder's own count), and
-// how far the resident memory's peak rose over a reading (VmHWM, reset through clear_refs
-// before it; -1 where the system does not allow that).
+// through Qt's PNG reader, which scales as it reads; its 16-bit twins (with real low bytes,
+// plain and interlaced) through PngDecoder, which makes them 8-bit and small as it reads. Each is
+// read several times: the processor time of one reading (median), the most the 16-bit decoding
+// holds at once (PngDecoder's own count), and how far the resident memory's peak rose over a
+// reading (VmHWM, reset through clear_refs before it; -1 where the system does not allow that).
 
 #include "BenchSupport.h"
 #include "platform/richtext/PngDecoder.h"
@@ -17,24 +17,31 @@
 #include <QTextDocument>
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <png.h>
 #include <vector>
 
 namespace {
 
 constexpr int kSide = 3000;
 
-QByteArray photographPng(bool deep)
+// The photograph's colour at (x, y), 8 bits a channel: smooth colour and a fine grain.
+struct Grain
 {
-    QImage image(kSide, kSide, deep ? QImage::Format_RGBX64 : QImage::Format_RGB32);
-    quint32 grain = 12345;
+    quint32 state = 12345;
+    int next() { return int((state = state * 1103515245u + 12345u) >> 28) - 8; } // -8 to 7
+};
+
+QByteArray photographPng8()
+{
+    QImage image(kSide, kSide, QImage::Format_RGB32);
+    Grain grain;
     for (int y = 0; y < kSide; ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
         for (int x = 0; x < kSide; ++x) {
-            grain = grain * 1103515245u + 12345u;
-            const int n = int(grain >> 28) - 8; // -8 to 7
-            const QColor colour(std::clamp(x * 255 / kSide + n, 0, 255),
-                                std::clamp(y * 255 / kSide + n, 0, 255),
-                                std::clamp(128 + (x - y) * 100 / kSide + n, 0, 255));
-            image.setPixelColor(x, y, colour);
+            const int n = grain.next();
+            line[x] = qRgb(std::clamp(x * 255 / kSide + n, 0, 255),
+                           std::clamp(y * 255 / kSide + n, 0, 255),
+                           std::clamp(128 + (x - y) * 100 / kSide + n, 0, 255));
         }
     }
     QByteArray png;
@@ -43,6 +50,61 @@ QByteArray photographPng(bool deep)
     image.save(&buffer, "PNG");
     return png;
 }
+
+void appendBytes(png_structp png, png_bytep data, size_t n)
+{
+    static_cast<QByteArray *>(png_get_io_ptr(png))
+        ->append(reinterpret_cast<char *>(data), qsizetype(n));
+}
+
+// Its 16-bit twin as a scanner or a camera's raw converter writes one: the same colours, their
+// low bytes real (the sensor's own noise below the 8-bit grain), so it compresses as such a
+// picture does, to some 38 MB, not as its 8-bit twin; interlaced when asked.
+QByteArray photographPng16(bool interlaced)
+{
+    Grain grain;
+    quint32 fine = 54321;
+    std::vector<png_uint_16> samples(size_t(kSide) * kSide * 3);
+    for (int y = 0; y < kSide; ++y) {
+        for (int x = 0; x < kSide; ++x) {
+            const int n = grain.next();
+            const int channels[3] = {std::clamp(x * 255 / kSide + n, 0, 255),
+                                     std::clamp(y * 255 / kSide + n, 0, 255),
+                                     std::clamp(128 + (x - y) * 100 / kSide + n, 0, 255)};
+            for (int c = 0; c < 3; ++c) {
+                fine = fine * 1664525u + 1013904223u;
+                const int value = std::clamp(channels[c] * 257 + int(fine >> 24) - 128, 0, 65535);
+                // Big-endian, as PNG stores it.
+                auto *bytes =
+                    reinterpret_cast<png_byte *>(&samples[(size_t(y) * kSide + x) * 3 + c]);
+                bytes[0] = png_byte(value >> 8);
+                bytes[1] = png_byte(value & 0xff);
+            }
+        }
+    }
+    std::vector<png_bytep> rows(kSide);
+    for (int y = 0; y < kSide; ++y)
+        rows[size_t(y)] = reinterpret_cast<png_bytep>(&samples[size_t(y) * kSide * 3]);
+    QByteArray out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png)) == 0) {
+        png_set_write_fn(png, &out, appendBytes, nullptr);
+        png_set_IHDR(png, info, kSide, kSide, 16, PNG_COLOR_TYPE_RGB,
+                     interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+                     PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        png_write_info(png, info);
+        png_write_image(png, rows.data());
+        png_write_end(png, nullptr);
+    } else {
+        out.clear();
+    }
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
+
+const char *const kKinds[] = {"8 bits a channel", "16 bits a channel, real low bytes",
+                              "16 bits a channel, real low bytes, interlaced"};
 
 // The peak of the resident memory (VmHWM) in kB, after setting it back to the resident memory
 // now when reset; -1 when the system does not allow it.
@@ -64,11 +126,12 @@ long residentPeakKb(bool reset)
 
 void BM_PngShownAtOneInch(benchmark::State &state)
 {
-    const bool deep = state.range(0) == 1;
-    const QByteArray png = photographPng(deep);
+    const int kind = int(state.range(0));
+    const bool deep = kind > 0;
+    const QByteArray png = deep ? photographPng16(kind == 2) : photographPng8();
     const QByteArray rtf =
         "{\\rtf1{\\pict\\pngblip\\picwgoal1440\\pichgoal1440 " + png.toHex() + "}}";
-    state.SetLabel(deep ? "16 bits a channel" : "8 bits a channel");
+    state.SetLabel(kKinds[kind]);
     state.counters["file_mb"] = png.size() / 1048576.0;
     std::vector<double> cpu;
     long peakGrowthKb = 0;
@@ -94,7 +157,7 @@ void BM_PngShownAtOneInch(benchmark::State &state)
     state.counters["decoder_peak_mb"] = decoderPeak < 0 ? -1 : decoderPeak / 1048576.0;
 }
 BENCHMARK(BM_PngShownAtOneInch)
-    ->DenseRange(0, 1)
+    ->DenseRange(0, 2)
     ->Iterations(5)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

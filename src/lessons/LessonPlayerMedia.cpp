@@ -84,8 +84,7 @@ QString LessonPlayer::cannotPlayLine(int number, const QString &description)
     return reason.isEmpty() ? QString() : kCrLf + QStringLiteral("It cannot be played: ") + reason;
 }
 
-QString LessonPlayer::missingProgramLine(int number, const QString &description,
-                                        const QString &row)
+QString LessonPlayer::missingProgramLine(int number, const QString &description, const QString &row)
 {
     // A web row needs the browser program, not a file: the box names the program.
     if (number != RuntimeError::FileNotFound || !row.startsWith(QLatin1String("<WR>")))
@@ -227,8 +226,8 @@ void LessonPlayer::documentRow(const QString &payload)
     }
     delete sign.data();
     DocumentFile::show(*txtBigFact, std::move(doc));
-    m_bigFactText = txtBigFact->toPlainText();
-    m_bigFactText.replace(QLatin1Char('\n'), kCrLf);
+    // Made as the document was read: a long document's takes the window a moment.
+    m_bigFactText = loading.plainText();
     QPalette p = txtBigFact->palette();
     p.setColor(QPalette::Base, Qt::white);
     txtBigFact->setPalette(p);

@@ -193,15 +193,16 @@ int main(int argc, char **argv)
     skyBackground().save(media + QStringLiteral("/Night Sky.bmp"), "BMP");
     {
         // QUORBEL_SHOT_DOCUMENT names a document of one's own to show in its place.
-        QByteArray document = kMoonRtf;
+        // Copied, not read: a document of hundreds of megabytes would add its size to the
+        // memory the shot is measured by.
+        const QString rtfPath = media + QStringLiteral("/Our Moon.rtf");
         if (const QString own = qEnvironmentVariable("QUORBEL_SHOT_DOCUMENT"); !own.isEmpty()) {
-            QFile file(own);
-            if (file.open(QIODevice::ReadOnly))
-                document = file.readAll();
+            QFile::copy(own, rtfPath);
+        } else {
+            QFile rtf(rtfPath);
+            if (rtf.open(QIODevice::WriteOnly))
+                rtf.write(kMoonRtf);
         }
-        QFile rtf(media + QStringLiteral("/Our Moon.rtf"));
-        if (rtf.open(QIODevice::WriteOnly))
-            rtf.write(document);
     }
     QTcpServer *server = servePage(&app);
 

@@ -3,11 +3,13 @@
 #include "RtfReader.h"
 #include "SlicedLayout.h"
 #include "platform/files/FileErrors.h"
+#include "platform/files/FileOps.h"
 #include "platform/files/PathResolver.h"
 #include "platform/files/TextFile.h"
 #include "platform/ui/RuntimeError.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFont>
 #include <QLocale>
 #include <QMetaObject>
@@ -68,9 +70,16 @@ namespace {
 
 QString tooLarge(qint64 size)
 {
-    return QStringLiteral("it is too large (%1 MB; a document may hold at most %2 MB)")
+    return QStringLiteral("it is too large (%1 MB; a document's file may be at most %2 MB)")
         .arg(QString::number(double(size) / (1024 * 1024), 'f', 1))
         .arg(kMaxFileBytes / (1024 * 1024));
+}
+
+QString tooManyPictures()
+{
+    return QStringLiteral("its pictures are too large (a document may hold at most %1 MB of "
+                          "pictures)")
+        .arg(kMaxPictureDataBytes / (1024 * 1024));
 }
 
 QString tooMuchText()
@@ -85,6 +94,7 @@ RtfReader::Limits textLimits(const std::atomic<bool> *stop = nullptr)
 {
     RtfReader::Limits limits;
     limits.maxTextCharacters = kMaxTextChars;
+    limits.maxPictureDataBytes = kMaxPictureDataBytes;
     limits.stop = stop;
     return limits;
 }
@@ -114,18 +124,17 @@ void setPlainText(const QByteArray &bytes, QTextDocument &doc)
     doc.setUndoRedoEnabled(undo);
 }
 
-QByteArray readFile(const QString &path)
+// Refuses a rich text document for what its reading came to, or a null document when the
+// reading was given up.
+bool accept(const RtfReader::Outcome &outcome, const QString &name)
 {
-    // Measured on the file opened and refused before a byte of it is read; one that grows
-    // meanwhile is read no further than the limit.
-    qint64 size = 0;
-    try {
-        return TextFile::readBytes(path, kMaxFileBytes, &size);
-    } catch (const RuntimeError &e) {
-        if (e.number() != FileErrors::OutOfMemory)
-            throw;
-        refuse(path, tooLarge(size));
-    }
+    if (outcome.stopped)
+        return false;
+    if (outcome.textLimitReached)
+        refuse(name, tooMuchText());
+    if (outcome.pictureDataLimitReached)
+        refuse(name, tooManyPictures());
+    return true;
 }
 
 // readBytes(), given up (a null document) at its next step once *stop is true.
@@ -138,16 +147,83 @@ std::unique_ptr<QTextDocument> build(const QByteArray &bytes, const QString &nam
     doc->setDefaultFont(font);
     const Kind k = kindOf(bytes);
     if (k == Kind::RichText) {
-        const RtfReader::Outcome outcome = RtfReader::read(bytes, *doc, textLimits(stop));
-        if (outcome.stopped)
+        if (!accept(RtfReader::read(bytes, *doc, textLimits(stop)), name))
             return nullptr;
-        if (outcome.textLimitReached)
-            refuse(name, tooMuchText());
     } else {
         setPlainText(bytes, *doc);
     }
     if (kind)
         *kind = k;
+    return doc;
+}
+
+// A document file opened to be read, measured and its kind known before a byte of it is
+// read beyond its first few.
+struct OpenedDocument
+{
+    QFile file;
+    Kind kind = Kind::PlainText;
+};
+
+void open(OpenedDocument &opened, const QString &path)
+{
+    const QString real = PathResolver::resolve(path);
+    if (real.isEmpty())
+        FileErrors::raise(FileErrors::FileNotFound, path);
+    QFile &f = opened.file;
+    FileOps::openToRead(f, real, path);
+    // A file of gigabytes (a sparse one costs nothing to make) would take minutes to read,
+    // however little of it is kept: refused from its size alone.
+    if (f.size() > kMaxFileBytes)
+        refuse(path, tooLarge(f.size()));
+    const QByteArray head = f.read(16);
+    if (f.error() != QFileDevice::NoError)
+        FileErrors::raiseFor(f, path);
+    if (!f.seek(0))
+        FileErrors::raiseFor(f, path);
+    opened.kind = kindOf(head);
+}
+
+// Plain text, read whole: it is bounded by its text, and a file too long to be within it
+// (two bytes or more for every character it may hold) is refused without reading it.
+QByteArray plainBytes(QFile &f, const QString &path)
+{
+    constexpr qint64 most = 2 * kMaxTextChars + 1;
+    if (f.size() > most)
+        refuse(path, tooMuchText());
+    const QByteArray bytes = f.read(most + 1); // no further, should it grow meanwhile
+    if (f.error() != QFileDevice::NoError)
+        FileErrors::raiseFor(f, path);
+    if (bytes.size() > most)
+        refuse(path, tooMuchText());
+    return bytes;
+}
+
+// Rich text read into doc as the file comes, a piece at a time, so that what the reading
+// holds is what the document shows, whatever the size of the file: false when given up.
+bool readRichText(QFile &f, const QString &path, QTextDocument &doc, const std::atomic<bool> *stop)
+{
+    const RtfReader::Outcome outcome = RtfReader::read(f, doc, textLimits(stop));
+    if (f.error() != QFileDevice::NoError)
+        FileErrors::raiseFor(f, path);
+    return accept(outcome, path);
+}
+
+// read(), given up (a null document) at its next step once *stop is true.
+std::unique_ptr<QTextDocument> buildFromFile(const QString &path, const QFont &font, Kind *kind,
+                                             const std::atomic<bool> *stop)
+{
+    OpenedDocument opened;
+    open(opened, path);
+    if (opened.kind == Kind::PlainText)
+        return build(plainBytes(opened.file, path), path, font, kind, stop);
+    auto doc = std::make_unique<QTextDocument>();
+    doc->setUndoRedoEnabled(false);
+    doc->setDefaultFont(font);
+    if (!readRichText(opened.file, path, *doc, stop))
+        return nullptr;
+    if (kind)
+        *kind = Kind::RichText;
     return doc;
 }
 
@@ -161,7 +237,7 @@ std::unique_ptr<QTextDocument> readBytes(const QByteArray &bytes, const QString 
 
 std::unique_ptr<QTextDocument> read(const QString &path, const QFont &font, Kind *kind)
 {
-    return readBytes(readFile(path), path, font, kind);
+    return buildFromFile(path, font, kind, nullptr);
 }
 
 QThreadPool &readingPool()
@@ -183,11 +259,10 @@ Kind loadBytes(const QByteArray &bytes, const QString &name, QTextDocument &doc)
 {
     check(bytes, name);
     if (kindOf(bytes) == Kind::RichText) {
-        // How much text it holds is known only once it is read: read first where a refusal
-        // leaves doc as it was.
+        // How much it holds is known only once it is read: read first where a refusal leaves
+        // doc as it was.
         QTextDocument trial;
-        if (RtfReader::read(bytes, trial, textLimits()).textLimitReached)
-            refuse(name, tooMuchText());
+        accept(RtfReader::read(bytes, trial, textLimits()), name);
         RtfReader::read(bytes, doc, textLimits());
         return Kind::RichText;
     }
@@ -197,7 +272,17 @@ Kind loadBytes(const QByteArray &bytes, const QString &name, QTextDocument &doc)
 
 Kind load(const QString &path, QTextDocument &doc)
 {
-    return loadBytes(readFile(path), path, doc);
+    OpenedDocument opened;
+    open(opened, path);
+    if (opened.kind == Kind::PlainText)
+        return loadBytes(plainBytes(opened.file, path), path, doc);
+    // Read first where a refusal leaves doc as it was, then again into doc.
+    QTextDocument trial;
+    readRichText(opened.file, path, trial, nullptr);
+    if (!opened.file.seek(0))
+        FileErrors::raiseFor(opened.file, path);
+    readRichText(opened.file, path, doc, nullptr);
+    return Kind::RichText;
 }
 
 struct Loading::State
@@ -207,6 +292,7 @@ struct Loading::State
     std::atomic<bool> abandoned = false; // looked at by the reading as it goes
     std::unique_ptr<QTextDocument> doc;
     Kind kind = Kind::PlainText;
+    QString plainText;
     std::exception_ptr error;
 };
 
@@ -219,11 +305,20 @@ Loading::Loading(const QString &path, const QFont &font)
             return; // given up before its turn came
         std::unique_ptr<QTextDocument> doc;
         Kind kind = Kind::PlainText;
+        QString plainText;
         std::exception_ptr error;
         try {
-            const QByteArray bytes = readFile(path);
-            if (!state->abandoned)
-                doc = build(bytes, path, font, &kind, &state->abandoned);
+            doc = buildFromFile(path, font, &kind, &state->abandoned);
+            if (doc) {
+                // Its layout made here too: making one goes over every block and table of the
+                // document, which for a long table the window's thread would spend a moment
+                // on. Made with no page size, it lays nothing out (and starts no timer of
+                // this thread's); the pane lays it out at its own width when it takes it.
+                doc->setPageSize(QSizeF(0, 0));
+                doc->documentLayout();
+                plainText = doc->toPlainText();
+                plainText.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+            }
         } catch (...) {
             error = std::current_exception();
         }
@@ -234,6 +329,7 @@ Loading::Loading(const QString &path, const QFont &font)
             doc->moveToThread(home);
         state->doc = std::move(doc);
         state->kind = kind;
+        state->plainText = std::move(plainText);
         state->error = error;
         state->finished = true;
         // Wakes a wait sleeping in the window's event loop.
@@ -265,6 +361,12 @@ std::unique_ptr<QTextDocument> Loading::take(Kind *kind)
     if (kind)
         *kind = m_state->kind;
     return std::move(m_state->doc);
+}
+
+QString Loading::plainText() const
+{
+    const std::lock_guard<std::mutex> lock(m_state->mutex);
+    return m_state->plainText;
 }
 
 void show(QTextEdit &pane, std::unique_ptr<QTextDocument> doc)

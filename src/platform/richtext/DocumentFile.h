@@ -16,11 +16,14 @@
 // A file that is neither (it holds NUL bytes: a word processor's own format, a picture, a
 // compressed file) is refused with kInvalidFileFormat; the description names the file and
 // says why. So is a document with more text than a pane lays out in a moment
-// (kMaxTextChars), and a file too large to be read at all (kMaxFileBytes): what bounds a
-// document is its text, not its size, as rich text stores a picture in hexadecimal and a
-// page with one photograph is megabytes. Missing and unreadable files raise the file layer's
-// errors (53, 70, 75), their descriptions naming the file too. Plain text takes the
-// document's default font (a pane's own font).
+// (kMaxTextChars), one whose pictures hold more data than kMaxPictureDataBytes, and a file too
+// large to be read at all (kMaxFileBytes). What bounds a document is what it shows, not the
+// size of its file: rich text stores a picture in hexadecimal, and a word processor often
+// stores it twice (LibreOffice a photograph as a PNG and again as the JPEG), so a page with
+// one photograph is tens of megabytes. Rich text is read as the file comes, a piece at a time,
+// keeping only what it shows (RtfReader); plain text, bounded by its text, is read whole.
+// Missing and unreadable files raise the file layer's errors (53, 70, 75), their descriptions
+// naming the file too. Plain text takes the document's default font (a pane's own font).
 
 #include <QByteArray>
 #include <QString>
@@ -42,9 +45,17 @@ constexpr int kInvalidFileFormat = 321; // "Invalid file format"
 // would take long enough to look like a hang, and the document is refused.
 constexpr qsizetype kMaxTextChars = 8'000'000;
 
-// The largest file read at all, so that the memory a document takes stays bounded: a file
-// this large is refused from its size alone, before a byte of it is read.
-constexpr qint64 kMaxFileBytes = 256 * 1024 * 1024;
+// The most data the pictures of a document may hold together (as bytes; its file holds them
+// in hexadecimal, twice as many): what reading it keeps at most, beside its text, whatever
+// the size of its file. A document that holds more is refused.
+constexpr qint64 kMaxPictureDataBytes = 256 * 1024 * 1024;
+
+// The largest file read at all: reading passes over what is not shown without keeping it,
+// but a file this large would still take a minute to pass over. It is refused from its size
+// alone, before a byte of it is read. LibreOffice stores a photograph twice, the second time
+// as a metafile of its pixels (some 150 MB of hexadecimal for a 12-megapixel one), so a page
+// of a dozen photographs comes near it.
+constexpr qint64 kMaxFileBytes = 2048LL * 1024 * 1024;
 
 // Rich text when the bytes begin "{\rtf", else plain text (whether or not it is readable).
 Kind kindOf(const QByteArray &bytes);
@@ -84,6 +95,10 @@ public:
     // Once finished: the document, now of the thread that started the loading, and its kind
     // in *kind when given; or throws what read() threw.
     std::unique_ptr<QTextDocument> take(Kind *kind = nullptr);
+    // Once finished without a refusal: the document's text, its paragraphs ended by CR LF
+    // (as QTextDocument::toPlainText() with each line end made CR LF), made as it was read:
+    // for a long table that is a fifth of a second the window's thread need not spend.
+    QString plainText() const;
 
 private:
     struct State;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <new>
 #include <png.h>
 #include <vector>
@@ -82,49 +83,48 @@ struct PngDecoding
     qint64 maxBytes = 0;
     QImage out;
     std::vector<png_byte> row;        // one row of the picture, 8 bits a channel, RGBA
-    std::vector<png_byte> whole;      // an interlaced picture's rows, every one
+    std::vector<png_byte> whole;      // an interlaced picture's rows, every one, when kept whole
     std::vector<png_bytep> rows;      // ... where each begins
     std::vector<int> column;          // the column of out each column of the picture adds into
     std::vector<quint32> columnCount; // how many columns of the picture add into each of out
-    std::vector<quint64> sums;        // out's row being made: sums of its pixels' channels
-    int outRow = 0;                   // ... which row of out
-    int rowsIn = 0;                   // ... how many rows of the picture are in it
+    std::vector<int> line;            // the row of out each row of the picture adds into
+    std::vector<quint32> lineCount;   // how many rows of the picture add into each of out
+    // Sums of the channels of out's pixels being made: of one row of out, or of every row of
+    // an interlaced picture, whose passes each go over the whole of it.
+    std::vector<quint32> sums;
+    int outRow = 0; // the row of out the sums are of, when they are of one
     bool alpha = false;
     qint64 ownBytes = 0; // what the rows and out take
 };
 
-// out's row of sums, each the average of the pixels it gathered.
-void putPngRow(PngDecoding *d)
+// Rows of out from their sums, each pixel the average of those it gathered.
+void putPngRows(PngDecoding *d, int first, int count)
 {
-    if (d->rowsIn == 0)
-        return;
-    auto *line = reinterpret_cast<quint32 *>(d->out.scanLine(d->outRow));
     const int width = d->out.width();
-    for (int x = 0; x < width; ++x) {
-        const quint64 n = quint64(d->columnCount[size_t(x)]) * quint64(d->rowsIn);
-        const quint64 *s = &d->sums[size_t(x) * 4];
-        const auto mean = [&](int c) { return quint32((s[c] + n / 2) / n); };
-        line[x] = (mean(3) << 24) | (mean(0) << 16) | (mean(1) << 8) | mean(2);
+    for (int y = first; y < first + count; ++y) {
+        auto *line = reinterpret_cast<quint32 *>(d->out.scanLine(y));
+        const quint32 *s = &d->sums[size_t(y - first) * size_t(width) * 4];
+        for (int x = 0; x < width; ++x, s += 4) {
+            const quint64 n = quint64(d->columnCount[size_t(x)]) * d->lineCount[size_t(y)];
+            const auto mean = [&](int c) { return quint32((s[c] + n / 2) / n); };
+            line[x] = (mean(3) << 24) | (mean(0) << 16) | (mean(1) << 8) | mean(2);
+        }
     }
-    std::fill(d->sums.begin(), d->sums.end(), 0);
-    d->rowsIn = 0;
 }
 
-// A row of the picture (RGBA, 8 bits a channel): added into the row of out it falls in, with
-// its colours premultiplied by its alpha so that a transparent pixel's colour weighs nothing.
-void addPngRow(PngDecoding *d, int y, int height, const png_byte *pixels)
+// Pixels of the picture (RGBA, 8 bits a channel), those of a row from column x0 every step
+// columns: added into the sums of the row of out they fall in, their colours premultiplied
+// by their alpha so that a transparent pixel's colour weighs nothing.
+void addPngPixels(PngDecoding *d, quint32 *rowSums, const png_byte *pixels, size_t count, size_t x0,
+                  size_t step)
 {
-    const int target = int(qint64(y) * d->out.height() / height);
-    if (target != d->outRow) {
-        putPngRow(d);
-        d->outRow = target;
-    }
-    const size_t width = d->column.size();
-    for (size_t x = 0; x < width; ++x) {
-        const png_byte *p = pixels + x * 4;
-        quint64 *s = &d->sums[size_t(d->column[x]) * 4];
+    const bool alpha = d->alpha;
+    const int *column = d->column.data();
+    for (size_t i = 0, x = x0; i < count; ++i, x += step) {
+        const png_byte *p = pixels + i * 4;
+        quint32 *s = rowSums + size_t(column[x]) * 4;
         const quint32 a = p[3];
-        if (d->alpha && a != 255) {
+        if (alpha && a != 255) {
             s[0] += (p[0] * a + 127) / 255;
             s[1] += (p[1] * a + 127) / 255;
             s[2] += (p[2] * a + 127) / 255;
@@ -135,7 +135,19 @@ void addPngRow(PngDecoding *d, int y, int height, const png_byte *pixels)
         }
         s[3] += a;
     }
-    ++d->rowsIn;
+}
+
+// A whole row of the picture, the rows coming in order: out's row before it is finished once
+// the rows of the next begin.
+void addPngRow(PngDecoding *d, int y, const png_byte *pixels)
+{
+    const int target = d->line[size_t(y)];
+    if (target != d->outRow) {
+        putPngRows(d, d->outRow, 1);
+        std::fill(d->sums.begin(), d->sums.end(), 0);
+        d->outRow = target;
+    }
+    addPngPixels(d, d->sums.data(), pixels, d->column.size(), 0, 1);
 }
 
 // Everything that calls the PNG library. An error in it jumps back to the setjmp here, and
@@ -154,10 +166,10 @@ Q_NEVER_INLINE bool runPngDecoding(PngDecoding *d)
         return false;
     const bool transparent = png_get_valid(d->png, d->info, PNG_INFO_tRNS) != 0;
     d->alpha = (colorType & PNG_COLOR_MASK_ALPHA) || transparent;
-    // Every kind of PNG becomes RGBA of 8 bits a channel, a row at a time: 16 bits a channel
-    // are rounded to 8 as each row is read.
+    // Every kind of PNG becomes RGBA of 8 bits a channel, a row at a time: of 16 bits a
+    // channel the high byte is kept (the low one is finer than the screen shows).
     if (depth == 16)
-        png_set_scale_16(d->png);
+        png_set_strip_16(d->png);
     if (colorType == PNG_COLOR_TYPE_PALETTE)
         png_set_palette_to_rgb(d->png);
     if (colorType == PNG_COLOR_TYPE_GRAY && depth < 8)
@@ -168,19 +180,37 @@ Q_NEVER_INLINE bool runPngDecoding(PngDecoding *d)
         png_set_gray_to_rgb(d->png);
     if (!d->alpha)
         png_set_filler(d->png, 0xff, PNG_FILLER_AFTER);
-    const int passes = png_set_interlace_handling(d->png);
+    const bool interlaced = interlace == PNG_INTERLACE_ADAM7;
+
+    // Made at least so large that the pixels one of its pixels stands for sum up within 32
+    // bits a channel (16 million of them), and made smaller after.
+    int outWidth = std::clamp(d->size.width(), 1, int(width));
+    int outHeight = std::clamp(d->size.height(), 1, int(height));
+    const auto cell = [&] {
+        return ((qint64(width) + outWidth - 1) / outWidth) *
+               ((qint64(height) + outHeight - 1) / outHeight);
+    };
+    while (cell() * 255 > qint64(std::numeric_limits<quint32>::max())) {
+        outWidth = std::min(outWidth * 2, int(width));
+        outHeight = std::min(outHeight * 2, int(height));
+    }
+    const qint64 outPixels = qint64(outWidth) * outHeight;
+    // An interlaced picture comes in passes over the whole of it: each pass's pixels are added
+    // into sums of all of out, or, where out is nearly the picture's own size and those would
+    // take more, the picture is held whole at 8 bits a channel until its last pass.
+    const qint64 wholeBytes = qint64(width) * height * 4 + qint64(height) * sizeof(png_bytep);
+    const qint64 allSumsBytes = outPixels * 4 * qint64(sizeof(quint32));
+    const bool keepWhole = interlaced && allSumsBytes > wholeBytes;
+    if (keepWhole)
+        png_set_interlace_handling(d->png);
     png_read_update_info(d->png, d->info);
     if (png_get_rowbytes(d->png, d->info) != size_t(width) * 4)
         return false;
-
-    const int outWidth = std::clamp(d->size.width(), 1, int(width));
-    const int outHeight = std::clamp(d->size.height(), 1, int(height));
-    // An interlaced picture comes in passes over the whole of it: it is held whole, at 8 bits
-    // a channel, until its last pass.
-    const qint64 wholeBytes = passes > 1 ? qint64(width) * height * 4 : 0;
-    const qint64 own = qint64(outWidth) * outHeight * 4 + qint64(width) * (4 + sizeof(int)) +
-                       qint64(outWidth) * (4 * sizeof(quint64) + sizeof(quint32)) + wholeBytes +
-                       (passes > 1 ? qint64(height) * qint64(sizeof(png_bytep)) : 0);
+    const qint64 sumsBytes =
+        interlaced && !keepWhole ? allSumsBytes : qint64(outWidth) * 4 * sizeof(quint32);
+    const qint64 own =
+        outPixels * 4 + qint64(width) * (4 + sizeof(int)) + qint64(height) * sizeof(int) +
+        (qint64(outWidth) + outHeight) * sizeof(quint32) + sumsBytes + (keepWhole ? wholeBytes : 0);
     if (own + d->memory.peak > d->maxBytes)
         return false;
     d->ownBytes = own;
@@ -194,24 +224,48 @@ Q_NEVER_INLINE bool runPngDecoding(PngDecoding *d)
         d->column[x] = int(qint64(x) * outWidth / width);
         ++d->columnCount[size_t(d->column[x])];
     }
-    d->sums.assign(size_t(outWidth) * 4, 0);
+    d->line.resize(height);
+    d->lineCount.assign(size_t(outHeight), 0);
+    for (png_uint_32 y = 0; y < height; ++y) {
+        d->line[y] = int(qint64(y) * outHeight / height);
+        ++d->lineCount[size_t(d->line[y])];
+    }
+    d->sums.assign(size_t(sumsBytes / qint64(sizeof(quint32))), 0);
+    d->row.resize(size_t(width) * 4);
 
-    if (passes > 1) {
-        d->whole.resize(size_t(wholeBytes));
+    if (keepWhole) {
+        d->whole.resize(size_t(width) * height * 4);
         d->rows.resize(height);
         for (png_uint_32 y = 0; y < height; ++y)
             d->rows[y] = d->whole.data() + size_t(y) * width * 4;
         png_read_image(d->png, d->rows.data());
         for (png_uint_32 y = 0; y < height; ++y)
-            addPngRow(d, int(y), int(height), d->rows[y]);
+            addPngRow(d, int(y), d->rows[y]);
+        putPngRows(d, d->outRow, 1);
+    } else if (interlaced) {
+        // Each pass is a smaller picture of its own: its pixels go where they stand in the
+        // whole, added into every row of out at once.
+        for (int pass = 0; pass < 7; ++pass) {
+            const png_uint_32 passRows = PNG_PASS_ROWS(height, pass);
+            const png_uint_32 passColumns = PNG_PASS_COLS(width, pass);
+            if (passRows == 0 || passColumns == 0)
+                continue; // the library has no rows of it to give
+            for (png_uint_32 r = 0; r < passRows; ++r) {
+                png_read_row(d->png, d->row.data(), nullptr);
+                const png_uint_32 y = PNG_ROW_FROM_PASS_ROW(r, pass);
+                quint32 *rowSums = &d->sums[size_t(d->line[y]) * size_t(outWidth) * 4];
+                addPngPixels(d, rowSums, d->row.data(), passColumns, PNG_COL_FROM_PASS_COL(0, pass),
+                             size_t(1) << PNG_PASS_COL_SHIFT(pass));
+            }
+        }
+        putPngRows(d, 0, outHeight);
     } else {
-        d->row.resize(size_t(width) * 4);
         for (png_uint_32 y = 0; y < height; ++y) {
             png_read_row(d->png, d->row.data(), nullptr);
-            addPngRow(d, int(y), int(height), d->row.data());
+            addPngRow(d, int(y), d->row.data());
         }
+        putPngRows(d, d->outRow, 1);
     }
-    putPngRow(d);
     return true;
 }
 
@@ -262,5 +316,10 @@ QImage PngDecoder::decode(const QByteArray &png, QSize size, qint64 maxBytes, qi
     }
     if (peakBytes)
         *peakBytes = d.memory.peak + d.ownBytes;
-    return decoded ? std::move(d.out) : QImage();
+    if (!decoded)
+        return {};
+    const QSize asked = size.boundedTo(d.out.size()).expandedTo(QSize(1, 1));
+    if (d.out.size() != asked)
+        return d.out.scaled(asked, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return std::move(d.out);
 }

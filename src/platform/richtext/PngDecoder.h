@@ -3,7 +3,11 @@
 // A PNG decoded at the size it is shown and at 8 bits a channel while it is read: each row is
 // made 8-bit as it comes out of the PNG library and added into the row of the smaller picture
 // it falls in, so neither the picture's own size nor its 16 bits a channel are ever held
-// whole. Qt's PNG reader scales while it reads only pictures of 8 bits a channel; one of 16
+// whole (of 16 bits the high byte is kept). An interlaced picture comes in seven passes,
+// each over the whole of it: each pass's pixels are added into sums of every pixel of the
+// smaller picture (16 bytes each), so it is held whole only where the smaller picture is
+// nearly its own size and those sums would take more. Qt's PNG reader scales while it reads
+// only pictures of 8 bits a channel; one of 16
 // it decodes whole at 8 bytes a pixel, which for a camera-sized picture shown small is most
 // of the time and memory a document takes. The rich text reader decodes such pictures here.
 //

@@ -3,11 +3,13 @@
 
 #include "RtfReaderPrivate.h"
 
+#include <QIODevice>
 #include <QSet>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextTable>
 #include <algorithm>
+#include <cstring>
 
 namespace RtfReading {
 
@@ -60,11 +62,77 @@ RtfReader::Outcome Reader::run()
     return m_outcome;
 }
 
+bool Reader::readMore(qsizetype ahead)
+{
+    if (!m_more)
+        return false;
+    // What is left of the bytes at hand moves to the front, and the next piece follows it.
+    const qsizetype left = m_in.size() - m_pos;
+    if (m_pos > 0) {
+        std::memmove(m_in.data(), m_in.constData() + m_pos, size_t(left));
+        m_in.truncate(left);
+        m_pos = 0;
+    }
+    while (m_in.size() <= ahead) {
+        const qsizetype had = m_in.size();
+        m_in.resize(had + kInputPiece);
+        const qint64 got = m_more->read(m_in.data() + had, kInputPiece);
+        m_in.truncate(had + std::max<qint64>(got, 0));
+        if (got <= 0) {
+            m_more = nullptr; // its end, or a failure to read that its error says
+            return false;
+        }
+    }
+    return true;
+}
+
+// A run of bytes that are neither braces nor control words, as far as the bytes at hand go:
+// a picture's data, bytes passed over, or text.
+void Reader::readRun()
+{
+    const char *const from = m_in.constData() + m_pos;
+    if (m_overflow > 0 || m_state.dest == Destination::Skip ||
+        m_state.dest == Destination::Picture) {
+        const char *const end = m_in.constData() + m_in.size();
+        const char *to = from;
+        while (to != end && *to != '{' && *to != '}' && *to != '\\')
+            ++to;
+        m_pos += to - from;
+        if (m_overflow == 0 && m_state.dest == Destination::Picture)
+            pictureData(from, to);
+        return;
+    }
+    ++m_pos;
+    const auto byte = static_cast<unsigned char>(*from);
+    if (byte == '\t' || byte >= 0x20) {
+        textByte(byte);
+        return;
+    }
+    // Line ends and other control bytes in the file are not text.
+    const char *const end = m_in.constData() + m_in.size();
+    for (const char *c = from + 1; c != end && uchar(*c) < 0x20 && *c != '\t'; ++c)
+        ++m_pos;
+}
+
+// The bytes of \binN: data, never text or braces, kept only in a picture's data.
+void Reader::binary(qint64 count)
+{
+    const bool keep =
+        m_overflow == 0 && m_state.dest == Destination::Picture && m_picture.nibble < 0;
+    while (count > 0 && !m_stopped && peek() >= 0) {
+        const qsizetype n = std::min<qint64>(count, m_in.size() - m_pos);
+        if (keep && keepPictureData(n))
+            m_picture.data.append(m_in.constData() + m_pos, n);
+        m_pos += n;
+        count -= n;
+    }
+}
+
 void Reader::readAll()
 {
-    const qsizetype n = m_in.size();
     int steps = 0;
-    while (m_pos < n && !m_stopped) {
+    int c = 0;
+    while (!m_stopped && (c = peek()) >= 0) {
         if (++steps == 4096) {
             steps = 0;
             if (m_limits.stop && m_limits.stop->load(std::memory_order_relaxed)) {
@@ -73,7 +141,6 @@ void Reader::readAll()
                 break;
             }
         }
-        const char c = m_in.at(m_pos);
         if (c == '{') {
             ++m_pos;
             m_lead = -1;
@@ -84,53 +151,51 @@ void Reader::readAll()
             closeGroup();
         } else if (c == '\\') {
             ++m_pos;
-            if (m_pos >= n)
+            const int d = peek();
+            if (d < 0)
                 break;
-            const char d = m_in.at(m_pos);
             if (d != '\'')
                 m_lead = -1; // a two-byte character is its two bytes in a row
-            if (isLetter(d)) {
-                const qsizetype start = m_pos;
-                while (m_pos < n && isLetter(m_in.at(m_pos)))
-                    ++m_pos;
+            if (isLetter(char(d))) {
                 // No real control word is this long; a longer one is unknown all the same.
-                const QByteArray word = m_in.mid(start, std::min<qsizetype>(m_pos - start, 32));
+                char letters[32];
+                qsizetype length = 0;
+                for (int e = d; e >= 0 && isLetter(char(e)); e = peek()) {
+                    if (length < qsizetype(sizeof letters))
+                        letters[length++] = char(e);
+                    ++m_pos;
+                }
                 bool negative = false;
-                if (m_pos < n && m_in.at(m_pos) == '-' && m_pos + 1 < n &&
-                    isDigit(m_in.at(m_pos + 1))) {
+                if (peek() == '-' && peek(1) >= 0 && isDigit(char(peek(1)))) {
                     negative = true;
                     ++m_pos;
                 }
                 bool hasParam = false;
                 qint64 value = 0;
-                while (m_pos < n && isDigit(m_in.at(m_pos))) {
+                for (int e = peek(); e >= 0 && isDigit(char(e)); e = peek()) {
                     hasParam = true;
-                    value = std::min<qint64>(value * 10 + (m_in.at(m_pos) - '0'), 1 << 30);
+                    value = std::min<qint64>(value * 10 + (e - '0'), 1 << 30);
                     ++m_pos;
                 }
-                if (m_pos < n && m_in.at(m_pos) == ' ')
+                if (peek() == ' ')
                     ++m_pos; // the delimiter belongs to the word
-                controlWord(word, hasParam, int(negative ? -value : value));
+                controlWord(QByteArray(letters, length), hasParam, int(negative ? -value : value));
             } else if (d == '\'') {
                 ++m_pos;
                 // A damaged escape (fewer than two hex digits) shows nothing, its digits included.
-                const int hi = m_pos < n ? hexValue(m_in.at(m_pos)) : -1;
-                const int lo = (hi >= 0 && m_pos + 1 < n) ? hexValue(m_in.at(m_pos + 1)) : -1;
+                const int first = peek();
+                const int hi = first >= 0 ? hexValue(char(first)) : -1;
+                const int second = hi >= 0 ? peek(1) : -1;
+                const int lo = second >= 0 ? hexValue(char(second)) : -1;
                 m_pos += (hi >= 0) + (lo >= 0);
                 if (hi >= 0 && lo >= 0)
                     textByte(uchar(hi * 16 + lo));
             } else {
                 ++m_pos;
-                controlSymbol(d);
+                controlSymbol(char(d));
             }
         } else {
-            ++m_pos;
-            const auto byte = static_cast<unsigned char>(c);
-            if (m_state.dest == Destination::Picture && m_overflow == 0)
-                pictureData(c);
-            else if (byte == '\t' || byte >= 0x20)
-                textByte(byte);
-            // Line ends and other control bytes in the file are not text.
+            readRun();
         }
     }
     // A document cut short: its open groups end here (a picture in them is still shown).
@@ -297,12 +362,7 @@ bool Reader::destinationWord(const QByteArray &word, bool hasParam, int param)
 void Reader::controlWord(const QByteArray &word, bool hasParam, int param)
 {
     if (word == "bin") {
-        // Raw bytes follow: they are data, never text or braces.
-        const qsizetype count =
-            std::min<qsizetype>(hasParam ? std::max(param, 0) : 0, m_in.size() - m_pos);
-        if (m_overflow == 0 && m_state.dest == Destination::Picture && m_picture.nibble < 0)
-            m_picture.data.append(m_in.constData() + m_pos, count);
-        m_pos += count;
+        binary(hasParam ? std::max(param, 0) : 0);
         return;
     }
     if (m_overflow > 0)
@@ -772,7 +832,17 @@ RtfReader::Outcome RtfReader::read(const QByteArray &rtf, QTextDocument &doc, co
     const bool undo = doc.isUndoRedoEnabled();
     doc.setUndoRedoEnabled(false);
     doc.clear();
-    const Outcome outcome = RtfReading::Reader(rtf, doc, limits).run();
+    const Outcome outcome = RtfReading::Reader(rtf, nullptr, doc, limits).run();
+    doc.setUndoRedoEnabled(undo);
+    return outcome;
+}
+
+RtfReader::Outcome RtfReader::read(QIODevice &in, QTextDocument &doc, const Limits &limits)
+{
+    const bool undo = doc.isUndoRedoEnabled();
+    doc.setUndoRedoEnabled(false);
+    doc.clear();
+    const Outcome outcome = RtfReading::Reader(QByteArray(), &in, doc, limits).run();
     doc.setUndoRedoEnabled(undo);
     return outcome;
 }

@@ -9,6 +9,15 @@
 //   const RtfReader::Outcome o = RtfReader::read(bytes, doc, limits);
 //   if (o.textLimitReached) ...    // reading stopped after limits.maxTextCharacters
 //
+//   QFile file(path);              // or as it comes, a piece at a time
+//   file.open(QIODevice::ReadOnly);
+//   RtfReader::read(file, doc, limits);
+//
+// Read as it comes, a document takes the memory of what it shows, whatever the size of its
+// file: a picture's data is kept (as bytes, not the hexadecimal the file holds) only while the
+// picture is read and decoded, and what is not shown (a picture's second copy, a skipped
+// destination) is passed over as it is read, never held.
+//
 // It shows the text of the body with its paragraphs (\par), line breaks (\line), tabs, bold,
 // italic, underline, strike-through, superscript and subscript (\super, \sub, \up, \dn),
 // highlight (\highlight) and character background (\chcbpat, \cb), sizes (\fs), fonts (\f from
@@ -68,7 +77,8 @@
 // document names (a linked picture is not shown). Unknown control words are ignored,
 // unbalanced braces are tolerated, and the work is bounded on any input (what is nested more
 // than kMaxDepth groups deep is left out, text included; numbers are clamped; a table has at
-// most kMaxColumns columns; decoded pictures take at most Limits::maxPictureBytes together).
+// most kMaxColumns columns; decoded pictures take at most Limits::maxPictureBytes together, and
+// their data as it is read Limits::maxPictureDataBytes).
 //
 // Text in the automatic colour (\cf0, or no \cf) takes the pane's text colour
 // (QPalette::Text); text with no \f takes the document's default font family. Sizes are
@@ -78,6 +88,7 @@
 #include <QtGlobal>
 #include <atomic>
 
+class QIODevice;
 class QTextDocument;
 
 class RtfReader
@@ -98,6 +109,11 @@ public:
         // larger than its own) with 8 bits a channel at most; a picture that would pass it
         // is shown as an empty frame (Outcome::pictureLimitReached).
         qint64 maxPictureBytes = 256LL * 1024 * 1024;
+        // Bytes of picture data kept as the document is read, all its pictures together, as
+        // bytes (a file holds them in hexadecimal, twice as many); what is passed over (a
+        // picture's second copy, a skipped destination) counts nothing. Reading stops where
+        // it is reached (Outcome::pictureDataLimitReached).
+        qint64 maxPictureDataBytes = 256LL * 1024 * 1024;
         // The longest side of a picture decoded; a larger one is shown as an empty frame.
         int maxPictureSide = 12000;
         // When given, looked at as the reading goes: once it is true the reading stops at its
@@ -108,13 +124,15 @@ public:
     // What a reading came to.
     struct Outcome
     {
-        qint64 textCharacters = 0;        // characters of text laid out, cells counted in
-        bool textLimitReached = false;    // the text past Limits::maxTextCharacters is left out
-        int pictures = 0;                 // pictures shown
-        qint64 pictureBytes = 0;          // the bytes they take, empty frames included
-        int framedPictures = 0;           // pictures shown as empty frames
-        bool pictureLimitReached = false; // some of them for want of Limits::maxPictureBytes
-        bool stopped = false;             // Limits::stop: the document is not whole
+        qint64 textCharacters = 0;            // characters of text laid out, cells counted in
+        bool textLimitReached = false;        // the text past Limits::maxTextCharacters is left out
+        int pictures = 0;                     // pictures shown
+        qint64 pictureBytes = 0;              // the bytes they take, empty frames included
+        int framedPictures = 0;               // pictures shown as empty frames
+        bool pictureLimitReached = false;     // some of them for want of Limits::maxPictureBytes
+        bool stopped = false;                 // Limits::stop: the document is not whole
+        qint64 pictureDataBytes = 0;          // the bytes of picture data kept
+        bool pictureDataLimitReached = false; // reading stopped at Limits::maxPictureDataBytes
     };
 
     // True when the bytes begin "{\rtf": the only sign of a rich text document.
@@ -125,4 +143,8 @@ public:
 
     // The same within the limits given.
     static Outcome read(const QByteArray &rtf, QTextDocument &doc, const Limits &limits);
+
+    // The same, the document read from in as it comes, a piece at a time, from where in
+    // stands to its end. A failure to read ends the document there: in's error says so.
+    static Outcome read(QIODevice &in, QTextDocument &doc, const Limits &limits);
 };

@@ -10,6 +10,7 @@
 #include <QTextImageFormat>
 #include <QUrl>
 #include <algorithm>
+#include <array>
 
 namespace RtfReading {
 
@@ -135,17 +136,78 @@ bool Reader::pictureWord(const QByteArray &word, bool hasParam, int param)
     }
 }
 
-void Reader::pictureData(char c)
+namespace {
+
+// The value of each byte as a hexadecimal digit, or -1: looked up, as a photograph's data is
+// hundreds of millions of digits.
+struct HexDigits
 {
-    const int v = hexValue(c);
-    if (v < 0)
-        return; // line ends and blanks between the digits
-    if (m_picture.nibble < 0) {
-        m_picture.nibble = v;
-    } else {
-        m_picture.data.append(char(m_picture.nibble * 16 + v));
-        m_picture.nibble = -1;
+    std::array<signed char, 256> value{};
+    constexpr HexDigits()
+    {
+        for (int c = 0; c < 256; ++c)
+            value[size_t(c)] = static_cast<signed char>(c >= '0' && c <= '9'   ? c - '0'
+                                                        : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                                        : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                                               : -1);
     }
+};
+constexpr HexDigits kHexDigits;
+
+} // namespace
+
+// Hex digits of a picture's data, kept as bytes (a piece of the input at most at a time).
+void Reader::pictureData(const char *from, const char *to)
+{
+    QByteArray &data = m_picture.data;
+    const qsizetype had = data.size();
+    data.resize(had + (to - from + 1) / 2); // at most a byte for every two digits
+    char *out = data.data() + had;
+    const auto digit = [](char c) { return int(kHexDigits.value[uchar(c)]); };
+    int nibble = m_picture.nibble;
+    const char *c = from;
+    while (c != to) {
+        if (nibble < 0) {
+            // Two digits at a time, as they mostly come, until a line end or a blank.
+            while (to - c >= 2) {
+                const int hi = digit(c[0]), lo = digit(c[1]);
+                if ((hi | lo) < 0)
+                    break;
+                *out++ = char(hi << 4 | lo);
+                c += 2;
+            }
+            if (c == to)
+                break;
+        }
+        const int v = digit(*c++);
+        if (v < 0)
+            continue; // line ends and blanks between the digits
+        if (nibble < 0) {
+            nibble = v;
+        } else {
+            *out++ = char(nibble << 4 | v);
+            nibble = -1;
+        }
+    }
+    m_picture.nibble = nibble;
+    const qsizetype added = out - (data.data() + had);
+    data.truncate(had + added);
+    if (!keepPictureData(added))
+        data.truncate(had);
+}
+
+// Whether bytes more of picture data may be kept: counted when they may; where they would
+// pass the limit, the reading stops there.
+bool Reader::keepPictureData(qsizetype bytes)
+{
+    const qint64 limit = std::max<qint64>(m_limits.maxPictureDataBytes, 0);
+    if (bytes > limit - m_outcome.pictureDataBytes) {
+        m_outcome.pictureDataLimitReached = true;
+        m_stopped = true;
+        return false;
+    }
+    m_outcome.pictureDataBytes += bytes;
+    return true;
 }
 
 namespace {

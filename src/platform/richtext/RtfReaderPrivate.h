@@ -26,6 +26,7 @@
 #include <optional>
 #include <unordered_map>
 
+class QIODevice;
 class QTextDocument;
 class QTextFrame;
 class QTextTable;
@@ -259,8 +260,11 @@ struct Pn
 class Reader
 {
 public:
-    Reader(const QByteArray &rtf, QTextDocument &doc, const RtfReader::Limits &limits)
+    // Reads rtf, and after it what more gives (when it is given), a piece at a time.
+    Reader(const QByteArray &rtf, QIODevice *more, QTextDocument &doc,
+           const RtfReader::Limits &limits)
         : m_in(rtf)
+        , m_more(more)
         , m_doc(doc)
         , m_cursor(&doc)
         , m_limits(limits)
@@ -271,6 +275,18 @@ public:
     RtfReader::Outcome run();
 
 private:
+    // The input: the byte ahead places past the reading's place, read in from m_more when the
+    // bytes at hand end before it; -1 past the end.
+    int peek(qsizetype ahead = 0)
+    {
+        if (m_pos + ahead < m_in.size())
+            return uchar(m_in.constData()[m_pos + ahead]);
+        return readMore(ahead) ? uchar(m_in.constData()[m_pos + ahead]) : -1;
+    }
+    bool readMore(qsizetype ahead);
+    void readRun();
+    void binary(qint64 count);
+
     void readAll();
     void openGroup();
     void closeGroup();
@@ -311,7 +327,8 @@ private:
     void finishTable();
 
     // Pictures.
-    void pictureData(char c);
+    void pictureData(const char *from, const char *to);
+    bool keepPictureData(qsizetype bytes);
     void finishPicture();
     void insertPicture(const QImage &image, QSizeF size, bool framed);
     void showPicture(Picture p);
@@ -334,8 +351,12 @@ private:
     const QList<ListLevel> *levelsOf(int listOverride) const;
     QChar numberLetter(QChar c, int font, int level, bool bullet);
 
-    const QByteArray &m_in;
-    qsizetype m_pos = 0;
+    // The bytes at hand: the document whole, or of a document read as it comes, the part
+    // read in and not yet used (a piece of kInputPiece bytes at most, and a few more).
+    QByteArray m_in;
+    QIODevice *m_more = nullptr; // where the rest comes from
+    qsizetype m_pos = 0;         // the reading's place in m_in
+    static constexpr qsizetype kInputPiece = 1 << 20;
     QTextDocument &m_doc;
     QTextCursor m_cursor;
     const RtfReader::Limits m_limits;
@@ -406,8 +427,8 @@ private:
     int m_blockAfterTable = -1;
     int m_row = 0, m_col = 0;
     int m_rowsUsed = 0; // rows of the table in use
-    static constexpr int kMaxTableRows = 250;
-    static constexpr int kMaxTableCells = 1000;
+    static constexpr int kMaxTableRows = 50;
+    static constexpr int kMaxTableCells = 200;
     QList<RowDef> m_rowDefs;      // the looks of the table's rows
     QList<int> m_rowFormats;      // each row's look, an index into m_rowDefs
     QList<double> m_lineAbove;    // a table going on from the one before: the width of the

@@ -87,7 +87,13 @@ class TestLargeDocuments : public QObject
         if (!QTest::qWaitFor([&] { return loading.isFinished(); }, kGenerousMs))
             return nullptr;
         try {
-            return loading.take();
+            std::unique_ptr<QTextDocument> doc = loading.take();
+            // The text the player keeps of it, made as it was read, is the document's.
+            if (loading.plainText() != doc->toPlainText().replace(u'\n', QStringLiteral("\r\n"))) {
+                *refusal = QStringLiteral("the text made as it was read is not the document's");
+                return nullptr;
+            }
+            return doc;
         } catch (const RuntimeError &e) {
             *refusal = QString::number(e.number()) + u' ' + e.description();
             return nullptr;

@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QTest>
+#include <functional>
 #include <png.h>
 #include <zlib.h>
 
@@ -27,8 +28,11 @@ void appendBytes(png_structp png, png_bytep data, size_t n)
         ->append(reinterpret_cast<char *>(data), qsizetype(n));
 }
 
-// The picture as an interlaced PNG of 16 bits a channel (Qt writes no interlaced PNG).
-QByteArray interlacedPngOf(const QImage &picture)
+// The picture as a PNG of 16 bits a channel written by libpng (Qt writes no interlaced PNG),
+// interlaced when asked; lowBytes, when given, makes each sample's low byte (as a scanner's
+// or a camera's raw converter has real ones), else it is the high byte again.
+QByteArray png16Of(const QImage &picture, bool interlaced,
+                   const std::function<int(int x, int y, int channel)> &lowBytes = {})
 {
     const QImage image = picture.convertToFormat(QImage::Format_RGBX64);
     QByteArray out;
@@ -43,7 +47,7 @@ QByteArray interlacedPngOf(const QImage &picture)
             if (x % 4 == 3)
                 continue; // RGB alone
             row.append(char(pixels[x] >> 8));
-            row.append(char(pixels[x] & 0xff));
+            row.append(char(lowBytes ? lowBytes(x / 4, y, x % 4) : pixels[x] & 0xff));
         }
         rows << row;
     }
@@ -52,8 +56,8 @@ QByteArray interlacedPngOf(const QImage &picture)
     if (setjmp(png_jmpbuf(png)) == 0) {
         png_set_write_fn(png, &out, appendBytes, nullptr);
         png_set_IHDR(png, info, png_uint_32(image.width()), png_uint_32(image.height()), 16,
-                     PNG_COLOR_TYPE_RGB, PNG_INTERLACE_ADAM7, PNG_COMPRESSION_TYPE_DEFAULT,
-                     PNG_FILTER_TYPE_DEFAULT);
+                     PNG_COLOR_TYPE_RGB, interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+                     PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
         png_write_info(png, info);
         png_write_image(png, pointers.data());
         png_write_end(png, nullptr);
@@ -62,6 +66,11 @@ QByteArray interlacedPngOf(const QImage &picture)
     }
     png_destroy_write_struct(&png, &info);
     return out;
+}
+
+QByteArray interlacedPngOf(const QImage &picture)
+{
+    return png16Of(picture, true);
 }
 
 // A picture of 64 x 48: its left half one colour, its right half another.
@@ -93,6 +102,8 @@ private Q_SLOTS:
     void kindsOfPng_data();
     void kindsOfPng();
     void smallerPixelsAreTheMeanOfThoseTheyStandFor();
+    void realLowBytesCostAboutWhatTheEightBitTwinDoes_data();
+    void realLowBytesCostAboutWhatTheEightBitTwinDoes();
     void damagedPngsGiveNothing_data();
     void damagedPngsGiveNothing();
 };
@@ -160,6 +171,44 @@ void TestPngDecoder::smallerPixelsAreTheMeanOfThoseTheyStandFor()
     for (const QPoint at : {QPoint(0, 0), QPoint(10, 7), QPoint(19, 14)})
         QVERIFY2(near(image.pixelColor(at), QColor(255, 0, 0, 128)),
                  qPrintable(image.pixelColor(at).name(QColor::HexArgb)));
+}
+
+void TestPngDecoder::realLowBytesCostAboutWhatTheEightBitTwinDoes_data()
+{
+    QTest::addColumn<bool>("interlaced");
+    QTest::newRow("in rows") << false;
+    QTest::newRow("interlaced") << true;
+}
+
+void TestPngDecoder::realLowBytesCostAboutWhatTheEightBitTwinDoes()
+{
+    // A 600 x 400 picture of 16 bits a channel whose low bytes are real (noise, so its PNG is
+    // near twice its 8-bit twin's), shown at 60 x 40: the same colours as the twin's, and its
+    // decoding never holds the picture whole, interlaced (in passes over the whole of it) or
+    // not: about what the twin's holds.
+    QFETCH(bool, interlaced);
+    QImage picture(600, 400, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, qRgb(x * 255 / 600, y * 255 / 400, 128 + (x - y) / 8));
+    quint32 noise = 7;
+    const QByteArray deep = png16Of(picture, interlaced, [&noise](int, int, int) {
+        noise = noise * 1664525u + 1013904223u;
+        return int(noise >> 24);
+    });
+    const QByteArray twin = pngOf(picture);
+    QVERIFY2(deep.size() > 2 * twin.size(), qPrintable(QString::number(deep.size())));
+    const QSize shown(60, 40);
+    qint64 deepPeak = 0, twinPeak = 0;
+    const QImage image = PngDecoder::decode(deep, shown, 64 << 20, &deepPeak);
+    const QImage eightBit = PngDecoder::decode(twin, shown, 64 << 20, &twinPeak);
+    QCOMPARE(image.size(), shown);
+    for (const QPoint at : {QPoint(0, 0), QPoint(30, 20), QPoint(59, 39), QPoint(45, 5)})
+        QVERIFY2(near(image.pixelColor(at), eightBit.pixelColor(at)),
+                 qPrintable(image.pixelColor(at).name() + eightBit.pixelColor(at).name()));
+    const QString peaks = QStringLiteral("16-bit %1 bytes, 8-bit %2").arg(deepPeak).arg(twinPeak);
+    QVERIFY2(deepPeak <= 2 * twinPeak, qPrintable(peaks));
+    QVERIFY2(deepPeak < 600 * 400 * 4 / 2, qPrintable(peaks));
 }
 
 void TestPngDecoder::damagedPngsGiveNothing_data()

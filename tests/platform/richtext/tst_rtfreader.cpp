@@ -19,6 +19,7 @@
 #include <QTextFrame>
 #include <QTextImageFormat>
 #include <QTextTable>
+#include <algorithm>
 #include <atomic>
 
 namespace {
@@ -148,11 +149,47 @@ QByteArray pictureHex(const char *format, QSize size, QColor colour)
     return RtfPictures::hex(format, size, colour);
 }
 
+// A file that comes a few bytes at a time, as one on a slow network share may: every word,
+// escape and run of picture data is cut somewhere between two reads.
+class Trickle : public QIODevice
+{
+public:
+    explicit Trickle(const QByteArray &bytes)
+        : m_bytes(bytes)
+    {
+        open(QIODevice::ReadOnly);
+    }
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        const qint64 n = std::min<qint64>({maxSize, 1 + m_reads++ % 7, m_bytes.size() - m_at});
+        std::copy_n(m_bytes.constData() + m_at, n, data);
+        m_at += n;
+        return n;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArray m_bytes;
+    qint64 m_at = 0;
+    int m_reads = 0;
+};
+
+// The document described, read whole; read as it comes, a few bytes at a time, it must be the
+// same, or both are given.
 QString read(const QByteArray &rtf)
 {
     QTextDocument doc;
     RtfReader::read(rtf, doc);
-    return describe(doc);
+    const QString whole = describe(doc);
+    Trickle trickle(rtf);
+    QTextDocument asItComes;
+    RtfReader::read(trickle, asItComes, {});
+    const QString piecemeal = describe(asItComes);
+    return whole == piecemeal ? whole
+                              : QStringLiteral("whole: %1 / as it comes: %2").arg(whole, piecemeal);
 }
 
 } // namespace
@@ -167,6 +204,7 @@ private Q_SLOTS:
     void pictures();
     void picturesWithinTheirBudget();
     void textWithinItsLimit();
+    void pictureDataWithinItsLimit();
     void aReadingGivenUpStops();
     void cameraPhotographsAreKeptAtTheSizeTheyAreShown_data();
     void cameraPhotographsAreKeptAtTheSizeTheyAreShown();
@@ -668,6 +706,38 @@ void TestRtfReader::textWithinItsLimit()
     QVERIFY(outcome.textLimitReached);
     QCOMPARE(outcome.textCharacters, 6);
     QCOMPARE(doc.toPlainText(), QStringLiteral("abc\nde"));
+}
+
+void TestRtfReader::pictureDataWithinItsLimit()
+{
+    // LibreOffice's form of a photograph: the picture, then its copy as a metafile many times
+    // its size. What counts is the data of the picture kept, in bytes: the copy is passed over
+    // as it is read, whatever its size.
+    const QByteArray jpeg = QByteArray::fromHex(pictureHex("JPEG", QSize(40, 30), Qt::blue));
+    const QByteArray copy = QByteArray("0123456789abcdef").repeated(jpeg.size());
+    const QByteArray page = "{\\rtf1 a{\\*\\shppict{\\pict\\jpegblip\\picw40\\pich30 " +
+                            jpeg.toHex() + "}}{\\nonshppict{\\pict\\wmetafile8 " + copy +
+                            "}}b\\par c}";
+    RtfReader::Limits limits;
+    limits.maxPictureDataBytes = jpeg.size();
+    QTextDocument doc;
+    Trickle trickle(page);
+    RtfReader::Outcome outcome = RtfReader::read(trickle, doc, limits);
+    QCOMPARE(outcome.pictureDataBytes, jpeg.size());
+    QVERIFY(!outcome.pictureDataLimitReached);
+    QCOMPARE(describe(doc), QStringLiteral("a<picture 40x30>b | c"));
+
+    // A byte less: the reading stops in the picture's data, and says so.
+    for (const bool binary : {false, true}) {
+        const QByteArray data =
+            binary ? "\\bin" + QByteArray::number(jpeg.size()) + " " + jpeg : jpeg.toHex();
+        limits.maxPictureDataBytes = jpeg.size() - 1;
+        outcome = RtfReader::read("{\\rtf1 a{\\pict\\jpegblip " + data + "}b\\par c}", doc, limits);
+        QVERIFY(outcome.pictureDataLimitReached);
+        QVERIFY(outcome.pictureDataBytes <= limits.maxPictureDataBytes);
+        QCOMPARE(outcome.pictures, 0);
+        QVERIFY2(!doc.toPlainText().contains(u'c'), qPrintable(doc.toPlainText()));
+    }
 }
 
 void TestRtfReader::aReadingGivenUpStops()
