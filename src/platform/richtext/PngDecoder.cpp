@@ -8,22 +8,14 @@
 #include <png.h>
 #include <vector>
 
-namespace {
-
-// The bytes being read.
-struct PngInput
-{
-    const png_byte *data = nullptr;
-    size_t size = 0;
-    size_t at = 0;
-};
-
 // The PNG library's own memory: counted, and refused past a limit (the library then stops
 // with an error of its own).
 struct PngMemory
 {
     qint64 now = 0, peak = 0, limit = 0;
 };
+
+namespace {
 
 constexpr size_t kPngBlockHeader = 16; // before each block, its size; keeps malloc's alignment
 
@@ -53,16 +45,7 @@ void pngRelease(png_structp png, png_voidp p)
     std::free(block);
 }
 
-void pngRead(png_structp png, png_bytep out, size_t n)
-{
-    auto *input = static_cast<PngInput *>(png_get_io_ptr(png));
-    if (n > input->size - input->at)
-        png_error(png, "cut short");
-    std::memcpy(out, input->data + input->at, n);
-    input->at += n;
-}
-
-// The library's errors end the decoding (runPngDecoding returns false); its warnings (a damaged
+// The library's errors end the decoding (feedPng returns false); its warnings (a damaged
 // ancillary chunk, which it leaves out) are not worth a line on standard error.
 void pngFail(png_structp png, png_const_charp)
 {
@@ -71,18 +54,18 @@ void pngFail(png_structp png, png_const_charp)
 
 void pngWarn(png_structp, png_const_charp) {}
 
-// One decoding. It lives in the frame of PngDecoder::decode, and runPngDecoding reaches it only
-// through a pointer, so nothing of it is lost when an error jumps out of the library.
+} // namespace
+
+// One decoding. The PNG library reaches it through a pointer, so nothing of it is lost when an
+// error jumps out of the library.
 struct PngDecoding
 {
-    PngInput input;
     PngMemory memory;
     png_structp png = nullptr;
     png_infop info = nullptr;
     QSize size; // asked for
     qint64 maxBytes = 0;
     QImage out;
-    std::vector<png_byte> row;        // one row of the picture, 8 bits a channel, RGBA
     std::vector<png_byte> whole;      // an interlaced picture's rows, every one, when kept whole
     std::vector<png_bytep> rows;      // ... where each begins
     std::vector<int> column;          // the column of out each column of the picture adds into
@@ -94,8 +77,14 @@ struct PngDecoding
     std::vector<quint32> sums;
     int outRow = 0; // the row of out the sums are of, when they are of one
     bool alpha = false;
+    bool interlaced = false;
+    bool keepWhole = false;
+    bool failed = false;
+    bool ended = false;  // the library has given every row
     qint64 ownBytes = 0; // what the rows and out take
 };
+
+namespace {
 
 // Rows of out from their sums, each pixel the average of those it gathered.
 void putPngRows(PngDecoding *d, int first, int count)
@@ -150,14 +139,10 @@ void addPngRow(PngDecoding *d, int y, const png_byte *pixels)
     addPngPixels(d, d->sums.data(), pixels, d->column.size(), 0, 1);
 }
 
-// Everything that calls the PNG library. An error in it jumps back to the setjmp here, and
-// this frame holds nothing that needs destroying.
-Q_NEVER_INLINE bool runPngDecoding(PngDecoding *d)
+// Once the header is read: every kind of PNG made RGBA of 8 bits a channel, and out and the
+// sums it is made from set aside. False when the picture cannot be decoded within maxBytes.
+bool setUpPngDecoding(PngDecoding *d)
 {
-    if (setjmp(png_jmpbuf(d->png)))
-        return false;
-    png_set_read_fn(d->png, &d->input, pngRead);
-    png_read_info(d->png, d->info);
     png_uint_32 width = 0, height = 0;
     int depth = 0, colorType = 0, interlace = 0;
     png_get_IHDR(d->png, d->info, &width, &height, &depth, &colorType, &interlace, nullptr,
@@ -180,7 +165,7 @@ Q_NEVER_INLINE bool runPngDecoding(PngDecoding *d)
         png_set_gray_to_rgb(d->png);
     if (!d->alpha)
         png_set_filler(d->png, 0xff, PNG_FILLER_AFTER);
-    const bool interlaced = interlace == PNG_INTERLACE_ADAM7;
+    d->interlaced = interlace == PNG_INTERLACE_ADAM7;
 
     // Made at least so large that the pixels one of its pixels stands for sum up within 32
     // bits a channel (16 million of them), and made smaller after.
@@ -200,17 +185,17 @@ Q_NEVER_INLINE bool runPngDecoding(PngDecoding *d)
     // take more, the picture is held whole at 8 bits a channel until its last pass.
     const qint64 wholeBytes = qint64(width) * height * 4 + qint64(height) * sizeof(png_bytep);
     const qint64 allSumsBytes = outPixels * 4 * qint64(sizeof(quint32));
-    const bool keepWhole = interlaced && allSumsBytes > wholeBytes;
-    if (keepWhole)
+    d->keepWhole = d->interlaced && allSumsBytes > wholeBytes;
+    if (d->keepWhole)
         png_set_interlace_handling(d->png);
     png_read_update_info(d->png, d->info);
     if (png_get_rowbytes(d->png, d->info) != size_t(width) * 4)
         return false;
     const qint64 sumsBytes =
-        interlaced && !keepWhole ? allSumsBytes : qint64(outWidth) * 4 * sizeof(quint32);
-    const qint64 own =
-        outPixels * 4 + qint64(width) * (4 + sizeof(int)) + qint64(height) * sizeof(int) +
-        (qint64(outWidth) + outHeight) * sizeof(quint32) + sumsBytes + (keepWhole ? wholeBytes : 0);
+        d->interlaced && !d->keepWhole ? allSumsBytes : qint64(outWidth) * 4 * sizeof(quint32);
+    const qint64 own = outPixels * 4 + qint64(width) * sizeof(int) + qint64(height) * sizeof(int) +
+                       (qint64(outWidth) + outHeight) * sizeof(quint32) + sumsBytes +
+                       (d->keepWhole ? wholeBytes : 0);
     if (own + d->memory.peak > d->maxBytes)
         return false;
     d->ownBytes = own;
@@ -231,41 +216,75 @@ Q_NEVER_INLINE bool runPngDecoding(PngDecoding *d)
         ++d->lineCount[size_t(d->line[y])];
     }
     d->sums.assign(size_t(sumsBytes / qint64(sizeof(quint32))), 0);
-    d->row.resize(size_t(width) * 4);
-
-    if (keepWhole) {
-        d->whole.resize(size_t(width) * height * 4);
+    if (d->keepWhole) {
+        d->whole.assign(size_t(width) * height * 4, 0);
         d->rows.resize(height);
         for (png_uint_32 y = 0; y < height; ++y)
             d->rows[y] = d->whole.data() + size_t(y) * width * 4;
-        png_read_image(d->png, d->rows.data());
-        for (png_uint_32 y = 0; y < height; ++y)
-            addPngRow(d, int(y), d->rows[y]);
-        putPngRows(d, d->outRow, 1);
-    } else if (interlaced) {
+    }
+    return true;
+}
+
+// The library's calls as the bytes it is fed make the header, rows and the end. An error
+// jumps from them back to feedPng: none holds anything that needs destroying then.
+void pngHeaderRead(png_structp png, png_infop)
+{
+    auto *d = static_cast<PngDecoding *>(png_get_progressive_ptr(png));
+    bool ready = false;
+    try {
+        ready = setUpPngDecoding(d);
+    } catch (const std::bad_alloc &) {
+        ready = false;
+    }
+    if (!ready)
+        png_error(png, "not decodable");
+}
+
+void pngRowRead(png_structp png, png_bytep pixels, png_uint_32 row, int pass)
+{
+    auto *d = static_cast<PngDecoding *>(png_get_progressive_ptr(png));
+    const png_uint_32 width = png_get_image_width(png, d->info);
+    const png_uint_32 height = png_get_image_height(png, d->info);
+    if (d->keepWhole) {
+        if (row < height)
+            png_progressive_combine_row(png, d->rows[row], pixels);
+    } else if (d->interlaced) {
         // Each pass is a smaller picture of its own: its pixels go where they stand in the
         // whole, added into every row of out at once.
-        for (int pass = 0; pass < 7; ++pass) {
-            const png_uint_32 passRows = PNG_PASS_ROWS(height, pass);
-            const png_uint_32 passColumns = PNG_PASS_COLS(width, pass);
-            if (passRows == 0 || passColumns == 0)
-                continue; // the library has no rows of it to give
-            for (png_uint_32 r = 0; r < passRows; ++r) {
-                png_read_row(d->png, d->row.data(), nullptr);
-                const png_uint_32 y = PNG_ROW_FROM_PASS_ROW(r, pass);
-                quint32 *rowSums = &d->sums[size_t(d->line[y]) * size_t(outWidth) * 4];
-                addPngPixels(d, rowSums, d->row.data(), passColumns, PNG_COL_FROM_PASS_COL(0, pass),
-                             size_t(1) << PNG_PASS_COL_SHIFT(pass));
-            }
-        }
-        putPngRows(d, 0, outHeight);
+        if (!pixels || pass < 0 || pass > 6)
+            return;
+        const png_uint_32 y = PNG_ROW_FROM_PASS_ROW(row, pass);
+        if (y >= height)
+            return;
+        quint32 *rowSums = &d->sums[size_t(d->line[y]) * size_t(d->out.width()) * 4];
+        addPngPixels(d, rowSums, pixels, PNG_PASS_COLS(width, pass), PNG_COL_FROM_PASS_COL(0, pass),
+                     size_t(1) << PNG_PASS_COL_SHIFT(pass));
+    } else if (pixels && row < height) {
+        addPngRow(d, int(row), pixels);
+    }
+}
+
+void pngEndRead(png_structp png, png_infop)
+{
+    auto *d = static_cast<PngDecoding *>(png_get_progressive_ptr(png));
+    if (d->keepWhole) {
+        for (size_t y = 0; y < d->rows.size(); ++y)
+            addPngRow(d, int(y), d->rows[y]);
+        putPngRows(d, d->outRow, 1);
+    } else if (d->interlaced) {
+        putPngRows(d, 0, d->out.height());
     } else {
-        for (png_uint_32 y = 0; y < height; ++y) {
-            png_read_row(d->png, d->row.data(), nullptr);
-            addPngRow(d, int(y), d->row.data());
-        }
         putPngRows(d, d->outRow, 1);
     }
+    d->ended = true;
+}
+
+// Bytes of the PNG to the library. False once it has failed.
+Q_NEVER_INLINE bool feedPng(PngDecoding *d, const png_byte *bytes, size_t count)
+{
+    if (setjmp(png_jmpbuf(d->png)))
+        return false;
+    png_process_data(d->png, d->info, const_cast<png_bytep>(bytes), count);
     return true;
 }
 
@@ -292,34 +311,63 @@ bool PngDecoder::header(const QByteArray &png, QSize *size, int *bitsPerChannel)
     return true;
 }
 
+PngDecoder::PngDecoder(QSize size, qint64 maxBytes)
+    : d(std::make_unique<PngDecoding>())
+{
+    d->memory.limit = std::max<qint64>(maxBytes, 0);
+    d->size = size;
+    d->maxBytes = maxBytes;
+    d->png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, nullptr, pngFail, pngWarn, &d->memory,
+                                      pngAllocate, pngRelease);
+    if (d->png)
+        d->info = png_create_info_struct(d->png);
+    if (!d->png || !d->info) {
+        d->failed = true;
+        return;
+    }
+    png_set_progressive_read_fn(d->png, d.get(), pngHeaderRead, pngRowRead, pngEndRead);
+}
+
+PngDecoder::~PngDecoder()
+{
+    if (d->png)
+        png_destroy_read_struct(&d->png, d->info ? &d->info : nullptr, nullptr);
+}
+
+bool PngDecoder::feed(const char *bytes, size_t count)
+{
+    if (d->failed)
+        return false;
+    if (d->ended || count == 0)
+        return true; // what follows its end is not the picture's
+    d->failed = !feedPng(d.get(), reinterpret_cast<const png_byte *>(bytes), count);
+    return !d->failed;
+}
+
+QImage PngDecoder::finish()
+{
+    if (d->failed || !d->ended)
+        return {};
+    const QSize asked = d->size.boundedTo(d->out.size()).expandedTo(QSize(1, 1));
+    QImage out = std::move(d->out);
+    d->out = QImage();
+    d->failed = true; // given once
+    if (out.size() != asked)
+        return out.scaled(asked, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return out;
+}
+
+qint64 PngDecoder::peakBytes() const
+{
+    return d->memory.peak + d->ownBytes;
+}
+
 QImage PngDecoder::decode(const QByteArray &png, QSize size, qint64 maxBytes, qint64 *peakBytes)
 {
-    PngDecoding d;
-    d.input.data = reinterpret_cast<const png_byte *>(png.constData());
-    d.input.size = size_t(png.size());
-    d.memory.limit = std::max<qint64>(maxBytes, 0);
-    d.size = size;
-    d.maxBytes = maxBytes;
-    bool decoded = false;
-    d.png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, nullptr, pngFail, pngWarn, &d.memory,
-                                     pngAllocate, pngRelease);
-    if (d.png) {
-        d.info = png_create_info_struct(d.png);
-        if (d.info) {
-            try {
-                decoded = runPngDecoding(&d);
-            } catch (const std::bad_alloc &) {
-                decoded = false;
-            }
-        }
-        png_destroy_read_struct(&d.png, d.info ? &d.info : nullptr, nullptr);
-    }
+    PngDecoder decoder(size, maxBytes);
+    decoder.feed(png.constData(), size_t(png.size()));
+    QImage image = decoder.finish();
     if (peakBytes)
-        *peakBytes = d.memory.peak + d.ownBytes;
-    if (!decoded)
-        return {};
-    const QSize asked = size.boundedTo(d.out.size()).expandedTo(QSize(1, 1));
-    if (d.out.size() != asked)
-        return d.out.scaled(asked, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    return std::move(d.out);
+        *peakBytes = decoder.peakBytes();
+    return image;
 }
