@@ -346,8 +346,10 @@ bool PngDecoder::feed(const char *bytes, size_t count)
 
 QImage PngDecoder::finish()
 {
-    if (d->failed || !d->ended)
+    if (d->failed || !d->ended) {
+        d->failed = true;
         return {};
+    }
     const QSize asked = d->size.boundedTo(d->out.size()).expandedTo(QSize(1, 1));
     QImage out = std::move(d->out);
     d->out = QImage();
