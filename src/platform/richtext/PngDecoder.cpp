@@ -77,6 +77,7 @@ struct PngDecoding
     std::vector<quint32> sums;
     int outRow = 0; // the row of out the sums are of, when they are of one
     bool alpha = false;
+    int pixelBytes = 4; // of a row as the library gives it: RGBA of 8 bits, or RGB(A) of 16
     bool interlaced = false;
     bool keepWhole = false;
     bool failed = false;
@@ -101,28 +102,47 @@ void putPngRows(PngDecoding *d, int first, int count)
     }
 }
 
-// Pixels of the picture (RGBA, 8 bits a channel), those of a row from column x0 every step
-// columns: added into the sums of the row of out they fall in, their colours premultiplied
-// by their alpha so that a transparent pixel's colour weighs nothing.
+// Pixels of the picture, those of a row from column x0 every step columns: added into the
+// sums of the row of out they fall in, their colours premultiplied by their alpha so that a
+// transparent pixel's colour weighs nothing. Each pixel is PixelBytes, its samples
+// SampleBytes each (of two, the high byte first, kept) with an alpha sample last when
+// AlphaSample, else opaque.
+template <size_t PixelBytes, size_t SampleBytes, bool AlphaSample>
+void addPixels(const int *column, bool alpha, quint32 *rowSums, const png_byte *pixels,
+               size_t count, size_t x0, size_t step)
+{
+    for (size_t i = 0, x = x0; i < count; ++i, x += step) {
+        const png_byte *p = pixels + i * PixelBytes;
+        quint32 *s = rowSums + size_t(column[x]) * 4;
+        const quint32 r = p[0], g = p[SampleBytes], b = p[2 * SampleBytes];
+        const quint32 a = AlphaSample ? p[3 * SampleBytes] : 255;
+        if (AlphaSample && alpha && a != 255) {
+            s[0] += (r * a + 127) / 255;
+            s[1] += (g * a + 127) / 255;
+            s[2] += (b * a + 127) / 255;
+        } else {
+            s[0] += r;
+            s[1] += g;
+            s[2] += b;
+        }
+        s[3] += a;
+    }
+}
+
 void addPngPixels(PngDecoding *d, quint32 *rowSums, const png_byte *pixels, size_t count, size_t x0,
                   size_t step)
 {
-    const bool alpha = d->alpha;
     const int *column = d->column.data();
-    for (size_t i = 0, x = x0; i < count; ++i, x += step) {
-        const png_byte *p = pixels + i * 4;
-        quint32 *s = rowSums + size_t(column[x]) * 4;
-        const quint32 a = p[3];
-        if (alpha && a != 255) {
-            s[0] += (p[0] * a + 127) / 255;
-            s[1] += (p[1] * a + 127) / 255;
-            s[2] += (p[2] * a + 127) / 255;
-        } else {
-            s[0] += p[0];
-            s[1] += p[1];
-            s[2] += p[2];
-        }
-        s[3] += a;
+    switch (d->pixelBytes) {
+    case 6:
+        addPixels<6, 2, false>(column, d->alpha, rowSums, pixels, count, x0, step);
+        break;
+    case 8:
+        addPixels<8, 2, true>(column, d->alpha, rowSums, pixels, count, x0, step);
+        break;
+    default:
+        addPixels<4, 1, true>(column, d->alpha, rowSums, pixels, count, x0, step);
+        break;
     }
 }
 
@@ -151,9 +171,15 @@ bool setUpPngDecoding(PngDecoding *d)
         return false;
     const bool transparent = png_get_valid(d->png, d->info, PNG_INFO_tRNS) != 0;
     d->alpha = (colorType & PNG_COLOR_MASK_ALPHA) || transparent;
+    d->interlaced = interlace == PNG_INTERLACE_ADAM7;
     // Every kind of PNG becomes RGBA of 8 bits a channel, a row at a time: of 16 bits a
-    // channel the high byte is kept (the low one is finer than the screen shows).
-    if (depth == 16)
+    // channel the high byte is kept (the low one is finer than the screen shows). Rows of
+    // RGB or RGBA of 16 bits come as they are, their high bytes taken as they are added up:
+    // the library's own passes over every pixel to drop them and add an alpha would cost
+    // more than the adding itself.
+    const bool asTheyAre = depth == 16 && !transparent &&
+                           (colorType == PNG_COLOR_TYPE_RGB || colorType == PNG_COLOR_TYPE_RGBA);
+    if (depth == 16 && !asTheyAre)
         png_set_strip_16(d->png);
     if (colorType == PNG_COLOR_TYPE_PALETTE)
         png_set_palette_to_rgb(d->png);
@@ -163,9 +189,8 @@ bool setUpPngDecoding(PngDecoding *d)
         png_set_tRNS_to_alpha(d->png);
     if (!(colorType & PNG_COLOR_MASK_COLOR))
         png_set_gray_to_rgb(d->png);
-    if (!d->alpha)
+    if (!d->alpha && !asTheyAre)
         png_set_filler(d->png, 0xff, PNG_FILLER_AFTER);
-    d->interlaced = interlace == PNG_INTERLACE_ADAM7;
 
     // Made at least so large that the pixels one of its pixels stands for sum up within 32
     // bits a channel (16 million of them), and made smaller after.
@@ -186,10 +211,18 @@ bool setUpPngDecoding(PngDecoding *d)
     const qint64 wholeBytes = qint64(width) * height * 4 + qint64(height) * sizeof(png_bytep);
     const qint64 allSumsBytes = outPixels * 4 * qint64(sizeof(quint32));
     d->keepWhole = d->interlaced && allSumsBytes > wholeBytes;
-    if (d->keepWhole)
+    if (d->keepWhole) {
         png_set_interlace_handling(d->png);
+        if (asTheyAre) { // held whole at 8 bits a channel after all
+            png_set_strip_16(d->png);
+            if (!d->alpha)
+                png_set_filler(d->png, 0xff, PNG_FILLER_AFTER);
+        }
+    } else if (asTheyAre) {
+        d->pixelBytes = d->alpha ? 8 : 6;
+    }
     png_read_update_info(d->png, d->info);
-    if (png_get_rowbytes(d->png, d->info) != size_t(width) * 4)
+    if (png_get_rowbytes(d->png, d->info) != size_t(width) * size_t(d->pixelBytes))
         return false;
     const qint64 sumsBytes =
         d->interlaced && !d->keepWhole ? allSumsBytes : qint64(outWidth) * 4 * sizeof(quint32);
