@@ -5,6 +5,8 @@
 // read several times: the processor time of one reading (median), the most the 16-bit decoding
 // holds at once (PngDecoder's own count), and how far the resident memory's peak rose over a
 // reading (VmHWM, reset through clear_refs before it; -1 where the system does not allow that).
+// zlib_inflate_ms is zlib's own time to inflate each one's pixel data, the floor of decoding
+// it: the 16-bit twins' data, with real low bytes, is some five times the 8-bit one's.
 
 #include "BenchSupport.h"
 #include "platform/richtext/PngDecoder.h"
@@ -19,6 +21,7 @@
 #include <benchmark/benchmark.h>
 #include <png.h>
 #include <vector>
+#include <zlib.h>
 
 namespace {
 
@@ -124,6 +127,43 @@ long residentPeakKb(bool reset)
     return -1;
 }
 
+// The processor time zlib alone takes to inflate the PNG's pixel data (its IDAT chunks, into a
+// buffer used over and over), in ms, the least of three: what no decoder of it can go below.
+double inflateMs(const QByteArray &png)
+{
+    QByteArray idat;
+    for (qsizetype at = 8; at + 12 <= png.size();) {
+        quint32 length = 0;
+        for (int i = 0; i < 4; ++i)
+            length = (length << 8) | quint8(png.at(at + i));
+        if (png.mid(at + 4, 4) == "IDAT")
+            idat += png.mid(at + 8, qsizetype(length));
+        at += 12 + qsizetype(length);
+    }
+    std::vector<Bytef> out(1 << 20);
+    double least = -1;
+    for (int run = 0; run < 3; ++run) {
+        const double start = BenchSupport::processCpuSeconds();
+        z_stream z{};
+        if (inflateInit(&z) != Z_OK)
+            return -1;
+        z.next_in = reinterpret_cast<Bytef *>(idat.data());
+        z.avail_in = uInt(idat.size());
+        int result = Z_OK;
+        while (result == Z_OK) {
+            z.next_out = out.data();
+            z.avail_out = uInt(out.size());
+            result = inflate(&z, Z_NO_FLUSH);
+        }
+        inflateEnd(&z);
+        if (result != Z_STREAM_END)
+            return -1;
+        const double used = (BenchSupport::processCpuSeconds() - start) * 1000;
+        least = least < 0 ? used : std::min(least, used);
+    }
+    return least;
+}
+
 void BM_PngShownAtOneInch(benchmark::State &state)
 {
     const int kind = int(state.range(0));
@@ -155,6 +195,7 @@ void BM_PngShownAtOneInch(benchmark::State &state)
     if (deep)
         PngDecoder::decode(png, QSize(96, 96), 256LL * 1024 * 1024, &decoderPeak);
     state.counters["decoder_peak_mb"] = decoderPeak < 0 ? -1 : decoderPeak / 1048576.0;
+    state.counters["zlib_inflate_ms"] = inflateMs(png);
 }
 BENCHMARK(BM_PngShownAtOneInch)
     ->DenseRange(0, 2)

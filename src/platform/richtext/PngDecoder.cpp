@@ -8,22 +8,14 @@
 #include <png.h>
 #include <vector>
 
-namespace {
-
-// The bytes being read.
-struct PngInput
-{
-    const png_byte *data = nullptr;
-    size_t size = 0;
-    size_t at = 0;
-};
-
 // The PNG library's own memory: counted, and refused past a limit (the library then stops
 // with an error of its own).
 struct PngMemory
 {
     qint64 now = 0, peak = 0, limit = 0;
 };
+
+namespace {
 
 constexpr size_t kPngBlockHeader = 16; // before each block, its size; keeps malloc's alignment
 
@@ -53,16 +45,7 @@ void pngRelease(png_structp png, png_voidp p)
     std::free(block);
 }
 
-void pngRead(png_structp png, png_bytep out, size_t n)
-{
-    auto *input = static_cast<PngInput *>(png_get_io_ptr(png));
-    if (n > input->size - input->at)
-        png_error(png, "cut short");
-    std::memcpy(out, input->data + input->at, n);
-    input->at += n;
-}
-
-// The library's errors end the decoding (runPngDecoding returns false); its warnings (a damaged
+// The library's errors end the decoding (feedPng returns false); its warnings (a damaged
 // ancillary chunk, which it leaves out) are not worth a line on standard error.
 void pngFail(png_structp png, png_const_charp)
 {
@@ -71,18 +54,18 @@ void pngFail(png_structp png, png_const_charp)
 
 void pngWarn(png_structp, png_const_charp) {}
 
-// One decoding. It lives in the frame of PngDecoder::decode, and runPngDecoding reaches it only
-// through a pointer, so nothing of it is lost when an error jumps out of the library.
+} // namespace
+
+// One decoding. The PNG library reaches it through a pointer, so nothing of it is lost when an
+// error jumps out of the library.
 struct PngDecoding
 {
-    PngInput input;
     PngMemory memory;
     png_structp png = nullptr;
     png_infop info = nullptr;
     QSize size; // asked for
     qint64 maxBytes = 0;
     QImage out;
-    std::vector<png_byte> row;        // one row of the picture, 8 bits a channel, RGBA
     std::vector<png_byte> whole;      // an interlaced picture's rows, every one, when kept whole
     std::vector<png_bytep> rows;      // ... where each begins
     std::vector<int> column;          // the column of out each column of the picture adds into
@@ -94,8 +77,15 @@ struct PngDecoding
     std::vector<quint32> sums;
     int outRow = 0; // the row of out the sums are of, when they are of one
     bool alpha = false;
+    int pixelBytes = 4; // of a row as the library gives it: RGBA of 8 bits, or RGB(A) of 16
+    bool interlaced = false;
+    bool keepWhole = false;
+    bool failed = false;
+    bool ended = false;  // the library has given every row
     qint64 ownBytes = 0; // what the rows and out take
 };
+
+namespace {
 
 // Rows of out from their sums, each pixel the average of those it gathered.
 void putPngRows(PngDecoding *d, int first, int count)
@@ -112,28 +102,47 @@ void putPngRows(PngDecoding *d, int first, int count)
     }
 }
 
-// Pixels of the picture (RGBA, 8 bits a channel), those of a row from column x0 every step
-// columns: added into the sums of the row of out they fall in, their colours premultiplied
-// by their alpha so that a transparent pixel's colour weighs nothing.
+// Pixels of the picture, those of a row from column x0 every step columns: added into the
+// sums of the row of out they fall in, their colours premultiplied by their alpha so that a
+// transparent pixel's colour weighs nothing. Each pixel is PixelBytes, its samples
+// SampleBytes each (of two, the high byte first, kept) with an alpha sample last when
+// AlphaSample, else opaque.
+template <size_t PixelBytes, size_t SampleBytes, bool AlphaSample>
+void addPixels(const int *column, bool alpha, quint32 *rowSums, const png_byte *pixels,
+               size_t count, size_t x0, size_t step)
+{
+    for (size_t i = 0, x = x0; i < count; ++i, x += step) {
+        const png_byte *p = pixels + i * PixelBytes;
+        quint32 *s = rowSums + size_t(column[x]) * 4;
+        const quint32 r = p[0], g = p[SampleBytes], b = p[2 * SampleBytes];
+        const quint32 a = AlphaSample ? p[3 * SampleBytes] : 255;
+        if (AlphaSample && alpha && a != 255) {
+            s[0] += (r * a + 127) / 255;
+            s[1] += (g * a + 127) / 255;
+            s[2] += (b * a + 127) / 255;
+        } else {
+            s[0] += r;
+            s[1] += g;
+            s[2] += b;
+        }
+        s[3] += a;
+    }
+}
+
 void addPngPixels(PngDecoding *d, quint32 *rowSums, const png_byte *pixels, size_t count, size_t x0,
                   size_t step)
 {
-    const bool alpha = d->alpha;
     const int *column = d->column.data();
-    for (size_t i = 0, x = x0; i < count; ++i, x += step) {
-        const png_byte *p = pixels + i * 4;
-        quint32 *s = rowSums + size_t(column[x]) * 4;
-        const quint32 a = p[3];
-        if (alpha && a != 255) {
-            s[0] += (p[0] * a + 127) / 255;
-            s[1] += (p[1] * a + 127) / 255;
-            s[2] += (p[2] * a + 127) / 255;
-        } else {
-            s[0] += p[0];
-            s[1] += p[1];
-            s[2] += p[2];
-        }
-        s[3] += a;
+    switch (d->pixelBytes) {
+    case 6:
+        addPixels<6, 2, false>(column, d->alpha, rowSums, pixels, count, x0, step);
+        break;
+    case 8:
+        addPixels<8, 2, true>(column, d->alpha, rowSums, pixels, count, x0, step);
+        break;
+    default:
+        addPixels<4, 1, true>(column, d->alpha, rowSums, pixels, count, x0, step);
+        break;
     }
 }
 
@@ -150,14 +159,10 @@ void addPngRow(PngDecoding *d, int y, const png_byte *pixels)
     addPngPixels(d, d->sums.data(), pixels, d->column.size(), 0, 1);
 }
 
-// Everything that calls the PNG library. An error in it jumps back to the setjmp here, and
-// this frame holds nothing that needs destroying.
-Q_NEVER_INLINE bool runPngDecoding(PngDecoding *d)
+// Once the header is read: every kind of PNG made RGBA of 8 bits a channel, and out and the
+// sums it is made from set aside. False when the picture cannot be decoded within maxBytes.
+bool setUpPngDecoding(PngDecoding *d)
 {
-    if (setjmp(png_jmpbuf(d->png)))
-        return false;
-    png_set_read_fn(d->png, &d->input, pngRead);
-    png_read_info(d->png, d->info);
     png_uint_32 width = 0, height = 0;
     int depth = 0, colorType = 0, interlace = 0;
     png_get_IHDR(d->png, d->info, &width, &height, &depth, &colorType, &interlace, nullptr,
@@ -166,9 +171,15 @@ Q_NEVER_INLINE bool runPngDecoding(PngDecoding *d)
         return false;
     const bool transparent = png_get_valid(d->png, d->info, PNG_INFO_tRNS) != 0;
     d->alpha = (colorType & PNG_COLOR_MASK_ALPHA) || transparent;
+    d->interlaced = interlace == PNG_INTERLACE_ADAM7;
     // Every kind of PNG becomes RGBA of 8 bits a channel, a row at a time: of 16 bits a
-    // channel the high byte is kept (the low one is finer than the screen shows).
-    if (depth == 16)
+    // channel the high byte is kept (the low one is finer than the screen shows). Rows of
+    // RGB or RGBA of 16 bits come as they are, their high bytes taken as they are added up:
+    // the library's own passes over every pixel to drop them and add an alpha would cost
+    // more than the adding itself.
+    const bool asTheyAre = depth == 16 && !transparent &&
+                           (colorType == PNG_COLOR_TYPE_RGB || colorType == PNG_COLOR_TYPE_RGBA);
+    if (depth == 16 && !asTheyAre)
         png_set_strip_16(d->png);
     if (colorType == PNG_COLOR_TYPE_PALETTE)
         png_set_palette_to_rgb(d->png);
@@ -178,9 +189,8 @@ Q_NEVER_INLINE bool runPngDecoding(PngDecoding *d)
         png_set_tRNS_to_alpha(d->png);
     if (!(colorType & PNG_COLOR_MASK_COLOR))
         png_set_gray_to_rgb(d->png);
-    if (!d->alpha)
+    if (!d->alpha && !asTheyAre)
         png_set_filler(d->png, 0xff, PNG_FILLER_AFTER);
-    const bool interlaced = interlace == PNG_INTERLACE_ADAM7;
 
     // Made at least so large that the pixels one of its pixels stands for sum up within 32
     // bits a channel (16 million of them), and made smaller after.
@@ -200,17 +210,25 @@ Q_NEVER_INLINE bool runPngDecoding(PngDecoding *d)
     // take more, the picture is held whole at 8 bits a channel until its last pass.
     const qint64 wholeBytes = qint64(width) * height * 4 + qint64(height) * sizeof(png_bytep);
     const qint64 allSumsBytes = outPixels * 4 * qint64(sizeof(quint32));
-    const bool keepWhole = interlaced && allSumsBytes > wholeBytes;
-    if (keepWhole)
+    d->keepWhole = d->interlaced && allSumsBytes > wholeBytes;
+    if (d->keepWhole) {
         png_set_interlace_handling(d->png);
+        if (asTheyAre) { // held whole at 8 bits a channel after all
+            png_set_strip_16(d->png);
+            if (!d->alpha)
+                png_set_filler(d->png, 0xff, PNG_FILLER_AFTER);
+        }
+    } else if (asTheyAre) {
+        d->pixelBytes = d->alpha ? 8 : 6;
+    }
     png_read_update_info(d->png, d->info);
-    if (png_get_rowbytes(d->png, d->info) != size_t(width) * 4)
+    if (png_get_rowbytes(d->png, d->info) != size_t(width) * size_t(d->pixelBytes))
         return false;
     const qint64 sumsBytes =
-        interlaced && !keepWhole ? allSumsBytes : qint64(outWidth) * 4 * sizeof(quint32);
-    const qint64 own =
-        outPixels * 4 + qint64(width) * (4 + sizeof(int)) + qint64(height) * sizeof(int) +
-        (qint64(outWidth) + outHeight) * sizeof(quint32) + sumsBytes + (keepWhole ? wholeBytes : 0);
+        d->interlaced && !d->keepWhole ? allSumsBytes : qint64(outWidth) * 4 * sizeof(quint32);
+    const qint64 own = outPixels * 4 + qint64(width) * sizeof(int) + qint64(height) * sizeof(int) +
+                       (qint64(outWidth) + outHeight) * sizeof(quint32) + sumsBytes +
+                       (d->keepWhole ? wholeBytes : 0);
     if (own + d->memory.peak > d->maxBytes)
         return false;
     d->ownBytes = own;
@@ -231,41 +249,75 @@ Q_NEVER_INLINE bool runPngDecoding(PngDecoding *d)
         ++d->lineCount[size_t(d->line[y])];
     }
     d->sums.assign(size_t(sumsBytes / qint64(sizeof(quint32))), 0);
-    d->row.resize(size_t(width) * 4);
-
-    if (keepWhole) {
-        d->whole.resize(size_t(width) * height * 4);
+    if (d->keepWhole) {
+        d->whole.assign(size_t(width) * height * 4, 0);
         d->rows.resize(height);
         for (png_uint_32 y = 0; y < height; ++y)
             d->rows[y] = d->whole.data() + size_t(y) * width * 4;
-        png_read_image(d->png, d->rows.data());
-        for (png_uint_32 y = 0; y < height; ++y)
-            addPngRow(d, int(y), d->rows[y]);
-        putPngRows(d, d->outRow, 1);
-    } else if (interlaced) {
+    }
+    return true;
+}
+
+// The library's calls as the bytes it is fed make the header, rows and the end. An error
+// jumps from them back to feedPng: none holds anything that needs destroying then.
+void pngHeaderRead(png_structp png, png_infop)
+{
+    auto *d = static_cast<PngDecoding *>(png_get_progressive_ptr(png));
+    bool ready = false;
+    try {
+        ready = setUpPngDecoding(d);
+    } catch (const std::bad_alloc &) {
+        ready = false;
+    }
+    if (!ready)
+        png_error(png, "not decodable");
+}
+
+void pngRowRead(png_structp png, png_bytep pixels, png_uint_32 row, int pass)
+{
+    auto *d = static_cast<PngDecoding *>(png_get_progressive_ptr(png));
+    const png_uint_32 width = png_get_image_width(png, d->info);
+    const png_uint_32 height = png_get_image_height(png, d->info);
+    if (d->keepWhole) {
+        if (row < height)
+            png_progressive_combine_row(png, d->rows[row], pixels);
+    } else if (d->interlaced) {
         // Each pass is a smaller picture of its own: its pixels go where they stand in the
         // whole, added into every row of out at once.
-        for (int pass = 0; pass < 7; ++pass) {
-            const png_uint_32 passRows = PNG_PASS_ROWS(height, pass);
-            const png_uint_32 passColumns = PNG_PASS_COLS(width, pass);
-            if (passRows == 0 || passColumns == 0)
-                continue; // the library has no rows of it to give
-            for (png_uint_32 r = 0; r < passRows; ++r) {
-                png_read_row(d->png, d->row.data(), nullptr);
-                const png_uint_32 y = PNG_ROW_FROM_PASS_ROW(r, pass);
-                quint32 *rowSums = &d->sums[size_t(d->line[y]) * size_t(outWidth) * 4];
-                addPngPixels(d, rowSums, d->row.data(), passColumns, PNG_COL_FROM_PASS_COL(0, pass),
-                             size_t(1) << PNG_PASS_COL_SHIFT(pass));
-            }
-        }
-        putPngRows(d, 0, outHeight);
+        if (!pixels || pass < 0 || pass > 6)
+            return;
+        const png_uint_32 y = PNG_ROW_FROM_PASS_ROW(row, pass);
+        if (y >= height)
+            return;
+        quint32 *rowSums = &d->sums[size_t(d->line[y]) * size_t(d->out.width()) * 4];
+        addPngPixels(d, rowSums, pixels, PNG_PASS_COLS(width, pass), PNG_COL_FROM_PASS_COL(0, pass),
+                     size_t(1) << PNG_PASS_COL_SHIFT(pass));
+    } else if (pixels && row < height) {
+        addPngRow(d, int(row), pixels);
+    }
+}
+
+void pngEndRead(png_structp png, png_infop)
+{
+    auto *d = static_cast<PngDecoding *>(png_get_progressive_ptr(png));
+    if (d->keepWhole) {
+        for (size_t y = 0; y < d->rows.size(); ++y)
+            addPngRow(d, int(y), d->rows[y]);
+        putPngRows(d, d->outRow, 1);
+    } else if (d->interlaced) {
+        putPngRows(d, 0, d->out.height());
     } else {
-        for (png_uint_32 y = 0; y < height; ++y) {
-            png_read_row(d->png, d->row.data(), nullptr);
-            addPngRow(d, int(y), d->row.data());
-        }
         putPngRows(d, d->outRow, 1);
     }
+    d->ended = true;
+}
+
+// Bytes of the PNG to the library. False once it has failed.
+Q_NEVER_INLINE bool feedPng(PngDecoding *d, const png_byte *bytes, size_t count)
+{
+    if (setjmp(png_jmpbuf(d->png)))
+        return false;
+    png_process_data(d->png, d->info, const_cast<png_bytep>(bytes), count);
     return true;
 }
 
@@ -292,34 +344,65 @@ bool PngDecoder::header(const QByteArray &png, QSize *size, int *bitsPerChannel)
     return true;
 }
 
+PngDecoder::PngDecoder(QSize size, qint64 maxBytes)
+    : d(std::make_unique<PngDecoding>())
+{
+    d->memory.limit = std::max<qint64>(maxBytes, 0);
+    d->size = size;
+    d->maxBytes = maxBytes;
+    d->png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, nullptr, pngFail, pngWarn, &d->memory,
+                                      pngAllocate, pngRelease);
+    if (d->png)
+        d->info = png_create_info_struct(d->png);
+    if (!d->png || !d->info) {
+        d->failed = true;
+        return;
+    }
+    png_set_progressive_read_fn(d->png, d.get(), pngHeaderRead, pngRowRead, pngEndRead);
+}
+
+PngDecoder::~PngDecoder()
+{
+    if (d->png)
+        png_destroy_read_struct(&d->png, d->info ? &d->info : nullptr, nullptr);
+}
+
+bool PngDecoder::feed(const char *bytes, size_t count)
+{
+    if (d->failed)
+        return false;
+    if (d->ended || count == 0)
+        return true; // what follows its end is not the picture's
+    d->failed = !feedPng(d.get(), reinterpret_cast<const png_byte *>(bytes), count);
+    return !d->failed;
+}
+
+QImage PngDecoder::finish()
+{
+    if (d->failed || !d->ended) {
+        d->failed = true;
+        return {};
+    }
+    const QSize asked = d->size.boundedTo(d->out.size()).expandedTo(QSize(1, 1));
+    QImage out = std::move(d->out);
+    d->out = QImage();
+    d->failed = true; // given once
+    if (out.size() != asked)
+        return out.scaled(asked, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return out;
+}
+
+qint64 PngDecoder::peakBytes() const
+{
+    return d->memory.peak + d->ownBytes;
+}
+
 QImage PngDecoder::decode(const QByteArray &png, QSize size, qint64 maxBytes, qint64 *peakBytes)
 {
-    PngDecoding d;
-    d.input.data = reinterpret_cast<const png_byte *>(png.constData());
-    d.input.size = size_t(png.size());
-    d.memory.limit = std::max<qint64>(maxBytes, 0);
-    d.size = size;
-    d.maxBytes = maxBytes;
-    bool decoded = false;
-    d.png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, nullptr, pngFail, pngWarn, &d.memory,
-                                     pngAllocate, pngRelease);
-    if (d.png) {
-        d.info = png_create_info_struct(d.png);
-        if (d.info) {
-            try {
-                decoded = runPngDecoding(&d);
-            } catch (const std::bad_alloc &) {
-                decoded = false;
-            }
-        }
-        png_destroy_read_struct(&d.png, d.info ? &d.info : nullptr, nullptr);
-    }
+    PngDecoder decoder(size, maxBytes);
+    decoder.feed(png.constData(), size_t(png.size()));
+    QImage image = decoder.finish();
     if (peakBytes)
-        *peakBytes = d.memory.peak + d.ownBytes;
-    if (!decoded)
-        return {};
-    const QSize asked = size.boundedTo(d.out.size()).expandedTo(QSize(1, 1));
-    if (d.out.size() != asked)
-        return d.out.scaled(asked, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    return std::move(d.out);
+        *peakBytes = decoder.peakBytes();
+    return image;
 }

@@ -15,25 +15,55 @@
 //   const QImage image = PngDecoder::decode(png, QSize(96, 96), limit, &peak);
 //   if (image.isNull()) ... // damaged, or more than limit to decode
 //
+// or, as the PNG's bytes come (from a document's hexadecimal, say), so that they are never
+// held whole either:
+//
+//   PngDecoder decoder(QSize(96, 96), limit);
+//   while (...) decoder.feed(bytes, n); // false once it has failed: the rest is not needed
+//   const QImage image = decoder.finish();
+//
 // A damaged PNG gives a null image, never more than a null image: the PNG library's errors
 // end the decoding where they happen.
 
 #include <QByteArray>
 #include <QImage>
 #include <QSize>
+#include <memory>
+
+struct PngDecoding;
 
 class PngDecoder
 {
 public:
+    // A decoding of the pixels at size (no larger than the picture's own; a larger size is
+    // taken as its own), holding no more than maxBytes at once.
+    PngDecoder(QSize size, qint64 maxBytes);
+    ~PngDecoder();
+    PngDecoder(const PngDecoder &) = delete;
+    PngDecoder &operator=(const PngDecoder &) = delete;
+
+    // The PNG's next bytes, decoded as far as they go. False once the decoding has failed
+    // (damaged, or more than maxBytes): bytes after are passed over.
+    bool feed(const char *bytes, size_t count);
+
+    // The picture, once every byte was fed: 8 bits a channel, RGB32, or
+    // ARGB32_Premultiplied when it has transparency. A null image when the PNG is damaged,
+    // cut short or would take more than maxBytes to decode.
+    QImage finish();
+
+    // The most the decoding held at once: the PNG library's memory (the bytes it was fed and
+    // has not used yet among them) and the rows and picture made here.
+    qint64 peakBytes() const;
+
     // The picture's size and bits a channel as its header gives them; false when the bytes do
     // not begin with a PNG's signature and header.
     static bool header(const QByteArray &png, QSize *size, int *bitsPerChannel);
 
-    // The picture's pixels at size (no larger than its own; a larger size is taken as its
-    // own), 8 bits a channel: RGB32, or ARGB32_Premultiplied when it has transparency. A null
-    // image when the PNG is damaged or its decoding would take more than maxBytes. peakBytes,
-    // when given, is set to the most the decoding held at once: the PNG library's memory and
-    // the rows and picture made here.
+    // The pixels of a PNG held whole, as finish() gives them. peakBytes, when given, is set to
+    // peakBytes().
     static QImage decode(const QByteArray &png, QSize size, qint64 maxBytes,
                          qint64 *peakBytes = nullptr);
+
+private:
+    std::unique_ptr<PngDecoding> d;
 };

@@ -1,6 +1,7 @@
 // The rich text reader's reading of groups and words: braces, control words and symbols,
 // the destinations they open, body text and paragraphs; and the reader's public entry points.
 
+#include "PngDecoder.h"
 #include "RtfReaderPrivate.h"
 
 #include <QIODevice>
@@ -91,6 +92,12 @@ bool Reader::readMore(qsizetype ahead)
 void Reader::readRun()
 {
     const char *const from = m_in.constData() + m_pos;
+    if (m_overflow == 0 && m_state.dest == Destination::Picture) {
+        // A piece at most at a time, as a document held whole in memory is at hand whole.
+        const qsizetype piece = std::min(m_in.size() - m_pos, kInputPiece);
+        m_pos += pictureData(from, from + piece) - from;
+        return;
+    }
     if (m_overflow > 0 || m_state.dest == Destination::Skip ||
         m_state.dest == Destination::Picture) {
         const char *const end = m_in.constData() + m_in.size();
@@ -98,8 +105,6 @@ void Reader::readRun()
         while (to != end && *to != '{' && *to != '}' && *to != '\\')
             ++to;
         m_pos += to - from;
-        if (m_overflow == 0 && m_state.dest == Destination::Picture)
-            pictureData(from, to);
         return;
     }
     ++m_pos;
@@ -121,8 +126,12 @@ void Reader::binary(qint64 count)
         m_overflow == 0 && m_state.dest == Destination::Picture && m_picture.nibble < 0;
     while (count > 0 && !m_stopped && peek() >= 0) {
         const qsizetype n = std::min<qint64>(count, m_in.size() - m_pos);
-        if (keep && keepPictureData(n))
-            m_picture.data.append(m_in.constData() + m_pos, n);
+        if (keep && keepPictureData(n)) {
+            if (m_picture.stream)
+                m_picture.stream->feed(m_in.constData() + m_pos, size_t(n));
+            else
+                m_picture.data.append(m_in.constData() + m_pos, n);
+        }
         m_pos += n;
         count -= n;
     }

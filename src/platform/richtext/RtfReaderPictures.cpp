@@ -11,6 +11,9 @@
 #include <QUrl>
 #include <algorithm>
 #include <array>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace RtfReading {
 
@@ -138,6 +141,14 @@ bool Reader::pictureWord(const QByteArray &word, bool hasParam, int param)
 
 namespace {
 
+QSizeF shownSizeOf(const Picture &p, QSizeF natural);
+QSize decodedSizeOf(QSize natural, QSizeF shown);
+PictureType pictureKindOf(const Picture &p);
+
+// The most a picture's pixels may take while it is decoded, before it is made the size it is
+// shown at.
+constexpr qint64 kMaxDecodingBytes = 256LL * 1024 * 1024;
+
 // The value of each byte as a hexadecimal digit, or -1: looked up, as a photograph's data is
 // hundreds of millions of digits.
 struct HexDigits
@@ -154,32 +165,71 @@ struct HexDigits
 };
 constexpr HexDigits kHexDigits;
 
+// Pairs of hexadecimal digits from the start of in (count bytes) made bytes at out, up to the
+// first byte that is not a digit or the last pair: how many digits were used (an even number).
+// A photograph's data is hundreds of millions of digits: sixteen at a time where they allow.
+size_t hexPairs(const char *in, size_t count, char *out)
+{
+    size_t i = 0;
+#ifdef __SSE2__
+    const __m128i zero = _mm_set1_epi8('0'), nine = _mm_set1_epi8(9), five = _mm_set1_epi8(5);
+    const __m128i lower = _mm_set1_epi8(0x20), a = _mm_set1_epi8('a'), ten = _mm_set1_epi8(10);
+    const __m128i lowByte = _mm_set1_epi16(0x00ff);
+    for (; i + 16 <= count; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + i));
+        const __m128i digit = _mm_sub_epi8(v, zero);                    // '0'-'9': 0-9
+        const __m128i letter = _mm_sub_epi8(_mm_or_si128(v, lower), a); // 'a'-'f', 'A'-'F': 0-5
+        const __m128i isDigit = _mm_cmpeq_epi8(_mm_min_epu8(digit, nine), digit);
+        const __m128i isLetter = _mm_cmpeq_epi8(_mm_min_epu8(letter, five), letter);
+        if (_mm_movemask_epi8(_mm_or_si128(isDigit, isLetter)) != 0xffff)
+            break;
+        const __m128i value = _mm_or_si128(_mm_and_si128(isDigit, digit),
+                                           _mm_andnot_si128(isDigit, _mm_add_epi8(letter, ten)));
+        // Each pair: its first digit the high half of the byte, its second the low.
+        const __m128i pairs = _mm_or_si128(_mm_slli_epi16(_mm_and_si128(value, lowByte), 4),
+                                           _mm_srli_epi16(value, 8));
+        _mm_storel_epi64(reinterpret_cast<__m128i *>(out + i / 2),
+                         _mm_packus_epi16(pairs, _mm_setzero_si128()));
+    }
+#endif
+    for (; i + 2 <= count; i += 2) {
+        const int hi = kHexDigits.value[uchar(in[i])], lo = kHexDigits.value[uchar(in[i + 1])];
+        if ((hi | lo) < 0)
+            break;
+        out[i / 2] = char(hi << 4 | lo);
+    }
+    return i;
+}
+
+// The bytes a PNG's signature and header take: what is kept of one decoded as it comes.
+constexpr qsizetype kPngHeaderBytes = 33;
+
 } // namespace
 
-// Hex digits of a picture's data, kept as bytes (a piece of the input at most at a time).
-void Reader::pictureData(const char *from, const char *to)
+// A picture's data from its hex digits, as far as the input goes (end) or up to a brace or a
+// backslash: where it stopped. The bytes are kept, or handed to the picture's decoding when
+// it is decoded as it comes.
+const char *Reader::pictureData(const char *from, const char *end)
 {
     QByteArray &data = m_picture.data;
     const qsizetype had = data.size();
-    data.resize(had + (to - from + 1) / 2); // at most a byte for every two digits
-    char *out = data.data() + had;
-    const auto digit = [](char c) { return int(kHexDigits.value[uchar(c)]); };
+    data.resize(had + (end - from + 1) / 2); // at most a byte for every two digits
+    char *const start = data.data() + had;
+    char *out = start;
     int nibble = m_picture.nibble;
     const char *c = from;
-    while (c != to) {
+    while (c != end) {
         if (nibble < 0) {
             // Two digits at a time, as they mostly come, until a line end or a blank.
-            while (to - c >= 2) {
-                const int hi = digit(c[0]), lo = digit(c[1]);
-                if ((hi | lo) < 0)
-                    break;
-                *out++ = char(hi << 4 | lo);
-                c += 2;
-            }
-            if (c == to)
+            const size_t used = hexPairs(c, size_t(end - c), out);
+            out += used / 2;
+            c += used;
+            if (c == end)
                 break;
         }
-        const int v = digit(*c++);
+        if (*c == '{' || *c == '}' || *c == '\\')
+            break;
+        const int v = kHexDigits.value[uchar(*c++)];
         if (v < 0)
             continue; // line ends and blanks between the digits
         if (nibble < 0) {
@@ -190,10 +240,47 @@ void Reader::pictureData(const char *from, const char *to)
         }
     }
     m_picture.nibble = nibble;
-    const qsizetype added = out - (data.data() + had);
+    const qsizetype added = out - start;
     data.truncate(had + added);
-    if (!keepPictureData(added))
+    if (!keepPictureData(added)) {
         data.truncate(had);
+    } else if (m_picture.stream) {
+        m_picture.stream->feed(data.constData() + had, size_t(added));
+        data.truncate(had);
+    } else if (!m_picture.streamWeighed && data.size() >= kPngHeaderBytes) {
+        m_picture.streamWeighed = true;
+        streamPicture();
+    }
+    return c;
+}
+
+// A PNG of 16 bits a channel that will be shown is decoded as its bytes come, so they are
+// never held whole: begun once its header is in, where its size and the document's say how
+// large it is shown. Every other picture is kept whole and decoded when it ends.
+void Reader::streamPicture()
+{
+    Picture &p = m_picture;
+    QSize natural;
+    int bits = 0;
+    if (m_state.hidden || pictureKindOf(p) != PictureType::Png ||
+        !PngDecoder::header(p.data, &natural, &bits) || bits != 16)
+        return;
+    const int maxSide = std::max(m_limits.maxPictureSide, 1);
+    if (natural.width() > maxSide || natural.height() > maxSide)
+        return;
+    Picture sized;
+    sized.type = p.type;
+    sized.goalWidth = p.goalWidth;
+    sized.goalHeight = p.goalHeight;
+    sized.scaleX = p.scaleX;
+    sized.scaleY = p.scaleY;
+    shapeSizeInto(sized);
+    const QSize target = decodedSizeOf(natural, shownSizeOf(sized, QSizeF(natural)));
+    if (qint64(target.width()) * target.height() * 4 > m_pictureBudget)
+        return; // never decoded: decode() says so when the picture ends
+    p.stream = std::make_shared<PngDecoder>(target, kMaxDecodingBytes);
+    p.stream->feed(p.data.constData(), size_t(p.data.size()));
+    p.data.truncate(kPngHeaderBytes);
 }
 
 // Whether bytes more of picture data may be kept: counted when they may; where they would
@@ -298,10 +385,6 @@ PictureType pictureKindOf(const Picture &p)
     return p.type;
 }
 
-// The most a picture's pixels may take while it is decoded, before it is made the size it is
-// shown at.
-constexpr qint64 kMaxDecodingBytes = 256LL * 1024 * 1024;
-
 } // namespace
 
 // The picture's pixels at the size they are shown (*shown, set as soon as it is known), or a
@@ -357,6 +440,23 @@ QImage Reader::decode(const Picture &p, QSizeF &shown)
         }
         for (int y = 0; y < h; ++y)
             std::copy_n(p.data.constData() + y * line, minLine, image.scanLine(y));
+        if (image.size() != target)
+            image = image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    } else if (p.stream) {
+        // Decoded as it came: its header gives its size.
+        QSize natural;
+        if (!PngDecoder::header(p.data, &natural, nullptr))
+            return {};
+        shown = shownSizeOf(p, QSizeF(natural));
+        const QSize target = decodedSizeOf(natural, shown);
+        if (qint64(target.width()) * target.height() * 4 > m_pictureBudget) {
+            m_outcome.pictureLimitReached = true;
+            return {};
+        }
+        image = p.stream->finish();
+        if (image.isNull())
+            return {};
+        // What the document says after the picture's data may make it another size.
         if (image.size() != target)
             image = image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     } else {
@@ -463,15 +563,21 @@ void Reader::finishPicture()
 
 void Reader::showPicture(Picture p)
 {
-    if (m_shape.open) {
-        p.shapeWidth = int(std::clamp<qint64>(m_shape.right - m_shape.left, 0, 1 << 26));
-        p.shapeHeight = int(std::clamp<qint64>(m_shape.bottom - m_shape.top, 0, 1 << 26));
-    }
+    shapeSizeInto(p);
     QSizeF shown;
     const QImage image = decode(p, shown);
     if (shown.isEmpty())
         shown = shownSizeOf(p, QSizeF());
     insertPicture(image, shown, image.isNull());
+}
+
+// The size of the shape that holds the picture, when one does.
+void Reader::shapeSizeInto(Picture &p) const
+{
+    if (m_shape.open) {
+        p.shapeWidth = int(std::clamp<qint64>(m_shape.right - m_shape.left, 0, 1 << 26));
+        p.shapeHeight = int(std::clamp<qint64>(m_shape.bottom - m_shape.top, 0, 1 << 26));
+    }
 }
 
 void Reader::startShape()

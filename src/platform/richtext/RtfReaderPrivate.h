@@ -26,6 +26,8 @@
 #include <optional>
 #include <unordered_map>
 
+class PngDecoder;
+
 class QIODevice;
 class QTextDocument;
 class QTextFrame;
@@ -210,6 +212,10 @@ struct Picture
     int shapeWidth = 0, shapeHeight = 0;    // twips: the shape that holds it, 0 when none
     QByteArray data;
     int nibble = -1; // the first hex digit of a byte not yet complete
+    // A PNG of 16 bits a channel is decoded as its bytes come, at the size it is shown: data
+    // then keeps its signature and header alone (what it is, how large).
+    std::shared_ptr<PngDecoder> stream;
+    bool streamWeighed = false; // whether it was decided to decode it so
 };
 
 // ---- Lists -------------------------------------------------------------------------------
@@ -327,11 +333,13 @@ private:
     void finishTable();
 
     // Pictures.
-    void pictureData(const char *from, const char *to);
+    const char *pictureData(const char *from, const char *end);
+    void streamPicture();
     bool keepPictureData(qsizetype bytes);
     void finishPicture();
     void insertPicture(const QImage &image, QSizeF size, bool framed);
     void showPicture(Picture p);
+    void shapeSizeInto(Picture &p) const;
     void startShape();
     void finishShape();
     void showShapePicture();

@@ -2,6 +2,7 @@
 // the right colours at the smaller size, and damaged ones to nothing, without crashing.
 
 #include "platform/richtext/PngDecoder.h"
+#include "support/RtfPictures.h"
 
 #include <QBuffer>
 #include <QGuiApplication>
@@ -22,50 +23,12 @@ QByteArray pngOf(const QImage &image)
     return png;
 }
 
-void appendBytes(png_structp png, png_bytep data, size_t n)
-{
-    static_cast<QByteArray *>(png_get_io_ptr(png))
-        ->append(reinterpret_cast<char *>(data), qsizetype(n));
-}
-
-// The picture as a PNG of 16 bits a channel written by libpng (Qt writes no interlaced PNG),
-// interlaced when asked; lowBytes, when given, makes each sample's low byte (as a scanner's
-// or a camera's raw converter has real ones), else it is the high byte again.
+// The picture as a PNG of 16 bits a channel, interlaced when asked; lowBytes, when given, makes
+// each sample's low byte, else it is the high byte again.
 QByteArray png16Of(const QImage &picture, bool interlaced,
                    const std::function<int(int x, int y, int channel)> &lowBytes = {})
 {
-    const QImage image = picture.convertToFormat(QImage::Format_RGBX64);
-    QByteArray out;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    QList<QByteArray> rows;
-    QList<png_bytep> pointers;
-    for (int y = 0; y < image.height(); ++y) {
-        QByteArray row;
-        const auto *pixels = reinterpret_cast<const quint16 *>(image.constScanLine(y));
-        for (int x = 0; x < image.width() * 4; ++x) {
-            if (x % 4 == 3)
-                continue; // RGB alone
-            row.append(char(pixels[x] >> 8));
-            row.append(char(lowBytes ? lowBytes(x / 4, y, x % 4) : pixels[x] & 0xff));
-        }
-        rows << row;
-    }
-    for (QByteArray &row : rows)
-        pointers << reinterpret_cast<png_bytep>(row.data());
-    if (setjmp(png_jmpbuf(png)) == 0) {
-        png_set_write_fn(png, &out, appendBytes, nullptr);
-        png_set_IHDR(png, info, png_uint_32(image.width()), png_uint_32(image.height()), 16,
-                     PNG_COLOR_TYPE_RGB, interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
-                     PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-        png_write_info(png, info);
-        png_write_image(png, pointers.data());
-        png_write_end(png, nullptr);
-    } else {
-        out.clear();
-    }
-    png_destroy_write_struct(&png, &info);
-    return out;
+    return RtfPictures::png16(picture, interlaced, lowBytes);
 }
 
 QByteArray interlacedPngOf(const QImage &picture)
@@ -106,6 +69,8 @@ private Q_SLOTS:
     void realLowBytesCostAboutWhatTheEightBitTwinDoes();
     void damagedPngsGiveNothing_data();
     void damagedPngsGiveNothing();
+    void bytesFedAsTheyCome_data();
+    void bytesFedAsTheyCome();
 };
 
 void TestPngDecoder::kindsOfPng_data()
@@ -247,6 +212,52 @@ void TestPngDecoder::damagedPngsGiveNothing()
     qint64 peak = -1;
     QVERIFY(PngDecoder::decode(png, QSize(16, 12), maxBytes, &peak).isNull());
     QVERIFY(peak >= 0 && peak <= std::max<qint64>(maxBytes, 1 << 20));
+}
+
+void TestPngDecoder::bytesFedAsTheyCome_data()
+{
+    QTest::addColumn<QByteArray>("png");
+    QTest::addColumn<bool>("damaged");
+
+    QImage picture(90, 70, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, qRgb(x * 255 / 90, y * 255 / 70, 100));
+    const auto noise = [](int x, int y, int c) { return (x * 131 + y * 71 + c * 29) & 0xff; };
+    const QByteArray deep = png16Of(picture, false, noise);
+    QTest::newRow("16 bits a channel, real low bytes") << deep << false;
+    QTest::newRow("16 bits a channel, real low bytes, interlaced")
+        << png16Of(picture, true, noise) << false;
+    QTest::newRow("8 bits a channel, half transparent")
+        << pngOf(halves(QImage::Format_ARGB32, Qt::red, QColor(20, 40, 220, 128))) << false;
+    QByteArray checksum = deep;
+    const qsizetype pixels = checksum.indexOf("IDAT");
+    checksum[pixels + 40] = char(checksum.at(pixels + 40) ^ 0x55);
+    QTest::newRow("its pixels' checksum wrong") << checksum << true;
+    QTest::newRow("cut before its end") << deep.chopped(12) << true;
+}
+
+void TestPngDecoder::bytesFedAsTheyCome()
+{
+    // A PNG fed a few bytes at a time, cut anywhere (in its signature, a chunk's length, a
+    // row): the picture it is whole, or nothing when it is damaged.
+    QFETCH(QByteArray, png);
+    QFETCH(bool, damaged);
+    const QSize shown(17, 13);
+    const QImage whole = PngDecoder::decode(png, shown, 1 << 20);
+    QCOMPARE(whole.isNull(), damaged);
+    for (const int piece : {1, 7, 500}) {
+        PngDecoder decoder(shown, 1 << 20);
+        bool fed = true;
+        for (qsizetype at = 0; at < png.size(); at += piece)
+            fed = decoder.feed(png.constData() + at,
+                               size_t(std::min<qsizetype>(piece, png.size() - at)));
+        const QImage image = decoder.finish();
+        QCOMPARE(image, whole);
+        if (fed && !damaged)
+            QVERIFY(decoder.peakBytes() > 0);
+        QVERIFY(!decoder.feed("x", 1)); // taken once
+    }
 }
 
 int main(int argc, char **argv)

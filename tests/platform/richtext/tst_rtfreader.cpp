@@ -210,6 +210,8 @@ private Q_SLOTS:
     void cameraPhotographsAreKeptAtTheSizeTheyAreShown();
     void deepColourPicturesWithinTheirBudget();
     void deepColourPicturesAreDecodedSmall();
+    void deepColourPicturesDecodedAsTheyCome_data();
+    void deepColourPicturesDecodedAsTheyCome();
     void tables_data();
     void tables();
     void longTablesAreBounded();
@@ -903,6 +905,75 @@ void TestRtfReader::deepColourPicturesAreDecodedSmall()
     const QString peaks = QStringLiteral("16-bit %1 bytes, 8-bit %2").arg(deepPeak).arg(twinPeak);
     QVERIFY2(twinPeak > 0 && deepPeak <= twinPeak + 4 * natural.width() * 8, qPrintable(peaks));
     QVERIFY2(deepPeak < qint64(natural.width()) * natural.height() * 4 / 16, qPrintable(peaks));
+}
+
+void TestRtfReader::deepColourPicturesDecodedAsTheyCome_data()
+{
+    QTest::addColumn<bool>("interlaced");
+    QTest::addColumn<QByteArray>("damage");
+    QTest::newRow("in rows") << false << QByteArray();
+    QTest::newRow("interlaced") << true << QByteArray();
+    QTest::newRow("its pixels' checksum wrong: a frame") << false << QByteArray("checksum");
+    QTest::newRow("cut before its end: a frame") << true << QByteArray("cut");
+}
+
+void TestRtfReader::deepColourPicturesDecodedAsTheyCome()
+{
+    // A 16-bit picture with real low bytes is decoded as its hex is read, the file coming a few
+    // bytes at a time (its hex in lines, cut anywhere) or whole: the colours of its 8-bit twin,
+    // or a frame when it is damaged.
+    QFETCH(bool, interlaced);
+    QFETCH(QByteArray, damage);
+    QImage picture(300, 200, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, qRgb(x * 255 / 300, y * 255 / 200, 200 - (x + y) / 4));
+    quint32 noise = 11;
+    QByteArray deep = RtfPictures::png16(picture, interlaced, [&noise](int, int, int) {
+        noise = noise * 1664525u + 1013904223u;
+        return int(noise >> 24);
+    });
+    if (damage == "checksum") {
+        const qsizetype pixels = deep.indexOf("IDAT");
+        deep[pixels + 100] = char(deep.at(pixels + 100) ^ 0x55);
+    } else if (damage == "cut") {
+        deep.chop(200);
+    }
+    QByteArray lines;
+    const QByteArray hex = deep.toHex();
+    for (qsizetype i = 0; i < hex.size(); i += 127)
+        lines += hex.mid(i, 127) + "\r\n";
+    const QByteArray rtf = "{\\rtf1{\\pict\\pngblip\\picwgoal900\\pichgoal600\r\n" + lines + "}}";
+    QByteArray twinPng;
+    QBuffer buffer(&twinPng);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    QTextDocument twinDoc;
+    RtfReader::read("{\\rtf1{\\pict\\pngblip\\picwgoal900\\pichgoal600 " + twinPng.toHex() + "}}",
+                    twinDoc, {});
+    const QImage twin = imagesOf(twinDoc).value(0);
+    QCOMPARE(twin.size(), QSize(60, 40));
+
+    for (const bool trickled : {false, true}) {
+        QTextDocument doc;
+        Trickle trickle(rtf);
+        QBuffer whole;
+        whole.setData(rtf);
+        whole.open(QIODevice::ReadOnly);
+        const RtfReader::Outcome outcome =
+            RtfReader::read(trickled ? static_cast<QIODevice &>(trickle) : whole, doc, {});
+        if (!damage.isEmpty()) {
+            QCOMPARE(describe(doc), QStringLiteral("<frame 60x40>"));
+            QCOMPARE(outcome.pictures, 0);
+            continue;
+        }
+        QCOMPARE(describe(doc), QStringLiteral("<picture 60x40>"));
+        const QImage image = imagesOf(doc).value(0);
+        QCOMPARE(outcome.pictureBytes, image.sizeInBytes());
+        for (const QPoint at : {QPoint(0, 0), QPoint(30, 20), QPoint(59, 39), QPoint(45, 5)})
+            QVERIFY2(near(image.pixelColor(at), twin.pixelColor(at)),
+                     qPrintable(image.pixelColor(at).name() + twin.pixelColor(at).name()));
+    }
 }
 
 void TestRtfReader::tables_data()
