@@ -619,12 +619,14 @@ void MediaPipeline::prepareNext()
             [this](QMediaPlayer::Error error, const QString &text) {
                 if (error == QMediaPlayer::NoError)
                     return;
-                std::fprintf(stderr, "quorbel-media: the pipeline with sound failed (%s): the "
-                                     "clip goes on without it\n",
+                std::fprintf(stderr,
+                             "quorbel-media: the pipeline with sound failed (%s): the "
+                             "clip goes on without it\n",
                              qPrintable(text));
                 m_serverWatch->takeCut();
                 // Closed once its signal has been handled.
-                QMetaObject::invokeMethod(this, [this] { dropNext(); }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    this, [this] { dropNext(); }, Qt::QueuedConnection);
                 m_nextStage = NextStage::Failed;
                 soundGoes();
             });
@@ -656,7 +658,7 @@ void MediaPipeline::stepNext()
         return;
     }
     const qint64 at = m_player->position();
-    if (m_nextSince.elapsed() > kMostMs) {
+    if (m_nextStage != NextStage::Starting && m_nextSince.elapsed() > kMostMs) {
         // Given up: the clip goes on with its sound on a new pipeline, as when it has no
         // pictures.
         std::fprintf(stderr, "quorbel-media: the pipeline with sound was not ready in time\n");
@@ -692,7 +694,7 @@ void MediaPipeline::stepNext()
     case NextStage::Starting:
         // Its first picture once playing takes it over (see prepareNext()); one that shows none
         // soon takes it over all the same.
-        if (m_nextStarted.elapsed() > 2000)
+        if (m_nextStarted.elapsed() > 3000)
             takeNext();
         return;
     case NextStage::Failed:

@@ -5,11 +5,11 @@
 // gets a pipeline of its own, closed again at the clip's end or at stop(), so the program
 // holds no decoder while nothing plays.
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QObject>
 #include <QSize>
 #include <QString>
-#include <QElapsedTimer>
 #include <QVideoFrame>
 #include <future>
 
@@ -72,8 +72,7 @@ Q_SIGNALS:
 private:
     Opened look(const QString &path, const QString &playable, bool withSound);
     void ensureBackend(bool withSound);
-    void makeParts(bool withSound, QMediaPlayer **player, QAudioOutput **audio,
-                   QVideoSink **sink);
+    void makeParts(bool withSound, QMediaPlayer **player, QAudioOutput **audio, QVideoSink **sink);
     void connectPlayer();
     void prepareNext();
     void stepNext();
