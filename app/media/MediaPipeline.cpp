@@ -319,6 +319,8 @@ MediaPipeline::Opened MediaPipeline::open(const QString &path)
     if (withSound && !m_abandoned && (m_serverCut || m_serverWatch->takeCut())) {
         std::fprintf(stderr, "quorbel-media: the sound server stopped answering: the file is "
                              "opened again without sound\n");
+        // The cut said so; the look without sound has nothing to do with the server.
+        m_serverCut = false;
         opened = look(path, playable, false);
     }
     m_serverCut = false;
