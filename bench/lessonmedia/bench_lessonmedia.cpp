@@ -44,6 +44,7 @@
 #include <functional>
 #include <optional>
 #include <sched.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -357,7 +358,10 @@ void checkPhotographDecodes(const QByteArray &rtf)
 
 // Other programs busy beside the game: a process spinning on each core the bench may run on
 // (they inherit its cores: run the bench under taskset to give it the game's few), for as
-// long as it lives.
+// long as it lives. Each is a program of its own (a shell's empty loop), not a fork of this
+// one: a fork shares the bench's memory until either writes to it, and the bench would then
+// spend seconds copying its own pages (the table of an earlier run among them), which the
+// game beside other programs never does.
 class BusyLoops
 {
 public:
@@ -366,14 +370,11 @@ public:
         cpu_set_t cores;
         CPU_ZERO(&cores);
         const int count = sched_getaffinity(0, sizeof cores, &cores) == 0 ? CPU_COUNT(&cores) : 2;
+        char sh[] = "sh", dashC[] = "-c", loop[] = "while :; do :; done";
+        char *const args[] = {sh, dashC, loop, nullptr};
         for (int i = 0; i < count; ++i) {
-            const pid_t pid = fork();
-            if (pid == 0) {
-                volatile unsigned long n = 0;
-                for (;;)
-                    n = n + 1;
-            }
-            if (pid > 0)
+            pid_t pid = 0;
+            if (posix_spawnp(&pid, "sh", nullptr, nullptr, args, environ) == 0)
                 m_pids.push_back(pid);
         }
     }

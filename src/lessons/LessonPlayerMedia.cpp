@@ -225,13 +225,15 @@ void LessonPlayer::documentRow(const QString &payload)
         throw;
     }
     delete sign.data();
-    DocumentFile::show(*txtBigFact, std::move(doc));
-    // Made as the document was read: a long document's takes the window a moment.
-    m_bigFactText = loading.plainText();
     QPalette p = txtBigFact->palette();
     p.setColor(QPalette::Base, Qt::white);
     txtBigFact->setPalette(p);
+    // Shown before it takes the document, so that it lays the document out once, at the
+    // width it shows it at (nothing is painted in between).
     txtBigFact->show();
+    DocumentFile::show(*txtBigFact, std::move(doc));
+    // Made as the document was read: a long document's takes the window a moment.
+    m_bigFactText = loading.plainText();
 }
 
 void LessonPlayer::webRow(const QString &payload)

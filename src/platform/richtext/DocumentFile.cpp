@@ -377,7 +377,18 @@ void show(QTextEdit &pane, std::unique_ptr<QTextDocument> doc)
     // Laid out from its top, a screen at a time: the rest follows in short slices, so that
     // the window answers (Close included) while a long document is laid out.
     SlicedLayout::attach(*doc);
+    // Taking a document, the pane starts its layout over at the width it shows it at, and
+    // starts it over again whenever that width changes: each start goes over every block and
+    // table of the document, a moment for a long table. A document longer than the pane
+    // brings on its scroll bar, which narrows the pane; with the bar on from the start, the
+    // pane starts its layout once, at the width it keeps. What the pane lays out first (a
+    // screen and more) tells whether the bar is needed, as it would have told with the bar
+    // off, and the bar stays on only when it is.
+    const Qt::ScrollBarPolicy bar = pane.verticalScrollBarPolicy();
+    if (bar == Qt::ScrollBarAsNeeded)
+        pane.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     pane.setDocument(doc.release());
+    pane.setVerticalScrollBarPolicy(bar);
     if (before && before->parent() == &pane)
         delete before.data();
     pane.moveCursor(QTextCursor::Start);

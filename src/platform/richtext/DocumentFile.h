@@ -107,7 +107,8 @@ private:
 
 // Shows doc in the pane in place of what it showed, from its top; the rest is laid out in
 // short slices (SlicedLayout) while the window answers. The pane owns the document from then
-// on; one it was given this way before is deleted.
+// on; one it was given this way before is deleted. Give it a pane already shown at its size:
+// one shown or resized afterwards starts the layout of a long document over, a moment's stall.
 void show(QTextEdit &pane, std::unique_ptr<QTextDocument> doc);
 
 } // namespace DocumentFile

@@ -373,6 +373,40 @@ private Q_SLOTS:
         QCOMPARE(rows, tableRows);
     }
 
+    // The pane takes a document with its scroll bar on, so as to lay it out once at the width
+    // it keeps; the bar stays only where Qt's own pane would have it, and the pane shows the
+    // document at the same width as one that took it plainly.
+    void scrollBarAsQtWouldHaveIt_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("bar");
+        QTest::newRow("a short text") << QByteArray("A line or two.\r\nNo more.") << false;
+        QTest::newRow("plain text, 69,000 lines") << LargeDocuments::plainLines(69000) << true;
+    }
+    void scrollBarAsQtWouldHaveIt()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, bar);
+        const QFont font(QStringLiteral("DejaVu Sans"), 14);
+        QTextEdit pane, plain;
+        for (QTextEdit *edit : {&pane, &plain}) {
+            edit->setReadOnly(true);
+            edit->resize(400, 300);
+            edit->show();
+            QVERIFY(QTest::qWaitForWindowExposed(edit));
+        }
+        DocumentFile::show(pane, DocumentFile::readBytes(bytes, QStringLiteral("a.txt"), font));
+        const std::unique_ptr<QTextDocument> doc =
+            DocumentFile::readBytes(bytes, QStringLiteral("a.txt"), font);
+        plain.setDocument(doc.get());
+        QTest::qWait(50);
+        QCOMPARE(pane.verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+        QCOMPARE(pane.verticalScrollBar()->isVisible(), bar);
+        QCOMPARE(plain.verticalScrollBar()->isVisible(), bar);
+        QCOMPARE(pane.viewport()->width(), plain.viewport()->width());
+        QCOMPARE(pane.document()->pageSize().width(), doc->pageSize().width());
+    }
+
     // A pane scrolled to the end of what it showed shows the next document from its top, in
     // the font it was given; the pane owns the document and deletes the one it replaces.
     void shownFromItsTop()
