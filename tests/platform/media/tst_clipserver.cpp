@@ -120,6 +120,20 @@ class tst_ClipServer : public QObject
         return QFileInfo(path).size() > 0 ? path : QString();
     }
 
+    // What every clip here must have done by its end, whatever the server did meanwhile: played
+    // its whole length (less a margin for its start) and been heard after the server came back
+    // (the recording from `back` on). Empty when it did, else what went wrong.
+    static QString playedWholeAndHeard(const QElapsedTimer &playing, qint64 lengthMs, qint64 back)
+    {
+        if (playing.elapsed() < lengthMs - 1500)
+            return QStringLiteral("the clip ended after %1 s, before its end")
+                .arg(playing.elapsed() / 1000.0);
+        const double loudest = Recording().loudestSince(back);
+        if (loudest <= 300)
+            return QStringLiteral("no sound after the server came back (loudest %1)").arg(loudest);
+        return {};
+    }
+
     void open()
     {
         try {
@@ -164,15 +178,9 @@ private Q_SLOTS:
                  qPrintable(QStringLiteral("the fireworks ended %1 s after the server came "
                                            "back: ended by the silence watch")
                                 .arg(sinceReturn.elapsed() / 1000.0)));
-        QVERIFY2(playing.elapsed() >= kFireworksMs - 1500,
-                 qPrintable(QStringLiteral("the fireworks ended after %1 s, before their end")
-                                .arg(playing.elapsed() / 1000.0)));
         QCOMPARE(player->PlayState(), int(MediaPlayer::mpStopped));
-        const double loudest = Recording().loudestSince(back);
-        QVERIFY2(
-            loudest > 300,
-            qPrintable(
-                QStringLiteral("no sound after the server came back (loudest %1)").arg(loudest)));
+        const QString fault = playedWholeAndHeard(playing, kFireworksMs, back);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
     }
 
     // A clip opened and started while the server is away, which comes back three seconds in:
@@ -197,14 +205,8 @@ private Q_SLOTS:
                  qPrintable(QStringLiteral("the clip ended %1 s after the server came back: "
                                            "ended by the silence watch")
                                 .arg(sinceReturn.elapsed() / 1000.0)));
-        QVERIFY2(playing.elapsed() >= kFireworksMs - 1500,
-                 qPrintable(QStringLiteral("the clip ended after %1 s, before its end")
-                                .arg(playing.elapsed() / 1000.0)));
-        const double loudest = Recording().loudestSince(back);
-        QVERIFY2(
-            loudest > 300,
-            qPrintable(
-                QStringLiteral("no sound after the server came back (loudest %1)").arg(loudest)));
+        const QString fault = playedWholeAndHeard(playing, kFireworksMs, back);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
     }
 
     // The fireworks opened and started while the server hangs, which goes on four seconds
@@ -241,13 +243,8 @@ private Q_SLOTS:
                  qPrintable(QStringLiteral("the clip ended %1 s after the server went on: "
                                            "ended by the silence watch")
                                 .arg(sinceReturn.elapsed() / 1000.0)));
-        QVERIFY2(playing.elapsed() >= kFireworksMs - 1500,
-                 qPrintable(QStringLiteral("the clip ended after %1 s, before its end")
-                                .arg(playing.elapsed() / 1000.0)));
-        const double loudest = Recording().loudestSince(back);
-        QVERIFY2(loudest > 300, qPrintable(QStringLiteral("no sound after the server went on "
-                                                          "(loudest %1)")
-                                               .arg(loudest)));
+        const QString fault = playedWholeAndHeard(playing, kFireworksMs, back);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
     }
 
     // A clip plays without sound while the server is away; when the server comes back, the
@@ -297,14 +294,8 @@ private Q_SLOTS:
                                            "back")
                                 .arg(longestStill / 1000.0)));
         QVERIFY2(finished.wait(int(10000 + RealMediaPlayer::kSilentMs)), "the clip did not end");
-        QVERIFY2(playing.elapsed() >= 10000 - 1500,
-                 qPrintable(QStringLiteral("the clip ended after %1 s, before its end")
-                                .arg(playing.elapsed() / 1000.0)));
-        const double loudest = Recording().loudestSince(back);
-        QVERIFY2(
-            loudest > 300,
-            qPrintable(
-                QStringLiteral("no sound after the server came back (loudest %1)").arg(loudest)));
+        const QString fault = playedWholeAndHeard(playing, 10000, back);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
     }
 
     // A clip or a sound while the server hangs (stopped by a signal) at its open or during its
@@ -356,16 +347,11 @@ private Q_SLOTS:
         frozen.reset(); // thawed
         const qint64 back = Recording().end();
         QVERIFY2(finished.wait(int(lengthMs + RealMediaPlayer::kSilentMs)), "the play did not end");
-        QVERIFY2(playing.elapsed() >= lengthMs - 1500,
-                 qPrintable(QStringLiteral("the play ended after %1 s, before its end")
-                                .arg(playing.elapsed() / 1000.0)));
         QVERIFY2(playing.elapsed() < lengthMs + kEndAfterReturnMs,
                  qPrintable(QStringLiteral("the play ended after %1 s: ended by the silence watch")
                                 .arg(playing.elapsed() / 1000.0)));
-        const double loudest = Recording().loudestSince(back);
-        QVERIFY2(loudest > 300, qPrintable(QStringLiteral("no sound after the server went on "
-                                                          "(loudest %1)")
-                                               .arg(loudest)));
+        const QString fault = playedWholeAndHeard(playing, lengthMs, back);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
     }
 
     // The game lets the clip program go (its input ends) while it opens a file, the server
