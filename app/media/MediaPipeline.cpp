@@ -183,7 +183,6 @@ MediaPipeline::~MediaPipeline()
 
 void MediaPipeline::teardown()
 {
-    dropNext();
     if (!m_player)
         return;
     m_player->disconnect(this);
@@ -202,15 +201,8 @@ void MediaPipeline::ensureBackend(bool withSound)
 {
     if (m_player)
         return;
-    makeParts(withSound, &m_player, &m_audio, &m_sink);
-    connectPlayer();
-}
-
-void MediaPipeline::makeParts(bool withSound, QMediaPlayer **player, QAudioOutput **audio,
-                              QVideoSink **sink)
-{
-    *player = new QMediaPlayer(this);
-    *sink = new QVideoSink(this);
+    m_player = new QMediaPlayer(this);
+    m_sink = new QVideoSink(this);
     // A sound output plays to the sound server only while it answers. Otherwise it plays to
     // no device, by the system clock, so that a sound plays on as a clip's pictures do; the
     // clip gets a sound output that plays to the server again when the server answers
@@ -220,15 +212,10 @@ void MediaPipeline::makeParts(bool withSound, QMediaPlayer **player, QAudioOutpu
     // Without a device named, the backend's output finds one itself among those it may use
     // (SoundOutput::setServerAway()); the default device would be the server's, and asking
     // for it connects to the server on this thread.
-    *audio = withSound ? new QAudioOutput(this) : new QAudioOutput(QAudioDevice(), this);
-    (*audio)->setVolume(static_cast<float>(m_gain));
-    (*player)->setAudioOutput(*audio);
-    (*player)->setVideoSink(*sink);
-}
-
-// The playing pipeline's signals: its pictures, failures, status and end.
-void MediaPipeline::connectPlayer()
-{
+    m_audio = withSound ? new QAudioOutput(this) : new QAudioOutput(QAudioDevice(), this);
+    m_audio->setVolume(static_cast<float>(m_gain));
+    m_player->setAudioOutput(m_audio);
+    m_player->setVideoSink(m_sink);
     connect(m_sink, &QVideoSink::videoFrameChanged, this, &MediaPipeline::onFrame);
     connect(m_player, &QMediaPlayer::errorOccurred, this,
             [this](QMediaPlayer::Error error, const QString &text) {
@@ -319,8 +306,6 @@ MediaPipeline::Opened MediaPipeline::open(const QString &path)
     if (withSound && !m_abandoned && (m_serverCut || m_serverWatch->takeCut())) {
         std::fprintf(stderr, "quorbel-media: the sound server stopped answering: the file is "
                              "opened again without sound\n");
-        // The cut said so; the look without sound has nothing to do with the server.
-        m_serverCut = false;
         opened = look(path, playable, false);
     }
     m_serverCut = false;
@@ -422,7 +407,6 @@ void MediaPipeline::endedByItself()
 // without it while the server is away. False when failures keep coming with no progress.
 bool MediaPipeline::goOn()
 {
-    dropNext();
     if (m_goingOn)
         return true;
     if (!m_running || !m_player)
@@ -507,7 +491,6 @@ void MediaPipeline::play(const QString &path, double gain)
     ++m_playSerial;
     m_running = true;
     m_heldBeforeStart = false;
-    m_held = false;
     m_reopened = false;
     m_watchPosition = -1;
     m_stillTicks = 0;
@@ -574,7 +557,7 @@ void MediaPipeline::startClock()
 // times a second while the server is away, so that the sound is back soon after the server.
 bool MediaPipeline::soundBack()
 {
-    if (!m_running || !m_player || m_starting || !m_soundAway || m_next)
+    if (!m_running || !m_player || m_starting || !m_soundAway)
         return false;
     const qint64 position = m_player->position();
     const qint64 length = m_player->duration();
@@ -584,205 +567,8 @@ bool MediaPipeline::soundBack()
     m_soundAway = false;
     std::fprintf(stderr, "quorbel-media: the sound server is back at %lld ms\n",
                  static_cast<long long>(position));
-    // A clip with pictures, playing: its pictures go on while the pipeline with sound gets
-    // ready beside it (prepareNext()). Else the pipeline is replaced at once.
-    if (m_player->hasVideo() && !m_held && m_player->playbackState() == QMediaPlayer::PlayingState)
-        prepareNext();
-    else
-        reopenAt(qMax(m_furthest, position));
+    reopenAt(qMax(m_furthest, position));
     return true;
-}
-
-// The pipeline with sound is made beside the one that plays without it, paused: once it is
-// ready it is taken to a moment a little ahead of the playing clip and started as the playing
-// one reaches that moment; the playing one's pictures are shown until the new one shows its
-// own, and it is closed then. So the pictures go on while the new pipeline opens, gets ready
-// and finds its place (for an MPEG clip the picture after a seek comes up to a second after the
-// moment sought, while the sound starts at it). Each step is bounded: a new pipeline that is
-// not playing in time, or fails, is given up, and the clip goes on as before (reopenAt()).
-void MediaPipeline::prepareNext()
-{
-    dropNext();
-    PlayToEnd::decodeFromAnyPicture();
-    makeParts(true, &m_next, &m_nextAudio, &m_nextSink);
-    m_nextStage = NextStage::Opening;
-    m_nextFrames = 0;
-    m_nextSeeks = 0;
-    m_nextSince.start();
-    connect(m_nextSink, &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame &frame) {
-        if (!frame.isValid())
-            return;
-        ++m_nextFrames;
-        m_nextFrame = frame;
-        if (m_nextStage == NextStage::Starting && m_nextFrames > m_nextFramesAtStart)
-            takeNext();
-    });
-    connect(m_next, &QMediaPlayer::errorOccurred, this,
-            [this](QMediaPlayer::Error error, const QString &text) {
-                if (error == QMediaPlayer::NoError)
-                    return;
-                std::fprintf(stderr,
-                             "quorbel-media: the pipeline with sound failed (%s): the "
-                             "clip goes on without it\n",
-                             qPrintable(text));
-                m_serverWatch->takeCut();
-                // Closed once its signal has been handled.
-                QMetaObject::invokeMethod(
-                    this, [this] { dropNext(); }, Qt::QueuedConnection);
-                m_nextStage = NextStage::Failed;
-                soundGoes();
-            });
-    if (!m_nextTick) {
-        m_nextTick = new QTimer(this);
-        m_nextTick->setInterval(20);
-        connect(m_nextTick, &QTimer::timeout, this, &MediaPipeline::stepNext);
-    }
-    m_nextTick->start();
-    m_next->setSource(QUrl::fromLocalFile(m_path));
-    m_next->pause();
-}
-
-void MediaPipeline::stepNext()
-{
-    if (!m_next || m_nextStage == NextStage::Failed) {
-        m_nextTick->stop();
-        return;
-    }
-    // How long the new pipeline may take to start, and how far ahead of the clip it is sought.
-    constexpr qint64 kMostMs = 4000;
-    constexpr qint64 kLeadMs = 300;
-    constexpr int kMostSeeks = 3;
-    if (!m_player || m_player->playbackState() != QMediaPlayer::PlayingState) {
-        // The clip stopped or failed meanwhile (which is handled as it comes): the sound is
-        // tried again once it plays.
-        dropNext();
-        soundGoes();
-        return;
-    }
-    const qint64 at = m_player->position();
-    if (m_nextStage != NextStage::Starting && m_nextSince.elapsed() > kMostMs) {
-        // Given up: the clip goes on with its sound on a new pipeline, as when it has no
-        // pictures.
-        std::fprintf(stderr, "quorbel-media: the pipeline with sound was not ready in time\n");
-        dropNext();
-        reopenAt(qMax(m_furthest, at));
-        return;
-    }
-    switch (m_nextStage) {
-    case NextStage::Opening: {
-        const auto status = m_next->mediaStatus();
-        if ((status != QMediaPlayer::LoadedMedia && status != QMediaPlayer::BufferedMedia) ||
-            !m_next->isSeekable())
-            return;
-        PlayToEnd::decodeAsUsual();
-        seekNext(at + kLeadMs);
-        return;
-    }
-    case NextStage::Seeking:
-        if (m_nextFrames <= m_nextFramesAtSeek)
-            return; // its picture at the new place has not come yet
-        if (at > m_nextAt + 2 * kLeadMs / 3 && m_nextSeeks < kMostSeeks) {
-            // The clip got there first: sought again, further ahead by as long as it took.
-            seekNext(at + kLeadMs + m_nextSeekTook.elapsed());
-            return;
-        }
-        if (at + 10 < m_nextAt)
-            return;
-        m_nextStage = NextStage::Starting;
-        m_nextFramesAtStart = m_nextFrames;
-        m_nextStarted.start();
-        m_next->play();
-        return;
-    case NextStage::Starting:
-        // Its first picture once playing takes it over (see prepareNext()); one that shows none
-        // soon takes it over all the same.
-        if (m_nextStarted.elapsed() > 3000)
-            takeNext();
-        return;
-    case NextStage::Failed:
-        return;
-    }
-}
-
-void MediaPipeline::seekNext(qint64 positionMs)
-{
-    m_nextStage = NextStage::Seeking;
-    m_nextAt = positionMs;
-    m_nextFramesAtSeek = m_nextFrames;
-    ++m_nextSeeks;
-    m_nextSeekTook.start();
-    m_next->setPosition(positionMs);
-}
-
-// The new pipeline plays: it becomes the clip's, and the one before it is closed.
-void MediaPipeline::takeNext()
-{
-    if (!m_next)
-        return;
-    m_nextTick->stop();
-    m_next->disconnect(this);
-    m_nextSink->disconnect(this);
-    QMediaPlayer *player = m_next;
-    QAudioOutput *audio = m_nextAudio;
-    QVideoSink *sink = m_nextSink;
-    const QVideoFrame frame = m_nextFrame;
-    m_next = nullptr;
-    m_nextAudio = nullptr;
-    m_nextSink = nullptr;
-    m_nextFrame = QVideoFrame();
-    m_nextStage = NextStage::None;
-    // The one before is paused and closed a moment later: its video output waits for this
-    // thread to take a picture, so closing it at once held this thread some 300 ms, and the new
-    // pipeline, whose picture then went untaken, failed.
-    if (m_player) {
-        m_player->disconnect(this);
-        m_sink->disconnect(this);
-        m_player->pause();
-        QMediaPlayer *old = m_player;
-        QAudioOutput *oldAudio = m_audio;
-        QVideoSink *oldSink = m_sink;
-        QTimer::singleShot(200, this, [old, oldAudio, oldSink] {
-            old->setSource(QUrl());
-            delete old;
-            delete oldAudio;
-            delete oldSink;
-        });
-        m_player = nullptr;
-        m_audio = nullptr;
-        m_sink = nullptr;
-    }
-    m_player = player;
-    m_audio = audio;
-    m_sink = sink;
-    connectPlayer();
-    m_resumed = true;
-    m_watchPosition = -1;
-    m_stillTicks = 0;
-    m_framesSince = false;
-    std::fprintf(stderr, "quorbel-media: the clip goes on with sound at %lld ms\n",
-                 static_cast<long long>(m_player->position()));
-    if (frame.isValid())
-        onFrame(frame);
-}
-
-void MediaPipeline::dropNext()
-{
-    if (m_nextTick)
-        m_nextTick->stop();
-    m_nextStage = NextStage::None;
-    m_nextFrame = QVideoFrame();
-    if (!m_next)
-        return;
-    m_next->disconnect(this);
-    m_nextSink->disconnect(this);
-    m_next->setSource(QUrl());
-    delete m_next;
-    delete m_nextAudio;
-    delete m_nextSink;
-    m_next = nullptr;
-    m_nextAudio = nullptr;
-    m_nextSink = nullptr;
-    PlayToEnd::decodeAsUsual();
 }
 
 // While a clip plays, its position or its pictures move on. One that shows neither for a
@@ -898,13 +684,6 @@ void MediaPipeline::pause()
 {
     if (!m_player || !m_running)
         return;
-    m_held = true;
-    // A pipeline with sound getting ready beside it is given up: it is made again once the
-    // clip plays on.
-    if (m_next) {
-        dropNext();
-        soundGoes();
-    }
     if (m_starting) {
         m_heldBeforeStart = true; // it stays paused once it is ready
         return;
@@ -917,7 +696,6 @@ void MediaPipeline::resume()
     if (!m_player || !m_running)
         return;
     m_heldBeforeStart = false;
-    m_held = false;
     if (!m_starting)
         m_player->play();
 }
@@ -943,17 +721,10 @@ void MediaPipeline::setGain(double gain)
     m_gain = gain;
     if (m_audio)
         m_audio->setVolume(static_cast<float>(gain));
-    if (m_nextAudio)
-        m_nextAudio->setVolume(static_cast<float>(gain));
 }
 
 void MediaPipeline::onFrame(const QVideoFrame &frame)
 {
-    // A pipeline that goes on from a position shows its first picture (the clip's start) as it
-    // gets ready, before it is taken there: that picture is passed over, and the game keeps
-    // the last one it was shown until the clip goes on.
-    if (m_starting && m_resumeAt > 0)
-        return;
     m_frame->frame = frame;
     m_framesSince = true;
     if (m_running && frame.isValid())

@@ -5,7 +5,6 @@
 // gets a pipeline of its own, closed again at the clip's end or at stop(), so the program
 // holds no decoder while nothing plays.
 
-#include <QElapsedTimer>
 #include <QImage>
 #include <QObject>
 #include <QSize>
@@ -72,13 +71,6 @@ Q_SIGNALS:
 private:
     Opened look(const QString &path, const QString &playable, bool withSound);
     void ensureBackend(bool withSound);
-    void makeParts(bool withSound, QMediaPlayer **player, QAudioOutput **audio, QVideoSink **sink);
-    void connectPlayer();
-    void prepareNext();
-    void stepNext();
-    void seekNext(qint64 positionMs);
-    void takeNext();
-    void dropNext();
     void teardown();
     bool openForLoad(const QString &path, int timeoutMs, bool withSound);
     void openForPlay();
@@ -133,22 +125,4 @@ private:
     // The program is ending while a wait of open() is on the stack: the wait returns, and
     // nothing is ended or deleted until it has.
     bool m_abandoned = false;
-    bool m_held = false; // paused by the game
-    // The pipeline with sound made beside the one playing without it once the server is back
-    // (prepareNext()).
-    enum class NextStage { None, Opening, Seeking, Starting, Failed };
-    QMediaPlayer *m_next = nullptr;
-    QAudioOutput *m_nextAudio = nullptr;
-    QVideoSink *m_nextSink = nullptr;
-    NextStage m_nextStage = NextStage::None;
-    QVideoFrame m_nextFrame;
-    int m_nextFrames = 0;        // pictures it has shown
-    int m_nextFramesAtSeek = 0;  // ... when it was last sought
-    int m_nextFramesAtStart = 0; // ... when it was started
-    int m_nextSeeks = 0;
-    qint64 m_nextAt = 0; // where it was sought
-    QElapsedTimer m_nextSince;
-    QElapsedTimer m_nextSeekTook;
-    QElapsedTimer m_nextStarted;
-    QTimer *m_nextTick = nullptr;
 };

@@ -150,9 +150,7 @@ res = {'open': opened, 'ended': ended, 'play_at': t_play and round(t_play, 3), '
        'heard_s': round(heard_s, 2)}
 if frames:
     res['first_frame'] = frames[0][0]; res['last_frame'] = frames[-1][0]
-    # Every wait between two pictures longer than a quarter of a second (a clip shows 25 a
-    # second): the pipeline's switches as the server goes and comes back show here.
-    gaps = [(round(b[0] - a_[0], 2), a_[0]) for a_, b in zip(frames, frames[1:]) if b[0] - a_[0] > 0.25]
+    gaps = [(round(b[0] - a_[0], 2), a_[0]) for a_, b in zip(frames, frames[1:]) if b[0] - a_[0] > 1.0]
     res['picture_gaps'] = gaps
 thaw = [e[0] for e in events if e[1] == 'thawed']
 if thaw and loud:

@@ -6,8 +6,7 @@
 #   - a 20 s WAV opened while the server hangs, which goes on 8 s later;
 #   - a 20 s MPEG-1 clip whose server hangs as it is opened, and 6 s after its open;
 # each: how long the open took, whether the play reached its end, the longest wait between two
-# pictures (the clip's pipeline is switched as the server hangs and as it goes on: without
-# sound, then with it), and how soon the sound was heard again after SIGCONT (goal: 3 s).
+# pictures, and how soon the sound was heard again after SIGCONT (goal: 3 s).
 # Then the sync: a clip that flashes white for two pictures and beeps at the same instant every
 # 2 s (H.264/AAC in MP4, MPEG-1 video with MPEG audio), played by a plain player
 # (gst-launch-1.0 playbin, plain_player.py) and by the clip program on the same server and
@@ -68,16 +67,13 @@ for name in ("sound-hangs-at-open", "clip-hangs-in-open", "clip-hangs-in-play"):
     opened = r.get("open") or [None, "no answer"]
     played = (r["ended"][0] - r["play_at"]) if r.get("ended") and r.get("play_at") else None
     gaps = r.get("picture_gaps") or []
-    # Past the clip's start, which has waits of its own as the pipeline fills.
-    gap = max([g[0] for g in gaps if g[1] > r["first_frame"] + 2], default=0.0) if r.get("frames") else None
+    gap = max([g[0] for g in gaps], default=0.0) if r.get("frames") else None
     back = r.get("sound_back_after_thaw_s")
     if back is not None:
         backs.append(back)
     fmt = lambda v, w: f"{v:>{w}.2f}" if isinstance(v, (int, float)) else f"{'-':>{w}}"
     print(f"{name:<28} {fmt(opened[0], 7)} {opened[1][:22]:<22} {fmt(played, 9)} {fmt(gap, 14)} {fmt(back, 13)}")
     figures.append((f"clipserver_{name.replace('-', '_')}_open_ms", (opened[0] or 0) * 1000))
-    if gap is not None and name.startswith("clip-"):
-        figures.append((f"clipserver_{name.replace('-', '_')}_longest_gap_ms", gap * 1000))
 if backs:
     figures.append(("clipserver_sound_back_worst_ms", max(backs) * 1000))
 print()

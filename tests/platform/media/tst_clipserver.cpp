@@ -6,9 +6,7 @@
 // by a signal: it takes connections and answers nothing) opens and shows its pictures, and is
 // heard once the server goes on; so is a sound, and a clip or sound through a server that hangs
 // during its play. The clip program ends cleanly when its input ends during an open. The clip
-// is the fireworks (about eleven seconds), the sound a tone GStreamer writes; a clip whose
-// pictures all differ, made by ffmpeg, shows that the picture keeps moving as the sound comes
-// back.
+// is the fireworks (about eleven seconds), the sound a tone GStreamer writes.
 
 #include "platform/media/MediaPlayer.h"
 #include "platform/media/MediaProtocol.h"
@@ -100,24 +98,6 @@ class tst_ClipServer : public QObject
                                QStringLiteral("!"), QStringLiteral("wavenc"), QStringLiteral("!"),
                                QStringLiteral("filesink"), QStringLiteral("location=") + path});
         return path;
-    }
-
-    // A ten-second MPEG-1 clip with sound, made by ffmpeg, each of whose pictures differs from
-    // the one before (a counter runs in it). Empty when ffmpeg could not make it.
-    QString movingClip()
-    {
-        const QString path = made.filePath(QStringLiteral("moving.mpg"));
-        if (!QFileInfo::exists(path))
-            QProcess::execute(QStringLiteral("ffmpeg"),
-                              {QStringLiteral("-loglevel"), QStringLiteral("error"),
-                               QStringLiteral("-y"), QStringLiteral("-f"), QStringLiteral("lavfi"),
-                               QStringLiteral("-i"), QStringLiteral("testsrc=s=160x120:r=25:d=10"),
-                               QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-                               QStringLiteral("aevalsrc='0.3*sin(2*PI*440*t)':s=44100:d=10"),
-                               QStringLiteral("-c:v"), QStringLiteral("mpeg1video"),
-                               QStringLiteral("-c:a"), QStringLiteral("mp2"), QStringLiteral("-f"),
-                               QStringLiteral("mpeg"), path});
-        return QFileInfo(path).size() > 0 ? path : QString();
     }
 
     // What every clip here must have done by its end, whatever the server did meanwhile: played
@@ -244,57 +224,6 @@ private Q_SLOTS:
                                            "ended by the silence watch")
                                 .arg(sinceReturn.elapsed() / 1000.0)));
         const QString fault = playedWholeAndHeard(playing, kFireworksMs, back);
-        QVERIFY2(fault.isEmpty(), qPrintable(fault));
-    }
-
-    // A clip plays without sound while the server is away; when the server comes back, the
-    // pipeline with sound gets ready beside the playing one and takes over once it plays: the
-    // picture keeps moving across the switch (it stood still for well over a second while a
-    // new MPEG pipeline opened, found its place and started), the sound is heard again, and
-    // the clip plays to its end.
-    void thePictureKeepsMovingWhenTheSoundComesBack()
-    {
-        const QString clip = movingClip();
-        if (clip.isEmpty())
-            QSKIP("ffmpeg could not make the clip");
-        QVERIFY(TestSoundServer::control("--stop"));
-        try {
-            player->setFileName(clip);
-        } catch (const RuntimeError &e) {
-            QFAIL(qPrintable(e.description()));
-        }
-        QSignalSpy finished(player, &MediaPlayer::finished);
-        QElapsedTimer playing;
-        playing.start();
-        player->Play();
-        QVERIFY(!finished.wait(3000));
-        QVERIFY(TestSoundServer::control("--start"));
-        const qint64 back = Recording().end();
-        // The picture is looked at every 0.1 s for four seconds: the server is asked four
-        // times a second, answers within one, and the new pipeline gets ready within the rest.
-        QImage last = player->grab().toImage();
-        QElapsedTimer sinceChange;
-        sinceChange.start();
-        qint64 longestStill = 0;
-        QElapsedTimer watching;
-        watching.start();
-        while (watching.elapsed() < 4000 && finished.isEmpty()) {
-            QTest::qWait(100);
-            const QImage now = player->grab().toImage();
-            if (now != last) {
-                last = now;
-                sinceChange.restart();
-            }
-            longestStill = qMax(longestStill, sinceChange.elapsed());
-        }
-        qInfo("the picture stood still for %lld ms at most after the server came back",
-              static_cast<long long>(longestStill));
-        QVERIFY2(longestStill < 1000,
-                 qPrintable(QStringLiteral("the picture stood still for %1 s as the sound came "
-                                           "back")
-                                .arg(longestStill / 1000.0)));
-        QVERIFY2(finished.wait(int(10000 + RealMediaPlayer::kSilentMs)), "the clip did not end");
-        const QString fault = playedWholeAndHeard(playing, 10000, back);
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
     }
 
