@@ -14,6 +14,7 @@
 #include "platform/browser/BrowserWindow.h"
 #include "platform/files/PathResolver.h"
 #include "platform/media/MediaPlayer.h"
+#include "platform/richtext/PaneDocuments.h"
 #include "platform/ui/Clock.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EndProgram.h"
@@ -558,6 +559,9 @@ void LessonPlayer::referenceRow(const QString &payload)
 void LessonPlayer::setBigFactText(const QString &text)
 {
     m_bigFactText = text;
+    // A document the pane showed is let go of whole, away from the window's thread, rather
+    // than emptied here: emptying a long one stands the window still as long as deleting it.
+    PaneDocuments::empty(*txtBigFact);
     txtBigFact->setPlainText(shown(text));
     paintText(txtBigFact, Qt::white);
 }

@@ -1,4 +1,5 @@
 #include "DocumentFile.h"
+#include "PaneDocuments.h"
 
 #include "RtfReader.h"
 #include "SlicedLayout.h"
@@ -371,9 +372,6 @@ QString Loading::plainText() const
 
 void show(QTextEdit &pane, std::unique_ptr<QTextDocument> doc)
 {
-    // The pane's first document is deleted by the pane itself as it takes another one.
-    const QPointer<QTextDocument> before = pane.document();
-    doc->setParent(&pane);
     // Laid out from its top, a screen at a time: the rest follows in short slices, so that
     // the window answers (Close included) while a long document is laid out.
     SlicedLayout::attach(*doc);
@@ -387,10 +385,8 @@ void show(QTextEdit &pane, std::unique_ptr<QTextDocument> doc)
     const Qt::ScrollBarPolicy bar = pane.verticalScrollBarPolicy();
     if (bar == Qt::ScrollBarAsNeeded)
         pane.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    pane.setDocument(doc.release());
+    PaneDocuments::setDocument(pane, std::move(doc));
     pane.setVerticalScrollBarPolicy(bar);
-    if (before && before->parent() == &pane)
-        delete before.data();
     pane.moveCursor(QTextCursor::Start);
     pane.verticalScrollBar()->setValue(0);
     pane.horizontalScrollBar()->setValue(0);

@@ -107,8 +107,10 @@ private:
 
 // Shows doc in the pane in place of what it showed, from its top; the rest is laid out in
 // short slices (SlicedLayout) while the window answers. The pane owns the document from then
-// on; one it was given this way before is deleted. Give it a pane already shown at its size:
-// one shown or resized afterwards starts the layout of a long document over, a moment's stall.
+// on; one it was given this way before is deleted away from the window's thread
+// (PaneDocuments), as are its documents when the pane goes. Give it a pane already shown at
+// its size: one shown or resized afterwards starts the layout of a long document over, a
+// moment's stall.
 void show(QTextEdit &pane, std::unique_ptr<QTextDocument> doc);
 
 } // namespace DocumentFile

@@ -428,9 +428,9 @@ private Q_SLOTS:
         QPointer<QTextDocument> second =
             DocumentFile::readBytes(lines, QStringLiteral("b.txt"), font).release();
         DocumentFile::show(pane, std::unique_ptr<QTextDocument>(second.data()));
-        QVERIFY(!first);
+        QTRY_VERIFY(!first);
         QCOMPARE(pane.document(), second.data());
-        QCOMPARE(second->parent(), &pane);
+        QVERIFY(second->parent() && second->parent()->parent() == &pane);
         QCOMPARE(second->defaultFont().pointSize(), 17);
         QTest::qWait(50);
         QCOMPARE(pane.verticalScrollBar()->value(), 0);
