@@ -14,6 +14,7 @@
 #include "platform/browser/BrowserWindow.h"
 #include "platform/files/PathResolver.h"
 #include "platform/media/MediaPlayer.h"
+#include "platform/richtext/DocumentFile.h"
 #include "platform/richtext/PaneDocuments.h"
 #include "platform/ui/Clock.h"
 #include "platform/ui/Dialogs.h"
@@ -24,6 +25,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QTimer>
 #include <cmath>
@@ -53,6 +55,10 @@ bool endsOnlyWhenStopped(const QString &name)
                                       QStringLiteral("Idle3_2")};
     return names.contains(name);
 }
+
+// Text longer than this is set in the fact pane away from the window's thread: Qt takes some
+// 25 ms to set and colour this much in a pane, seconds for the text of a long table.
+constexpr qsizetype kLongPaneText = 20000;
 
 void paintText(QTextEdit *box, const QColor &color)
 {
@@ -559,6 +565,18 @@ void LessonPlayer::referenceRow(const QString &payload)
 void LessonPlayer::setBigFactText(const QString &text)
 {
     m_bigFactText = text;
+    if (text.size() > kLongPaneText) {
+        // After a long document: made white away from the window's thread, as below.
+        QTextCharFormat look = txtBigFact->textCursor().charFormat();
+        look.setForeground(QColor(Qt::white));
+        const QTextDocument &before = *txtBigFact->document();
+        DocumentFile::Loading loading(shown(text), look, before.defaultFont(),
+                                      before.documentMargin());
+        Waits::WaitFor([&] { return loading.isFinished() || !going(); }, this);
+        if (going())
+            DocumentFile::show(*txtBigFact, loading.take());
+        return;
+    }
     // A document the pane showed is let go of whole, away from the window's thread, rather
     // than emptied here: emptying a long one stands the window still as long as deleting it.
     PaneDocuments::empty(*txtBigFact);

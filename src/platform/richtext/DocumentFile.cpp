@@ -16,6 +16,7 @@
 #include <QMetaObject>
 #include <QPointer>
 #include <QScrollBar>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QThread>
@@ -298,10 +299,33 @@ struct Loading::State
 };
 
 Loading::Loading(const QString &path, const QFont &font)
+    : Loading([path, font](Kind *kind, const std::atomic<bool> *stop) {
+        return buildFromFile(path, font, kind, stop);
+    })
+{
+}
+
+Loading::Loading(const QString &text, const QTextCharFormat &look, const QFont &font, qreal margin)
+    : Loading([text, look, font, margin](Kind *kind, const std::atomic<bool> *) {
+        *kind = Kind::PlainText;
+        auto doc = std::make_unique<QTextDocument>();
+        doc->setUndoRedoEnabled(false);
+        doc->setDefaultFont(font);
+        doc->setDocumentMargin(margin);
+        doc->setPlainText(text);
+        QTextCursor all(doc.get());
+        all.select(QTextCursor::Document);
+        all.setCharFormat(look);
+        return doc;
+    })
+{
+}
+
+Loading::Loading(const Build &build)
     : m_state(std::make_shared<State>())
 {
     QThread *const home = QThread::currentThread();
-    readingPool().start([state = m_state, path, font, home] {
+    readingPool().start([state = m_state, build, home] {
         if (state->abandoned)
             return; // given up before its turn came
         std::unique_ptr<QTextDocument> doc;
@@ -309,7 +333,7 @@ Loading::Loading(const QString &path, const QFont &font)
         QString plainText;
         std::exception_ptr error;
         try {
-            doc = buildFromFile(path, font, &kind, &state->abandoned);
+            doc = build(&kind, &state->abandoned);
             if (doc) {
                 // Its layout made here too: making one goes over every block and table of the
                 // document, which for a long table the window's thread would spend a moment

@@ -27,9 +27,12 @@
 
 #include <QByteArray>
 #include <QString>
+#include <atomic>
+#include <functional>
 #include <memory>
 
 class QFont;
+class QTextCharFormat;
 class QTextDocument;
 class QTextEdit;
 class QThreadPool;
@@ -87,6 +90,11 @@ class Loading
 {
 public:
     Loading(const QString &path, const QFont &font);
+    // The same for text a pane is to show as its own: plain text (paragraphs ended by LF),
+    // every character of it in look, as QTextEdit::setPlainText() followed by setting the
+    // whole text's format would make it in a document of this default font and margin, but
+    // away from the window's thread (a long text takes Qt seconds to format).
+    Loading(const QString &text, const QTextCharFormat &look, const QFont &font, qreal margin);
     ~Loading();
     Loading(const Loading &) = delete;
     Loading &operator=(const Loading &) = delete;
@@ -101,6 +109,9 @@ public:
     QString plainText() const;
 
 private:
+    using Build = std::function<std::unique_ptr<QTextDocument>(Kind *, const std::atomic<bool> *)>;
+    explicit Loading(const Build &build);
+
     struct State;
     std::shared_ptr<State> m_state;
 };
