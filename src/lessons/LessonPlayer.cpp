@@ -562,25 +562,30 @@ void LessonPlayer::referenceRow(const QString &payload)
     txtRef->show();
 }
 
-void LessonPlayer::setBigFactText(const QString &text)
+void LessonPlayer::setBigFactText(const QStringList &parts)
 {
-    m_bigFactText = text;
-    if (text.size() > kLongPaneText) {
-        // After a long document: made white away from the window's thread, as below.
+    qsizetype size = 0;
+    for (const QString &part : parts)
+        size += part.size();
+    if (size > kLongPaneText) {
+        // After a long document: joined, set and made white away from the window's thread,
+        // as below.
         QTextCharFormat look = txtBigFact->textCursor().charFormat();
         look.setForeground(QColor(Qt::white));
         const QTextDocument &before = *txtBigFact->document();
-        DocumentFile::Loading loading(shown(text), look, before.defaultFont(),
-                                      before.documentMargin());
+        DocumentFile::Loading loading(parts, look, before.defaultFont(), before.documentMargin());
         Waits::WaitFor([&] { return loading.isFinished() || !going(); }, this);
-        if (going())
-            DocumentFile::show(*txtBigFact, loading.take());
+        if (!going())
+            return;
+        m_bigFactText = loading.plainText();
+        DocumentFile::show(*txtBigFact, loading.take());
         return;
     }
+    m_bigFactText = parts.join(QString());
     // A document the pane showed is let go of whole, away from the window's thread, rather
     // than emptied here: emptying a long one stands the window still as long as deleting it.
     PaneDocuments::empty(*txtBigFact);
-    txtBigFact->setPlainText(shown(text));
+    txtBigFact->setPlainText(shown(m_bigFactText));
     paintText(txtBigFact, Qt::white);
 }
 
@@ -603,7 +608,7 @@ LessonPlayer::Outcome LessonPlayer::summaryRow()
         QPalette p = txtBigFact->palette();
         p.setColor(QPalette::Base, Qt::black);
         txtBigFact->setPalette(p);
-        setBigFactText(m_bigFactText + kCrLf + strFacts.at(i) + kCrLf);
+        setBigFactText({m_bigFactText, kCrLf + strFacts.at(i) + kCrLf});
         if (waitOrFail(merlin().Speak(strFacts.at(i))) == Outcome::Stop)
             return Outcome::Stop;
     }

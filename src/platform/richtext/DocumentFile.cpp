@@ -299,25 +299,30 @@ struct Loading::State
 };
 
 Loading::Loading(const QString &path, const QFont &font)
-    : Loading([path, font](Kind *kind, const std::atomic<bool> *stop) {
+    : Loading([path, font](Kind *kind, QString *, const std::atomic<bool> *stop) {
         return buildFromFile(path, font, kind, stop);
     })
 {
 }
 
-Loading::Loading(const QString &text, const QTextCharFormat &look, const QFont &font, qreal margin)
-    : Loading([text, look, font, margin](Kind *kind, const std::atomic<bool> *) {
-        *kind = Kind::PlainText;
-        auto doc = std::make_unique<QTextDocument>();
-        doc->setUndoRedoEnabled(false);
-        doc->setDefaultFont(font);
-        doc->setDocumentMargin(margin);
-        doc->setPlainText(text);
-        QTextCursor all(doc.get());
-        all.select(QTextCursor::Document);
-        all.setCharFormat(look);
-        return doc;
-    })
+Loading::Loading(const QStringList &parts, const QTextCharFormat &look, const QFont &font,
+                 qreal margin)
+    : Loading(
+          [parts, look, font, margin](Kind *kind, QString *plainText, const std::atomic<bool> *) {
+              *kind = Kind::PlainText;
+              *plainText = parts.join(QString());
+              auto doc = std::make_unique<QTextDocument>();
+              doc->setUndoRedoEnabled(false);
+              doc->setDefaultFont(font);
+              doc->setDocumentMargin(margin);
+              QString lines = *plainText;
+              lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+              doc->setPlainText(lines);
+              QTextCursor all(doc.get());
+              all.select(QTextCursor::Document);
+              all.setCharFormat(look);
+              return doc;
+          })
 {
 }
 
@@ -333,7 +338,7 @@ Loading::Loading(const Build &build)
         QString plainText;
         std::exception_ptr error;
         try {
-            doc = build(&kind, &state->abandoned);
+            doc = build(&kind, &plainText, &state->abandoned);
             if (doc) {
                 // Its layout made here too: making one goes over every block and table of the
                 // document, which for a long table the window's thread would spend a moment
@@ -341,8 +346,10 @@ Loading::Loading(const Build &build)
                 // this thread's); the pane lays it out at its own width when it takes it.
                 doc->setPageSize(QSizeF(0, 0));
                 doc->documentLayout();
-                plainText = doc->toPlainText();
-                plainText.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+                if (plainText.isNull()) {
+                    plainText = doc->toPlainText();
+                    plainText.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+                }
             }
         } catch (...) {
             error = std::current_exception();

@@ -142,7 +142,7 @@ void TestDocumentFile::textMadeAsideAsSetInAPane_data()
 {
     QTest::addColumn<QString>("text");
     QTest::newRow("lines, an empty one among them")
-        << QStringLiteral("The register:\n\nRow 1\tPresent\nThe end.\n");
+        << QStringLiteral("The register:\r\n\r\nRow 1\tPresent\r\nThe end.\r\n");
     QTest::newRow("one line") << QStringLiteral("The Sun is hot");
     QTest::newRow("nothing") << QString();
 }
@@ -160,7 +160,7 @@ void TestDocumentFile::textMadeAsideAsSetInAPane()
         pane->show();
         DocumentFile::show(*pane, DocumentFile::readBytes(page, QStringLiteral("a.rtf"), font));
     }
-    inPlace.setPlainText(text);
+    inPlace.setPlainText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     QTextCursor all(inPlace.document());
     all.select(QTextCursor::Document);
     QTextCharFormat white;
@@ -169,9 +169,12 @@ void TestDocumentFile::textMadeAsideAsSetInAPane()
 
     QTextCharFormat look = aside.textCursor().charFormat();
     look.setForeground(QColor(Qt::white));
-    DocumentFile::Loading loading(text, look, aside.document()->defaultFont(),
+    // In two parts, joined as it is made.
+    DocumentFile::Loading loading(QStringList{text.left(5), text.mid(5)}, look,
+                                  aside.document()->defaultFont(),
                                   aside.document()->documentMargin());
     QVERIFY(QTest::qWaitFor([&] { return loading.isFinished(); }, 10000));
+    QCOMPARE(loading.plainText(), text);
     DocumentFile::show(aside, loading.take());
 
     const QTextDocument &want = *inPlace.document(), &got = *aside.document();
