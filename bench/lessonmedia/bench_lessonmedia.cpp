@@ -125,25 +125,27 @@ void BM_ClipUnderSpeech(benchmark::State &state)
         bool playingAtEnd = false;
         QElapsedTimer t;
         int looks = 0;
-        driveUntil([&] {
-            const bool playing = player.MediaPlayer1->PlayState() == MediaPlayer::mpPlaying;
-            if (!t.isValid()) {
-                if (!playing)
+        driveUntil(
+            [&] {
+                const bool playing = player.MediaPlayer1->PlayState() == MediaPlayer::mpPlaying;
+                if (!t.isValid()) {
+                    if (!playing)
+                        return false;
+                    t.start();
+                    cpu0 = processCpuSeconds();
+                }
+                const double own = residentMb();
+                peak = qMax(peak, own);
+                if (looks++ % 50 == 0) // its /proc walk is slower than a look at our own
+                    peakWithClip = qMax(peakWithClip, own + clipProgramsMb());
+                if (t.elapsed() < 8000)
                     return false;
-                t.start();
-                cpu0 = processCpuSeconds();
-            }
-            const double own = residentMb();
-            peak = qMax(peak, own);
-            if (looks++ % 50 == 0) // its /proc walk is slower than a look at our own
-                peakWithClip = qMax(peakWithClip, own + clipProgramsMb());
-            if (t.elapsed() < 8000)
-                return false;
-            wall = t.nsecsElapsed() / 1e9;
-            cpu = processCpuSeconds() - cpu0;
-            playingAtEnd = playing;
-            return true;
-        }, 120000);
+                wall = t.nsecsElapsed() / 1e9;
+                cpu = processCpuSeconds() - cpu0;
+                playingAtEnd = playing;
+                return true;
+            },
+            120000);
         state.counters["cpu_share_of_core"] = wall > 0 ? cpu / wall : -1;
         state.counters["rss_before_mb"] = before;
         state.counters["rss_peak_mb"] = peak;
@@ -397,12 +399,14 @@ private:
 // (the longest gap between two ticks of a 1 ms timer), over the row and the 3 s after it or
 // until the pane has laid out the rest, whichever is later; the time to the end of that
 // layout and the longest gap while it went on (and until the document was shown); and the
-// resident memory at its peak and after. With a second argument of 1, beside busy loops on the
-// bench's own cores (BusyLoops).
+// resident memory at its peak and after. A second argument of 1 or 3 runs it beside busy loops
+// on the bench's own cores (BusyLoops); of 2 or 3, a fact and the summary follow the document,
+// which sets the pane's text to the document's and the fact (times to the summary's end).
 void BM_ShowDocument(benchmark::State &state)
 {
     const int which = int(state.range(0));
-    const bool busy = state.range(1) == 1;
+    const bool busy = (state.range(1) & 1) != 0;
+    const bool summary = (state.range(1) & 2) != 0;
     setUpFolders();
     FakeAgentEngine::install();
     Common::objAgent = Agent::create(nullptr);
@@ -416,9 +420,14 @@ void BM_ShowDocument(benchmark::State &state)
         f.open(QIODevice::WriteOnly);
         f.write(bytes);
     }
-    state.SetLabel(QByteArray(kDocuments[which].name) + (busy ? ", beside busy loops" : ""));
+    state.SetLabel(QByteArray(kDocuments[which].name) + (summary ? ", then the summary" : "") +
+                   (busy ? ", beside busy loops" : ""));
     state.counters["file_mb"] = QFile(file).size() / 1048576.0;
-    saveLesson(QStringLiteral("Document"), {{"Document", kDocuments[which].file, file}});
+    QList<LessonFile::Row> rows{{"Document", kDocuments[which].file, file}};
+    if (summary)
+        rows << LessonFile::Row{"Unspoken Fact", "Every pupil was there", {}}
+             << LessonFile::Row{"Fact Summary", "", {}};
+    saveLesson(QStringLiteral("Document"), rows);
     QFile::remove(file);
     for (auto _ : state) {
         std::optional<BusyLoops> loops;
@@ -445,23 +454,26 @@ void BM_ShowDocument(benchmark::State &state)
         t.start();
         ticker.start(1);
         player->Show();
-        driveUntil([&] {
-            const double now = t.nsecsElapsed() / 1e6;
-            peak = qMax(peak, residentMb());
-            const bool gone = !player || player->isUnloaded();
-            if (shownAt < 0 && (gone || player->playEnded())) {
-                shownAt = now;
-                refused = gone || !player->txtBigFact->isVisible();
-                top = !refused && player->txtBigFact->verticalScrollBar()->value() == 0;
-            }
-            // Laid out to its end: the pane lays the rest out in slices after the row.
-            if (shownAt >= 0 && laidOutAt < 0 &&
-                (refused || !player ||
-                 SlicedLayout::laidOutBlocks(*player->txtBigFact->document()) >=
-                     player->txtBigFact->document()->blockCount()))
-                laidOutAt = now;
-            return laidOutAt >= 0 && now > shownAt + 3000;
-        }, 120000);
+        driveUntil(
+            [&] {
+                const double now = t.nsecsElapsed() / 1e6;
+                peak = qMax(peak, residentMb());
+                const bool gone = !player || player->isUnloaded();
+                if (shownAt < 0 && (gone || player->playEnded())) {
+                    shownAt = now;
+                    // The summary hides the pane as it ends.
+                    refused = gone || (!summary && !player->txtBigFact->isVisible());
+                    top = !refused && player->txtBigFact->verticalScrollBar()->value() == 0;
+                }
+                // Laid out to its end: the pane lays the rest out in slices after the row.
+                if (shownAt >= 0 && laidOutAt < 0 &&
+                    (refused || !player ||
+                     SlicedLayout::laidOutBlocks(*player->txtBigFact->document()) >=
+                         player->txtBigFact->document()->blockCount()))
+                    laidOutAt = now;
+                return laidOutAt >= 0 && now > shownAt + 3000;
+            },
+            120000);
         state.counters["shown_or_refused_ms"] = shownAt;
         state.counters["refused"] = refused ? 1 : 0;
         state.counters["top_shown"] = top ? 1 : 0;
@@ -484,6 +496,8 @@ BENCHMARK(BM_ShowDocument)
     ->ArgsProduct({benchmark::CreateDenseRange(0, kTable, 1), {0}})
     ->Args({kIllustrated, 1})
     ->Args({kTable, 1})
+    ->Args({kTable, 2})
+    ->Args({kTable, 3})
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

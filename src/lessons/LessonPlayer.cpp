@@ -14,6 +14,7 @@
 #include "platform/browser/BrowserWindow.h"
 #include "platform/files/PathResolver.h"
 #include "platform/media/MediaPlayer.h"
+#include "platform/richtext/DocumentFile.h"
 #include "platform/richtext/PaneDocuments.h"
 #include "platform/ui/Clock.h"
 #include "platform/ui/Dialogs.h"
@@ -24,6 +25,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QTimer>
 #include <cmath>
@@ -53,6 +55,10 @@ bool endsOnlyWhenStopped(const QString &name)
                                       QStringLiteral("Idle3_2")};
     return names.contains(name);
 }
+
+// Text longer than this is set in the fact pane away from the window's thread: Qt takes some
+// 25 ms to set and colour this much in a pane, seconds for the text of a long table.
+constexpr qsizetype kLongPaneText = 20000;
 
 void paintText(QTextEdit *box, const QColor &color)
 {
@@ -556,13 +562,30 @@ void LessonPlayer::referenceRow(const QString &payload)
     txtRef->show();
 }
 
-void LessonPlayer::setBigFactText(const QString &text)
+void LessonPlayer::setBigFactText(const QStringList &parts)
 {
-    m_bigFactText = text;
+    qsizetype size = 0;
+    for (const QString &part : parts)
+        size += part.size();
+    if (size > kLongPaneText) {
+        // After a long document: joined, set and made white away from the window's thread,
+        // as below.
+        QTextCharFormat look = txtBigFact->textCursor().charFormat();
+        look.setForeground(QColor(Qt::white));
+        const QTextDocument &before = *txtBigFact->document();
+        DocumentFile::Loading loading(parts, look, before.defaultFont(), before.documentMargin());
+        Waits::WaitFor([&] { return loading.isFinished() || !going(); }, this);
+        if (!going())
+            return;
+        m_bigFactText = loading.plainText();
+        DocumentFile::show(*txtBigFact, loading.take());
+        return;
+    }
+    m_bigFactText = parts.join(QString());
     // A document the pane showed is let go of whole, away from the window's thread, rather
     // than emptied here: emptying a long one stands the window still as long as deleting it.
     PaneDocuments::empty(*txtBigFact);
-    txtBigFact->setPlainText(shown(text));
+    txtBigFact->setPlainText(shown(m_bigFactText));
     paintText(txtBigFact, Qt::white);
 }
 
@@ -585,7 +608,7 @@ LessonPlayer::Outcome LessonPlayer::summaryRow()
         QPalette p = txtBigFact->palette();
         p.setColor(QPalette::Base, Qt::black);
         txtBigFact->setPalette(p);
-        setBigFactText(m_bigFactText + kCrLf + strFacts.at(i) + kCrLf);
+        setBigFactText({m_bigFactText, kCrLf + strFacts.at(i) + kCrLf});
         if (waitOrFail(merlin().Speak(strFacts.at(i))) == Outcome::Stop)
             return Outcome::Stop;
     }

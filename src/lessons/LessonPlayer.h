@@ -131,7 +131,8 @@ private:
     Character &merlin();
     void setFactCaption(const QString &text);
     void setRefText(const QString &text);
-    void setBigFactText(const QString &text);
+    // The fact pane shows the parts joined, all in white.
+    void setBigFactText(const QStringList &parts);
     void cmdClose_Click();
     // A failure of a row: false when play must stop.
     // row: the lesson row that failed (empty when none), named in the missing-media box.

@@ -328,6 +328,30 @@ private Q_SLOTS:
         QVERIFY(!pane->findChild<QLabel *>("loadingSign"));
     }
 
+    // The summary's facts follow the text of a long document in the pane, all of it white, as
+    // after a short one (the long text is made away from the window's thread).
+    void factsFollowALongDocument()
+    {
+        media("long.txt", LargeDocuments::plainLines(2000));
+        lesson({"<DO>long.txt", "<FA>The Sun is hot", "<SU>"});
+        LessonPlayer &player = LessonPlayer::instance();
+        player.Show();
+        QVERIFY(QTest::qWaitFor([&] { return player.playEnded(); }, 120000));
+        QVERIFY2(env->dialogs.shown().isEmpty(), qPrintable(env->dialogs.prompts().join('|')));
+        QCOMPARE(merlin("Speak").last(), QStringLiteral("The Sun is hot"));
+        const QString text = player.bigFactText();
+        QVERIFY(text.startsWith("Line 1: the quick brown fox jumps over the lazy dog again.\r\n"));
+        QVERIFY(text.endsWith("Line 2000: the quick brown fox jumps over the lazy dog again.\r\n"
+                              "\r\nThe Sun is hot\r\n"));
+        QTextDocument *doc = player.txtBigFact->document();
+        QCOMPARE(doc->toPlainText(), QString(text).replace("\r\n", "\n"));
+        for (const int at : {0, doc->characterCount() - 3}) {
+            QTextCursor c(doc);
+            c.setPosition(at + 1);
+            QCOMPARE(c.charFormat().foreground().color(), QColor(Qt::white));
+        }
+    }
+
     // A document that takes long to read has the pane say so meanwhile; Close answers while
     // it loads: the lesson ends there, with no box and nothing said after it, and the reading
     // given up stops at its next step instead of reading on to the end.

@@ -16,6 +16,7 @@
 #include <QMetaObject>
 #include <QPointer>
 #include <QScrollBar>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QThread>
@@ -298,10 +299,38 @@ struct Loading::State
 };
 
 Loading::Loading(const QString &path, const QFont &font)
+    : Loading([path, font](Kind *kind, QString *, const std::atomic<bool> *stop) {
+        return buildFromFile(path, font, kind, stop);
+    })
+{
+}
+
+Loading::Loading(const QStringList &parts, const QTextCharFormat &look, const QFont &font,
+                 qreal margin)
+    : Loading(
+          [parts, look, font, margin](Kind *kind, QString *plainText, const std::atomic<bool> *) {
+              *kind = Kind::PlainText;
+              *plainText = parts.join(QString());
+              auto doc = std::make_unique<QTextDocument>();
+              doc->setUndoRedoEnabled(false);
+              doc->setDefaultFont(font);
+              doc->setDocumentMargin(margin);
+              QString lines = *plainText;
+              lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+              doc->setPlainText(lines);
+              QTextCursor all(doc.get());
+              all.select(QTextCursor::Document);
+              all.setCharFormat(look);
+              return doc;
+          })
+{
+}
+
+Loading::Loading(const Build &build)
     : m_state(std::make_shared<State>())
 {
     QThread *const home = QThread::currentThread();
-    readingPool().start([state = m_state, path, font, home] {
+    readingPool().start([state = m_state, build, home] {
         if (state->abandoned)
             return; // given up before its turn came
         std::unique_ptr<QTextDocument> doc;
@@ -309,7 +338,7 @@ Loading::Loading(const QString &path, const QFont &font)
         QString plainText;
         std::exception_ptr error;
         try {
-            doc = buildFromFile(path, font, &kind, &state->abandoned);
+            doc = build(&kind, &plainText, &state->abandoned);
             if (doc) {
                 // Its layout made here too: making one goes over every block and table of the
                 // document, which for a long table the window's thread would spend a moment
@@ -317,8 +346,10 @@ Loading::Loading(const QString &path, const QFont &font)
                 // this thread's); the pane lays it out at its own width when it takes it.
                 doc->setPageSize(QSizeF(0, 0));
                 doc->documentLayout();
-                plainText = doc->toPlainText();
-                plainText.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+                if (plainText.isNull()) {
+                    plainText = doc->toPlainText();
+                    plainText.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+                }
             }
         } catch (...) {
             error = std::current_exception();

@@ -27,9 +27,13 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
+#include <atomic>
+#include <functional>
 #include <memory>
 
 class QFont;
+class QTextCharFormat;
 class QTextDocument;
 class QTextEdit;
 class QThreadPool;
@@ -87,6 +91,13 @@ class Loading
 {
 public:
     Loading(const QString &path, const QFont &font);
+    // The same for text a pane is to show as its own: the parts joined, plain text (lines
+    // ended by CR LF or LF), every character of it in look, as QTextEdit::setPlainText()
+    // followed by setting the whole text's format would make it in a document of this default
+    // font and margin, but away from the window's thread: a long text takes Qt seconds to
+    // format, and even joining its parts stands the window still a moment. Its plainText()
+    // is the parts joined, as they are.
+    Loading(const QStringList &parts, const QTextCharFormat &look, const QFont &font, qreal margin);
     ~Loading();
     Loading(const Loading &) = delete;
     Loading &operator=(const Loading &) = delete;
@@ -101,6 +112,12 @@ public:
     QString plainText() const;
 
 private:
+    // Builds the document, and its plain text where it knows it (else it is made from the
+    // document).
+    using Build = std::function<std::unique_ptr<QTextDocument>(Kind *, QString *plainText,
+                                                               const std::atomic<bool> *)>;
+    explicit Loading(const Build &build);
+
     struct State;
     std::shared_ptr<State> m_state;
 };

@@ -5,11 +5,13 @@
 #include "platform/ui/RuntimeError.h"
 #include "support/TestFiles.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextEdit>
 
 class TestDocumentFile : public QObject
 {
@@ -21,6 +23,8 @@ private Q_SLOTS:
     void refusesWhatIsNotADocument();
     void missingFileNamesIt();
     void namesMatchWithoutRegardToCase();
+    void textMadeAsideAsSetInAPane_data();
+    void textMadeAsideAsSetInAPane();
 
 private:
     QTemporaryDir m_dir;
@@ -131,11 +135,69 @@ void TestDocumentFile::namesMatchWithoutRegardToCase()
     QCOMPARE(doc.toPlainText(), QStringLiteral("found"));
 }
 
+// Text a pane is to show, made on the reading thread, comes out as the pane itself makes it:
+// set in place of a document it shows, taking the look of where its cursor stood, then all
+// made one colour.
+void TestDocumentFile::textMadeAsideAsSetInAPane_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("lines, an empty one among them")
+        << QStringLiteral("The register:\r\n\r\nRow 1\tPresent\r\nThe end.\r\n");
+    QTest::newRow("one line") << QStringLiteral("The Sun is hot");
+    QTest::newRow("nothing") << QString();
+}
+
+void TestDocumentFile::textMadeAsideAsSetInAPane()
+{
+    QFETCH(QString, text);
+    const QByteArray page = "{\\rtf1\\ansi{\\fonttbl{\\f0 DejaVu Serif;}}\\f0\\fs36\\b A heading"
+                            "\\par\\b0\\fs24 Some words.\\par}";
+    const QFont font(QStringLiteral("DejaVu Sans"), 13);
+    QTextEdit inPlace, aside;
+    for (QTextEdit *pane : {&inPlace, &aside}) {
+        pane->setReadOnly(true);
+        pane->resize(400, 300);
+        pane->show();
+        DocumentFile::show(*pane, DocumentFile::readBytes(page, QStringLiteral("a.rtf"), font));
+    }
+    inPlace.setPlainText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    QTextCursor all(inPlace.document());
+    all.select(QTextCursor::Document);
+    QTextCharFormat white;
+    white.setForeground(QColor(Qt::white));
+    all.mergeCharFormat(white);
+
+    QTextCharFormat look = aside.textCursor().charFormat();
+    look.setForeground(QColor(Qt::white));
+    // In two parts, joined as it is made.
+    DocumentFile::Loading loading(QStringList{text.left(5), text.mid(5)}, look,
+                                  aside.document()->defaultFont(),
+                                  aside.document()->documentMargin());
+    QVERIFY(QTest::qWaitFor([&] { return loading.isFinished(); }, 10000));
+    QCOMPARE(loading.plainText(), text);
+    DocumentFile::show(aside, loading.take());
+
+    const QTextDocument &want = *inPlace.document(), &got = *aside.document();
+    QCOMPARE(got.toPlainText(), want.toPlainText());
+    QCOMPARE(got.defaultFont(), want.defaultFont());
+    QCOMPARE(got.documentMargin(), want.documentMargin());
+    QCOMPARE(got.blockCount(), want.blockCount());
+    for (QTextBlock w = want.begin(), g = got.begin(); w.isValid(); w = w.next(), g = g.next()) {
+        QCOMPARE(g.blockFormat(), w.blockFormat());
+        QCOMPARE(g.charFormat(), w.charFormat());
+        for (auto wi = w.begin(), gi = g.begin(); !wi.atEnd(); ++wi, ++gi) {
+            QVERIFY(!gi.atEnd());
+            QCOMPARE(gi.fragment().text(), wi.fragment().text());
+            QCOMPARE(gi.fragment().charFormat(), wi.fragment().charFormat());
+        }
+    }
+}
+
 int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     TestDocumentFile t;
     return QTest::qExec(&t, argc, argv);
 }
