@@ -285,6 +285,12 @@ Kind load(const QString &path, QTextDocument &doc)
     return Kind::RichText;
 }
 
+// The blocks a pane goes over in a moment as it takes a document, a few milliseconds on a
+// busy computer: a longer document is handed over in a head of kHeadBlocks blocks or a little
+// more (many screens of it) and the rest appended in slices.
+constexpr int kSplitBlocks = 20000;
+constexpr int kHeadBlocks = 1000;
+
 struct Loading::State
 {
     std::mutex mutex;
@@ -310,14 +316,20 @@ Loading::Loading(const QString &path, const QFont &font)
         try {
             doc = buildFromFile(path, font, &kind, &state->abandoned);
             if (doc) {
-                // Its layout made here too: making one goes over every block and table of the
-                // document, which for a long table the window's thread would spend a moment
-                // on. Made with no page size, it lays nothing out (and starts no timer of
-                // this thread's); the pane lays it out at its own width when it takes it.
-                doc->setPageSize(QSizeF(0, 0));
-                doc->documentLayout();
                 plainText = doc->toPlainText();
                 plainText.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+                // Made with no page size, a layout lays nothing out (and starts no timer of
+                // this thread's); the pane lays the document out at its own width when it
+                // takes it.
+                doc->setPageSize(QSizeF(0, 0));
+                // A pane taking a document goes over all its blocks: a long one is handed over
+                // as a short head, and the rest goes on at its end once the pane shows it.
+                if (doc->blockCount() > kSplitBlocks)
+                    doc = SlicedLayout::split(std::move(doc), kHeadBlocks);
+                // Its layout made here too: making one goes over every block and table of the
+                // document, which for a long table the window's thread would spend a moment
+                // on.
+                doc->documentLayout();
             }
         } catch (...) {
             error = std::current_exception();

@@ -93,7 +93,9 @@ public:
 
     bool isFinished() const;
     // Once finished: the document, now of the thread that started the loading, and its kind
-    // in *kind when given; or throws what read() threw.
+    // in *kind when given; or throws what read() threw. A long document is a head of its
+    // first part holding the rest, which goes on at its end once show() has given it to a
+    // pane (SlicedLayout::split; SlicedLayout::isComplete says when all is there).
     std::unique_ptr<QTextDocument> take(Kind *kind = nullptr);
     // Once finished without a refusal: the document's text, its paragraphs ended by CR LF
     // (as QTextDocument::toPlainText() with each line end made CR LF), made as it was read:
@@ -106,7 +108,8 @@ private:
 };
 
 // Shows doc in the pane in place of what it showed, from its top; the rest is laid out in
-// short slices (SlicedLayout) while the window answers. The pane owns the document from then
+// short slices (SlicedLayout) while the window answers, and a long document's rest appended
+// in the same slices. The pane owns the document from then
 // on; one it was given this way before is deleted. Give it a pane already shown at its size:
 // one shown or resized afterwards starts the layout of a long document over, a moment's stall.
 void show(QTextEdit &pane, std::unique_ptr<QTextDocument> doc);

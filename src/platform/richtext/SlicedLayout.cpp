@@ -4,9 +4,15 @@
 #include <QAbstractTextDocumentLayout>
 #include <QElapsedTimer>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QTextEdit>
+#include <QTextFrame>
 #include <QTextLayout>
+#include <QThread>
 #include <QTimerEvent>
+#include <QUrl>
 #include <algorithm>
 
 namespace {
@@ -29,19 +35,103 @@ SlicedLayout::SlicedLayout(QTextDocument &doc)
     setObjectName(QLatin1String(kName));
 }
 
+SlicedLayout *SlicedLayout::of(const QTextDocument &doc)
+{
+    const QAbstractTextDocumentLayout *layout = doc.documentLayout();
+    return layout
+               ? layout->findChild<SlicedLayout *>(QLatin1String(kName), Qt::FindDirectChildrenOnly)
+               : nullptr;
+}
+
 void SlicedLayout::attach(QTextDocument &doc)
 {
-    if (isAttached(doc))
-        return;
-    QAbstractTextDocumentLayout *layout = doc.documentLayout();
-    layout->installEventFilter(new SlicedLayout(doc));
+    SlicedLayout *sliced = of(doc);
+    if (!sliced) {
+        sliced = new SlicedLayout(doc);
+        doc.documentLayout()->installEventFilter(sliced);
+    }
+    // The rest is appended from the thread the document is shown in, once it is there.
+    if (sliced->m_rest && !sliced->m_appendTimer.isActive())
+        sliced->m_appendTimer.start(0, sliced);
 }
 
 bool SlicedLayout::isAttached(const QTextDocument &doc)
 {
-    const QAbstractTextDocumentLayout *layout = doc.documentLayout();
-    return layout &&
-           layout->findChild<SlicedLayout *>(QLatin1String(kName), Qt::FindDirectChildrenOnly);
+    return of(doc);
+}
+
+bool SlicedLayout::isComplete(const QTextDocument &doc)
+{
+    const SlicedLayout *sliced = of(doc);
+    return !(sliced && sliced->m_rest) && laidOutBlocks(doc) == doc.blockCount();
+}
+
+std::unique_ptr<QTextDocument> SlicedLayout::split(std::unique_ptr<QTextDocument> whole,
+                                                   int headBlocks)
+{
+    // Cut where a paragraph of the root frame begins: never in a table or a frame, so that
+    // each piece holds whole tables and frames. The head ends headBlocks blocks in or after,
+    // each piece of the rest is kPieceBlocks blocks long or more.
+    QList<int> cuts;
+    int from = 0;
+    for (QTextFrame::iterator it = whole->rootFrame()->begin(); !it.atEnd(); ++it) {
+        const QTextBlock block = it.currentBlock();
+        if (block.isValid() &&
+            block.blockNumber() - from >= (cuts.isEmpty() ? headBlocks : kPieceBlocks)) {
+            cuts << block.position();
+            from = block.blockNumber();
+        }
+    }
+    if (cuts.isEmpty())
+        return whole;
+
+    // Everything the document keeps beside its text, so that the head shows what whole does.
+    auto head = std::make_unique<QTextDocument>();
+    head->setUndoRedoEnabled(false);
+    head->setDefaultFont(whole->defaultFont());
+    head->setDefaultStyleSheet(whole->defaultStyleSheet());
+    head->setDefaultTextOption(whole->defaultTextOption());
+    head->setDefaultCursorMoveStyle(whole->defaultCursorMoveStyle());
+    head->setDocumentMargin(whole->documentMargin());
+    head->setIndentWidth(whole->indentWidth());
+    head->setUseDesignMetrics(whole->useDesignMetrics());
+    head->setBaseUrl(whole->baseUrl());
+    for (const auto info : {QTextDocument::DocumentTitle, QTextDocument::DocumentUrl})
+        head->setMetaInformation(info, whole->metaInformation(info));
+    head->setPageSize(whole->pageSize());
+    head->rootFrame()->setFrameFormat(whole->rootFrame()->frameFormat());
+    // The pictures the reader added, those of the rest as well: a piece of text carries the
+    // names of its pictures, not the pictures.
+    const QList<QTextFormat> formats = whole->allFormats();
+    for (const QTextFormat &format : formats) {
+        const QString name = format.isImageFormat() ? format.toImageFormat().name() : QString();
+        if (name.isEmpty())
+            continue;
+        const QVariant picture = whole->resource(QTextDocument::ImageResource, QUrl(name));
+        if (picture.isValid())
+            head->addResource(QTextDocument::ImageResource, QUrl(name), picture);
+    }
+    // A piece begins inside its first paragraph: that one's formats are set first.
+    QTextCursor into(head.get());
+    into.setBlockFormat(whole->begin().blockFormat());
+    into.setBlockCharFormat(whole->begin().charFormat());
+    QTextCursor part(whole.get());
+    part.setPosition(cuts.first(), QTextCursor::KeepAnchor);
+    into.insertFragment(part.selection());
+    head->setModified(whole->isModified());
+
+    auto *sliced = new SlicedLayout(*head);
+    head->documentLayout()->installEventFilter(sliced);
+    whole->setParent(sliced);
+    sliced->m_rest = whole.release();
+    sliced->m_cuts = std::move(cuts);
+    // Text put in the document by anything else (a pane given other text keeps its document)
+    // leaves the rest nowhere to go.
+    connect(head.get(), &QTextDocument::contentsChange, sliced, [sliced] {
+        if (!sliced->m_appending)
+            sliced->dropRest();
+    });
+    return head;
 }
 
 int SlicedLayout::laidOutBlocks(const QTextDocument &doc)
@@ -74,6 +164,13 @@ bool SlicedLayout::isLayoutStep(QObject *layout, int timerId) const
 
 bool SlicedLayout::eventFilter(QObject *watched, QEvent *event)
 {
+    // A pane shown again: the rest is appended again.
+    if (event->type() == QEvent::Show && watched != m_doc.documentLayout()) {
+        watched->removeEventFilter(this);
+        if (m_rest && !m_appendTimer.isActive())
+            m_appendTimer.start(0, this);
+        return false;
+    }
     if (event->type() != QEvent::Timer || watched != m_doc.documentLayout() ||
         !isLayoutStep(watched, static_cast<QTimerEvent *>(event)->timerId()))
         return false;
@@ -109,4 +206,69 @@ bool SlicedLayout::layOutSlice()
         reached = std::max(reached, laidOutBlocks(m_doc));
     }
     return true;
+}
+
+void SlicedLayout::timerEvent(QTimerEvent *event)
+{
+    if (event->timerId() == m_appendTimer.timerId())
+        appendSlice();
+    else
+        QObject::timerEvent(event);
+}
+
+void SlicedLayout::dropRest()
+{
+    m_appendTimer.stop();
+    delete m_rest;
+    m_rest = nullptr;
+    m_cuts.clear();
+}
+
+void SlicedLayout::appendSlice()
+{
+    if (!m_rest) {
+        m_appendTimer.stop();
+        return;
+    }
+    // Appended only to the document its pane shows, while the pane is seen.
+    auto *pane = qobject_cast<QTextEdit *>(m_doc.parent());
+    if (!pane || pane->document() != &m_doc) {
+        dropRest();
+        return;
+    }
+    if (!pane->isVisible()) {
+        m_appendTimer.stop();
+        pane->installEventFilter(this);
+        return;
+    }
+    // Appending lays out at once all that is above the place appended at: what is there is
+    // laid out first, in slices of its own.
+    if (laidOutBlocks(m_doc) < m_doc.blockCount()) {
+        layOutSlice();
+        return;
+    }
+    QElapsedTimer slice;
+    slice.start();
+    const bool modified = m_doc.isModified();
+    // Piece by piece (Qt lays each out as it comes), while the next one, taking as long as
+    // the last, still fits in the slice.
+    do {
+        QElapsedTimer piece;
+        piece.start();
+        QTextCursor part(m_rest);
+        part.setPosition(m_cuts.at(m_next));
+        part.setPosition(m_next + 1 < m_cuts.size() ? m_cuts.at(m_next + 1)
+                                                    : m_rest->characterCount() - 1,
+                         QTextCursor::KeepAnchor);
+        QTextCursor end(&m_doc);
+        end.movePosition(QTextCursor::End);
+        m_appending = true;
+        end.insertFragment(part.selection());
+        m_appending = false;
+        ++m_next;
+        m_pieceMs = piece.elapsed();
+    } while (m_next < m_cuts.size() && slice.elapsed() + m_pieceMs < kSliceMs);
+    m_doc.setModified(modified);
+    if (m_next >= m_cuts.size())
+        dropRest();
 }

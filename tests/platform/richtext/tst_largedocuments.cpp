@@ -12,6 +12,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QBuffer>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
@@ -42,6 +43,34 @@ enum class Make {
     RichAtLimit,
     RichPastLimit
 };
+
+// A picture of a colour, as rich text holds it.
+QByteArray pictureRtf(QColor colour)
+{
+    QImage image(8, 4, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return "{\\pict\\pngblip\\picwgoal1200\\pichgoal600 " + png.toHex() + "}";
+}
+
+// A long table of that many rows with a red picture above it and, after it, a blue picture and
+// a text box.
+QByteArray illustratedTable(int rows)
+{
+    QByteArray rtf = LargeDocuments::longTable(rows);
+    rtf.replace("{\\fonttbl{\\f0 Arial;}}\n",
+                "{\\fonttbl{\\f0 Arial;}}\n\\pard Above: " + pictureRtf(Qt::red) + "\\par\n");
+    rtf.replace("\\pard After the table.\\par}",
+                "\\pard After the table: " + pictureRtf(Qt::blue) +
+                    "\\par{\\shp{\\*\\shpinst\\shpleft0\\shptop0\\shpright2880\\shpbottom1440"
+                    "{\\sp{\\sn shapeType}{\\sv 202}}{\\sp{\\sn fillColor}{\\sv 10092543}}"
+                    "{\\sp{\\sn lineColor}{\\sv 255}}{\\shptxt \\pard\\qc{\\b Tadpoles} "
+                    "breathe\\par with gills.\\par}}}The end.\\par}");
+    return rtf;
+}
 
 QByteArray make(Make what)
 {
@@ -80,7 +109,8 @@ class TestLargeDocuments : public QObject
     QTemporaryDir m_dir;
 
     // Loads the file as the lesson player does; the document, or null with the refusal's
-    // description in *refusal.
+    // description in *refusal. A long document comes as its head and the rest goes on at its
+    // end once a pane shows it: it is shown in a pane here and taken back once complete.
     std::unique_ptr<QTextDocument> loadAsThePlayerDoes(const QString &path, QString *refusal)
     {
         DocumentFile::Loading loading(path, QFont(QStringLiteral("DejaVu Sans"), 14));
@@ -88,6 +118,26 @@ class TestLargeDocuments : public QObject
             return nullptr;
         try {
             std::unique_ptr<QTextDocument> doc = loading.take();
+            // A head comes attached to the slicing that appends its rest; a whole document
+            // is attached only once shown.
+            if (SlicedLayout::isAttached(*doc)) {
+                QTextEdit pane;
+                pane.setReadOnly(true);
+                pane.resize(800, 600);
+                pane.show();
+                if (!QTest::qWaitForWindowExposed(&pane))
+                    return nullptr;
+                QTextDocument *const shown = doc.get();
+                DocumentFile::show(pane, std::move(doc));
+                if (!QTest::qWaitFor([&] { return SlicedLayout::isComplete(*shown); },
+                                     kGenerousMs)) {
+                    *refusal = QStringLiteral("the document was not complete in time");
+                    return nullptr;
+                }
+                pane.setDocument(nullptr);
+                shown->setParent(nullptr);
+                doc.reset(shown);
+            }
             // The text the player keeps of it, made as it was read, is the document's.
             if (loading.plainText() != doc->toPlainText().replace(u'\n', QStringLiteral("\r\n"))) {
                 *refusal = QStringLiteral("the text made as it was read is not the document's");
@@ -371,6 +421,186 @@ private Q_SLOTS:
             }
         }
         QCOMPARE(rows, tableRows);
+    }
+
+    // A long document is handed to the pane as a short head, and the rest goes on at its end a
+    // piece at a time while the window's events run between pieces; complete, it is the
+    // document read whole: the same text and blocks, the same formats, every picture found
+    // (those of the pieces appended too), and laid out and drawn just as Qt draws the whole
+    // one, a row of a table appended late as a row of the first.
+    void handedOverInSlices_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("a table of 7,000 rows, pictures and a text box")
+            << illustratedTable(7000) << "register.rtf";
+        QTest::newRow("plain text, 69,000 lines")
+            << LargeDocuments::plainLines(69000) << "long.txt";
+    }
+    void handedOverInSlices()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, name);
+        const QString path = m_dir.filePath(name);
+        TestFiles::putBytes(path, bytes);
+        const auto removeFile = qScopeGuard([&] { QFile::remove(path); });
+        const QFont font(QStringLiteral("DejaVu Sans"), 14);
+        DocumentFile::Loading loading(path, font);
+        QVERIFY(QTest::qWaitFor([&] { return loading.isFinished(); }, kGenerousMs));
+        std::unique_ptr<QTextDocument> head = loading.take();
+        const std::unique_ptr<QTextDocument> whole = DocumentFile::read(path, font);
+        QVERIFY2(head->blockCount() * 10 < whole->blockCount(),
+                 qPrintable(QStringLiteral("%1 of %2 blocks")
+                                .arg(head->blockCount())
+                                .arg(whole->blockCount())));
+
+        QTextEdit pane;
+        pane.setReadOnly(true);
+        pane.resize(480, 360);
+        pane.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&pane));
+        QTextDocument *const doc = head.get();
+        DocumentFile::show(pane, std::move(head));
+        QCOMPARE(pane.document(), doc);
+        QVERIFY(!SlicedLayout::isComplete(*doc));
+        // A timer of a millisecond sees the document grow many times before it is complete.
+        int growths = 0, blocks = doc->blockCount();
+        QTimer tick;
+        connect(&tick, &QTimer::timeout, [&] {
+            if (doc->blockCount() != blocks) {
+                blocks = doc->blockCount();
+                ++growths;
+            }
+        });
+        tick.start(1);
+        QVERIFY(QTest::qWaitFor([&] { return SlicedLayout::isComplete(*doc); }, kGenerousMs));
+        tick.stop();
+        QVERIFY2(growths > 10, qPrintable(QString::number(growths)));
+        QCOMPARE(pane.verticalScrollBar()->value(), 0);
+
+        QCOMPARE(doc->blockCount(), whole->blockCount());
+        QCOMPARE(doc->toPlainText(), whole->toPlainText());
+        QCOMPARE(doc->toHtml(), whole->toHtml());
+        for (const QTextFormat &format : whole->allFormats()) {
+            if (!format.isImageFormat())
+                continue;
+            const QUrl picture(format.toImageFormat().name());
+            const QVariant shown = doc->resource(QTextDocument::ImageResource, picture);
+            QVERIFY2(shown.isValid(), qPrintable(picture.toString()));
+            QCOMPARE(shown, whole->resource(QTextDocument::ImageResource, picture));
+        }
+
+        QTextEdit reference;
+        reference.setReadOnly(true);
+        reference.resize(pane.size());
+        reference.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&reference));
+        reference.setDocument(whole.get());
+        QCOMPARE(reference.viewport()->width(), pane.viewport()->width());
+        QAbstractTextDocumentLayout *const layout = doc->documentLayout();
+        QCOMPARE(layout->documentSize(), whole->documentLayout()->documentSize());
+        for (QTextBlock a = doc->begin(), b = whole->begin(); a.isValid();
+             a = a.next(), b = b.next()) {
+            if (a.blockNumber() % 97 != 0 && a.next().isValid())
+                continue;
+            QCOMPARE(layout->blockBoundingRect(a), whole->documentLayout()->blockBoundingRect(b));
+        }
+        // Drawn alike: a table late in the document, and the end with its picture and box.
+        const auto drawn = [](QTextDocument &d, const QRectF &area) {
+            QImage image(area.toAlignedRect().size(), QImage::Format_RGB32);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            painter.translate(-area.toAlignedRect().topLeft());
+            d.drawContents(&painter, area.toAlignedRect());
+            return image;
+        };
+        const QTextBlock late = doc->findBlockByNumber(doc->blockCount() * 9 / 10);
+        QRectF lateArea = layout->blockBoundingRect(late);
+        if (const QTextTable *table = QTextCursor(late).currentTable())
+            lateArea = layout->blockBoundingRect(table->cellAt(0, 0).firstCursorPosition().block())
+                           .united(layout->blockBoundingRect(
+                               table->cellAt(table->rows() - 1, 0).lastCursorPosition().block()));
+        lateArea =
+            QRectF(0, lateArea.top() - 20, layout->documentSize().width(), lateArea.height() + 40);
+        QCOMPARE(drawn(*doc, lateArea), drawn(*whole, lateArea));
+        const QRectF end(0, layout->documentSize().height() - 300, layout->documentSize().width(),
+                         300);
+        const QImage endDrawn = drawn(*doc, end);
+        QCOMPARE(endDrawn, drawn(*whole, end));
+        if (name.endsWith(QStringLiteral(".rtf"))) {
+            bool blue = false;
+            for (int y = 0; y < endDrawn.height() && !blue; ++y)
+                for (int x = 0; x < endDrawn.width() && !blue; ++x)
+                    blue = endDrawn.pixel(x, y) == qRgb(0, 0, 255);
+            QVERIFY2(blue, "the picture appended last is not drawn");
+        }
+    }
+
+    // The rest stops going on at the end of a document the pane no longer shows as it was:
+    // given another document, other text, or destroyed, the pane is left as it is; hidden,
+    // it waits, and goes on once the pane is shown again.
+    void appendingStopsWhenThePaneMovesOn_data()
+    {
+        QTest::addColumn<QString>("then");
+        QTest::newRow("another document") << "document";
+        QTest::newRow("another document, the one before kept") << "kept";
+        QTest::newRow("other text") << "text";
+        QTest::newRow("the pane destroyed") << "destroyed";
+        QTest::newRow("the pane hidden, then shown again") << "hidden";
+    }
+    void appendingStopsWhenThePaneMovesOn()
+    {
+        QFETCH(QString, then);
+        const QString path = m_dir.filePath(QStringLiteral("register.rtf"));
+        TestFiles::putBytes(path, LargeDocuments::longTable(7000));
+        const auto removeFile = qScopeGuard([&] { QFile::remove(path); });
+        DocumentFile::Loading loading(path, QFont());
+        QVERIFY(QTest::qWaitFor([&] { return loading.isFinished(); }, kGenerousMs));
+        auto pane = std::make_unique<QTextEdit>();
+        pane->setReadOnly(true);
+        pane->resize(480, 360);
+        pane->show();
+        QVERIFY(QTest::qWaitForWindowExposed(pane.get()));
+        std::unique_ptr<QTextDocument> head = loading.take();
+        const int headBlocks = head->blockCount();
+        QPointer<QTextDocument> doc = head.get();
+        DocumentFile::show(*pane, std::move(head));
+        // Midway: some of the rest appended, not all.
+        QVERIFY(QTest::qWaitFor([&] { return doc->blockCount() > headBlocks; }, kGenerousMs));
+        QVERIFY(!SlicedLayout::isComplete(*doc));
+
+        const QString facts = QStringLiteral("Frogs breathe through their skin.");
+        if (then == QLatin1String("document")) {
+            DocumentFile::show(*pane, DocumentFile::readBytes(
+                                          facts.toLatin1(), QStringLiteral("facts.txt"), QFont()));
+        } else if (then == QLatin1String("kept")) {
+            auto *other = new QTextDocument(pane.get());
+            other->setPlainText(facts);
+            pane->setDocument(other);
+        } else if (then == QLatin1String("text")) {
+            pane->setPlainText(facts);
+        } else if (then == QLatin1String("destroyed")) {
+            pane.reset();
+            QVERIFY(!doc);
+        } else {
+            pane->hide();
+        }
+        const int blocksThen = doc ? doc->blockCount() : 0;
+        QTest::qWait(300); // many slices' time
+        if (then == QLatin1String("hidden")) {
+            QCOMPARE(doc->blockCount(), blocksThen);
+            pane->show();
+            QVERIFY(QTest::qWaitFor([&] { return SlicedLayout::isComplete(*doc); }, kGenerousMs));
+            QCOMPARE(doc->toPlainText().replace(u'\n', QStringLiteral("\r\n")),
+                     loading.plainText());
+        } else if (pane) {
+            if (doc)
+                QCOMPARE(doc->blockCount(), blocksThen);
+            QCOMPARE(pane->toPlainText(), facts);
+            QVERIFY(QTest::qWaitFor([&] { return SlicedLayout::isComplete(*pane->document()); },
+                                    kGenerousMs));
+            QCOMPARE(pane->toPlainText(), facts);
+        }
     }
 
     // The pane takes a document with its scroll bar on, so as to lay it out once at the width
