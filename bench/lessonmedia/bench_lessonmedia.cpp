@@ -454,11 +454,10 @@ void BM_ShowDocument(benchmark::State &state)
                 refused = gone || !player->txtBigFact->isVisible();
                 top = !refused && player->txtBigFact->verticalScrollBar()->value() == 0;
             }
-            // Laid out to its end: the pane lays the rest out in slices after the row.
+            // Complete and laid out to its end: the pane lays the rest out (and appends the
+            // rest of a long document) in slices after the row.
             if (shownAt >= 0 && laidOutAt < 0 &&
-                (refused || !player ||
-                 SlicedLayout::laidOutBlocks(*player->txtBigFact->document()) >=
-                     player->txtBigFact->document()->blockCount()))
+                (refused || !player || SlicedLayout::isComplete(*player->txtBigFact->document())))
                 laidOutAt = now;
             return laidOutAt >= 0 && now > shownAt + 3000;
         }, 120000);

@@ -374,22 +374,22 @@ private Q_SLOTS:
 
     // Close pressed while a long table is laid out, after the lesson has shown its top: the
     // press waits in the event queue as the window system's does, is answered between two
-    // slices of the layout, and the lesson closes to the menu with no box.
+    // slices (the rest of the table still to come), and the lesson closes to the menu with no
+    // box.
     void closeWhileALongTableIsLaidOut()
     {
         media("register.rtf", LargeDocuments::longTable(100000));
         lesson({"<DO>register.rtf"});
-        int blocks = 0, laidOutAtPress = -1, laidOutWhenAnswered = -1;
+        bool pressed = false, completeWhenAnswered = true;
         QPointer<QTextDocument> doc;
         drive([&](LessonPlayer &player) {
-            if (laidOutAtPress >= 0 || !player.playEnded())
+            if (pressed || !player.playEnded())
                 return;
+            pressed = true;
             doc = player.txtBigFact->document();
-            blocks = doc->blockCount();
-            laidOutAtPress = SlicedLayout::laidOutBlocks(*doc);
             connect(player.cmdClose, &QPushButton::pressed, [&] {
                 if (doc)
-                    laidOutWhenAnswered = SlicedLayout::laidOutBlocks(*doc);
+                    completeWhenAnswered = SlicedLayout::isComplete(*doc);
             });
             QWidget *stage = player.window();
             const QPointF at = player.cmdClose->mapTo(stage, player.cmdClose->rect().center());
@@ -406,9 +406,8 @@ private Q_SLOTS:
         QPointer<LessonPlayer> p(&player);
         player.Show();
         QVERIFY(QTest::qWaitFor([&] { return !p || p->isUnloaded(); }, 120000));
-        QVERIFY(laidOutAtPress >= 0);
-        QVERIFY2(laidOutWhenAnswered >= 0 && laidOutWhenAnswered < blocks,
-                 qPrintable(QStringLiteral("%1 of %2").arg(laidOutWhenAnswered).arg(blocks)));
+        QVERIFY(pressed);
+        QVERIFY(!completeWhenAnswered);
         QVERIFY(MainMenu::isLoaded());
         QVERIFY2(env->dialogs.shown().isEmpty(), qPrintable(env->dialogs.prompts().join('|')));
         // The document goes with the lesson; the rest of the table is never laid out.

@@ -247,27 +247,28 @@ void SlicedLayout::appendSlice()
         layOutSlice();
         return;
     }
-    QElapsedTimer slice;
-    slice.start();
+    // One insertion a slice, of as many pieces as fit in it. Qt lays the pieces out as they
+    // come, and goes over the whole document's text after an insertion that holds a table or
+    // frame (to find its frames): a moment for a long document, spent once for all the pieces
+    // of an insertion. The pieces of one follow how long the last took.
     const bool modified = m_doc.isModified();
-    // Piece by piece (Qt lays each out as it comes), while the next one, taking as long as
-    // the last, still fits in the slice.
-    do {
-        QElapsedTimer piece;
-        piece.start();
-        QTextCursor part(m_rest);
-        part.setPosition(m_cuts.at(m_next));
-        part.setPosition(m_next + 1 < m_cuts.size() ? m_cuts.at(m_next + 1)
-                                                    : m_rest->characterCount() - 1,
-                         QTextCursor::KeepAnchor);
-        QTextCursor end(&m_doc);
-        end.movePosition(QTextCursor::End);
-        m_appending = true;
-        end.insertFragment(part.selection());
-        m_appending = false;
-        ++m_next;
-        m_pieceMs = piece.elapsed();
-    } while (m_next < m_cuts.size() && slice.elapsed() + m_pieceMs < kSliceMs);
+    const qsizetype last = std::min(m_cuts.size(), m_next + m_batch);
+    QElapsedTimer took;
+    took.start();
+    QTextCursor part(m_rest);
+    part.setPosition(m_cuts.at(m_next));
+    part.setPosition(last < m_cuts.size() ? m_cuts.at(last) : m_rest->characterCount() - 1,
+                     QTextCursor::KeepAnchor);
+    QTextCursor end(&m_doc);
+    end.movePosition(QTextCursor::End);
+    m_appending = true;
+    end.insertFragment(part.selection());
+    m_appending = false;
+    m_next = last;
+    if (took.elapsed() < kSliceMs / 2)
+        m_batch = std::min<qsizetype>(m_batch * 2, 1024);
+    else if (took.elapsed() > kSliceMs)
+        m_batch = std::max<qsizetype>(m_batch / 2, 1);
     m_doc.setModified(modified);
     if (m_next >= m_cuts.size())
         dropRest();

@@ -93,8 +93,8 @@ private:
     // first.
     QTextDocument *m_rest = nullptr;
     QList<int> m_cuts;
-    qsizetype m_next = 0; // the piece to append next
-    qint64 m_pieceMs = 0; // how long the last piece took to append and lay out
+    qsizetype m_next = 0;  // the piece to append next
+    qsizetype m_batch = 1; // the pieces appended at once, adjusted as it goes
     bool m_appending = false;
     QBasicTimer m_appendTimer;
 };
