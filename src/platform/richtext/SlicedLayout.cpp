@@ -69,20 +69,33 @@ bool SlicedLayout::isComplete(const QTextDocument &doc)
 std::unique_ptr<QTextDocument> SlicedLayout::split(std::unique_ptr<QTextDocument> whole,
                                                    int headBlocks)
 {
-    // Cut where a paragraph of the root frame begins: never in a table or a frame, so that
-    // each piece holds whole tables and frames. The head ends headBlocks blocks in or after,
-    // each piece of the rest is kPieceBlocks blocks long or more.
+    // Cut where a paragraph of the root frame begins, after the document's last table or
+    // frame: the rest holds none. After an insertion that holds one, Qt goes over the whole
+    // document's text to find its frames, a pass as long as the one a pane makes as it takes
+    // the document: a long table appended a piece at a time would cost one such pass a piece,
+    // several times the time to lay it out, and no slice shorter than the pass the head
+    // spares. The head ends headBlocks blocks in or after, each piece of the rest is
+    // kPieceBlocks blocks long or more.
     QList<int> cuts;
-    int from = 0;
+    int from = 0, headEnd = 0;
     for (QTextFrame::iterator it = whole->rootFrame()->begin(); !it.atEnd(); ++it) {
+        if (it.currentFrame()) {
+            cuts.clear();
+            continue;
+        }
         const QTextBlock block = it.currentBlock();
-        if (block.isValid() &&
-            block.blockNumber() - from >= (cuts.isEmpty() ? headBlocks : kPieceBlocks)) {
+        if (!block.isValid())
+            continue;
+        const int number = block.blockNumber();
+        if (cuts.isEmpty() ? number >= headBlocks : number - from >= kPieceBlocks) {
+            if (cuts.isEmpty())
+                headEnd = number;
             cuts << block.position();
-            from = block.blockNumber();
+            from = number;
         }
     }
-    if (cuts.isEmpty())
+    // Worth it only where the head spares the pane most of the document.
+    if (cuts.isEmpty() || headEnd > whole->blockCount() / 2)
         return whole;
 
     // Everything the document keeps beside its text, so that the head shows what whole does.
@@ -247,10 +260,8 @@ void SlicedLayout::appendSlice()
         layOutSlice();
         return;
     }
-    // One insertion a slice, of as many pieces as fit in it. Qt lays the pieces out as they
-    // come, and goes over the whole document's text after an insertion that holds a table or
-    // frame (to find its frames): a moment for a long document, spent once for all the pieces
-    // of an insertion. The pieces of one follow how long the last took.
+    // One insertion a slice, of as many pieces as fit in it (Qt lays them out as they come):
+    // how many follows how long the last insertion took.
     const bool modified = m_doc.isModified();
     const qsizetype last = std::min(m_cuts.size(), m_next + m_batch);
     QElapsedTimer took;

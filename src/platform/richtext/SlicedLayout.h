@@ -64,10 +64,12 @@ public:
     static bool isComplete(const QTextDocument &doc);
 
     // A document of whole's first top-level items (paragraphs, tables, frames: never a part of
-    // one) of at least headBlocks blocks, in every way as whole shows them (its fonts,
-    // margins, options, root frame and pictures), attached, and holding the rest of whole to
-    // append once a pane shows it; or whole itself when it has little more than that. Made in
-    // whole's thread, which may be any: the head holds the rest as a child.
+    // one) of at least headBlocks blocks and to its last table or frame, in every way as whole
+    // shows them (its fonts, margins, options, root frame and pictures), attached, and holding
+    // the rest of whole (paragraphs alone) to append once a pane shows it; or whole itself
+    // when the head would be most of it (a long table: appending tables costs more than the
+    // pane's pass over the whole). Made in whole's thread, which may be any: the head holds
+    // the rest as a child.
     static std::unique_ptr<QTextDocument> split(std::unique_ptr<QTextDocument> whole,
                                                 int headBlocks);
 

@@ -56,20 +56,23 @@ QByteArray pictureRtf(QColor colour)
     return "{\\pict\\pngblip\\picwgoal1200\\pichgoal600 " + png.toHex() + "}";
 }
 
-// A long table of that many rows with a red picture above it and, after it, a blue picture and
-// a text box.
-QByteArray illustratedTable(int rows)
+// A red picture, a table and a text box above that many paragraphs, and a blue picture in the
+// last.
+QByteArray illustratedStory(int paragraphs)
 {
-    QByteArray rtf = LargeDocuments::longTable(rows);
-    rtf.replace("{\\fonttbl{\\f0 Arial;}}\n",
-                "{\\fonttbl{\\f0 Arial;}}\n\\pard Above: " + pictureRtf(Qt::red) + "\\par\n");
-    rtf.replace("\\pard After the table.\\par}",
-                "\\pard After the table: " + pictureRtf(Qt::blue) +
-                    "\\par{\\shp{\\*\\shpinst\\shpleft0\\shptop0\\shpright2880\\shpbottom1440"
-                    "{\\sp{\\sn shapeType}{\\sv 202}}{\\sp{\\sn fillColor}{\\sv 10092543}}"
-                    "{\\sp{\\sn lineColor}{\\sv 255}}{\\shptxt \\pard\\qc{\\b Tadpoles} "
-                    "breathe\\par with gills.\\par}}}The end.\\par}");
-    return rtf;
+    QByteArray table = LargeDocuments::longTable(120);
+    table = table.mid(table.indexOf('\n') + 1);
+    table.chop(1);
+    QByteArray rtf =
+        "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\n\\pard Above: " + pictureRtf(Qt::red) +
+        "\\par\n" + table +
+        "{\\shp{\\*\\shpinst\\shpleft0\\shptop0\\shpright2880\\shpbottom1440"
+        "{\\sp{\\sn shapeType}{\\sv 202}}{\\sp{\\sn fillColor}{\\sv 10092543}}"
+        "{\\sp{\\sn lineColor}{\\sv 255}}{\\shptxt \\pard\\qc{\\b Tadpoles} "
+        "breathe\\par with gills.\\par}}}\n";
+    for (int i = 1; i <= paragraphs; ++i)
+        rtf += "\\pard Line " + QByteArray::number(i) + " of the story, {\\b told} again.\\par\n";
+    return rtf + "\\pard At the end: " + pictureRtf(Qt::blue) + "\\par The end.\\par}";
 }
 
 QByteArray make(Make what)
@@ -427,13 +430,13 @@ private Q_SLOTS:
     // piece at a time while the window's events run between pieces; complete, it is the
     // document read whole: the same text and blocks, the same formats, every picture found
     // (those of the pieces appended too), and laid out and drawn just as Qt draws the whole
-    // one, a row of a table appended late as a row of the first.
+    // one. The head ends after the last table or frame.
     void handedOverInSlices_data()
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("name");
-        QTest::newRow("a table of 7,000 rows, pictures and a text box")
-            << illustratedTable(7000) << "register.rtf";
+        QTest::newRow("30,000 paragraphs, pictures, a table and a text box")
+            << illustratedStory(30000) << "story.rtf";
         QTest::newRow("plain text, 69,000 lines")
             << LargeDocuments::plainLines(69000) << "long.txt";
     }
@@ -505,7 +508,7 @@ private Q_SLOTS:
                 continue;
             QCOMPARE(layout->blockBoundingRect(a), whole->documentLayout()->blockBoundingRect(b));
         }
-        // Drawn alike: a table late in the document, and the end with its picture and box.
+        // Drawn alike: a table or paragraph late in the document, and the end with its picture.
         const auto drawn = [](QTextDocument &d, const QRectF &area) {
             QImage image(area.toAlignedRect().size(), QImage::Format_RGB32);
             image.fill(Qt::white);
@@ -536,6 +539,21 @@ private Q_SLOTS:
         }
     }
 
+    // A long table is handed over whole: appending tables to a long document costs Qt a pass
+    // over all its text each time, as long as the pane's pass over the whole table.
+    void aLongTableIsHandedOverWhole()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("register.rtf"));
+        TestFiles::putBytes(path, LargeDocuments::longTable(7000));
+        const auto removeFile = qScopeGuard([&] { QFile::remove(path); });
+        DocumentFile::Loading loading(path, QFont());
+        QVERIFY(QTest::qWaitFor([&] { return loading.isFinished(); }, kGenerousMs));
+        const std::unique_ptr<QTextDocument> doc = loading.take();
+        QVERIFY(doc->blockCount() > 20000);
+        QVERIFY(!SlicedLayout::isAttached(*doc));
+        QCOMPARE(doc->toPlainText().replace(u'\n', QStringLiteral("\r\n")), loading.plainText());
+    }
+
     // The rest stops going on at the end of a document the pane no longer shows as it was:
     // given another document, other text, or destroyed, the pane is left as it is; hidden,
     // it waits, and goes on once the pane is shown again.
@@ -551,8 +569,8 @@ private Q_SLOTS:
     void appendingStopsWhenThePaneMovesOn()
     {
         QFETCH(QString, then);
-        const QString path = m_dir.filePath(QStringLiteral("register.rtf"));
-        TestFiles::putBytes(path, LargeDocuments::longTable(7000));
+        const QString path = m_dir.filePath(QStringLiteral("story.txt"));
+        TestFiles::putBytes(path, LargeDocuments::plainLines(30000));
         const auto removeFile = qScopeGuard([&] { QFile::remove(path); });
         DocumentFile::Loading loading(path, QFont());
         QVERIFY(QTest::qWaitFor([&] { return loading.isFinished(); }, kGenerousMs));
