@@ -10,7 +10,6 @@
 #include <QTextEdit>
 #include <QTextFrame>
 #include <QTextLayout>
-#include <QThread>
 #include <QTimerEvent>
 #include <QUrl>
 #include <algorithm>
@@ -276,7 +275,7 @@ void SlicedLayout::appendSlice()
     end.insertFragment(part.selection());
     m_appending = false;
     m_next = last;
-    if (took.elapsed() < kSliceMs / 2)
+    if (took.elapsed() < kSliceMs / 4)
         m_batch = std::min<qsizetype>(m_batch * 2, 1024);
     else if (took.elapsed() > kSliceMs)
         m_batch = std::max<qsizetype>(m_batch / 2, 1);

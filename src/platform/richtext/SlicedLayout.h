@@ -17,8 +17,9 @@
 //
 // A pane taking a document goes over every block of it at once (Qt starts its layout over),
 // a moment's stall for a long one. So a long document is handed over in two: a head of its
-// first part (split()), which the pane takes, and the rest, appended at its end a piece at a
-// time once the head is laid out, each piece laid out as it comes, in the same slices:
+// first part (split()), which the pane takes, and the rest (the paragraphs after its last
+// table or frame), appended at its end a piece at a time once the head is laid out, each
+// piece laid out as it comes, in the same slices:
 //
 //   std::unique_ptr<QTextDocument> head = SlicedLayout::split(std::move(whole), 1000);
 //   ...                              // made on a reading thread, moved to the window's
@@ -46,7 +47,7 @@ public:
     // again.
     static constexpr int kSliceMs = 25;
 
-    // The blocks of the rest appended at once, at least (a table or frame is never cut).
+    // The blocks of a piece of the rest, at least: a piece ends where a paragraph begins.
     static constexpr int kPieceBlocks = 100;
 
     // From now on the document is laid out in slices, and the rest it was split from (if any)
