@@ -285,10 +285,12 @@ Kind load(const QString &path, QTextDocument &doc)
     return Kind::RichText;
 }
 
-// The blocks a pane goes over in a moment as it takes a document, a few milliseconds on a
-// busy computer: a longer document is handed over in a head of kHeadBlocks blocks or a little
-// more (many screens of it) and the rest appended in slices.
-constexpr int kSplitBlocks = 20000;
+// The blocks a pane goes over in a moment as it takes a document: some 7 ms, 25 ms beside busy
+// programs, no more than a slice of its layout. A longer document is handed over in a head of
+// kHeadBlocks blocks or more (many screens of it) and the rest appended in slices; below it
+// the head would spare less than it costs (the whole document kept beside the head until the
+// rest is in, and the rest's insertions).
+constexpr int kSplitBlocks = 100000;
 constexpr int kHeadBlocks = 1000;
 
 struct Loading::State

@@ -435,10 +435,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("name");
-        QTest::newRow("30,000 paragraphs, pictures, a table and a text box")
-            << illustratedStory(30000) << "story.rtf";
-        QTest::newRow("plain text, 69,000 lines")
-            << LargeDocuments::plainLines(69000) << "long.txt";
+        QTest::newRow("105,000 paragraphs, pictures, a table and a text box")
+            << illustratedStory(105000) << "story.rtf";
+        QTest::newRow("plain text, 110,000 lines")
+            << LargeDocuments::plainLines(110000) << "long.txt";
     }
     void handedOverInSlices()
     {
@@ -539,19 +539,39 @@ private Q_SLOTS:
         }
     }
 
-    // A long table is handed over whole: appending tables to a long document costs Qt a pass
-    // over all its text each time, as long as the pane's pass over the whole table.
-    void aLongTableIsHandedOverWhole()
+    // A document is cut after its last table or frame, and handed over whole when that leaves
+    // little to append: appending tables to a long document costs Qt a pass over all its text
+    // each time, as long as the pane's pass over the whole.
+    void cutAfterItsLastTable_data()
     {
-        const QString path = m_dir.filePath(QStringLiteral("register.rtf"));
-        TestFiles::putBytes(path, LargeDocuments::longTable(7000));
-        const auto removeFile = qScopeGuard([&] { QFile::remove(path); });
-        DocumentFile::Loading loading(path, QFont());
-        QVERIFY(QTest::qWaitFor([&] { return loading.isFinished(); }, kGenerousMs));
-        const std::unique_ptr<QTextDocument> doc = loading.take();
-        QVERIFY(doc->blockCount() > 20000);
-        QVERIFY(!SlicedLayout::isAttached(*doc));
-        QCOMPARE(doc->toPlainText().replace(u'\n', QStringLiteral("\r\n")), loading.plainText());
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("a long table") << LargeDocuments::longTable(2000) << false;
+        QTest::newRow("a table, then paragraphs") << illustratedStory(4000) << true;
+        QByteArray tableLast = illustratedStory(4000);
+        tableLast.chop(1);
+        const QByteArray table = LargeDocuments::longTable(60);
+        tableLast += table.mid(table.indexOf('\n'));
+        QTest::newRow("paragraphs, then a table") << tableLast << false;
+    }
+    void cutAfterItsLastTable()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, cut);
+        std::unique_ptr<QTextDocument> whole =
+            DocumentFile::readBytes(bytes, QStringLiteral("a.rtf"), QFont());
+        QTextDocument *const wholeDoc = whole.get();
+        const QString text = whole->toPlainText();
+        const qsizetype frames = whole->rootFrame()->childFrames().size();
+        const std::unique_ptr<QTextDocument> doc = SlicedLayout::split(std::move(whole), 400);
+        QCOMPARE(doc.get() != wholeDoc, cut);
+        if (!cut) {
+            QCOMPARE(doc->toPlainText(), text);
+            return;
+        }
+        // Every table and frame in the head, and little more.
+        QVERIFY(doc->blockCount() < 600);
+        QCOMPARE(doc->rootFrame()->childFrames().size(), frames);
     }
 
     // The rest stops going on at the end of a document the pane no longer shows as it was:
@@ -570,7 +590,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, then);
         const QString path = m_dir.filePath(QStringLiteral("story.txt"));
-        TestFiles::putBytes(path, LargeDocuments::plainLines(30000));
+        TestFiles::putBytes(path, LargeDocuments::plainLines(110000));
         const auto removeFile = qScopeGuard([&] { QFile::remove(path); });
         DocumentFile::Loading loading(path, QFont());
         QVERIFY(QTest::qWaitFor([&] { return loading.isFinished(); }, kGenerousMs));
