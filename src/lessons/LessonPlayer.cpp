@@ -609,6 +609,10 @@ LessonPlayer::Outcome LessonPlayer::summaryRow()
         p.setColor(QPalette::Base, Qt::black);
         txtBigFact->setPalette(p);
         setBigFactText({m_bigFactText, kCrLf + strFacts.at(i) + kCrLf});
+        // A long text is made while the window answers: Close meanwhile ends the summary
+        // before Merlin says the fact.
+        if (!going())
+            return Outcome::Stop;
         if (waitOrFail(merlin().Speak(strFacts.at(i))) == Outcome::Stop)
             return Outcome::Stop;
     }

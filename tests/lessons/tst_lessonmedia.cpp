@@ -352,6 +352,32 @@ private Q_SLOTS:
         }
     }
 
+    // Close pressed while the summary's long text is made: the lesson ends there, and Merlin
+    // does not go on to say the fact.
+    void closeWhileTheSummaryIsMade()
+    {
+        media("long.txt", LargeDocuments::plainLines(69000));
+        lesson({"<DO>long.txt", "<FA>The Sun is hot", "<SU>"});
+        bool clicked = false;
+        drive([&](LessonPlayer &player) {
+            if (!clicked && merlin("Play").contains("Gestureleft") &&
+                DocumentFile::readingPool().activeThreadCount() > 0) {
+                clicked = true;
+                player.cmdClose->click();
+            }
+        });
+        LessonPlayer &player = LessonPlayer::instance();
+        QPointer<LessonPlayer> p(&player);
+        player.Show();
+        QVERIFY(QTest::qWaitFor([&] { return !p || p->isUnloaded() || p->playEnded(); }, 120000));
+        QVERIFY(clicked);
+        QVERIFY(!p || p->isUnloaded());
+        QVERIFY2(env->dialogs.shown().isEmpty(), qPrintable(env->dialogs.prompts().join('|')));
+        QVERIFY(!merlin("Speak").contains("The Sun is hot"));
+        m_driver.reset();
+        QVERIFY(DocumentFile::readingPool().waitForDone(120000));
+    }
+
     // A document that takes long to read has the pane say so meanwhile; Close answers while
     // it loads: the lesson ends there, with no box and nothing said after it, and the reading
     // given up stops at its next step instead of reading on to the end.
