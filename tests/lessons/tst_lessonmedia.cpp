@@ -77,12 +77,14 @@ class tst_LessonMedia : public QObject
         TestFiles::putBytes(dir->filePath("Lessons/LMoon/" + name), bytes);
     }
 
-    LessonPlayer *play()
+    // The player once play has ended, or null when it closed (or, after limitMs, the player
+    // still playing).
+    LessonPlayer *play(int limitMs = 5000)
     {
         LessonPlayer &player = LessonPlayer::instance();
         QPointer<LessonPlayer> p(&player);
         player.Show();
-        QTest::qWaitFor([&] { return !p || p->isUnloaded() || p->playEnded(); }, 5000);
+        QTest::qWaitFor([&] { return !p || p->isUnloaded() || p->playEnded(); }, limitMs);
         return p && !p->isUnloaded() ? p.data() : nullptr;
     }
     // The lesson plays inside the test's wait, so what a test does in the middle of a row
@@ -366,12 +368,9 @@ private Q_SLOTS:
                 player.cmdClose->click();
             }
         });
-        LessonPlayer &player = LessonPlayer::instance();
-        QPointer<LessonPlayer> p(&player);
-        player.Show();
-        QVERIFY(QTest::qWaitFor([&] { return !p || p->isUnloaded() || p->playEnded(); }, 120000));
+        // Closed, generous for a busy machine.
+        QVERIFY(!play(120000));
         QVERIFY(clicked);
-        QVERIFY(!p || p->isUnloaded());
         QVERIFY2(env->dialogs.shown().isEmpty(), qPrintable(env->dialogs.prompts().join('|')));
         QVERIFY(!merlin("Speak").contains("The Sun is hot"));
         m_driver.reset();
@@ -406,13 +405,9 @@ private Q_SLOTS:
                 player.cmdClose->click();
             }
         });
-        LessonPlayer &player = LessonPlayer::instance();
-        QPointer<LessonPlayer> p(&player);
-        player.Show();
-        QVERIFY(QTest::qWaitFor([&] { return !p || p->isUnloaded() || p->playEnded(); }, 120000));
+        QVERIFY(!play(120000));
         QVERIFY(clicked);
         QCOMPARE(sign, QString::fromUtf8("Loading the document…"));
-        QVERIFY(!p || p->isUnloaded());
         QVERIFY2(env->dialogs.shown().isEmpty(), qPrintable(env->dialogs.prompts().join('|')));
         QVERIFY(merlin("Speak").isEmpty());
         m_driver.reset();
