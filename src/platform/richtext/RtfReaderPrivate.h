@@ -1,9 +1,10 @@
 #pragma once
 
 // The rich text reader's private part, shared by the files it is spread over: the state of a
-// reading (RtfReading::Reader) and the kinds of things it reads. RtfReader.cpp reads the
-// groups and the words and puts text in; RtfReaderCharacters.cpp turns bytes into letters and
-// the document's fonts and colours into formats; RtfReaderTables.cpp, RtfReaderPictures.cpp,
+// reading (RtfReading::Reader) and the kinds of things it reads. RtfReaderInput.cpp reads the
+// bytes as they come into groups, words and runs; RtfReader.cpp does what the groups and the
+// words say and puts text in; RtfReaderCharacters.cpp turns bytes into letters and the
+// document's fonts and colours into formats; RtfReaderTables.cpp, RtfReaderPictures.cpp,
 // RtfReaderShapes.cpp and RtfReaderLists.cpp read what their names say.
 
 #include "RtfReader.h"
@@ -294,6 +295,7 @@ private:
     void binary(qint64 count);
 
     void readAll();
+    void endDocument();
     void openGroup();
     void closeGroup();
     void controlWord(const QByteArray &word, bool hasParam, int param);
@@ -331,6 +333,7 @@ private:
     static double borderPixels(const Border &border);
     bool useRow(int columns);
     void finishTable();
+    void spaceBelowTable(double above);
 
     // Pictures.
     const char *pictureData(const char *from, const char *end);

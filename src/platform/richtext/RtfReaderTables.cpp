@@ -179,6 +179,18 @@ void Reader::place(bool inTable)
     m_cellPlaced = true;
 }
 
+// The space above the paragraph after a table, which Qt leaves out next to a table: the
+// table's margin below holds it.
+void Reader::spaceBelowTable(double above)
+{
+    const QTextBlock block = m_cursor.block();
+    if (m_tableBefore && block.position() == m_blockAfterTable && above > 0) {
+        QTextTableFormat spaced = m_tableBefore->format();
+        spaced.setBottomMargin(above);
+        m_tableBefore->setFormat(spaced);
+    }
+}
+
 void Reader::startTable()
 {
     QTextTableFormat format;
