@@ -14,27 +14,20 @@ namespace RtfReading {
 
 namespace {
 
-// Destinations that are never shown: objects, field instructions, headers and footers, the
-// document's information and the tables a word processor keeps for itself.
+// Destinations that are never shown: objects, field instructions, the lines a page draws
+// above its notes, the document's information and the tables a word processor keeps for
+// itself.
 bool isSkippedDestination(const QByteArray &word)
 {
     static const QSet<QByteArray> words = {
-        "annotation",  "atnauthor", "atnid",
-        "bkmkend",     "bkmkstart", "colorschememapping",
-        "comment",     "datastore", "docvar",
-        "falt",        "fldinst",   "filetbl",
-        "footer",      "footerf",   "footerl",
-        "footerr",     "footnote",  "generator",
-        "header",      "headerf",   "headerl",
-        "headerr",     "info",      "latentstyles",
-        "listpicture", "mmathPr",   "nesttableprops",
-        "nonshppict",  "object",    "objdata",
-        "objclass",    "panose",    "pgdsctbl",
-        "pnseclvl",    "private",   "result",
-        "revtbl",      "rsidtbl",   "shptxt",
-        "stylesheet",  "tc",        "template",
-        "themedata",   "txe",       "userprops",
-        "xe",          "xmlnstbl",
+        "annotation", "atnauthor", "atnid",        "bkmkend",     "bkmkstart", "colorschememapping",
+        "comment",    "datastore", "docvar",       "aftncn",      "aftnsep",   "aftnsepc",
+        "falt",       "fldinst",   "filetbl",      "ftncn",       "ftnsep",    "ftnsepc",
+        "generator",  "info",      "latentstyles", "listpicture", "mmathPr",   "nesttableprops",
+        "nonshppict", "object",    "objdata",      "objclass",    "panose",    "pgdsctbl",
+        "pnseclvl",   "private",   "result",       "revtbl",      "rsidtbl",   "shptxt",
+        "stylesheet", "tc",        "template",     "themedata",   "txe",       "userprops",
+        "xe",         "xmlnstbl",
     };
     return words.contains(word);
 }
@@ -79,11 +72,12 @@ void Reader::endDocument()
         endParagraph();
     if (m_table && (m_stopped || !m_cellPlaced)) {
         endTable();
-        return;
+    } else {
+        setParagraphFormat();
+        if (m_table)
+            finishTable();
     }
-    setParagraphFormat();
-    if (m_table)
-        finishTable();
+    showNotesAndFooter();
 }
 
 void Reader::openGroup()
@@ -249,6 +243,8 @@ void Reader::controlWord(const QByteArray &word, bool hasParam, int param)
         return;
     }
     if (m_state.dest == Destination::Body) {
+        if (noteWord(word, hasParam, param))
+            return;
         if (word == "pict") {
             m_state.dest = Destination::Picture;
             m_state.kind = GroupKind::Picture;
@@ -346,6 +342,11 @@ void Reader::controlWord(const QByteArray &word, bool hasParam, int param)
             --m_fallbackLeft;
             return;
         }
+        // A section ends with its last paragraph: where that has ended already (LibreOffice
+        // writes \par\sect), the break adds no empty one.
+        if (word == "sect" && m_pending.isEmpty() && m_cursor.block().length() == 1 &&
+            !m_state.inTable)
+            return;
         paragraph();
         return;
     }
@@ -599,6 +600,8 @@ void Reader::setParagraphFormat(bool endsCell)
 
 void Reader::flush()
 {
+    if (!m_bodyBegun && !m_readingPart)
+        beginBody();
     if (m_pending.isEmpty())
         return;
     place(m_pendingLook.inTable);

@@ -35,6 +35,8 @@ QString roman(int n, bool upper)
     return upper ? out.toUpper() : out;
 }
 
+} // namespace
+
 // One number of a list in the given style. Past the letters and numerals, plain digits.
 QString numberText(int n, int nfc)
 {
@@ -60,8 +62,6 @@ QString numberText(int n, int nfc)
     }
     return QString::number(n);
 }
-
-} // namespace
 
 // The words of the list table, the list override table and an item's own numbering. True
 // when the word was one of them.
