@@ -62,10 +62,10 @@ bool Reader::noteWord(const QByteArray &word, bool hasParam, int param)
         return true;
     }
     if (word == "footnote") {
-        QByteArray bytes = groupBytes();
-        m_state.dest = Destination::Skip;
+        // A note in a note, or in a header, is passed over.
         if (!m_readingPart)
-            keepNote(std::move(bytes));
+            keepNote(groupBytes());
+        m_state.dest = Destination::Skip;
         return true;
     }
     const bool header =
@@ -75,14 +75,15 @@ bool Reader::noteWord(const QByteArray &word, bool hasParam, int param)
     if (header || footer) {
         // The first section's, which is read before its body; a later section's headers are
         // the same words again as a rule, and a pane shows one.
-        QByteArray bytes = groupBytes();
-        m_state.dest = Destination::Skip;
         const int rank = partRank(word, m_titlePage);
         int &kept = header ? m_headerRank : m_footerRank;
         if (!m_readingPart && !m_bodyBegun && rank > kept) {
             kept = rank;
-            (header ? m_header : m_footer) = std::move(bytes);
+            QByteArray &bytes = header ? m_header : m_footer;
+            m_partBytes -= bytes.size();
+            bytes = groupBytes();
         }
+        m_state.dest = Destination::Skip;
         return true;
     }
     if (word == "titlepg") {
@@ -191,6 +192,10 @@ void Reader::noteMark()
 // numbered as the mark before it.
 void Reader::keepNote(QByteArray bytes)
 {
+    // A note costs what a table cell does against the text limit: a document of countless
+    // empty notes is bounded too.
+    if (!countCells(1))
+        return;
     Note note;
     note.endnote = bytes.trimmed().startsWith("\\ftnalt");
     if (m_markFrom >= 0) {

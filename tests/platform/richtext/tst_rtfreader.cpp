@@ -719,6 +719,21 @@ void TestRtfReader::textWithinItsLimit()
     QVERIFY(outcome.textLimitReached);
     QCOMPARE(outcome.textCharacters, 6);
     QCOMPARE(doc.toPlainText(), QStringLiteral("abc\nde"));
+
+    // Notes count too, each as a table cell does, however little each holds; their words
+    // after the text count as the text's do.
+    QByteArray notes = "{\\rtf1 ";
+    for (int i = 0; i < 200'000; ++i)
+        notes += "{\\*\\footnote}";
+    outcome = RtfReader::read(notes + "}", doc, {});
+    QVERIFY(outcome.textLimitReached);
+    QVERIFY(outcome.textCharacters <= RtfReader::Limits().maxTextCharacters);
+    limits.maxTextCharacters = 40;
+    outcome = RtfReader::read("{\\rtf1 a{\\super\\chftn}{\\*\\footnote "
+                              "0123456789012345678901234567890123456789}}",
+                              doc, limits);
+    QVERIFY(outcome.textLimitReached);
+    QVERIFY(outcome.textCharacters <= 40);
 }
 
 void TestRtfReader::pictureDataWithinItsLimit()
@@ -1390,6 +1405,11 @@ void TestRtfReader::hostileInputIsBounded_data()
     QTest::newRow("very long control word")
         << QByteArray("{\\rtf1 \\") + QByteArray(100000, 'b') + " x}"
         << "x";
+    QTest::newRow("a note's \\bin data is no brace")
+        << QByteArray("{\\rtf1 a{\\super\\chftn}{\\*\\footnote n\\bin3 }{}x}b}")
+        << "a1{sup}b | [line][sb 16] | nx | ";
+    QTest::newRow("a note cut short") << QByteArray("{\\rtf1 a{\\super\\chftn}{\\*\\footnote n{\\b m")
+                                      << "a1{sup} | [line][sb 16] | nm{b} | ";
     QTest::newRow("many stray braces") << QByteArray(50000, '}') + "{\\rtf1 ok}"
                                        << "ok";
 }
