@@ -104,6 +104,8 @@ void Reader::closeGroup()
         commitFont(); // a font entry whose ";" is missing
     if (m_stack.isEmpty())
         return; // a stray "}": what follows is read with the outermost settings
+    if (m_partMarkDepth == m_stack.size())
+        showPartMark();
     const GroupKind kind = m_state.kind;
     if (kind == GroupKind::ShapeText && m_outside)
         finishTextBox(); // with the settings in force at its end
@@ -546,6 +548,8 @@ void Reader::bodyText(QChar c)
 {
     if (m_state.hidden)
         return;
+    if (m_partMarkDepth >= 0)
+        showPartMark();
     if (m_outcome.textCharacters >= m_limits.maxTextCharacters) {
         m_outcome.textLimitReached = true;
         m_stopped = true;
@@ -575,6 +579,8 @@ void Reader::paragraph()
     }
     ++m_outcome.textCharacters;
     m_haveDocumentEnd = false;
+    if (m_partMarkDepth >= 0)
+        showPartMark();
     flush();
     place(m_state.inTable);
     endParagraph();

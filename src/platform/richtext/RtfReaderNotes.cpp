@@ -5,9 +5,12 @@
 
 #include "RtfReaderPrivate.h"
 
+#include <QImage>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextImageFormat>
 #include <QTextTable>
+#include <QUrl>
 #include <utility>
 
 namespace RtfReading {
@@ -172,8 +175,11 @@ void Reader::noteMark()
     if (m_state.hidden)
         return;
     if (m_readingPart) {
-        for (const QChar c : std::as_const(m_partMark))
-            bodyText(c);
+        // The note's own number, in the look of the text that follows it in its paragraph
+        // (LibreOffice writes it before the paragraph's \pard), or of its group where that
+        // ends first.
+        if (!m_partMark.isEmpty())
+            m_partMarkDepth = m_stack.size();
         return;
     }
     flush();
@@ -223,6 +229,13 @@ QString Reader::noteNumber(int n, bool endnote) const
     return numberText(n, style);
 }
 
+void Reader::showPartMark()
+{
+    m_partMarkDepth = -1;
+    for (const QChar c : std::as_const(m_partMark))
+        bodyText(c);
+}
+
 // The body's first paragraph begins: the header goes before it.
 void Reader::beginBody()
 {
@@ -244,11 +257,22 @@ void Reader::showNotesAndFooter()
     if (m_cursor.block().length() > 1)
         m_cursor.insertBlock(QTextBlockFormat(), formatOf(m_state));
     if (!m_notes.isEmpty()) {
-        QTextBlockFormat line;
-        line.setProperty(QTextFormat::BlockTrailingHorizontalRulerWidth,
-                         QTextLength(QTextLength::PercentageLength, 25));
-        line.setTopMargin(pixelsOfTwips(240));
-        m_cursor.setBlockFormat(line);
+        // The line a word processor draws above the notes: a quarter of the page's text
+        // column, at its left.
+        QImage black(1, 1, QImage::Format_RGB32);
+        black.fill(Qt::black);
+        const QString name = QStringLiteral("rtf-picture:notes");
+        m_doc.addResource(QTextDocument::ImageResource, QUrl(name), black);
+        QTextImageFormat line;
+        line.setName(name);
+        line.setWidth(
+            std::max(1.0, pixelsOfTwips(m_paperWidth - m_marginLeft - m_marginRight) / 4));
+        line.setHeight(1);
+        QTextBlockFormat above;
+        above.setTopMargin(pixelsOfTwips(240));
+        above.setBottomMargin(pixelsOfTwips(60));
+        m_cursor.setBlockFormat(above);
+        m_cursor.insertImage(line);
         m_cursor.insertBlock(QTextBlockFormat(), formatOf(GroupState()));
         for (const bool endnotes : {false, true})
             for (const Note &note : std::as_const(m_notes))
@@ -297,6 +321,9 @@ void Reader::readPart(const QByteArray &bytes, const QString &mark)
         finishTextBox();
     if (m_table)
         endTable();
+    if (m_partMarkDepth >= 0)
+        showPartMark();
+    flush();
     // The part's last paragraph ends with it: what follows begins one of its own.
     if (!m_stopped && m_cursor.block().length() > 1) {
         m_state.dest = Destination::Body;
@@ -306,6 +333,7 @@ void Reader::readPart(const QByteArray &bytes, const QString &mark)
 
     m_readingPart = false;
     m_partMark.clear();
+    m_partMarkDepth = -1;
     m_in = std::move(in);
     m_pos = pos;
     m_more = more;

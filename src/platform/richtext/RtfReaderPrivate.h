@@ -379,6 +379,7 @@ private:
     void beginBody();
     void showNotesAndFooter();
     void readPart(const QByteArray &bytes, const QString &mark);
+    void showPartMark();
 
     // Lists.
     ListMark listNumber();
@@ -543,8 +544,9 @@ private:
     int m_footnoteStyle = 0, m_endnoteStyle = 2; // as \levelnfc (-1: *, †, ‡, §): 1, 2, 3; i, ii
     int m_markFrom = -1, m_markTo = -1;          // the last mark, until its note is read
     QString m_partMark;                          // the mark of the note being shown
-    bool m_readingPart = false;                  // a note, header or footer is being shown
-    bool m_bodyBegun = false;                    // the header's place has passed
+    qsizetype m_partMarkDepth = -1; // its \chftn's group, until the mark is shown; -1: none
+    bool m_readingPart = false;     // a note, header or footer is being shown
+    bool m_bodyBegun = false;       // the header's place has passed
     QByteArray m_header, m_footer;
     int m_headerRank = -1, m_footerRank = -1; // which of a section's the kept ones are
     bool m_titlePage = false;                 // \titlepg: the first page has its own

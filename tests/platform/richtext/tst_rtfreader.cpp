@@ -29,7 +29,7 @@ namespace {
 // (struck out), sup, sub, the size, the family, the colour and the background ("on #rrggbb").
 // A line break shows as "<br>", a tab as "<tab>", a picture as "<picture WxH>" ("<frame WxH>"
 // when it is an empty frame), a paragraph in a table cell starts "[row,column]" ("[row,first-
-// last]" in a cell across columns), the line above a document's notes is "[line]", one with
+// last]" in a cell across columns), one with
 // space above or below it "[sb PX sa PX]", one with a line height "[lh 115%]" (">=PX" at least,
 // "=PX" exactly), one with tab stops "[tabs PXl PXc PXr PXd.]" (left, centre, right, decimal)
 // and one in a text box "[box WIDTH line #colour on #colour]".
@@ -46,8 +46,6 @@ QString describe(const QTextDocument &doc)
                                                .arg(cell.column() + cell.columnSpan() - 1)
                                          : QStringLiteral("[%1,%2]").arg(cell.row()).arg(cell.column());
         }
-        if (b.blockFormat().hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth))
-            out += QStringLiteral("[line]");
         if (b.blockFormat().leftMargin() != 0 || b.blockFormat().textIndent() != 0)
             out += QStringLiteral("[li %1 fi %2]")
                        .arg(b.blockFormat().leftMargin())
@@ -1285,7 +1283,7 @@ void TestRtfReader::notesHeadersAndFooters_data()
                       " ponds in spring.}}}}{\\loch  and toads too}{{\\super \\loch \\chftn{\\*\\footnote"
                       "\\ftnalt \\chftn\\pard\\plain \\li340\\fi-340\\fs20{\\loch \\tab Toads walk.}}}}"
                       "{\\loch .}\\par}")
-        << "Frogs lay eggs1{sup} and toads tooi{sup}. | [line][sb 16] | "
+        << "Frogs lay eggs1{sup} and toads tooi{sup}. | [sb 16 sa 4]<picture 144x1> | "
            "[li 22.6667 fi -22.6667][tabs 22.67l]1<tab>In ponds in spring.{10pt} | "
            "[li 22.6667 fi -22.6667][tabs 22.67l]i<tab>Toads walk.{10pt} | ";
     // pandoc's: the mark before the note's group, the note's paragraph in a group of its own.
@@ -1293,13 +1291,13 @@ void TestRtfReader::notesHeadersAndFooters_data()
         << QByteArray("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 \\fswiss Helvetica;}}\n{\\pard \\ql \\f0 "
                       "\\sa180 \\li0 \\fi0 Frogs lay eggs.{\\super\\chftn}{\\*\\footnote\\chftn\\~"
                       "\\plain\\pard {\\pard \\ql \\f0 \\sa180 \\li0 \\fi0 In ponds.\\par}\n}\\par}\n}")
-        << "[sa 12]Frogs lay eggs.{Helvetica}1{sup Helvetica} | [line][sb 16] | "
+        << "[sa 12]Frogs lay eggs.{Helvetica}1{sup Helvetica} | [sb 16 sa 4]<picture 144x1> | "
            "[sa 12]1\u00a0In ponds.{Helvetica} | ";
     QTest::newRow("a mark in a table cell, a note's own words and looks")
         << QByteArray("{\\rtf1\\trowd\\cellx2000\\pard\\intbl Egg{\\super\\chftn}{\\*\\footnote"
                       "\\pard\\plain{\\super\\chftn} Laid in {\\b water}.\\par}\\cell\\row\\pard "
                       "after{\\super\\chftn}{\\*\\footnote{\\super\\chftn} Two.}\\par}")
-        << " | [0,0]Egg1{sup} | after2{sup} | [line][sb 16] | 1{sup} Laid in water{b}. | 2{sup} Two. | ";
+        << " | [0,0]Egg1{sup} | after2{sup} | [sb 16 sa 4]<picture 144x1> | 1{sup} Laid in water{b}. | 2{sup} Two. | ";
     // LibreOffice's header and footer, written before the body: shown once, before and after.
     QTest::newRow("LibreOffice: a header and a footer")
         << QByteArray("{\\rtf1\\sectd\\sbknone{\\header\\pard\\plain \\s25\\ql{\\loch Frogs class"
@@ -1315,7 +1313,7 @@ void TestRtfReader::notesHeadersAndFooters_data()
     QTest::newRow("a header with a table, a footer after the notes")
         << QByteArray("{\\rtf1{\\header\\trowd\\cellx1000\\pard\\intbl H\\cell\\row}"
                       "{\\footer F}\\pard Body{\\super\\chftn}{\\*\\footnote N}}")
-        << " | [0,0]H | Body1{sup} | [line][sb 16] | N | F | ";
+        << " | [0,0]H | Body1{sup} | [sb 16 sa 4]<picture 144x1> | N | F | ";
     // LibreOffice ends a section's last paragraph with \par, then breaks the section: no empty
     // line before or after a section of two columns.
     QTest::newRow("LibreOffice: a section of two columns")
@@ -1407,9 +1405,9 @@ void TestRtfReader::hostileInputIsBounded_data()
         << "x";
     QTest::newRow("a note's \\bin data is no brace")
         << QByteArray("{\\rtf1 a{\\super\\chftn}{\\*\\footnote n\\bin3 }{}x}b}")
-        << "a1{sup}b | [line][sb 16] | nx | ";
+        << "a1{sup}b | [sb 16 sa 4]<picture 144x1> | nx | ";
     QTest::newRow("a note cut short") << QByteArray("{\\rtf1 a{\\super\\chftn}{\\*\\footnote n{\\b m")
-                                      << "a1{sup} | [line][sb 16] | nm{b} | ";
+                                      << "a1{sup} | [sb 16 sa 4]<picture 144x1> | nm{b} | ";
     QTest::newRow("many stray braces") << QByteArray(50000, '}') + "{\\rtf1 ok}"
                                        << "ok";
 }
