@@ -25,6 +25,8 @@ std::optional<std::pair<int, bool>> noteStyle(const QByteArray &word)
         {"nar", 0}, {"nalc", 4}, {"nauc", 3}, {"nrlc", 2}, {"nruc", 1}, {"nchi", -1},
     };
     // \ftnnar, \sftnnar (a section's), \aftnnar, \saftnnar (endnotes), ...
+    if (!word.contains("ftnn"))
+        return std::nullopt;
     QByteArray rest = word.startsWith('s') ? word.mid(1) : word;
     const bool endnote = rest.startsWith('a');
     if (endnote)

@@ -40,11 +40,12 @@ QString describe(const QTextDocument &doc)
         QString out;
         if (QTextTable *table = QTextCursor(b).currentTable()) {
             const QTextTableCell cell = table->cellAt(b.position());
-            out += cell.columnSpan() > 1 ? QStringLiteral("[%1,%2-%3]")
-                                               .arg(cell.row())
-                                               .arg(cell.column())
-                                               .arg(cell.column() + cell.columnSpan() - 1)
-                                         : QStringLiteral("[%1,%2]").arg(cell.row()).arg(cell.column());
+            out += cell.columnSpan() > 1
+                       ? QStringLiteral("[%1,%2-%3]")
+                             .arg(cell.row())
+                             .arg(cell.column())
+                             .arg(cell.column() + cell.columnSpan() - 1)
+                       : QStringLiteral("[%1,%2]").arg(cell.row()).arg(cell.column());
         }
         if (b.blockFormat().leftMargin() != 0 || b.blockFormat().textIndent() != 0)
             out += QStringLiteral("[li %1 fi %2]")
@@ -1048,32 +1049,39 @@ void TestRtfReader::tables_data()
     // A cell merged across columns: LibreOffice and AbiWord write its row with fewer, wider
     // cells. The columns are made from every row's edges.
     QTest::newRow("LibreOffice: a heading across the table, a value across two columns")
-        << QByteArray("{\\rtf1\\trowd\\trql\\cellx9071\\pard\\plain \\intbl\\ql{\\loch Weather}\\cell"
-                      "\\row\\pard\\trowd\\trql\\cellx2267\\cellx4534\\cellx6801\\cellx9071\\pard"
-                      "\\plain \\intbl{\\loch Day}\\cell\\pard\\plain \\intbl{\\loch Morning}\\cell\\pard"
-                      "\\plain \\intbl{\\loch Afternoon}\\cell\\pard\\plain \\intbl{\\loch Rain}\\cell\\row"
-                      "\\pard\\trowd\\trql\\cellx2267\\cellx6801\\cellx9071\\pard\\plain \\intbl{\\loch Mon}"
-                      "\\cell\\pard\\plain \\intbl{\\loch sunny}\\cell\\pard\\plain \\intbl{\\loch 0}\\cell"
-                      "\\row\\pard\\pard\\plain \\ql\\loch\n\\par }")
+        << QByteArray(
+               "{\\rtf1\\trowd\\trql\\cellx9071\\pard\\plain \\intbl\\ql{\\loch Weather}\\cell"
+               "\\row\\pard\\trowd\\trql\\cellx2267\\cellx4534\\cellx6801\\cellx9071\\pard"
+               "\\plain \\intbl{\\loch Day}\\cell\\pard\\plain \\intbl{\\loch Morning}\\cell\\pard"
+               "\\plain \\intbl{\\loch Afternoon}\\cell\\pard\\plain \\intbl{\\loch "
+               "Rain}\\cell\\row"
+               "\\pard\\trowd\\trql\\cellx2267\\cellx6801\\cellx9071\\pard\\plain \\intbl{\\loch "
+               "Mon}"
+               "\\cell\\pard\\plain \\intbl{\\loch sunny}\\cell\\pard\\plain \\intbl{\\loch "
+               "0}\\cell"
+               "\\row\\pard\\pard\\plain \\ql\\loch\n\\par }")
         << " | [0,0-3]Weather | [1,0]Day | [1,1]Morning | [1,2]Afternoon | [1,3]Rain | [2,0]Mon | "
            "[2,1-2]sunny | [2,3]0 |  | ";
     QTest::newRow("AbiWord: a value across two columns, a row of one cell")
-        << QByteArray("{\\rtf1\\trowd \\trleft0\\cellx2283\\cellx6778\\cellx9025\\pard\\plain\\intbl"
-                      "{\\f0\\fs24 Mon}\\cell\\pard\\plain\\intbl{\\f0\\fs24 sunny}\\cell\\pard\\plain"
-                      "\\intbl{\\f0\\fs24 0}\\cell\\row\\trowd \\trleft0\\cellx2283\\cellx4530\\cellx6778"
-                      "\\cellx9025\\pard\\plain\\intbl{\\f0\\fs24 Day}\\cell\\pard\\plain\\intbl"
-                      "{\\f0\\fs24 Morning}\\cell\\pard\\plain\\intbl\\cell\\pard\\plain\\intbl"
-                      "{\\f0\\fs24 Rain}\\cell\\row\\trowd \\trleft0\\cellx9025\\pard\\plain\\intbl"
-                      "{\\f0\\fs24 Total}\\cell\\row}")
+        << QByteArray(
+               "{\\rtf1\\trowd \\trleft0\\cellx2283\\cellx6778\\cellx9025\\pard\\plain\\intbl"
+               "{\\f0\\fs24 Mon}\\cell\\pard\\plain\\intbl{\\f0\\fs24 sunny}\\cell\\pard\\plain"
+               "\\intbl{\\f0\\fs24 0}\\cell\\row\\trowd \\trleft0\\cellx2283\\cellx4530\\cellx6778"
+               "\\cellx9025\\pard\\plain\\intbl{\\f0\\fs24 Day}\\cell\\pard\\plain\\intbl"
+               "{\\f0\\fs24 Morning}\\cell\\pard\\plain\\intbl\\cell\\pard\\plain\\intbl"
+               "{\\f0\\fs24 Rain}\\cell\\row\\trowd \\trleft0\\cellx9025\\pard\\plain\\intbl"
+               "{\\f0\\fs24 Total}\\cell\\row}")
         << " | [0,0]Mon | [0,1-2]sunny | [0,3]0 | [1,0]Day | [1,1]Morning | [1,2] | [1,3]Rain | "
            "[2,0-3]Total | ";
     QTest::newRow("cells merged by \\clmgf and \\clmrg")
-        << QByteArray("{\\rtf1\\trowd\\cellx2000\\cellx4000\\cellx6000\\pard\\intbl a\\cell b\\cell"
-                      " c\\cell\\row\\trowd\\clmgf\\cellx2000\\clmrg\\cellx4000\\cellx6000\\pard\\intbl"
-                      "\\qc across\\cell\\pard\\intbl\\cell\\pard\\intbl z\\cell\\row"
-                      "\\trowd\\cellx2000\\clmgf\\cellx4000\\clmrg\\cellx6000\\pard\\intbl x\\cell y\\cell"
-                      " more\\cell\\row}")
-        << " | [0,0]a | [0,1]b | [0,2]c | [1,0-1][centre]across | [1,2]z | [2,0]x | [2,1-2]y<tab>more | ";
+        << QByteArray(
+               "{\\rtf1\\trowd\\cellx2000\\cellx4000\\cellx6000\\pard\\intbl a\\cell b\\cell"
+               " c\\cell\\row\\trowd\\clmgf\\cellx2000\\clmrg\\cellx4000\\cellx6000\\pard\\intbl"
+               "\\qc across\\cell\\pard\\intbl\\cell\\pard\\intbl z\\cell\\row"
+               "\\trowd\\cellx2000\\clmgf\\cellx4000\\clmrg\\cellx6000\\pard\\intbl x\\cell y\\cell"
+               " more\\cell\\row}")
+        << " | [0,0]a | [0,1]b | [0,2]c | [1,0-1][centre]across | [1,2]z | [2,0]x | "
+           "[2,1-2]y<tab>more | ";
     QTest::newRow("cut inside a row")
         << QByteArray("{\\rtf1\\trowd\\cellx100\\pard\\intbl a\\cell b") << " | [0,0]a | [0,1]b | ";
     QByteArray wide = "{\\rtf1\\pard\\intbl ";
@@ -1201,15 +1209,16 @@ void TestRtfReader::mergedCellsStandUnderTheirHeadings_data()
     // writes it: no row but the second has every column's edges.
     const double quarter = 2267 / 15.0;
     QTest::newRow("LibreOffice")
-        << QByteArray("{\\rtf1\\trowd\\trql\\cellx9071\\pard\\plain\\intbl Weather across the week"
-                      "\\cell\\row\\trowd\\trql\\cellx2267\\cellx4534\\cellx6801\\cellx9071\\pard"
-                      "\\plain\\intbl Day\\cell\\pard\\plain\\intbl Morning\\cell\\pard\\plain\\intbl"
-                      " Afternoon\\cell\\pard\\plain\\intbl Rain\\cell\\row\\trowd\\trql\\cellx2267"
-                      "\\cellx6801\\cellx9071\\pard\\plain\\intbl Mon\\cell\\pard\\plain\\intbl sunny"
-                      "\\cell\\pard\\plain\\intbl 0\\cell\\row\\pard\\par}")
+        << QByteArray(
+               "{\\rtf1\\trowd\\trql\\cellx9071\\pard\\plain\\intbl Weather across the week"
+               "\\cell\\row\\trowd\\trql\\cellx2267\\cellx4534\\cellx6801\\cellx9071\\pard"
+               "\\plain\\intbl Day\\cell\\pard\\plain\\intbl Morning\\cell\\pard\\plain\\intbl"
+               " Afternoon\\cell\\pard\\plain\\intbl Rain\\cell\\row\\trowd\\trql\\cellx2267"
+               "\\cellx6801\\cellx9071\\pard\\plain\\intbl Mon\\cell\\pard\\plain\\intbl sunny"
+               "\\cell\\pard\\plain\\intbl 0\\cell\\row\\pard\\par}")
         << QList<double>{quarter, quarter, quarter, 9071 / 15.0 - 3 * quarter}
-        << QStringList{QStringLiteral("Mon"), QStringLiteral("Day"), QStringLiteral("sunny"),
-                       QStringLiteral("Morning"), QStringLiteral("0"), QStringLiteral("Rain"),
+        << QStringList{QStringLiteral("Mon"),     QStringLiteral("Day"), QStringLiteral("sunny"),
+                       QStringLiteral("Morning"), QStringLiteral("0"),   QStringLiteral("Rain"),
                        QStringLiteral("Weather"), QStringLiteral("Day")};
     // AbiWord's columns are of their own widths; a row of rooms under its headings after a
     // row whose first cell is wider.
@@ -1278,32 +1287,36 @@ void TestRtfReader::notesHeadersAndFooters_data()
     // with the note: the notes after the text, under a line, footnotes first, each numbered
     // as its mark (endnotes i, ii as \aftnnrlc says).
     QTest::newRow("LibreOffice: a footnote and an endnote")
-        << QByteArray("{\\rtf1\\ftnnar\\aftnnrlc\\pard\\plain{\\loch Frogs lay eggs}{{\\super \\loch "
-                      "\\chftn{\\*\\footnote \\chftn\\pard\\plain \\li340\\fi-340\\fs20{\\loch \\tab In"
-                      " ponds in spring.}}}}{\\loch  and toads too}{{\\super \\loch \\chftn{\\*\\footnote"
-                      "\\ftnalt \\chftn\\pard\\plain \\li340\\fi-340\\fs20{\\loch \\tab Toads walk.}}}}"
-                      "{\\loch .}\\par}")
+        << QByteArray(
+               "{\\rtf1\\ftnnar\\aftnnrlc\\pard\\plain{\\loch Frogs lay eggs}{{\\super \\loch "
+               "\\chftn{\\*\\footnote \\chftn\\pard\\plain \\li340\\fi-340\\fs20{\\loch \\tab In"
+               " ponds in spring.}}}}{\\loch  and toads too}{{\\super \\loch \\chftn{\\*\\footnote"
+               "\\ftnalt \\chftn\\pard\\plain \\li340\\fi-340\\fs20{\\loch \\tab Toads walk.}}}}"
+               "{\\loch .}\\par}")
         << "Frogs lay eggs1{sup} and toads tooi{sup}. | [sb 16 sa 4]<picture 144x1> | "
            "[li 22.6667 fi -22.6667][tabs 22.67l]1<tab>In ponds in spring.{10pt} | "
            "[li 22.6667 fi -22.6667][tabs 22.67l]i<tab>Toads walk.{10pt} | ";
     // pandoc's: the mark before the note's group, the note's paragraph in a group of its own.
     QTest::newRow("pandoc: a footnote")
-        << QByteArray("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 \\fswiss Helvetica;}}\n{\\pard \\ql \\f0 "
-                      "\\sa180 \\li0 \\fi0 Frogs lay eggs.{\\super\\chftn}{\\*\\footnote\\chftn\\~"
-                      "\\plain\\pard {\\pard \\ql \\f0 \\sa180 \\li0 \\fi0 In ponds.\\par}\n}\\par}\n}")
+        << QByteArray(
+               "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 \\fswiss Helvetica;}}\n{\\pard \\ql \\f0 "
+               "\\sa180 \\li0 \\fi0 Frogs lay eggs.{\\super\\chftn}{\\*\\footnote\\chftn\\~"
+               "\\plain\\pard {\\pard \\ql \\f0 \\sa180 \\li0 \\fi0 In ponds.\\par}\n}\\par}\n}")
         << "[sa 12]Frogs lay eggs.{Helvetica}1{sup Helvetica} | [sb 16 sa 4]<picture 144x1> | "
            "[sa 12]1\u00a0In ponds.{Helvetica} | ";
     QTest::newRow("a mark in a table cell, a note's own words and looks")
         << QByteArray("{\\rtf1\\trowd\\cellx2000\\pard\\intbl Egg{\\super\\chftn}{\\*\\footnote"
                       "\\pard\\plain{\\super\\chftn} Laid in {\\b water}.\\par}\\cell\\row\\pard "
                       "after{\\super\\chftn}{\\*\\footnote{\\super\\chftn} Two.}\\par}")
-        << " | [0,0]Egg1{sup} | after2{sup} | [sb 16 sa 4]<picture 144x1> | 1{sup} Laid in water{b}. | 2{sup} Two. | ";
+        << " | [0,0]Egg1{sup} | after2{sup} | [sb 16 sa 4]<picture 144x1> | 1{sup} Laid in "
+           "water{b}. | 2{sup} Two. | ";
     // LibreOffice's header and footer, written before the body: shown once, before and after.
     QTest::newRow("LibreOffice: a header and a footer")
-        << QByteArray("{\\rtf1\\sectd\\sbknone{\\header\\pard\\plain \\s25\\ql{\\loch Frogs class"
-                      " sheet}\n\\par }{\\footer\\pard\\plain \\s26\\ql{\\loch Page end words}\n\\par }"
-                      "\\pard\\plain \\ql{\\loch Body text}\n\\par \\sect\\sectd{\\header\\pard "
-                      "Frogs class sheet\\par}\\pard\\plain More\\par}")
+        << QByteArray(
+               "{\\rtf1\\sectd\\sbknone{\\header\\pard\\plain \\s25\\ql{\\loch Frogs class"
+               " sheet}\n\\par }{\\footer\\pard\\plain \\s26\\ql{\\loch Page end words}\n\\par }"
+               "\\pard\\plain \\ql{\\loch Body text}\n\\par \\sect\\sectd{\\header\\pard "
+               "Frogs class sheet\\par}\\pard\\plain More\\par}")
         << "Frogs class sheet | Body text | More | Page end words | ";
     // Word's left, right and first-page headers: the first page's where it has its own.
     QTest::newRow("the first page's header")
@@ -1317,9 +1330,10 @@ void TestRtfReader::notesHeadersAndFooters_data()
     // LibreOffice ends a section's last paragraph with \par, then breaks the section: no empty
     // line before or after a section of two columns.
     QTest::newRow("LibreOffice: a section of two columns")
-        << QByteArray("{\\rtf1\\pard\\plain {\\loch Before}\n\\par \\sect\\sectd\\cols2\\colsx284"
-                      "\\sbknone\\pard\\plain \\s0\\ql{\\loch Left words}\n\\par \\pard\\plain {\\loch "
-                      "More words}\n\\par \\sect\\sectd\\sbknone\\pard\\plain {\\loch After}\n\\par }")
+        << QByteArray(
+               "{\\rtf1\\pard\\plain {\\loch Before}\n\\par \\sect\\sectd\\cols2\\colsx284"
+               "\\sbknone\\pard\\plain \\s0\\ql{\\loch Left words}\n\\par \\pard\\plain {\\loch "
+               "More words}\n\\par \\sect\\sectd\\sbknone\\pard\\plain {\\loch After}\n\\par }")
         << "Before | Left words | More words | After | ";
     QTest::newRow("a section ending with its text")
         << QByteArray("{\\rtf1 one\\sect two\\par\\par\\sect three}") << "one | two |  | three";
@@ -1406,8 +1420,9 @@ void TestRtfReader::hostileInputIsBounded_data()
     QTest::newRow("a note's \\bin data is no brace")
         << QByteArray("{\\rtf1 a{\\super\\chftn}{\\*\\footnote n\\bin3 }{}x}b}")
         << "a1{sup}b | [sb 16 sa 4]<picture 144x1> | nx | ";
-    QTest::newRow("a note cut short") << QByteArray("{\\rtf1 a{\\super\\chftn}{\\*\\footnote n{\\b m")
-                                      << "a1{sup} | [sb 16 sa 4]<picture 144x1> | nm{b} | ";
+    QTest::newRow("a note cut short")
+        << QByteArray("{\\rtf1 a{\\super\\chftn}{\\*\\footnote n{\\b m")
+        << "a1{sup} | [sb 16 sa 4]<picture 144x1> | nm{b} | ";
     QTest::newRow("many stray braces") << QByteArray(50000, '}') + "{\\rtf1 ok}"
                                        << "ok";
 }
