@@ -1,7 +1,6 @@
-// The rich text reader's reading of groups and words: braces, control words and symbols,
-// the destinations they open, body text and paragraphs; and the reader's public entry points.
+// The rich text reader's groups and words: what braces, control words and symbols do, the
+// destinations they open, body text and paragraphs; and the reader's public entry points.
 
-#include "PngDecoder.h"
 #include "RtfReaderPrivate.h"
 
 #include <QIODevice>
@@ -10,45 +9,27 @@
 #include <QTextDocument>
 #include <QTextTable>
 #include <algorithm>
-#include <cstring>
 
 namespace RtfReading {
 
 namespace {
 
-// Destinations that are never shown: objects, field instructions, headers and footers, the
-// document's information and the tables a word processor keeps for itself.
+// Destinations that are never shown: objects, field instructions, the lines a page draws
+// above its notes, the document's information and the tables a word processor keeps for
+// itself.
 bool isSkippedDestination(const QByteArray &word)
 {
     static const QSet<QByteArray> words = {
-        "annotation",  "atnauthor", "atnid",
-        "bkmkend",     "bkmkstart", "colorschememapping",
-        "comment",     "datastore", "docvar",
-        "falt",        "fldinst",   "filetbl",
-        "footer",      "footerf",   "footerl",
-        "footerr",     "footnote",  "generator",
-        "header",      "headerf",   "headerl",
-        "headerr",     "info",      "latentstyles",
-        "listpicture", "mmathPr",   "nesttableprops",
-        "nonshppict",  "object",    "objdata",
-        "objclass",    "panose",    "pgdsctbl",
-        "pnseclvl",    "private",   "result",
-        "revtbl",      "rsidtbl",   "shptxt",
-        "stylesheet",  "tc",        "template",
-        "themedata",   "txe",       "userprops",
-        "xe",          "xmlnstbl",
+        "annotation", "atnauthor", "atnid",        "bkmkend",     "bkmkstart", "colorschememapping",
+        "comment",    "datastore", "docvar",       "aftncn",      "aftnsep",   "aftnsepc",
+        "falt",       "fldinst",   "filetbl",      "ftncn",       "ftnsep",    "ftnsepc",
+        "generator",  "info",      "latentstyles", "listpicture", "mmathPr",   "nesttableprops",
+        "nonshppict", "object",    "objdata",      "objclass",    "panose",    "pgdsctbl",
+        "pnseclvl",   "private",   "result",       "revtbl",      "rsidtbl",   "shptxt",
+        "stylesheet", "tc",        "template",     "themedata",   "txe",       "userprops",
+        "xe",         "xmlnstbl",
     };
     return words.contains(word);
-}
-
-bool isLetter(char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-bool isDigit(char c)
-{
-    return c >= '0' && c <= '9';
 }
 
 } // namespace
@@ -59,154 +40,14 @@ RtfReader::Outcome Reader::run()
     // after every run of text.
     m_cursor.beginEditBlock();
     readAll();
+    endDocument();
     m_cursor.endEditBlock();
     return m_outcome;
 }
 
-bool Reader::readMore(qsizetype ahead)
+// The document's end: what is open ends with it.
+void Reader::endDocument()
 {
-    if (!m_more)
-        return false;
-    // What is left of the bytes at hand moves to the front, and the next piece follows it.
-    const qsizetype left = m_in.size() - m_pos;
-    if (m_pos > 0) {
-        std::memmove(m_in.data(), m_in.constData() + m_pos, size_t(left));
-        m_in.truncate(left);
-        m_pos = 0;
-    }
-    while (m_in.size() <= ahead) {
-        const qsizetype had = m_in.size();
-        m_in.resize(had + kInputPiece);
-        const qint64 got = m_more->read(m_in.data() + had, kInputPiece);
-        m_in.truncate(had + std::max<qint64>(got, 0));
-        if (got <= 0) {
-            m_more = nullptr; // its end, or a failure to read that its error says
-            return false;
-        }
-    }
-    return true;
-}
-
-// A run of bytes that are neither braces nor control words, as far as the bytes at hand go:
-// a picture's data, bytes passed over, or text.
-void Reader::readRun()
-{
-    const char *const from = m_in.constData() + m_pos;
-    if (m_overflow == 0 && m_state.dest == Destination::Picture) {
-        // A piece at most at a time, as a document held whole in memory is at hand whole.
-        const qsizetype piece = std::min(m_in.size() - m_pos, kInputPiece);
-        m_pos += pictureData(from, from + piece) - from;
-        return;
-    }
-    if (m_overflow > 0 || m_state.dest == Destination::Skip ||
-        m_state.dest == Destination::Picture) {
-        const char *const end = m_in.constData() + m_in.size();
-        const char *to = from;
-        while (to != end && *to != '{' && *to != '}' && *to != '\\')
-            ++to;
-        m_pos += to - from;
-        return;
-    }
-    ++m_pos;
-    const auto byte = static_cast<unsigned char>(*from);
-    if (byte == '\t' || byte >= 0x20) {
-        textByte(byte);
-        return;
-    }
-    // Line ends and other control bytes in the file are not text.
-    const char *const end = m_in.constData() + m_in.size();
-    for (const char *c = from + 1; c != end && uchar(*c) < 0x20 && *c != '\t'; ++c)
-        ++m_pos;
-}
-
-// The bytes of \binN: data, never text or braces, kept only in a picture's data.
-void Reader::binary(qint64 count)
-{
-    const bool keep =
-        m_overflow == 0 && m_state.dest == Destination::Picture && m_picture.nibble < 0;
-    while (count > 0 && !m_stopped && peek() >= 0) {
-        const qsizetype n = std::min<qint64>(count, m_in.size() - m_pos);
-        if (keep && keepPictureData(n)) {
-            if (m_picture.stream)
-                m_picture.stream->feed(m_in.constData() + m_pos, size_t(n));
-            else
-                m_picture.data.append(m_in.constData() + m_pos, n);
-        }
-        m_pos += n;
-        count -= n;
-    }
-}
-
-void Reader::readAll()
-{
-    int steps = 0;
-    int c = 0;
-    while (!m_stopped && (c = peek()) >= 0) {
-        if (++steps == 4096) {
-            steps = 0;
-            if (m_limits.stop && m_limits.stop->load(std::memory_order_relaxed)) {
-                m_outcome.stopped = true;
-                m_stopped = true;
-                break;
-            }
-        }
-        if (c == '{') {
-            ++m_pos;
-            m_lead = -1;
-            openGroup();
-        } else if (c == '}') {
-            ++m_pos;
-            m_lead = -1;
-            closeGroup();
-        } else if (c == '\\') {
-            ++m_pos;
-            const int d = peek();
-            if (d < 0)
-                break;
-            if (d != '\'')
-                m_lead = -1; // a two-byte character is its two bytes in a row
-            if (isLetter(char(d))) {
-                // No real control word is this long; a longer one is unknown all the same.
-                char letters[32];
-                qsizetype length = 0;
-                for (int e = d; e >= 0 && isLetter(char(e)); e = peek()) {
-                    if (length < qsizetype(sizeof letters))
-                        letters[length++] = char(e);
-                    ++m_pos;
-                }
-                bool negative = false;
-                if (peek() == '-' && peek(1) >= 0 && isDigit(char(peek(1)))) {
-                    negative = true;
-                    ++m_pos;
-                }
-                bool hasParam = false;
-                qint64 value = 0;
-                for (int e = peek(); e >= 0 && isDigit(char(e)); e = peek()) {
-                    hasParam = true;
-                    value = std::min<qint64>(value * 10 + (e - '0'), 1 << 30);
-                    ++m_pos;
-                }
-                if (peek() == ' ')
-                    ++m_pos; // the delimiter belongs to the word
-                controlWord(QByteArray(letters, length), hasParam, int(negative ? -value : value));
-            } else if (d == '\'') {
-                ++m_pos;
-                // A damaged escape (fewer than two hex digits) shows nothing, its digits included.
-                const int first = peek();
-                const int hi = first >= 0 ? hexValue(char(first)) : -1;
-                const int second = hi >= 0 ? peek(1) : -1;
-                const int lo = second >= 0 ? hexValue(char(second)) : -1;
-                m_pos += (hi >= 0) + (lo >= 0);
-                if (hi >= 0 && lo >= 0)
-                    textByte(uchar(hi * 16 + lo));
-            } else {
-                ++m_pos;
-                controlSymbol(char(d));
-            }
-        } else {
-            readRun();
-        }
-    }
     // A document cut short: its open groups end here (a picture in them is still shown).
     while (!m_stack.isEmpty() && m_overflow == 0 && !m_stopped) {
         if (m_state.kind == GroupKind::Picture)
@@ -231,11 +72,12 @@ void Reader::readAll()
         endParagraph();
     if (m_table && (m_stopped || !m_cellPlaced)) {
         endTable();
-        return;
+    } else {
+        setParagraphFormat();
+        if (m_table)
+            finishTable();
     }
-    setParagraphFormat();
-    if (m_table)
-        finishTable();
+    showNotesAndFooter();
 }
 
 void Reader::openGroup()
@@ -262,6 +104,8 @@ void Reader::closeGroup()
         commitFont(); // a font entry whose ";" is missing
     if (m_stack.isEmpty())
         return; // a stray "}": what follows is read with the outermost settings
+    if (m_partMarkDepth == m_stack.size())
+        showPartMark();
     const GroupKind kind = m_state.kind;
     if (kind == GroupKind::ShapeText && m_outside)
         finishTextBox(); // with the settings in force at its end
@@ -401,6 +245,8 @@ void Reader::controlWord(const QByteArray &word, bool hasParam, int param)
         return;
     }
     if (m_state.dest == Destination::Body) {
+        if (noteWord(word, hasParam, param))
+            return;
         if (word == "pict") {
             m_state.dest = Destination::Picture;
             m_state.kind = GroupKind::Picture;
@@ -498,6 +344,11 @@ void Reader::controlWord(const QByteArray &word, bool hasParam, int param)
             --m_fallbackLeft;
             return;
         }
+        // A section ends with its last paragraph: where that has ended already (LibreOffice
+        // writes \par\sect), the break adds no empty one.
+        if (word == "sect" && m_pending.isEmpty() && m_cursor.block().length() == 1 &&
+            !m_state.inTable)
+            return;
         paragraph();
         return;
     }
@@ -697,6 +548,8 @@ void Reader::bodyText(QChar c)
 {
     if (m_state.hidden)
         return;
+    if (m_partMarkDepth >= 0)
+        showPartMark();
     if (m_outcome.textCharacters >= m_limits.maxTextCharacters) {
         m_outcome.textLimitReached = true;
         m_stopped = true;
@@ -726,6 +579,8 @@ void Reader::paragraph()
     }
     ++m_outcome.textCharacters;
     m_haveDocumentEnd = false;
+    if (m_partMarkDepth >= 0)
+        showPartMark();
     flush();
     place(m_state.inTable);
     endParagraph();
@@ -745,71 +600,14 @@ void Reader::setParagraphFormat(bool endsCell)
     if (format.topMargin() > 0 && previous.isValid() &&
         m_doc.characterAt(block.position() - 1) == QChar(QChar::ParagraphSeparator))
         format.setTopMargin(format.topMargin() + previous.blockFormat().bottomMargin());
-    // The space above the paragraph after a table, which Qt leaves out next to a table.
-    if (m_tableBefore && block.position() == m_blockAfterTable && format.topMargin() > 0) {
-        QTextTableFormat spaced = m_tableBefore->format();
-        spaced.setBottomMargin(format.topMargin());
-        m_tableBefore->setFormat(spaced);
-    }
+    spaceBelowTable(format.topMargin());
     m_cursor.setBlockFormat(format);
-}
-
-// The end of a paragraph, a list item's number put in front of it where the file wrote none.
-void Reader::endParagraph()
-{
-    const ListMark mark = listNumber();
-    if (!mark.number.isEmpty() && !m_paraNumberWritten) {
-        QTextCursor start(m_cursor.block());
-        QString shown = mark.number;
-        if (!m_paraHasListText)
-            shown += QLatin1Char('\t');
-        start.insertText(shown, formatOf(m_state));
-    } else if (mark.showsNothing && !m_paraNumberWritten) {
-        // A heading of an outline that shows no number: the blanks written for its number
-        // (a tab) would only push its text in.
-        dropListText();
-    } else if (m_paraNumberWritten) {
-        const QTextBlock block = m_cursor.block();
-        if (m_listTextFrom >= block.position() && m_listTextTo > m_listTextFrom &&
-            m_listTextTo < block.position() + block.length()) {
-            QTextCursor written(&m_doc);
-            written.setPosition(m_listTextFrom);
-            // LibreOffice writes a blank before each number, which it does not show.
-            while (m_listTextTo > m_listTextFrom &&
-                   m_doc.characterAt(m_listTextFrom) == QLatin1Char(' ')) {
-                written.deleteChar();
-                --m_listTextTo;
-            }
-            // A number the file writes with no look of its own (LibreOffice's, before each
-            // heading of an outline) is drawn as its paragraph is: in the heading's size and
-            // weight.
-            if (m_listTextPlain && m_listTextTo > m_listTextFrom) {
-                written.setPosition(m_listTextTo, QTextCursor::KeepAnchor);
-                written.setCharFormat(formatOf(m_state));
-            }
-        }
-    }
-    m_paraHasListText = m_paraNumberWritten = false;
-    m_listTextPlain = true;
-    m_listTextFrom = m_listTextTo = -1;
-}
-
-// Takes the blanks the file wrote as this paragraph's number out again.
-void Reader::dropListText()
-{
-    const QTextBlock block = m_cursor.block();
-    if (m_listTextFrom < block.position() || m_listTextTo <= m_listTextFrom ||
-        m_listTextTo >= block.position() + block.length())
-        return;
-    QTextCursor written(&m_doc);
-    written.setPosition(m_listTextFrom);
-    written.setPosition(m_listTextTo, QTextCursor::KeepAnchor);
-    if (written.selectedText().trimmed().isEmpty())
-        written.removeSelectedText();
 }
 
 void Reader::flush()
 {
+    if (!m_bodyBegun && !m_readingPart)
+        beginBody();
     if (m_pending.isEmpty())
         return;
     place(m_pendingLook.inTable);

@@ -55,7 +55,8 @@
 // by anything the document says.
 //
 // Tables (\trowd, \cellx, \intbl, \cell, \row) become QTextTables with the columns' widths,
-// the cells' borders (\clbrdrt/l/b/r with \brdrw, \brdrcf; \brdrnone) and shading (\clcbpat,
+// the columns made from every row's cell edges (a cell merged across columns, written as a
+// wider cell or with \clmgf and \clmrg, spans the columns its edges cover), the cells' borders (\clbrdrt/l/b/r with \brdrw, \brdrcf; \brdrnone) and shading (\clcbpat,
 // \clcfpat, \clshdng); the character formats a row's cells set do not run on past the row.
 // A table nested in a cell is shown inside that cell, its cells separated by tabs.
 //
@@ -72,8 +73,13 @@
 // shows as the bullet it stands for, so no symbol font is needed: one this reader does not
 // know is the level's own (a disc, a circle, a square, in turn).
 //
-// Embedded objects, field instructions, headers, footers, the document's own information and
-// every other "\*" destination are skipped: the reader never fetches, opens or runs anything a
+// Footnotes and endnotes ({\*\footnote ...}, \ftnalt) keep their marks (\chftn) where the
+// author put them and show after the text, footnotes first, numbered as their marks (\ftnnar,
+// \aftnnrlc, ...); the first section's header and footer (\header, \footer, or of the first,
+// right or left pages) show once, before the text and after the notes.
+//
+// Embedded objects, field instructions, the document's own information and every other "\*"
+// destination are skipped: the reader never fetches, opens or runs anything a
 // document names (a linked picture is not shown). Unknown control words are ignored,
 // unbalanced braces are tolerated, and the work is bounded on any input (what is nested more
 // than kMaxDepth groups deep is left out, text included; numbers are clamped; a table has at

@@ -4,6 +4,7 @@
 #include "RtfReaderPrivate.h"
 
 #include <QTextBlock>
+#include <QTextDocument>
 #include <algorithm>
 
 namespace RtfReading {
@@ -34,6 +35,8 @@ QString roman(int n, bool upper)
     return upper ? out.toUpper() : out;
 }
 
+} // namespace
+
 // One number of a list in the given style. Past the letters and numerals, plain digits.
 QString numberText(int n, int nfc)
 {
@@ -59,8 +62,6 @@ QString numberText(int n, int nfc)
     }
     return QString::number(n);
 }
-
-} // namespace
 
 // The words of the list table, the list override table and an item's own numbering. True
 // when the word was one of them.
@@ -265,6 +266,60 @@ ListMark Reader::listNumber()
     // A paragraph outside any list: numbering by {\*\pn} begins again after it.
     m_pnStarted.fill(false);
     return {};
+}
+
+// The end of a paragraph, a list item's number put in front of it where the file wrote none.
+void Reader::endParagraph()
+{
+    const ListMark mark = listNumber();
+    if (!mark.number.isEmpty() && !m_paraNumberWritten) {
+        QTextCursor start(m_cursor.block());
+        QString shown = mark.number;
+        if (!m_paraHasListText)
+            shown += QLatin1Char('\t');
+        start.insertText(shown, formatOf(m_state));
+    } else if (mark.showsNothing && !m_paraNumberWritten) {
+        // A heading of an outline that shows no number: the blanks written for its number
+        // (a tab) would only push its text in.
+        dropListText();
+    } else if (m_paraNumberWritten) {
+        const QTextBlock block = m_cursor.block();
+        if (m_listTextFrom >= block.position() && m_listTextTo > m_listTextFrom &&
+            m_listTextTo < block.position() + block.length()) {
+            QTextCursor written(&m_doc);
+            written.setPosition(m_listTextFrom);
+            // LibreOffice writes a blank before each number, which it does not show.
+            while (m_listTextTo > m_listTextFrom &&
+                   m_doc.characterAt(m_listTextFrom) == QLatin1Char(' ')) {
+                written.deleteChar();
+                --m_listTextTo;
+            }
+            // A number the file writes with no look of its own (LibreOffice's, before each
+            // heading of an outline) is drawn as its paragraph is: in the heading's size and
+            // weight.
+            if (m_listTextPlain && m_listTextTo > m_listTextFrom) {
+                written.setPosition(m_listTextTo, QTextCursor::KeepAnchor);
+                written.setCharFormat(formatOf(m_state));
+            }
+        }
+    }
+    m_paraHasListText = m_paraNumberWritten = false;
+    m_listTextPlain = true;
+    m_listTextFrom = m_listTextTo = -1;
+}
+
+// Takes the blanks the file wrote as this paragraph's number out again.
+void Reader::dropListText()
+{
+    const QTextBlock block = m_cursor.block();
+    if (m_listTextFrom < block.position() || m_listTextTo <= m_listTextFrom ||
+        m_listTextTo >= block.position() + block.length())
+        return;
+    QTextCursor written(&m_doc);
+    written.setPosition(m_listTextFrom);
+    written.setPosition(m_listTextTo, QTextCursor::KeepAnchor);
+    if (written.selectedText().trimmed().isEmpty())
+        written.removeSelectedText();
 }
 
 } // namespace RtfReading

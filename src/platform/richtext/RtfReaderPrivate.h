@@ -1,10 +1,12 @@
 #pragma once
 
 // The rich text reader's private part, shared by the files it is spread over: the state of a
-// reading (RtfReading::Reader) and the kinds of things it reads. RtfReader.cpp reads the
-// groups and the words and puts text in; RtfReaderCharacters.cpp turns bytes into letters and
-// the document's fonts and colours into formats; RtfReaderTables.cpp, RtfReaderPictures.cpp,
-// RtfReaderShapes.cpp and RtfReaderLists.cpp read what their names say.
+// reading (RtfReading::Reader) and the kinds of things it reads. RtfReaderInput.cpp reads the
+// bytes as they come into groups, words and runs; RtfReader.cpp does what the groups and the
+// words say and puts text in; RtfReaderCharacters.cpp turns bytes into letters and the
+// document's fonts and colours into formats; RtfReaderTables.cpp, RtfReaderPictures.cpp,
+// RtfReaderShapes.cpp, RtfReaderLists.cpp and RtfReaderNotes.cpp (notes, headers and footers)
+// read what their names say.
 
 #include "RtfReader.h"
 
@@ -198,6 +200,10 @@ QChar listBullet(QChar c, int level);
 // The bullets of the list levels, in turn: a disc, a circle, a square.
 QChar levelBullet(int level);
 
+// One number of a list, or of a note, in the style of a \levelnfc (0 1, 1 I, 2 i, 3 A, 4 a, 22
+// 01, 23 and 255 none). Past the letters and numerals, plain digits.
+QString numberText(int n, int nfc);
+
 // ---- Pictures ----------------------------------------------------------------------------
 
 enum class PictureType { Unknown, Png, Jpeg, Dib, Ddb, Metafile };
@@ -294,6 +300,7 @@ private:
     void binary(qint64 count);
 
     void readAll();
+    void endDocument();
     void openGroup();
     void closeGroup();
     void controlWord(const QByteArray &word, bool hasParam, int param);
@@ -328,9 +335,18 @@ private:
     void row();
     bool countCells(qint64 cells);
     struct Border;
+    struct CellDef;
     static double borderPixels(const Border &border);
-    bool useRow(int columns);
+    bool useRow(int cells);
+    void fitRow();
+    void addEdge(int twips);
+    int edgeAt(int twips) const;
+    QList<std::pair<int, int>> columnsOf(const QList<CellDef> &cells, int left) const;
+    int columnOf(int cell) const;
+    int columnsOfCells(int cells) const;
+    void mergeRow();
     void finishTable();
+    void spaceBelowTable(double above);
 
     // Pictures.
     const char *pictureData(const char *from, const char *end);
@@ -353,6 +369,17 @@ private:
     QTextFrameFormat textBoxFormat() const;
     QImage decode(const Picture &p, QSizeF &shown);
     QImage frame(QSize size);
+
+    // Notes, headers and footers.
+    bool noteWord(const QByteArray &word, bool hasParam, int param);
+    QByteArray groupBytes();
+    void noteMark();
+    void keepNote(QByteArray bytes);
+    QString noteNumber(int n, bool endnote) const;
+    void beginBody();
+    void showNotesAndFooter();
+    void readPart(const QByteArray &bytes, const QString &mark);
+    void showPartMark();
 
     // Lists.
     ListMark listNumber();
@@ -410,6 +437,7 @@ private:
         std::array<Border, 4> borders;        // top, left, bottom, right
         int background = -1, foreground = -1; // \clcbpat, \clcfpat
         int shading = 0;                      // \clshdng: hundredths of a percent
+        bool merged = false;                  // \clmrg: one cell with the cell before it
         bool operator==(const CellDef &o) const
         {
             for (size_t i = 0; i < borders.size(); ++i)
@@ -418,7 +446,7 @@ private:
                     borders[i].style != o.borders[i].style)
                     return false;
             return right == o.right && background == o.background && foreground == o.foreground &&
-                   shading == o.shading;
+                   shading == o.shading && merged == o.merged;
         }
     };
     struct RowDef
@@ -437,8 +465,15 @@ private:
     int m_rowsUsed = 0; // rows of the table in use
     static constexpr int kMaxTableRows = 50;
     static constexpr int kMaxTableCells = 200;
-    QList<RowDef> m_rowDefs;      // the looks of the table's rows
-    QList<int> m_rowFormats;      // each row's look, an index into m_rowDefs
+    QList<RowDef> m_rowDefs; // the looks of the table's rows
+    QList<int> m_rowFormats; // each row's look, an index into m_rowDefs
+    // The table's columns: between every two of the edges its rows' cells have (\trleft and
+    // each \cellx of every row, twips, left to right), kMaxColumns at most. Edges nearer to
+    // one another than kEdgeSlack are one.
+    QList<int> m_edges;
+    static constexpr int kEdgeSlack = 15;
+    QList<std::pair<int, int>> m_rowColumns; // the row's cells: first column, the one after last
+    bool m_rowFitted = false;                // m_rowColumns is of the row being read
     QList<double> m_lineAbove;    // a table going on from the one before: the width of the
                                   // line above each column that the last row before draws
     bool m_cellPlaced = false;    // the cursor is in cell (m_row, m_col)
@@ -484,6 +519,9 @@ private:
         QList<double> lineAbove;
         QList<CellDef> rowDef;
         int rowLeft = 0;
+        QList<int> edges;
+        QList<std::pair<int, int>> rowColumns;
+        bool rowFitted = false;
         bool cellPlaced = false, rowInProgress = false, haveOuterLook = false;
         GroupState outerLook;
         bool paraHasListText = false, paraNumberWritten = false, listTextPlain = true;
@@ -492,6 +530,28 @@ private:
     std::optional<Outside> m_outside;
     // The page's text column (\paperw less \margl and \margr): twips.
     int m_paperWidth = 12240, m_marginLeft = 1800, m_marginRight = 1800;
+
+    // Notes, headers and footers, as the file writes them ({\*\footnote ...}, {\header ...}),
+    // to be read where they are shown; all of them together kMaxPartBytes at most.
+    struct Note
+    {
+        QByteArray bytes;
+        bool endnote = false; // \ftnalt
+        QString mark;         // its number, as its mark in the text shows it
+    };
+    QList<Note> m_notes;
+    int m_footnotes = 0, m_endnotes = 0;         // numbered so far
+    int m_footnoteStyle = 0, m_endnoteStyle = 2; // as \levelnfc (-1: *, †, ‡, §): 1, 2, 3; i, ii
+    int m_markFrom = -1, m_markTo = -1;          // the last mark, until its note is read
+    QString m_partMark;                          // the mark of the note being shown
+    qsizetype m_partMarkDepth = -1; // its \chftn's group, until the mark is shown; -1: none
+    bool m_readingPart = false;     // a note, header or footer is being shown
+    bool m_bodyBegun = false;       // the header's place has passed
+    QByteArray m_header, m_footer;
+    int m_headerRank = -1, m_footerRank = -1; // which of a section's the kept ones are
+    bool m_titlePage = false;                 // \titlepg: the first page has its own
+    qint64 m_partBytes = 0;
+    static constexpr qint64 kMaxPartBytes = 64LL * 1024 * 1024;
 
     // Lists.
     QHash<int, QList<ListLevel>> m_lists; // by \listid

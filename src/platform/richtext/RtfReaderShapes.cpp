@@ -158,6 +158,9 @@ void Reader::openTextBox()
     o.lineAbove = std::exchange(m_lineAbove, {});
     o.rowDef = std::exchange(m_rowDef, {});
     o.rowLeft = std::exchange(m_rowLeft, 0);
+    o.edges = std::exchange(m_edges, {});
+    o.rowColumns = std::exchange(m_rowColumns, {});
+    o.rowFitted = std::exchange(m_rowFitted, false);
     o.cellPlaced = std::exchange(m_cellPlaced, false);
     o.rowInProgress = std::exchange(m_rowInProgress, false);
     o.haveOuterLook = std::exchange(m_haveOuterLook, false);
@@ -214,6 +217,9 @@ void Reader::finishTextBox()
     m_lineAbove = std::move(o.lineAbove);
     m_rowDef = std::move(o.rowDef);
     m_rowLeft = o.rowLeft;
+    m_edges = std::move(o.edges);
+    m_rowColumns = std::move(o.rowColumns);
+    m_rowFitted = o.rowFitted;
     m_cellPlaced = o.cellPlaced;
     m_rowInProgress = o.rowInProgress;
     m_haveOuterLook = o.haveOuterLook;

@@ -1,5 +1,7 @@
 // The rich text reader's tables: rows and cells into QTextTables, with the columns' widths,
-// the cells' borders and shading.
+// the cells' borders and shading. The columns are made from every row's cell edges: a word
+// processor writes a row with a cell merged across columns as a row of fewer, wider cells,
+// and such a cell spans the columns it covers.
 
 #include "RtfReaderPrivate.h"
 
@@ -60,6 +62,8 @@ bool Reader::tableWord(const QByteArray &word, bool hasParam, int param)
             else if (word == "brdrdb")
                 m_border->style = QTextFrameFormat::BorderStyle_Double;
         }
+    } else if (word == "clmrg") {
+        m_cellDef.merged = true;
     } else if (word == "clcbpat") {
         m_cellDef.background = std::max(param, 0);
     } else if (word == "clcfpat") {
@@ -126,10 +130,10 @@ double Reader::borderPixels(const Border &border)
     return border.set ? std::max(1.0, pixelsOfTwips(border.width)) : 0.0;
 }
 
-// The row m_row is in use: it and every column up to columns are there.
-bool Reader::useRow(int columns)
+// The row m_row is in use: it, and every column its first cells take, are there.
+bool Reader::useRow(int cells)
 {
-    columns = std::clamp(columns, 1, RtfReader::kMaxColumns);
+    int columns = std::clamp(cells, 1, RtfReader::kMaxColumns);
     if (m_row >= m_rowsUsed && m_rowsUsed > 0 &&
         (m_rowsUsed >= kMaxTableRows ||
          qint64(m_rowsUsed + 1) * std::max(columns, m_table->columns()) > kMaxTableCells)) {
@@ -146,6 +150,11 @@ bool Reader::useRow(int columns)
         startTable();
         m_lineAbove = lineBelow;
     }
+    if (!m_rowFitted)
+        fitRow();
+    if (m_stopped)
+        return false;
+    columns = std::clamp(columnsOfCells(cells), 1, RtfReader::kMaxColumns);
     if (m_table->columns() < columns) {
         if (!countCells(qint64(columns - m_table->columns()) * std::max(m_rowsUsed, 1)))
             return false;
@@ -159,6 +168,117 @@ bool Reader::useRow(int columns)
     if (m_table->rows() < m_rowsUsed)
         m_table->appendRows(m_rowsUsed - m_table->rows());
     return true;
+}
+
+// The row being read takes its place among the table's columns: its edges are the table's
+// too, and each of its cells covers the columns between its own edges.
+void Reader::fitRow()
+{
+    m_rowFitted = true;
+    m_rowColumns.clear();
+    if (m_rowDef.isEmpty())
+        return; // cells with no edges: a column each
+    addEdge(m_rowLeft);
+    for (const CellDef &def : std::as_const(m_rowDef))
+        addEdge(def.right);
+    m_rowColumns = columnsOf(m_rowDef, m_rowLeft);
+}
+
+// An edge of a row's cells: where it falls inside a column, the column is split in two, and
+// the cells of the rows before that covered it cover both halves.
+void Reader::addEdge(int twips)
+{
+    const auto at = std::lower_bound(m_edges.begin(), m_edges.end(), twips - kEdgeSlack);
+    if (at != m_edges.end() && *at <= twips + kEdgeSlack)
+        return;
+    const int k = int(at - m_edges.begin());
+    const qsizetype size = m_edges.size() + 1;
+    const bool newColumn = size > 2 && !(k == size - 1 && m_table->columns() >= size - 1);
+    if (m_edges.size() > RtfReader::kMaxColumns ||
+        (newColumn && m_table->columns() >= RtfReader::kMaxColumns))
+        return; // no room: the cells take the nearest columns there are
+    m_edges.insert(k, twips);
+    if (!newColumn || !countCells(std::max(m_rowsUsed, 1)))
+        return;
+    if (k == size - 1 || k > m_table->columns()) {
+        m_table->appendColumns(1);
+        return;
+    }
+    m_table->insertColumns(k, 1); // after the column it splits, or before the first
+    if (k == 0)
+        return;
+    for (int r = 0; r < std::min(m_rowsUsed, m_table->rows()); ++r) {
+        if (r == m_row)
+            continue;
+        const QTextTableCell cell = m_table->cellAt(r, k - 1);
+        if (cell.column() + cell.columnSpan() == k)
+            m_table->mergeCells(r, cell.column(), cell.rowSpan(), cell.columnSpan() + 1);
+    }
+}
+
+// The edge at twips, or the first one right of it (the last where there is none).
+int Reader::edgeAt(int twips) const
+{
+    const auto at = std::lower_bound(m_edges.cbegin(), m_edges.cend(), twips - kEdgeSlack);
+    return at == m_edges.cend() ? int(m_edges.size()) - 1 : int(at - m_edges.cbegin());
+}
+
+// The columns each cell of a row covers, by the table's edges: its first, and the one after
+// its last. A cell merged with the one before it (\clmrg) is one cell with it.
+QList<std::pair<int, int>> Reader::columnsOf(const QList<CellDef> &cells, int left) const
+{
+    QList<std::pair<int, int>> out;
+    if (m_edges.isEmpty())
+        return out;
+    int from = left;
+    int next = 0;
+    for (const CellDef &def : cells) {
+        int first = std::min(std::max(edgeAt(from), next), RtfReader::kMaxColumns - 1);
+        int end = std::clamp(edgeAt(def.right), first + 1, RtfReader::kMaxColumns);
+        if (def.merged && !out.isEmpty()) {
+            first = out.constLast().first;
+            end = std::max(end, out.constLast().second);
+        }
+        out.append({first, end});
+        next = end;
+        from = std::max(from, def.right);
+    }
+    return out;
+}
+
+// The column a cell of the row being read stands in; cells past those the row defines take a
+// column each after them.
+int Reader::columnOf(int cell) const
+{
+    int column = cell;
+    if (cell < m_rowColumns.size())
+        column = m_rowColumns.at(cell).first;
+    else if (!m_rowColumns.isEmpty())
+        column = m_rowColumns.constLast().second + int(cell - m_rowColumns.size());
+    return std::min(column, RtfReader::kMaxColumns - 1);
+}
+
+// How many columns the first cells of the row being read take.
+int Reader::columnsOfCells(int cells) const
+{
+    int end = cells > 0 ? columnOf(cells - 1) + 1 : 1;
+    for (int c = 0; c < std::min<int>(cells, m_rowColumns.size()); ++c)
+        end = std::max(end, m_rowColumns.at(c).second);
+    return std::min(end, RtfReader::kMaxColumns);
+}
+
+// A cell of the row ending now that covers several columns is one cell across them.
+void Reader::mergeRow()
+{
+    for (int c = 0; c < m_rowColumns.size(); ++c) {
+        const auto [first, end] = m_rowColumns.at(c);
+        if (c + 1 < m_rowColumns.size() && m_rowColumns.at(c + 1).first == first)
+            continue; // merged with the next: the last of them says where they end
+        const int span = std::min(end, m_table->columns()) - first;
+        const QTextTableCell cell = m_table->cellAt(m_row, first);
+        if (span > 1 && cell.column() == first && cell.columnSpan() < span)
+            m_table->mergeCells(m_row, first, 1, span);
+    }
 }
 
 // Moves the cursor into the table or out of it, as the text to come needs.
@@ -175,8 +295,24 @@ void Reader::place(bool inTable)
         return;
     if (!useRow(m_col + 1))
         return;
-    m_cursor = m_table->cellAt(m_row, m_col).lastCursorPosition();
+    m_cursor = m_table->cellAt(m_row, columnOf(m_col)).lastCursorPosition();
     m_cellPlaced = true;
+    // A cell that shares its column with the cell before it (one merged into it, or past the
+    // last column) shows its text apart from that cell's.
+    if (m_col > 0 && columnOf(m_col) == columnOf(m_col - 1) && m_col + 1 < RtfReader::kMaxColumns)
+        m_cursor.insertText(QStringLiteral("\t"), formatOf(m_state));
+}
+
+// The space above the paragraph after a table, which Qt leaves out next to a table: the
+// table's margin below holds it.
+void Reader::spaceBelowTable(double above)
+{
+    const QTextBlock block = m_cursor.block();
+    if (m_tableBefore && block.position() == m_blockAfterTable && above > 0) {
+        QTextTableFormat spaced = m_tableBefore->format();
+        spaced.setBottomMargin(above);
+        m_tableBefore->setFormat(spaced);
+    }
 }
 
 void Reader::startTable()
@@ -206,6 +342,8 @@ void Reader::startTable()
     m_tableBefore = nullptr;
     m_row = m_rowsUsed = 0;
     m_cellPlaced = false;
+    m_edges.clear();
+    m_rowFitted = false;
     m_rowFormats.clear();
     m_rowDefs.clear();
     m_lineAbove.clear();
@@ -223,11 +361,21 @@ void Reader::endTable()
     m_row = m_col = 0;
     m_cellPlaced = false;
     m_rowInProgress = false;
+    m_edges.clear();
+    m_rowColumns.clear();
+    m_rowFitted = false;
 }
 
 void Reader::cell()
 {
     flush();
+    if (!m_cellPlaced && m_table && m_col > 0 && m_col + 1 < RtfReader::kMaxColumns &&
+        columnOf(m_col) == columnOf(m_col - 1)) {
+        // An empty cell merged into the one before it: nothing of it to show.
+        ++m_col;
+        m_rowInProgress = true;
+        return;
+    }
     place(true);
     if (m_stopped)
         return;
@@ -261,9 +409,11 @@ void Reader::row()
     if (!useRow(std::max<int>(filled, m_rowDef.size())))
         return;
     // The cells the row defines but the file leaves out are as high as a line of its text.
-    for (int c = filled; c < std::min<int>(m_rowDef.size(), m_table->columns()); ++c)
-        QTextCursor(m_table->cellAt(m_row, c).firstCursorPosition())
-            .setBlockCharFormat(formatOf(m_state));
+    for (int c = filled; c < m_rowDef.size(); ++c)
+        if (columnOf(c) < m_table->columns())
+            QTextCursor(m_table->cellAt(m_row, columnOf(c)).firstCursorPosition())
+                .setBlockCharFormat(formatOf(m_state));
+    mergeRow();
     // The row's look, kept for when the table ends; rows alike share one.
     if (m_rowDefs.isEmpty() || m_rowDefs.last().cells != m_rowDef ||
         m_rowDefs.last().left != m_rowLeft)
@@ -274,14 +424,15 @@ void Reader::row()
     m_col = 0;
     m_cellPlaced = false;
     m_rowInProgress = false;
+    m_rowFitted = false;
     if (m_haveOuterLook) {
         m_state.copyLook(m_outerLook);
         m_haveOuterLook = false;
     }
 }
 
-// The cells take their borders and shading, the table its columns'
-// widths from the first row that gives them.
+// The cells take their borders and shading, the table its columns' widths from the edges of
+// its rows' cells.
 void Reader::finishTable()
 {
     const int columns = m_table->columns();
@@ -289,19 +440,29 @@ void Reader::finishTable()
     struct Pending
     {
         QTextTableCell cell;
-        const CellDef *def;
+        CellDef def;
     };
     QList<Pending> pending;
     for (int r = 0; r < m_rowFormats.size(); ++r) {
         const int index = m_rowFormats.at(r);
         if (index < 0)
             continue;
-        const QList<CellDef> &defs = m_rowDefs.at(index).cells;
-        for (int c = 0; c < std::min<int>(defs.size(), columns); ++c)
-            pending.append({m_table->cellAt(r, c), &defs.at(c)});
+        const RowDef &row = m_rowDefs.at(index);
+        const QList<std::pair<int, int>> spans = columnsOf(row.cells, row.left);
+        for (int c = 0; c < row.cells.size(); ++c) {
+            const int column = c < spans.size() ? spans.at(c).first : c;
+            if (column >= columns)
+                break;
+            if (c > 0 && c < spans.size() && spans.at(c - 1).first == column) {
+                // Merged with the cell before it: the one cell's right side is its.
+                pending.last().def.borders[3] = row.cells.at(c).borders[3];
+                continue;
+            }
+            pending.append({m_table->cellAt(r, column), row.cells.at(c)});
+        }
     }
     for (const Pending &p : pending) {
-        CellDef def = *p.def;
+        CellDef def = p.def;
         if (p.cell.row() == 0 && p.cell.column() < m_lineAbove.size() &&
             m_lineAbove.at(p.cell.column()) > 0)
             def.borders[0].set = false;
@@ -356,24 +517,19 @@ void Reader::finishTable()
             cell.setFormat(f);
         }
 
-    // Widths from the right edges of the cells, when a row defines them.
-    for (const RowDef &row : m_rowDefs) {
-        if (row.cells.isEmpty())
-            continue;
+    // Widths from the edges of the cells, where rows define them.
+    if (m_edges.size() > 1) {
         QList<QTextLength> widths;
-        int left = row.left;
         for (int c = 0; c < columns; ++c) {
-            const int right = c < row.cells.size() ? row.cells.at(c).right : 0;
-            if (c < row.cells.size() && right > left)
-                widths.append(QTextLength(QTextLength::FixedLength, pixelsOfTwips(right - left)));
+            if (c + 1 < m_edges.size())
+                widths.append(QTextLength(QTextLength::FixedLength,
+                                          pixelsOfTwips(m_edges.at(c + 1) - m_edges.at(c))));
             else
                 widths.append(QTextLength(QTextLength::VariableLength, 0));
-            left = std::max(left, right);
         }
         QTextTableFormat tf = m_table->format();
         tf.setColumnWidthConstraints(widths);
         m_table->setFormat(tf);
-        break;
     }
     // A line between two rows is shared by them, half each; where the rows are the last of one
     // table and the first of the next, a line of an odd number of pixels leaves a gap of a

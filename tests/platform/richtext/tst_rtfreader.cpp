@@ -28,7 +28,8 @@ namespace {
 // where they differ from plain 12 pt text in the default family and colour: b, i, u, s
 // (struck out), sup, sub, the size, the family, the colour and the background ("on #rrggbb").
 // A line break shows as "<br>", a tab as "<tab>", a picture as "<picture WxH>" ("<frame WxH>"
-// when it is an empty frame), a paragraph in a table cell starts "[row,column]", one with
+// when it is an empty frame), a paragraph in a table cell starts "[row,column]" ("[row,first-
+// last]" in a cell across columns), one with
 // space above or below it "[sb PX sa PX]", one with a line height "[lh 115%]" (">=PX" at least,
 // "=PX" exactly), one with tab stops "[tabs PXl PXc PXr PXd.]" (left, centre, right, decimal)
 // and one in a text box "[box WIDTH line #colour on #colour]".
@@ -39,7 +40,12 @@ QString describe(const QTextDocument &doc)
         QString out;
         if (QTextTable *table = QTextCursor(b).currentTable()) {
             const QTextTableCell cell = table->cellAt(b.position());
-            out += QStringLiteral("[%1,%2]").arg(cell.row()).arg(cell.column());
+            out += cell.columnSpan() > 1
+                       ? QStringLiteral("[%1,%2-%3]")
+                             .arg(cell.row())
+                             .arg(cell.column())
+                             .arg(cell.column() + cell.columnSpan() - 1)
+                       : QStringLiteral("[%1,%2]").arg(cell.row()).arg(cell.column());
         }
         if (b.blockFormat().leftMargin() != 0 || b.blockFormat().textIndent() != 0)
             out += QStringLiteral("[li %1 fi %2]")
@@ -214,6 +220,10 @@ private Q_SLOTS:
     void deepColourPicturesDecodedAsTheyCome();
     void tables_data();
     void tables();
+    void mergedCellsStandUnderTheirHeadings_data();
+    void mergedCellsStandUnderTheirHeadings();
+    void notesHeadersAndFooters_data();
+    void notesHeadersAndFooters();
     void longTablesAreBounded();
     void tablesKeepTheSpaceOfParagraphsInAndAroundThem();
     void linesStopsAndEmptyCellsAsLaidOut();
@@ -349,10 +359,10 @@ void TestRtfReader::textAndFormats_data()
         << QByteArray("{\\rtf1 {\\field{\\*\\fldinst HYPERLINK \"http://example.org\"}"
                       "{\\fldrslt link}} {\\field{\\fldinst INCLUDEPICTURE x}{\\fldrslt p}}}")
         << "link p";
-    QTest::newRow("information, style sheet, header")
+    QTest::newRow("information and style sheet left out, a header shown")
         << QByteArray("{\\rtf1{\\info{\\title T}{\\author A}}{\\stylesheet{\\s0 Normal;}}"
                       "{\\header H}body}")
-        << "body";
+        << "H | body";
     QTest::newRow("hidden text") << QByteArray("{\\rtf1 a{\\v secret}b\\v c\\v0 d\\v e\\plain f}")
                                  << "abdf";
     QTest::newRow("unknown words ignored")
@@ -708,6 +718,21 @@ void TestRtfReader::textWithinItsLimit()
     QVERIFY(outcome.textLimitReached);
     QCOMPARE(outcome.textCharacters, 6);
     QCOMPARE(doc.toPlainText(), QStringLiteral("abc\nde"));
+
+    // Notes count too, each as a table cell does, however little each holds; their words
+    // after the text count as the text's do.
+    QByteArray notes = "{\\rtf1 ";
+    for (int i = 0; i < 200'000; ++i)
+        notes += "{\\*\\footnote}";
+    outcome = RtfReader::read(notes + "}", doc, {});
+    QVERIFY(outcome.textLimitReached);
+    QVERIFY(outcome.textCharacters <= RtfReader::Limits().maxTextCharacters);
+    limits.maxTextCharacters = 40;
+    outcome = RtfReader::read("{\\rtf1 a{\\super\\chftn}{\\*\\footnote "
+                              "0123456789012345678901234567890123456789}}",
+                              doc, limits);
+    QVERIFY(outcome.textLimitReached);
+    QVERIFY(outcome.textCharacters <= 40);
 }
 
 void TestRtfReader::pictureDataWithinItsLimit()
@@ -1021,6 +1046,42 @@ void TestRtfReader::tables_data()
         << " | [0,0]1.<tab>a | ";
     QTest::newRow("cells outside any table are apart")
         << QByteArray("{\\rtf1 a\\cell b\\row c}") << "a<tab>b | c";
+    // A cell merged across columns: LibreOffice and AbiWord write its row with fewer, wider
+    // cells. The columns are made from every row's edges.
+    QTest::newRow("LibreOffice: a heading across the table, a value across two columns")
+        << QByteArray(
+               "{\\rtf1\\trowd\\trql\\cellx9071\\pard\\plain \\intbl\\ql{\\loch Weather}\\cell"
+               "\\row\\pard\\trowd\\trql\\cellx2267\\cellx4534\\cellx6801\\cellx9071\\pard"
+               "\\plain \\intbl{\\loch Day}\\cell\\pard\\plain \\intbl{\\loch Morning}\\cell\\pard"
+               "\\plain \\intbl{\\loch Afternoon}\\cell\\pard\\plain \\intbl{\\loch "
+               "Rain}\\cell\\row"
+               "\\pard\\trowd\\trql\\cellx2267\\cellx6801\\cellx9071\\pard\\plain \\intbl{\\loch "
+               "Mon}"
+               "\\cell\\pard\\plain \\intbl{\\loch sunny}\\cell\\pard\\plain \\intbl{\\loch "
+               "0}\\cell"
+               "\\row\\pard\\pard\\plain \\ql\\loch\n\\par }")
+        << " | [0,0-3]Weather | [1,0]Day | [1,1]Morning | [1,2]Afternoon | [1,3]Rain | [2,0]Mon | "
+           "[2,1-2]sunny | [2,3]0 |  | ";
+    QTest::newRow("AbiWord: a value across two columns, a row of one cell")
+        << QByteArray(
+               "{\\rtf1\\trowd \\trleft0\\cellx2283\\cellx6778\\cellx9025\\pard\\plain\\intbl"
+               "{\\f0\\fs24 Mon}\\cell\\pard\\plain\\intbl{\\f0\\fs24 sunny}\\cell\\pard\\plain"
+               "\\intbl{\\f0\\fs24 0}\\cell\\row\\trowd \\trleft0\\cellx2283\\cellx4530\\cellx6778"
+               "\\cellx9025\\pard\\plain\\intbl{\\f0\\fs24 Day}\\cell\\pard\\plain\\intbl"
+               "{\\f0\\fs24 Morning}\\cell\\pard\\plain\\intbl\\cell\\pard\\plain\\intbl"
+               "{\\f0\\fs24 Rain}\\cell\\row\\trowd \\trleft0\\cellx9025\\pard\\plain\\intbl"
+               "{\\f0\\fs24 Total}\\cell\\row}")
+        << " | [0,0]Mon | [0,1-2]sunny | [0,3]0 | [1,0]Day | [1,1]Morning | [1,2] | [1,3]Rain | "
+           "[2,0-3]Total | ";
+    QTest::newRow("cells merged by \\clmgf and \\clmrg")
+        << QByteArray(
+               "{\\rtf1\\trowd\\cellx2000\\cellx4000\\cellx6000\\pard\\intbl a\\cell b\\cell"
+               " c\\cell\\row\\trowd\\clmgf\\cellx2000\\clmrg\\cellx4000\\cellx6000\\pard\\intbl"
+               "\\qc across\\cell\\pard\\intbl\\cell\\pard\\intbl z\\cell\\row"
+               "\\trowd\\cellx2000\\clmgf\\cellx4000\\clmrg\\cellx6000\\pard\\intbl x\\cell y\\cell"
+               " more\\cell\\row}")
+        << " | [0,0]a | [0,1]b | [0,2]c | [1,0-1][centre]across | [1,2]z | [2,0]x | "
+           "[2,1-2]y<tab>more | ";
     QTest::newRow("cut inside a row")
         << QByteArray("{\\rtf1\\trowd\\cellx100\\pard\\intbl a\\cell b") << " | [0,0]a | [0,1]b | ";
     QByteArray wide = "{\\rtf1\\pard\\intbl ";
@@ -1138,6 +1199,153 @@ void TestRtfReader::linesStopsAndEmptyCellsAsLaidOut()
     QCOMPARE(rowHeight(2), rowHeight(1)); // a cell the row leaves out
 }
 
+void TestRtfReader::mergedCellsStandUnderTheirHeadings_data()
+{
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<QList<double>>("widths"); // of the columns, pixels
+    QTest::addColumn<QStringList>("under");    // value, then the heading it stands under
+
+    // A 16 cm table of four 4 cm columns under a heading across them all, as LibreOffice
+    // writes it: no row but the second has every column's edges.
+    const double quarter = 2267 / 15.0;
+    QTest::newRow("LibreOffice")
+        << QByteArray(
+               "{\\rtf1\\trowd\\trql\\cellx9071\\pard\\plain\\intbl Weather across the week"
+               "\\cell\\row\\trowd\\trql\\cellx2267\\cellx4534\\cellx6801\\cellx9071\\pard"
+               "\\plain\\intbl Day\\cell\\pard\\plain\\intbl Morning\\cell\\pard\\plain\\intbl"
+               " Afternoon\\cell\\pard\\plain\\intbl Rain\\cell\\row\\trowd\\trql\\cellx2267"
+               "\\cellx6801\\cellx9071\\pard\\plain\\intbl Mon\\cell\\pard\\plain\\intbl sunny"
+               "\\cell\\pard\\plain\\intbl 0\\cell\\row\\pard\\par}")
+        << QList<double>{quarter, quarter, quarter, 9071 / 15.0 - 3 * quarter}
+        << QStringList{QStringLiteral("Mon"),     QStringLiteral("Day"), QStringLiteral("sunny"),
+                       QStringLiteral("Morning"), QStringLiteral("0"),   QStringLiteral("Rain"),
+                       QStringLiteral("Weather"), QStringLiteral("Day")};
+    // AbiWord's columns are of their own widths; a row of rooms under its headings after a
+    // row whose first cell is wider.
+    QTest::newRow("AbiWord")
+        << QByteArray("{\\rtf1\\trowd \\trleft0\\cellx4530\\cellx9025\\pard\\plain\\intbl"
+                      "{\\f0\\fs24 Class}\\cell\\pard\\plain\\intbl{\\f0\\fs24 Rooms}\\cell\\row"
+                      "\\trowd \\trleft0\\cellx2283\\cellx4530\\cellx6778\\cellx9025\\pard\\plain"
+                      "\\intbl{\\f0\\fs24 Frogs}\\cell\\pard\\plain\\intbl{\\f0\\fs24 Toads}\\cell"
+                      "\\pard\\plain\\intbl{\\f0\\fs24 R1}\\cell\\pard\\plain\\intbl{\\f0\\fs24 R2}"
+                      "\\cell\\row}")
+        << QList<double>{2283 / 15.0, (4530 - 2283) / 15.0, (6778 - 4530) / 15.0,
+                         (9025 - 6778) / 15.0}
+        << QStringList{QStringLiteral("Frogs"), QStringLiteral("Class"), QStringLiteral("R1"),
+                       QStringLiteral("Rooms")};
+}
+
+void TestRtfReader::mergedCellsStandUnderTheirHeadings()
+{
+    // Laid out as a pane lays it out: each column at its width, each value's left edge at its
+    // heading's.
+    QFETCH(QByteArray, rtf);
+    QFETCH(QList<double>, widths);
+    QFETCH(QStringList, under);
+    QTextDocument doc;
+    RtfReader::read(rtf, doc);
+    doc.setTextWidth(900);
+    doc.size();
+    QTextTable *table = nullptr;
+    for (QTextBlock b = doc.begin(); b.isValid() && !table; b = b.next())
+        table = QTextCursor(b).currentTable();
+    QVERIFY(table);
+    QCOMPARE(table->columns(), int(widths.size()));
+    const auto leftOf = [&](int row, int column) {
+        const QTextBlock b = doc.findBlock(table->cellAt(row, column).firstPosition());
+        return doc.documentLayout()->blockBoundingRect(b).left();
+    };
+    // The widest row has a cell in every column.
+    int full = 0;
+    for (int r = 0; r < table->rows(); ++r)
+        if (table->cellAt(r, widths.size() - 1).column() == widths.size() - 1 &&
+            table->cellAt(r, 1).column() == 1 && table->cellAt(r, 2).column() == 2)
+            full = r;
+    for (int c = 0; c + 1 < widths.size(); ++c) {
+        const double width = leftOf(full, c + 1) - leftOf(full, c);
+        QVERIFY2(std::abs(width - widths.at(c)) < 1,
+                 qPrintable(QStringLiteral("column %1: %2").arg(c).arg(width)));
+    }
+    const auto xOf = [&](const QString &text) {
+        const QTextCursor found = doc.find(text, 0, QTextDocument::FindWholeWords);
+        return doc.documentLayout()->blockBoundingRect(found.block()).left();
+    };
+    for (int i = 0; i + 1 < under.size(); i += 2)
+        QVERIFY2(std::abs(xOf(under.at(i)) - xOf(under.at(i + 1))) < 1,
+                 qPrintable(under.at(i) + QStringLiteral(" under ") + under.at(i + 1)));
+    // Each line of a heading holds whole words: no column is narrower than it should be.
+    const QTextBlock heading = doc.find(under.at(1)).block();
+    QCOMPARE(heading.layout()->lineCount(), 1);
+}
+
+void TestRtfReader::notesHeadersAndFooters_data()
+{
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<QString>("shown");
+
+    // LibreOffice 7.4's footnote and endnote (\ftnalt), their marks in a superscript group
+    // with the note: the notes after the text, under a line, footnotes first, each numbered
+    // as its mark (endnotes i, ii as \aftnnrlc says).
+    QTest::newRow("LibreOffice: a footnote and an endnote")
+        << QByteArray(
+               "{\\rtf1\\ftnnar\\aftnnrlc\\pard\\plain{\\loch Frogs lay eggs}{{\\super \\loch "
+               "\\chftn{\\*\\footnote \\chftn\\pard\\plain \\li340\\fi-340\\fs20{\\loch \\tab In"
+               " ponds in spring.}}}}{\\loch  and toads too}{{\\super \\loch \\chftn{\\*\\footnote"
+               "\\ftnalt \\chftn\\pard\\plain \\li340\\fi-340\\fs20{\\loch \\tab Toads walk.}}}}"
+               "{\\loch .}\\par}")
+        << "Frogs lay eggs1{sup} and toads tooi{sup}. | [sb 16 sa 4]<picture 144x1> | "
+           "[li 22.6667 fi -22.6667][tabs 22.67l]1<tab>In ponds in spring.{10pt} | "
+           "[li 22.6667 fi -22.6667][tabs 22.67l]i<tab>Toads walk.{10pt} | ";
+    // pandoc's: the mark before the note's group, the note's paragraph in a group of its own.
+    QTest::newRow("pandoc: a footnote")
+        << QByteArray(
+               "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 \\fswiss Helvetica;}}\n{\\pard \\ql \\f0 "
+               "\\sa180 \\li0 \\fi0 Frogs lay eggs.{\\super\\chftn}{\\*\\footnote\\chftn\\~"
+               "\\plain\\pard {\\pard \\ql \\f0 \\sa180 \\li0 \\fi0 In ponds.\\par}\n}\\par}\n}")
+        << "[sa 12]Frogs lay eggs.{Helvetica}1{sup Helvetica} | [sb 16 sa 4]<picture 144x1> | "
+           "[sa 12]1\u00a0In ponds.{Helvetica} | ";
+    QTest::newRow("a mark in a table cell, a note's own words and looks")
+        << QByteArray("{\\rtf1\\trowd\\cellx2000\\pard\\intbl Egg{\\super\\chftn}{\\*\\footnote"
+                      "\\pard\\plain{\\super\\chftn} Laid in {\\b water}.\\par}\\cell\\row\\pard "
+                      "after{\\super\\chftn}{\\*\\footnote{\\super\\chftn} Two.}\\par}")
+        << " | [0,0]Egg1{sup} | after2{sup} | [sb 16 sa 4]<picture 144x1> | 1{sup} Laid in "
+           "water{b}. | 2{sup} Two. | ";
+    // LibreOffice's header and footer, written before the body: shown once, before and after.
+    QTest::newRow("LibreOffice: a header and a footer")
+        << QByteArray(
+               "{\\rtf1\\sectd\\sbknone{\\header\\pard\\plain \\s25\\ql{\\loch Frogs class"
+               " sheet}\n\\par }{\\footer\\pard\\plain \\s26\\ql{\\loch Page end words}\n\\par }"
+               "\\pard\\plain \\ql{\\loch Body text}\n\\par \\sect\\sectd{\\header\\pard "
+               "Frogs class sheet\\par}\\pard\\plain More\\par}")
+        << "Frogs class sheet | Body text | More | Page end words | ";
+    // Word's left, right and first-page headers: the first page's where it has its own.
+    QTest::newRow("the first page's header")
+        << QByteArray("{\\rtf1\\titlepg{\\headerl Left}{\\headerr Right}{\\headerf First}{\\footerr"
+                      " Foot\\par}Body\\par}")
+        << "First | Body | Foot | ";
+    QTest::newRow("a header with a table, a footer after the notes")
+        << QByteArray("{\\rtf1{\\header\\trowd\\cellx1000\\pard\\intbl H\\cell\\row}"
+                      "{\\footer F}\\pard Body{\\super\\chftn}{\\*\\footnote N}}")
+        << " | [0,0]H | Body1{sup} | [sb 16 sa 4]<picture 144x1> | N | F | ";
+    // LibreOffice ends a section's last paragraph with \par, then breaks the section: no empty
+    // line before or after a section of two columns.
+    QTest::newRow("LibreOffice: a section of two columns")
+        << QByteArray(
+               "{\\rtf1\\pard\\plain {\\loch Before}\n\\par \\sect\\sectd\\cols2\\colsx284"
+               "\\sbknone\\pard\\plain \\s0\\ql{\\loch Left words}\n\\par \\pard\\plain {\\loch "
+               "More words}\n\\par \\sect\\sectd\\sbknone\\pard\\plain {\\loch After}\n\\par }")
+        << "Before | Left words | More words | After | ";
+    QTest::newRow("a section ending with its text")
+        << QByteArray("{\\rtf1 one\\sect two\\par\\par\\sect three}") << "one | two |  | three";
+}
+
+void TestRtfReader::notesHeadersAndFooters()
+{
+    QFETCH(QByteArray, rtf);
+    QFETCH(QString, shown);
+    QCOMPARE(read(rtf), shown);
+}
+
 void TestRtfReader::longTablesAreBounded()
 {
     // A long table of text keeps every cell, in order, in tables one after another.
@@ -1209,6 +1417,12 @@ void TestRtfReader::hostileInputIsBounded_data()
     QTest::newRow("very long control word")
         << QByteArray("{\\rtf1 \\") + QByteArray(100000, 'b') + " x}"
         << "x";
+    QTest::newRow("a note's \\bin data is no brace")
+        << QByteArray("{\\rtf1 a{\\super\\chftn}{\\*\\footnote n\\bin3 }{}x}b}")
+        << "a1{sup}b | [sb 16 sa 4]<picture 144x1> | nx | ";
+    QTest::newRow("a note cut short")
+        << QByteArray("{\\rtf1 a{\\super\\chftn}{\\*\\footnote n{\\b m")
+        << "a1{sup} | [sb 16 sa 4]<picture 144x1> | nm{b} | ";
     QTest::newRow("many stray braces") << QByteArray(50000, '}') + "{\\rtf1 ok}"
                                        << "ok";
 }
