@@ -733,7 +733,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("after"); // ms from the Enter that closed the box; -1: no box
         QTest::addColumn<QString>("pressed");
         QTest::newRow("0.1 s after") << 100 << "ok";
-        QTest::newRow("0.5 s after") << 500 << "ok";
+        QTest::newRow("0.4 s after") << 400 << "ok";
         QTest::newRow("1.5 s after") << 1500 << "okgo";
         QTest::newRow("no box before") << -1 << "go";
     }

@@ -118,8 +118,8 @@ public:
     }
 
 private:
-    // Two presses of one finger come a tenth to a half of a second apart.
-    static constexpr quint32 kAfterBoxMs = 600;
+    // Two presses of one finger come a tenth to a third of a second apart.
+    static constexpr quint32 kAfterBoxMs = 500;
     quint32 m_boxTime = 0;
     bool m_noted = false;
 };
