@@ -406,7 +406,8 @@ private Q_SLOTS:
         QVERIFY(!prompts.contains(kSaved));
         const QString last = prompts.last();
         QCOMPARE(prompts.size(), path == "save" ? 1 : 2);
-        QCOMPARE(last, "Your changes have not been saved. \"" + dir->filePath("data/MathList/taken") +
+        QCOMPARE(last, "Your changes have not been saved. \"" +
+                           dir->filePath("data/MathList/taken") +
                            "\" is a folder, so no file can be saved in its place. Please move or "
                            "rename that folder, then save again.");
         QVERIFY(MathQuizCreator::isLoaded());

@@ -106,8 +106,7 @@ public:
     {
         const auto time = quint32(key->timestamp());
         auto *widget = qobject_cast<QWidget *>(watched);
-        if (time == 0 || !widget ||
-            (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter))
+        if (time == 0 || !widget || (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter))
             return false;
         if (qobject_cast<QDialog *>(widget->window())) {
             m_boxTime = time;
