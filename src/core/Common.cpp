@@ -4,6 +4,7 @@
 
 #include "platform/files/AppPaths.h"
 #include "platform/sound/Sound.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/RuntimeError.h"
 
@@ -81,8 +82,12 @@ void LoadCharacters()
         } catch (const RuntimeError &e) {
             if (e.number() != AgentError::CharacterNotFound)
                 throw;
+            // Asked once a run: after No the characters are simply not there.
+            if (!strCharactersMissing.isEmpty())
+                RuntimeError::raise(RuntimeError::ObjectNotSet);
             // Whichever screen loads them, the box says which file is missing or damaged and
             // what to do about it.
+            strCharactersMissing = e.description();
             throw RuntimeError(e.number(), CharacterFilesMissingText(e.description()));
         }
         hold(i, chars.Item(QString::fromLatin1(cf.id)));
@@ -96,6 +101,15 @@ QString CharacterFilesMissingText(const QString &description)
            description.trimmed() +
            QStringLiteral(". The installation did not complete properly. Please reinstall "
                           "Quorbel, or ask the person who looks after this computer to do so.");
+}
+
+void SpeechFailure(Dialogs::SpeechFailureVariant variant)
+{
+    if (strCharactersMissing.isEmpty())
+        Dialogs::SpeechFailure(variant);
+    else
+        Dialogs::instance().MsgBox(CharacterFilesMissingText(strCharactersMissing),
+                                   vbOKOnly | vbExclamation);
 }
 
 void GetCharacters()
@@ -181,6 +195,7 @@ void reset()
     strListName.clear();
     // Characters kept after their control went belong to nobody else.
     objCharacters = {};
+    strCharactersMissing.clear();
     Agent::deleteKept();
     objAgent = nullptr;
     objRequest.reset();

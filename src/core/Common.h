@@ -4,6 +4,7 @@
 // the three characters, the praise phrases and the click sound.
 
 #include "platform/agent/Agent.h"
+#include "platform/ui/Dialogs.h"
 
 #include <QPointer>
 #include <QString>
@@ -106,6 +107,12 @@ inline QPointer<Agent> objAgent;
 inline RequestPtr objRequest;
 inline RequestPtr objRequest2;
 
+// What a load of the characters found missing or damaged (the engine's words, naming the
+// file), once its box was shown: the user chose to go on without them (No), so the run asks no
+// more, and a later load that fails the same way raises 91, left out without a box as for a
+// character that is not there. Set by LoadCharacters; read by SpeechFailure below.
+inline QString strCharactersMissing;
+
 // The characters' slots in objCharacters, and the files they load from.
 constexpr int kMerlin = 0;
 constexpr int kGenie = 1;
@@ -129,6 +136,10 @@ void LoadCharacters();
 // AgentError::CharacterNotFound, whose description names what could not be read): what is
 // missing and what to do.
 QString CharacterFilesMissingText(const QString &description);
+// The box of a screen whose characters could not speak: when their files were found missing
+// or damaged this run, that is what it says (naming the file, in an OK box), never the
+// speech-failure box's guess at the sound card; otherwise the speech-failure box.
+void SpeechFailure(Dialogs::SpeechFailureVariant variant = Dialogs::SpeechFailureVariant::Standard);
 // Takes hold of the three characters objAgent has loaded, loading nothing.
 void GetCharacters();
 // Whether objAgent holds all three characters (false when it is not set).

@@ -194,7 +194,10 @@ void LessonPlayer::Form_Load()
             !Common::objCharacters[Common::kMerlin])
             rebind();
     } catch (const RuntimeError &e) {
-        if (Dialogs::StandardError(e.number(), e.description()))
+        // 91: the characters' files were found missing earlier in the run, and that box was
+        // answered.
+        if (e.number() != RuntimeError::ObjectNotSet &&
+            Dialogs::StandardError(e.number(), e.description()))
             return;
     }
     QPalette p = txtBigFact->palette();
@@ -262,7 +265,7 @@ bool LessonPlayer::waitPastWholeSecond(double extra)
 
 LessonPlayer::Outcome LessonPlayer::speechFailed()
 {
-    Dialogs::SpeechFailure(Dialogs::SpeechFailureVariant::Chooser);
+    Common::SpeechFailure(Dialogs::SpeechFailureVariant::Chooser);
     if (Program::isEnding() || isUnloaded())
         return Outcome::Stop;
     // In normal play the menu comes back, so the player is never left before an empty

@@ -7,6 +7,7 @@
 #include "ListPicker.h"
 #include "MaintenanceHub.h"
 #include "menu/MainMenu.h"
+#include "platform/files/FileErrors.h"
 #include "platform/files/PathResolver.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EndProgram.h"
@@ -67,7 +68,11 @@ void ExportScreen::cmdExport_Click()
 
 void ExportScreen::reportCopyError(const RuntimeError &e)
 {
-    tell(errorText(e, QStringLiteral("We apologise for this inconvenience. ")));
+    // A folder where the copy would go is in the way, not a fault: said, naming it.
+    if (FileErrors::isFolderInTheWay(e.number(), e.description()))
+        tell(e.description() + QStringLiteral(". Nothing was exported."));
+    else
+        tell(errorText(e, QStringLiteral("We apologise for this inconvenience. ")));
 }
 
 void ExportScreen::copyList(const QString &name)
@@ -85,6 +90,8 @@ void ExportScreen::copyLesson(const QString &name)
 {
     ListCopy::Hourglass hourglass;
     const QString target = ListCopy::join(Dir1->path(), name);
+    // A folder of the lesson's name is no lesson: it is said as what is in the way.
+    FileErrors::checkNoFolderAt(target);
     if (PathResolver::exists(target)) {
         tell(QStringLiteral("The lesson ") + target +
              QStringLiteral(" already exists and cannot be overwritten."));

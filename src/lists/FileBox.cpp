@@ -2,7 +2,13 @@
 
 #include "ListKinds.h"
 #include "platform/files/PathResolver.h"
+#include "platform/files/TextFile.h"
 #include "platform/ui/RuntimeError.h"
+
+namespace {
+// The file's own name, as the folder holds it; the text shown may differ.
+constexpr int kName = Qt::UserRole;
+} // namespace
 
 FileBox::FileBox(QWidget *parent)
     : QListWidget(parent)
@@ -23,7 +29,13 @@ void FileBox::setPath(const QString &path)
     } catch (const RuntimeError &) {
         return; // missing or unreadable: nothing to list
     }
-    addItems(names);
+    // A line or paragraph separator would be drawn as an empty space, and a mark that
+    // changes the text's direction would move the letters around it: each is shown as its
+    // number, as the boxes that refuse such a name say it. The item keeps the file's own name.
+    for (const QString &name : std::as_const(names)) {
+        auto *item = new QListWidgetItem(TextFile::shownInOrder(name), this);
+        item->setData(kName, name);
+    }
 }
 
 void FileBox::refresh()
@@ -32,21 +44,24 @@ void FileBox::refresh()
     setPath(m_path);
     if (keep.isEmpty())
         return;
-    const QList<QListWidgetItem *> found = findItems(keep, Qt::MatchExactly);
-    if (!found.isEmpty())
-        setCurrentItem(found.first());
+    for (int i = 0; i < count(); ++i) {
+        if (item(i)->data(kName).toString() == keep) {
+            setCurrentItem(item(i));
+            return;
+        }
+    }
 }
 
 QString FileBox::selectedName() const
 {
     const QList<QListWidgetItem *> selected = selectedItems();
-    return selected.isEmpty() ? QString() : selected.first()->text();
+    return selected.isEmpty() ? QString() : selected.first()->data(kName).toString();
 }
 
 QStringList FileBox::names() const
 {
     QStringList out;
     for (int i = 0; i < count(); ++i)
-        out << item(i)->text();
+        out << item(i)->data(kName).toString();
     return out;
 }

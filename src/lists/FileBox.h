@@ -3,7 +3,9 @@
 // The file box of the import and export screens: the files of one folder, hidden ones left
 // out, sorted without regard to case. A folder that cannot be read lists empty. Names the
 // game's paths cannot hold (a "\", a control character) are left out, so no copy can be led
-// to another file by them.
+// to another file by them. A line or paragraph separator, or a mark that changes the text's
+// direction, is shown as its number ("<U+2028>"); names() and selectedName() give the file's
+// own name.
 
 #include <QListWidget>
 #include <QString>

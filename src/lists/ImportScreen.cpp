@@ -85,6 +85,8 @@ void ImportScreen::copyLesson(const QString &name)
     ListCopy::Hourglass hourglass; // until the end of the click, the message included
     const ListKinds::Kind *kind = ListKinds::byWord(strList);
     const QString targetFolder = ListKinds::folderPath(*kind);
+    // A folder of the lesson's name is no lesson: it is said as what is in the way.
+    FileErrors::checkNoFolderAt(ListCopy::join(targetFolder, name));
     if (PathResolver::exists(ListCopy::join(targetFolder, name))) {
         tell(QStringLiteral("The lesson ") + name +
              QStringLiteral(" already exists and cannot be overwritten. If you wish you can "

@@ -6,6 +6,7 @@
 #include "SaveOverCheck.h"
 #include "SpellingWordChecks.h"
 #include "menu/MainMenu.h"
+#include "platform/files/FileErrors.h"
 #include "platform/files/PathResolver.h"
 #include "platform/files/TextFile.h"
 #include "platform/ui/Dialogs.h"
@@ -102,6 +103,14 @@ QString ListCreatorBase::pathToSave(QLineEdit *nameBox, const QString &kindWord,
     }
     const QString path = ListKinds::filePath(*ListKinds::byWord(kindWord), name);
     m_savingTo.clear();
+    // A folder of the list's name cannot be overwritten: it is said at once, naming it, and
+    // nothing is asked.
+    try {
+        FileErrors::checkNoFolderAt(path);
+    } catch (const RuntimeError &e) {
+        refuseName(nameBox, FileErrors::folderInTheWayText(e.description()));
+        return QString();
+    }
     // The data folder may be shared. A list this screen saved before is held against that
     // save, so that a change someone else made since is asked about, however used the author
     // is to "List Already Exists" for the list of their own; any other list is held as it is

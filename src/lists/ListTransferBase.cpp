@@ -263,6 +263,9 @@ bool ListTransferBase::copyListFile(const QString &source, const QString &target
 {
     if (ListCopy::sameFile(source, target))
         return true;
+    // A folder of that name cannot be overwritten: said at once (reportCopyError), with
+    // nothing asked.
+    FileErrors::checkNoFolderAt(target);
     if (PathResolver::exists(target) &&
         Dialogs::instance().MsgBox(QStringLiteral("The file ") + shownName +
                                        QStringLiteral(" already exists. Do you wish to "

@@ -107,6 +107,10 @@ void PronunciationTest::press(const Button &button, const QString &required, con
                 moveMerlin(screen.rebindPlacement);
                 merlin().Speak(longHint());
             } catch (const RuntimeError &e) {
+                // 91: the characters' files were found missing earlier in the run, and that
+                // box was answered.
+                if (e.number() == RuntimeError::ObjectNotSet)
+                    return Step::Next;
                 return Dialogs::StandardError(e.number(), e.description()) ? Step::Stop
                                                                            : Step::Next;
             }
@@ -165,7 +169,7 @@ void PronunciationTest::press(const Button &button, const QString &required, con
         return;
     }
 
-    Dialogs::SpeechFailure();
+    Common::SpeechFailure();
     if (screen.mayLeave && !screen.mayLeave())
         return;
     MainMenu::instance().Show();

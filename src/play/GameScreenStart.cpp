@@ -86,7 +86,10 @@ bool GameScreen::trap(const std::function<void()> &body)
                     continue;
                 } catch (const RuntimeError &again) {
                     m_noCharacters = true;
-                    Dialogs::StandardError(again.number(), again.description());
+                    // 91: the characters' files were found missing earlier in the run, and
+                    // that box was answered.
+                    if (again.number() != RuntimeError::ObjectNotSet)
+                        Dialogs::StandardError(again.number(), again.description());
                     break;
                 }
             }
@@ -142,7 +145,7 @@ bool GameScreen::greetingWait(const RequestPtr &request)
 
 void GameScreen::speechFailed()
 {
-    Dialogs::SpeechFailure();
+    Common::SpeechFailure();
     if (Program::isEnding())
         return;
     MainMenu::instance().Show();

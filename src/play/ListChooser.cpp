@@ -370,7 +370,7 @@ void ListChooser::runIntroduction(const ChooserKind &kind)
     if (ended || isUnloaded())
         return;
     if (status == Request::Failed) {
-        Dialogs::SpeechFailure(Dialogs::SpeechFailureVariant::Chooser);
+        Common::SpeechFailure(Dialogs::SpeechFailureVariant::Chooser);
         MainMenu::instance().Show();
         Unload();
         return;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # A teacher makes a quiz in the real program on a virtual display: Add or Edit List, the
-# quiz row's Add, three questions typed on Create a Quiz, Save Quiz; then the quiz row's
+# quiz row's Add, three questions typed on Create a Quiz, Save Quiz (its box answered with
+# Enter twice, quickly, as a child does); then the quiz row's
 # Edit, the quiz chosen, one question double-clicked, corrected and saved on Edit Quiz; then
 # Main Menu, Play a Quiz with one player, the three questions answered, and Exit Game.
 # Checks the quiz file after each save. Fails on a crash, an error box or a hang. Saves
@@ -16,6 +17,23 @@ program_dir=$1
 shots=${2:-/tmp/quorbel-e2e-author-quiz}
 size=1024x768x24 # the controls are clicked where they are at this size
 mkdir -p "$shots"
+
+# enter_twice_at_box WHAT: Enter twice, 0.15 s apart, to the message box; fails unless the box
+# closes and no other box follows within two seconds.
+enter_twice_at_box() {
+  local box i
+  box=$(xdotool search --onlyvisible --name '^Quorbel$' 2>/dev/null | grep -vx "$stage" | head -1)
+  [ -n "$box" ] || fail "no message box to answer ($1)"
+  xdotool windowfocus --sync "$box" 2>/dev/null
+  xdotool key --delay 150 Return Return
+  for ((i = 0; i < 50; i++)); do
+    box_closed && break
+    sleep 0.1
+  done
+  box_closed || fail "the message box did not close ($1)"
+  sleep 2
+  no_box "a second Enter after the box ($1)"
+}
 
 inner() {
   start_program QUORBEL_TIME_SCALE=0.15
@@ -47,7 +65,9 @@ inner() {
   shot_anyway quiz-creator
   keys alt+s
   wait_box "Your quiz has been saved."
-  answer_box Return "Your quiz has been saved."
+  # Enter twice, quickly, on the box: the first closes it, the second presses nothing on the
+  # screen (its default button, Save Quiz, would ask whether to overwrite the quiz just saved).
+  enter_twice_at_box "Your quiz has been saved."
   wait_file "$quiz" "Which animal barks?_A cat_A dog_A fish_A bird_2_"
   [ "$(grep -c '_2_' "$quiz")" = 3 ] || fail "the saved quiz does not hold three questions"
 

@@ -424,6 +424,69 @@ private Q_SLOTS:
         }
     }
 
+    // A folder stands where the copy would go, named as the list or lesson in other letters:
+    // the screen says at once that this folder is in the way, naming it, in an OK box; it asks
+    // nothing (a folder cannot be overwritten) and copies nothing.
+    void folderInTheWay_data()
+    {
+        QTest::addColumn<bool>("import");
+        QTest::addColumn<QString>("word");
+        for (const bool import : {true, false})
+            for (const QString &word : kWords)
+                QTest::addRow("%s, %s", import ? "import" : "export", qPrintable(word))
+                    << import << word;
+    }
+    void folderInTheWay()
+    {
+        QFETCH(bool, import);
+        QFETCH(QString, word);
+        const QString sub = kFolders[kWords.indexOf(word)];
+        putBytes((import ? outside() : data(sub + "/")) + "week1", odd(word));
+        const Screen s = open(import, word);
+        const QString there = QDir::cleanPath(s.targetFolder + "/Old Words");
+        QVERIFY(QDir().mkpath(there + "/inside"));
+        const auto before = snapshot(dir->path());
+        copy(s, "week1", "OLD words");
+        QCOMPARE(pointerDialogs.prompts(),
+                 QStringList{"\"" + there +
+                             "\" is a folder, so no file can be saved in its place. Nothing was " +
+                             (import ? "imported." : "exported.")});
+        QCOMPARE(pointerDialogs.shown().first().style, int(vbOKOnly));
+        QCOMPARE(snapshot(dir->path()), before);
+        QVERIFY(!env->programEnded());
+    }
+
+    // A name holding a line or paragraph separator, or a mark that turns the text's direction,
+    // is listed with each such character shown as its number: drawn as it is, the separator is
+    // a blank and the mark moves the letters around it. The row is still that file: its name
+    // is proposed as it is (and refused as a name, saying which character), and a plain name
+    // typed over it copies it.
+    void namesWithSeparatorsShowThem()
+    {
+        const QString name = QString::fromUtf16(u"week\u20281 \u2029b\u202Ex");
+        const QString shown = QStringLiteral("week<U+2028>1 <U+2029>b<U+202E>x");
+        putBytes(outside(name), kOdd);
+        putBytes(outside("plain"), kOdd);
+        const Screen s = open(true, "Spell");
+        QCOMPARE(s.source->names(), (QStringList{"plain", name}));
+        QCOMPARE(s.source->item(1)->text(), shown);
+
+        clickRow(s.source, shown);
+        QCOMPARE(s.source->selectedName(), name);
+        QCOMPARE(s.name->text(), name);
+        QTest::mouseClick(s.go, Qt::LeftButton);
+        QCOMPARE(pointerDialogs.prompts(),
+                 QStringList{"The name of the list holds a line separator (U+2028), which cannot "
+                             "be saved. Please take it out."});
+        // The selection outlives a new listing of the folder.
+        s.source->refresh();
+        QCOMPARE(s.source->selectedName(), name);
+
+        copy(s, {}, "week 1");
+        QCOMPARE(pointerDialogs.prompts().last(), kSuccess[1]);
+        QCOMPARE(fileBytes(data("Lists/week 1")), kOdd);
+    }
+
     void badNames_data()
     {
         QTest::addColumn<bool>("import");

@@ -499,6 +499,47 @@ private Q_SLOTS:
         QVERIFY(!env->programEnded());
     }
 
+    // A folder stands where a creator would save its new list or lesson (made by hand, or by
+    // another computer, named in any letter case): the creator says at once that this folder
+    // is in the way, naming it, in an OK box; it asks nothing ("List Already Exists" would offer
+    // to overwrite what cannot be overwritten) and writes nothing.
+    void creatorMeetsAFolder_data()
+    {
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<QString>("folder");
+        for (const Kind &k : kinds()) {
+            QTest::newRow(qPrintable(k.word)) << k.word << kName;
+            QTest::newRow(qPrintable(k.word + " in capitals")) << k.word << kName.toUpper();
+        }
+    }
+    void creatorMeetsAFolder()
+    {
+        QFETCH(QString, word);
+        QFETCH(QString, folder);
+        const Kind &k = kindOf(word);
+        const QString there = dir->filePath("data/" + k.folder + "/" + folder);
+        QVERIFY(QDir().mkpath(there + "/inside"));
+
+        QVERIFY(!k.creatorSaves({"5*6"}));
+        QCOMPARE(env->dialogs.shown().size(), 1);
+        const ScriptedDialogs::Shown &told = env->dialogs.shown().first();
+        QCOMPARE(told.style & 0xF, int(vbOKOnly));
+        // The lesson creator refuses such a name as it validates it: the folder may be another
+        // lesson's own.
+        QCOMPARE(told.prompt, word == "Lesson"
+                                  ? QStringLiteral("Another lesson is stored under this name. "
+                                                   "Please choose a different name for this "
+                                                   "lesson.")
+                                  : "Your changes have not been saved. \"" + there +
+                                        "\" is a folder, so no file can be saved in its place. "
+                                        "Please move or rename that folder, then save again.");
+        QCOMPARE(QDir(there).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList{"inside"});
+        QCOMPARE(QDir(dir->filePath("data/" + k.folder)).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{});
+        QVERIFY(!env->programEnded());
+    }
+
     // A creator asks "List Already Exists"; while the box is open the other computer saves the
     // list (or deletes it). Yes to overwriting what was there is no Yes to what is there now.
     void creatorAfterListAlreadyExists_data()

@@ -724,6 +724,58 @@ private Q_SLOTS:
         QVERIFY(a.Unload());
     }
 
+    // A child presses Enter twice on a message box ("Your quiz has been saved."): the first
+    // closes it and the second, a moment later, reaches the screen, where it presses nothing
+    // (the default button would do again what the box just told). An Enter some time later,
+    // or with no box before it, presses the default button. By the window system's time stamps.
+    void enterTwiceOnABox_data()
+    {
+        QTest::addColumn<int>("after"); // ms from the Enter that closed the box; -1: no box
+        QTest::addColumn<QString>("pressed");
+        QTest::newRow("0.1 s after") << 100 << "ok";
+        QTest::newRow("0.4 s after") << 400 << "ok";
+        QTest::newRow("1.5 s after") << 1500 << "okgo";
+        QTest::newRow("no box before") << -1 << "go";
+    }
+    void enterTwiceOnABox()
+    {
+        QFETCH(int, after);
+        QFETCH(QString, pressed);
+        // Each row's keys come later than the row's before, as the window system's clock goes.
+        static ulong start = 100000;
+        start += 100000;
+        TestEnv env;
+        FormA &a = FormA::instance();
+        auto *go = new QPushButton("Save Quiz", &a);
+        auto *box = new QLineEdit(&a);
+        a.setDefaultButton(go);
+        a.Show();
+        QString clicked;
+        connect(go, &QPushButton::clicked, [&] { clicked += "go"; });
+        const auto enter = [](QWidget *to, ulong time) {
+            for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+                QKeyEvent event(type, Qt::Key_Return, Qt::NoModifier, "\r");
+                event.setTimestamp(type == QEvent::KeyPress ? time : time + 60);
+                QApplication::sendEvent(to, &event);
+            }
+        };
+        if (after >= 0) {
+            QMessageBox dialog(QMessageBox::NoIcon, "Quorbel", "Your quiz has been saved.",
+                               QMessageBox::Ok);
+            connect(&dialog, &QMessageBox::buttonClicked, [&] { clicked += "ok"; });
+            dialog.show();
+            QAbstractButton *ok = dialog.button(QMessageBox::Ok);
+            ok->setFocus(Qt::OtherFocusReason);
+            enter(ok, start);
+            QTRY_VERIFY(!dialog.isVisible());
+        }
+        box->setFocus(Qt::OtherFocusReason);
+        enter(box, start + ulong(std::max(after, 0)));
+        QTest::qWait(1);
+        QCOMPARE(clicked, pressed);
+        QVERIFY(a.Unload());
+    }
+
     // When the focused control is disabled or hidden, the focus goes to the form's first
     // focus home that is shown and enabled, else to the form itself; never on along the tab
     // chain to the next button. The user's Tab still goes along the chain.

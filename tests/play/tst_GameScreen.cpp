@@ -389,7 +389,8 @@ private Q_SLOTS:
     // The characters cannot be bound again because a character's files are missing or damaged:
     // one box says which file; after No the steps that need the characters are left out
     // without a box each, and the game, whose characters cannot speak, goes back to the menu
-    // as after any speech failure.
+    // as after any speech failure, with a box that names the missing file again (not the
+    // speech-failure box's guess at the sound card).
     void charactersThatCannotBeLoadedGiveOneBox()
     {
         players({"Ann"});
@@ -404,7 +405,9 @@ private Q_SLOTS:
                                   AgentError::CharacterNotFound,
                                   Common::CharacterFilesMissingText(
                                       "The character file could not be found: Merlin.acs")),
-                              Dialogs::speechFailureText()}));
+                              Common::CharacterFilesMissingText(
+                                  "The character file could not be found: Merlin.acs")}));
+        QCOMPARE(env->dialogs.shown().last().style, int(vbOKOnly | vbExclamation));
         QVERIFY(!env->programEnded());
         QVERIFY(!f || f->isUnloaded());
         QVERIFY(MainMenu::isLoaded());

@@ -499,6 +499,42 @@ private Q_SLOTS:
             QVERIFY(b->isEnabled());
     }
 
+    // A character's files are missing and the first box about them was answered No (go on
+    // without the characters): that is the run's one question. On the road on, the lone
+    // sample's offer, the game's start and any later load ask no more; the game, whose
+    // characters cannot speak, names the missing file, never the sound card.
+    void missingCharacterFilesAskOncePerRun()
+    {
+        makeFiles("MathList", {"Sample Math Quiz"});
+        makeKey("", "");
+        Common::boolMenuReady = true;
+        env->agents.setMissingFiles({"Merlin.acs"});
+        const QString missing =
+            Common::CharacterFilesMissingText("The character file could not be found: Merlin.acs");
+        env->dialogs.answerMsgBox(vbNo); // the characters' box: go on without them
+        env->dialogs.answerMsgBox(vbNo); // the offer: play the sample
+        GameRound::setFactory([](const QString &, GameScreen &s) -> std::unique_ptr<GameRound> {
+            return std::make_unique<SilentRound>(s);
+        });
+        open("Math");
+        GameRound::setFactory({});
+        QTRY_VERIFY(MainMenu::isLoaded());
+        QVERIFY(!GameScreen::isLoaded());
+        // A later screen's load of the characters leaves them out without a box.
+        QObject holder;
+        QVERIFY(Form::statement([&holder] {
+            Common::objAgent = Agent::create(&holder);
+            Common::LoadCharacters();
+        }));
+        Common::objAgent = nullptr;
+        QCOMPARE(env->dialogs.prompts(),
+                 (QStringList{Dialogs::standardErrorText(AgentError::CharacterNotFound, missing),
+                              ChooserKind::sampleOfferPrompt(), missing}));
+        QCOMPARE(env->dialogs.shown().last().style, int(vbOKOnly | vbExclamation));
+        QVERIFY(!env->programEnded());
+        MainMenu::instance().Unload();
+    }
+
     void gesturePointIsOnTheStage_data()
     {
         QTest::addColumn<QSize>("screen");

@@ -377,8 +377,9 @@ private Q_SLOTS:
         }
     }
 
-    // A save the file system refuses is reported with its number and description; the screen
-    // and its list stay, and what was there before is untouched.
+    // A save that cannot be made (a folder stands where the file would go) is said, naming
+    // that folder, with no question about overwriting it; the screen and its list stay, and
+    // what was there before is untouched.
     void failedSaveIsReported_data()
     {
         QTest::addColumn<QString>("path");
@@ -394,10 +395,9 @@ private Q_SLOTS:
         // A folder stands where the file would go.
         QVERIFY(QDir(dir->filePath("data/MathList")).mkpath("taken/inside"));
         f.txtName->setText("taken");
-        // Yes to "Save list?" (leaving) and Yes to overwriting.
+        // Yes to "Save list?" (leaving).
         if (path != "save")
             env->dialogs.answerMsgBox(vbYes);
-        env->dialogs.answerMsgBox(vbYes);
         if (path == "save")
             f.cmdSave->click();
         else
@@ -405,7 +405,11 @@ private Q_SLOTS:
         const QStringList prompts = env->dialogs.prompts();
         QVERIFY(!prompts.contains(kSaved));
         const QString last = prompts.last();
-        QVERIFY2(QRegularExpression("^\\d+ .*taken").match(last).hasMatch(), qPrintable(last));
+        QCOMPARE(prompts.size(), path == "save" ? 1 : 2);
+        QCOMPARE(last, "Your changes have not been saved. \"" +
+                           dir->filePath("data/MathList/taken") +
+                           "\" is a folder, so no file can be saved in its place. Please move or "
+                           "rename that folder, then save again.");
         QVERIFY(MathQuizCreator::isLoaded());
         QVERIFY(!MaintenanceHub::isLoaded() && !MainMenu::isLoaded());
         QCOMPARE(f.lvwList->topLevelItemCount(), 1);

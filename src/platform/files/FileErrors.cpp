@@ -62,6 +62,13 @@ void raiseFolderInTheWay(const QString &path)
                        u'"' + PathResolver::resolve(path) + QStringLiteral("\" ") + kFolderTail);
 }
 
+void checkNoFolderAt(const QString &path)
+{
+    const QFileInfo info(PathResolver::resolve(path));
+    if (info.isDir() && !info.isSymLink())
+        raiseFolderInTheWay(path);
+}
+
 bool isFolderInTheWay(int number, const QString &description)
 {
     return number == PathFileAccess && description.contains(kFolderTail);

@@ -33,6 +33,10 @@ bool isLink(int number, const QString &description);
 // A folder stands where a file is to be written (75), said as that, naming it: nothing is
 // wrong with the program or the disk, and moving the folder away lets the save through.
 [[noreturn]] void raiseFolderInTheWay(const QString &path);
+// Raises raiseFolderInTheWay's error when a folder (not a link to one, which a save replaces)
+// stands at the path. A screen asks it before it offers to overwrite what is there: a folder
+// cannot be overwritten, and is said at once.
+void checkNoFolderAt(const QString &path);
 // Whether an error is raiseFolderInTheWay's, also inside a description that adds to it, so a
 // box can say so rather than offer to close the program.
 bool isFolderInTheWay(int number, const QString &description);

@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QShortcutEvent>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 
 namespace {
@@ -92,6 +93,42 @@ HeldKeys &heldKeys()
     return keys;
 }
 
+// A child presses Enter twice to be sure: the first closes a message box ("Your quiz has been
+// saved."), and the second would press the screen's default button (Save Quiz again) a moment
+// later. So an Enter that reaches a screen within kAfterBoxMs of an Enter that a box (a message,
+// input or file box) took is the same press, and nothing takes it, as nothing takes a held
+// Enter's auto-repeat. Judged by the window system's time stamps, as the held keys are.
+class EnterAfterBox
+{
+public:
+    // Notes an Enter a box took; true for a second Enter at a screen that comes too soon.
+    bool taken(QObject *watched, const QKeyEvent *key)
+    {
+        const auto time = quint32(key->timestamp());
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (time == 0 || !widget || (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter))
+            return false;
+        if (qobject_cast<QDialog *>(widget->window())) {
+            m_boxTime = time;
+            m_noted = true;
+            return false;
+        }
+        return m_noted && time != m_boxTime && quint32(time - m_boxTime) < kAfterBoxMs;
+    }
+
+private:
+    // Two presses of one finger come a tenth to a third of a second apart.
+    static constexpr quint32 kAfterBoxMs = 500;
+    quint32 m_boxTime = 0;
+    bool m_noted = false;
+};
+
+EnterAfterBox &enterAfterBox()
+{
+    static EnterAfterBox keys;
+    return keys;
+}
+
 // Watches every focus that comes to a button and notes whether the user brought it.
 class FocusWatch : public QObject
 {
@@ -108,6 +145,8 @@ protected:
         if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
             auto *key = static_cast<QKeyEvent *>(event);
             const bool repeat = heldKeys().repeat(key);
+            if (event->type() == QEvent::ShortcutOverride)
+                stageHasTheKeyboard(watched);
             // An access key held down is one press: its auto-repeat is taken from the shortcuts
             // (the override, accepted, keeps it from them) and from every control.
             if (repeat && key->modifiers().testFlag(Qt::AltModifier)) {
@@ -115,7 +154,8 @@ protected:
                 return true;
             }
             if (event->type() == QEvent::KeyPress)
-                return altLetterAtBox(watched, key) || keyTaken(watched, key, repeat);
+                return altLetterAtBox(watched, key) || keyTaken(watched, key, repeat) ||
+                       (!repeat && enterAfterBox().taken(watched, key));
             return false;
         }
         if (event->type() == QEvent::Shortcut)
@@ -149,6 +189,28 @@ private:
     {
         return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space ||
                key == Qt::Key_Select;
+    }
+
+    // A key came to the stage, so the stage has the window system's keyboard; but Qt may count
+    // no window of the program active. That is so once a message box has closed while the
+    // window system's focus was already back on the stage (a child pressing Next's key at the
+    // game's window while the chooser's offer was up, which the key then answered): the stage
+    // never hears that it has the focus again. Typing and Enter still reach its focused control,
+    // but Qt looks up access keys only in its active window, so Alt+E (Exit Game) and Alt+P
+    // (Pass) would do nothing for the rest of the run. The stage is made the active window as
+    // the key comes, before its access keys are looked up.
+    static void stageHasTheKeyboard(QObject *watched)
+    {
+        if (QApplication::activeWindow() || QApplication::activeModalWidget() ||
+            QApplication::activePopupWidget() || !Stage::exists())
+            return;
+        Stage &stage = Stage::instance();
+        const QWindow *window = stage.windowHandle();
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (!window || !stage.isVisible() ||
+            (watched != window && (!widget || widget->window() != &stage)))
+            return;
+        QApplication::setActiveWindow(&stage);
     }
 
     // The screen whose access keys are live: the one that holds the focus, or the screen in

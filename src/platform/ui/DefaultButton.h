@@ -17,6 +17,8 @@
 // Enter on a screen nor on a button or in a message box, nor through an access key, however
 // late or bunched its events arrive. An access key (Alt and a letter) whose button is
 // disabled or hidden presses nothing and types nothing into the box that has the focus.
+// Two quick Enters are one press too: an Enter that reaches a screen within 0.5 s of an Enter
+// a message box took (and closed it on) presses nothing.
 //
 // An access key reaches only the screen in front of the stage: a button with that letter on a
 // screen behind it is not pressed, and the front screen's button is, once, even when a screen
