@@ -365,7 +365,8 @@ MediaPipeline::Opened MediaPipeline::look(const QString &path, const QString &pl
     if (m_rawUnreadable || RawPictures::unreadable(&unread)) {
         std::fprintf(stderr, "quorbel-media: %s: no decoder for its pictures (%s)\n",
                      qPrintable(path), unread.isEmpty() ? "raw rows" : unread.constData());
-        return closed({false, {},
+        return closed({false,
+                       {},
                        QStringLiteral("its pictures are stored in a way this computer cannot "
                                       "show")});
     }
@@ -409,9 +410,9 @@ MediaPipeline::Opened MediaPipeline::look(const QString &path, const QString &pl
 void MediaPipeline::nameRawPictures(const QString &path)
 {
     QFile file(path);
-    const AviRawVideo::Layout layout =
-        file.open(QIODevice::ReadOnly) ? AviRawVideo::read(file.read(64 * 1024))
-                                       : AviRawVideo::Layout();
+    const AviRawVideo::Layout layout = file.open(QIODevice::ReadOnly)
+                                           ? AviRawVideo::read(file.read(64 * 1024))
+                                           : AviRawVideo::Layout();
     RawPictures::expect(layout.caps);
     g_upsideDown = layout.bottomUp;
     m_rawUnreadable = layout.unreadable;

@@ -102,8 +102,8 @@ int elementAdded(void *, unsigned values, const void *params, void *)
         return 1;
     void *element = g_calls.valueObject(static_cast<const char *>(params) + kGValueBytes);
     if (element && named(g_calls.elementFactory(element), "decodebin"))
-        g_calls.connect(element, "unknown-type", reinterpret_cast<void (*)()>(unknownType),
-                        nullptr, nullptr, 0);
+        g_calls.connect(element, "unknown-type", reinterpret_cast<void (*)()>(unknownType), nullptr,
+                        nullptr, 0);
     return 1;
 }
 

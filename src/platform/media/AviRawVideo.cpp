@@ -104,11 +104,11 @@ AviRawVideo::Layout AviRawVideo::read(const QByteArray &head)
     }
     // A DIB with a positive height is stored bottom row first; YUV planes never are.
     layout.bottomUp = rgb && storedHeight > 0;
-    layout.caps = QByteArrayLiteral("video/x-raw, format=(string)") + format +
-                  ", width=(int)" + QByteArray::number(width) + ", height=(int)" +
-                  QByteArray::number(height) + ", pixel-aspect-ratio=(fraction)1/1";
+    layout.caps = QByteArrayLiteral("video/x-raw, format=(string)") + format + ", width=(int)" +
+                  QByteArray::number(width) + ", height=(int)" + QByteArray::number(height) +
+                  ", pixel-aspect-ratio=(fraction)1/1";
     if (scale > 0 && rate > 0)
-        layout.caps += ", framerate=(fraction)" + QByteArray::number(rate) + "/" +
-                       QByteArray::number(scale);
+        layout.caps +=
+            ", framerate=(fraction)" + QByteArray::number(rate) + "/" + QByteArray::number(scale);
     return layout;
 }

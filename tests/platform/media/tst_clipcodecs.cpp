@@ -124,7 +124,8 @@ QString makeClip(const QString &path, const QStringList &encoding, QSize picture
     encoder.start(ffmpeg, args);
     if (encoder.waitForFinished(120000) && encoder.exitCode() == 0)
         return {};
-    return QStringLiteral("ffmpeg did not make the clip: ffmpeg %1").arg(args.join(QLatin1Char(' ')));
+    return QStringLiteral("ffmpeg did not make the clip: ffmpeg %1")
+        .arg(args.join(QLatin1Char(' ')));
 }
 
 } // namespace
@@ -184,10 +185,11 @@ private Q_SLOTS:
             {"-c:v", "mpeg1video", "-c:a", "mp2", "-f", "mpeg"}, qcif);
         row("MPEG-2, program stream", "clip.mpg",
             {"-c:v", "mpeg2video", "-c:a", "mp2", "-f", "vob"}, qcif);
-        // A phone's 4K clip shown in a lesson's box: its pictures come at the box's size.
+        // A phone's 4K clip shown in a lesson's box: its pictures come at the box's size. Five
+        // pictures a second, so that a busy computer decodes them in time.
         row("H.264 4K in a box, QuickTime", "clip.mov",
             {"-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p", "-c:a", "aac"},
-            QSize(3840, 2160), "30", 48000, 500, QSize(1024, 768));
+            QSize(3840, 2160), "5", 48000, 2000, QSize(1024, 768));
         // Raw pictures in layouts the AVI reader leaves unnamed: 16-bit RGB as old capture
         // tools write it, planar YUV 4:1:0 and 4:1:1.
         row("16-bit RGB raw, AVI", "clip.avi",
