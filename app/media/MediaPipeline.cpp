@@ -146,11 +146,10 @@ template <typename Done> bool waitUntil(Done done, int timeoutMs)
 }
 
 // The largest picture sent to the game: the size it shows them at, and never more than the
-// game takes (MediaProtocol::kMaxFrameBytes).
+// game takes (MediaProtocol::kMaxFrameBytes). With no box said, the clip's own size.
 QSize pictureLimit(QSize box)
 {
-    const QSize most(4096, 4096);
-    return box.isEmpty() ? most : box.boundedTo(most);
+    return box.isEmpty() ? QSize() : box.boundedTo(QSize(4096, 4096));
 }
 
 // The playing clip's pictures are stored bottom row first (a raw RGB AVI, AviRawVideo.h): the

@@ -53,7 +53,7 @@ public:
     void abandon() { m_abandoned = true; }
     void setGain(double gain);
     // The size the game shows the pictures at: a playing clip's pictures are scaled to fit it
-    // (VideoFormats::limitSize()). An empty size: no bound but the game's own limit.
+    // (VideoFormats::limitSize()). An empty size: the clip's own size.
     void setBox(QSize box);
 
     MediaPipeline();

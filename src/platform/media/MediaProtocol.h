@@ -19,8 +19,8 @@
 //   gain <gain>                   0 (silence) to 1 (full volume)
 //   box <width> <height>          the size in pixels the pictures are shown at: they are sent
 //                                 scaled to fit it, in their proportions (sent before a play,
-//                                 and again whenever it changes); without one, at the clip's
-//                                 own size up to the largest the game takes
+//                                 and again whenever it changes), in square pixels; without
+//                                 one, at the clip's own size
 //   next                          the last picture has been taken: send the next one
 // When its standard input ends (the game is done with it, or died) the program ends.
 //
