@@ -53,6 +53,28 @@ QString inWords(const QString &decoderText)
     return QStringLiteral("the file is damaged, or is not a clip or sound this computer can play");
 }
 
+// Whether a pipeline's failure is its sound output's with the sound server (it went, restarted
+// or refused the connection), in the words GStreamer's output to the server uses. Such a
+// failure says nothing of the file.
+bool serverFailure(const QString &decoderText)
+{
+    static const char *const said[] = {
+        "Failed to connect",
+        "Disconnected",
+        "Failed to create stream",
+        "Failed to create context",
+        "pa_stream",
+        "pa_context",
+        "ringbuffer",
+        "uncork failed",
+        "Flush failed",
+    };
+    for (const char *s : said)
+        if (decoderText.contains(QLatin1String(s), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
 // Why an AIFF sound that the decoders could not open fails, from what its header says.
 QString aiffInWords(const QByteArray &head, const QString &decoderWords)
 {
@@ -209,6 +231,7 @@ void MediaPipeline::ensureBackend(bool withSound)
     // (watchProgress()).
     SoundOutput::setServerAway(!withSound);
     m_serverWatch->setSilent(!withSound);
+    m_toServer = withSound;
     // Without a device named, the backend's output finds one itself among those it may use
     // (SoundOutput::setServerAway()); the default device would be the server's, and asking
     // for it connects to the server on this thread.
@@ -223,12 +246,17 @@ void MediaPipeline::ensureBackend(bool withSound)
                     return;
                 std::fprintf(stderr, "quorbel-media: %s: %s\n",
                              qPrintable(m_player->source().toLocalFile()), qPrintable(text));
-                m_lastError = inWords(text);
-                // The sound server hung and its connections were cut (ServerWatch): the
-                // failure is the server's, and the clip goes on without sound.
-                if (m_serverWatch->takeCut()) {
+                // The sound server hung and its connections were cut (ServerWatch), or it went
+                // or restarted under the sound output: the failure is the server's, and the
+                // clip goes on (or is opened again) without sound. A file that is at fault
+                // fails again without a sound output, in its own words.
+                if (m_serverWatch->takeCut() ||
+                    (m_toServer &&
+                     (serverFailure(text) || SoundServer::state() == SoundServer::State::Away))) {
                     soundGoes();
                     m_serverCut = true;
+                } else {
+                    m_lastError = inWords(text);
                 }
                 // A failure while playing (the sound server went, or restarted) goes on from
                 // where the clip stood; one that keeps coming ends the clip, so that nobody
@@ -306,6 +334,8 @@ MediaPipeline::Opened MediaPipeline::open(const QString &path)
     if (withSound && !m_abandoned && (m_serverCut || m_serverWatch->takeCut())) {
         std::fprintf(stderr, "quorbel-media: the sound server stopped answering: the file is "
                              "opened again without sound\n");
+        // The cut said so; the look without sound has nothing to do with the server.
+        m_serverCut = false;
         opened = look(path, playable, false);
     }
     m_serverCut = false;

@@ -121,7 +121,8 @@ private:
     int m_soundGone = 0;        // how many times the sound went away
     int m_askedFor = 0;         // m_soundGone when m_asking was asked
     ServerWatch *m_serverWatch = nullptr;
-    bool m_serverCut = false; // the pipeline failed with its server connections cut
+    bool m_serverCut = false; // the pipeline failed for the server (cut, gone or restarted)
+    bool m_toServer = false;  // the pipeline's sound output plays to the server
     // The program is ending while a wait of open() is on the stack: the wait returns, and
     // nothing is ended or deleted until it has.
     bool m_abandoned = false;
