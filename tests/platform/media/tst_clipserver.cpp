@@ -36,7 +36,7 @@ namespace {
 constexpr int kRate = 16000; // the recording's: 16-bit samples, one channel
 constexpr qint64 kFireworksMs = 10900;
 // The clips ffmpeg makes for the test.
-constexpr qint64 kClipMs = 6000;
+constexpr qint64 kClipMs = 8000;
 constexpr QSize kClipSize(320, 240);
 // A clip that stalls is ended by the player's watch once it has shown nothing for
 // kSilentMs: a clip that ends within that time of the server's return ended by itself.
@@ -396,6 +396,7 @@ private Q_SLOTS:
         program.send("play 3 1 " + encoded);
         const bool comesBack = server != QLatin1String("ends");
         qint64 back = -1; // where the recording stood when the server came back
+        qint64 backInPlay = 0;
         int pictures = 0;
         QByteArrayList ended;
         const QDeadlineTimer deadline(kClipMs + RealMediaPlayer::kSilentMs + 20000);
@@ -407,6 +408,7 @@ private Q_SLOTS:
                     QVERIFY2(TestSoundServer::control("--start"),
                              "the test's sound server did not start again");
                 back = Recording().end();
+                backInPlay = playing.elapsed();
             }
             const qint64 cue = comesBack && back < 0 ? 3000 - sinceAway.elapsed() : 1000;
             const ClipProgram::Said said =
@@ -425,13 +427,17 @@ private Q_SLOTS:
                  qPrintable(QStringLiteral("the clip ended with: %1")
                                 .arg(QString::fromUtf8(ended.mid(2).join(' ')))));
         QVERIFY2(pictures >= 10, qPrintable(QStringLiteral("%1 pictures").arg(pictures)));
-        if (comesBack) {
+        QVERIFY2(playing.elapsed() >= kClipMs - 1500,
+                 qPrintable(QStringLiteral("the clip ended after %1 s, before its end")
+                                .arg(playing.elapsed() / 1000.0)));
+        // A loaded computer may take the server's own start past the last seconds of the
+        // clip, which are played on without asking for the sound again.
+        if (comesBack && backInPlay <= kClipMs - 3000) {
             const QString fault = playedWholeAndHeard(playing, kClipMs, back);
             QVERIFY2(fault.isEmpty(), qPrintable(fault));
-        } else {
-            QVERIFY2(playing.elapsed() >= kClipMs - 1500,
-                     qPrintable(QStringLiteral("the clip ended after %1 s, before its end")
-                                    .arg(playing.elapsed() / 1000.0)));
+        } else if (comesBack) {
+            qInfo("the server was back only %.1f s into the play: not listened for",
+                  backInPlay / 1000.0);
         }
         program.process().closeWriteChannel();
         QVERIFY2(program.process().waitForFinished(30000), "the clip program did not end");
