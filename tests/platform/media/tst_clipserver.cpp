@@ -29,6 +29,7 @@
 #include <QWidget>
 #include <cmath>
 #include <csignal>
+#include <limits>
 #include <optional>
 
 namespace {
@@ -41,6 +42,34 @@ constexpr QSize kClipSize(320, 240);
 // A clip that stalls is ended by the player's watch once it has shown nothing for
 // kSilentMs: a clip that ends within that time of the server's return ended by itself.
 constexpr qint64 kEndAfterReturnMs = RealMediaPlayer::kSilentMs - 1000;
+
+// When the player last painted a picture. A clip with pictures that the player's silence watch
+// ended had shown none for kSilentMs; one that ended by itself showed them to its end, however
+// slowly a loaded computer played it.
+class LastPicture : public QObject
+{
+public:
+    explicit LastPicture(MediaPlayer *player)
+        : m_player(player)
+    {
+        player->installEventFilter(this);
+    }
+    // Never painted: as long ago as the test.
+    qint64 sinceMs() const { return m_last.isValid() ? m_last.elapsed() : kNever; }
+    static constexpr qint64 kNever = std::numeric_limits<qint64>::max();
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && m_player->PlayState() == MediaPlayer::mpPlaying)
+            m_last.start();
+        return false;
+    }
+
+private:
+    MediaPlayer *m_player;
+    QElapsedTimer m_last;
+};
+// The longest a clip that ended by itself may have shown no new picture before its end.
+constexpr qint64 kLastPictureMs = RealMediaPlayer::kSilentMs / 2;
 
 // What the sound server's device has played, as recorded by scripts/sound-server.
 class Recording
@@ -170,6 +199,7 @@ private Q_SLOTS:
     {
         open();
         QSignalSpy finished(player, &MediaPlayer::finished);
+        LastPicture lastPicture(player);
         QElapsedTimer playing;
         playing.start();
         player->Play();
@@ -180,12 +210,14 @@ private Q_SLOTS:
         QElapsedTimer sinceReturn;
         sinceReturn.start();
         const qint64 back = Recording().end();
-        QVERIFY2(finished.wait(int(RealMediaPlayer::kSilentMs + 10000)),
+        QVERIFY2(finished.wait(int(kFireworksMs + RealMediaPlayer::kSilentMs + 30000)),
                  "the fireworks did not end");
-        QVERIFY2(sinceReturn.elapsed() < kEndAfterReturnMs,
+        QVERIFY2(lastPicture.sinceMs() < kLastPictureMs,
                  qPrintable(QStringLiteral("the fireworks ended %1 s after the server came "
-                                           "back: ended by the silence watch")
-                                .arg(sinceReturn.elapsed() / 1000.0)));
+                                           "back and %2 s after their last picture: ended by "
+                                           "the silence watch")
+                                .arg(sinceReturn.elapsed() / 1000.0)
+                                .arg(lastPicture.sinceMs() / 1000.0)));
         QCOMPARE(player->PlayState(), int(MediaPlayer::mpStopped));
         const QString fault = playedWholeAndHeard(playing, kFireworksMs, back);
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
@@ -199,6 +231,7 @@ private Q_SLOTS:
         QVERIFY(TestSoundServer::control("--stop"));
         open();
         QSignalSpy finished(player, &MediaPlayer::finished);
+        LastPicture lastPicture(player);
         QElapsedTimer playing;
         playing.start();
         player->Play();
@@ -207,12 +240,14 @@ private Q_SLOTS:
         QElapsedTimer sinceReturn;
         sinceReturn.start();
         const qint64 back = Recording().end();
-        QVERIFY2(finished.wait(int(RealMediaPlayer::kSilentMs + 10000)),
+        QVERIFY2(finished.wait(int(kFireworksMs + RealMediaPlayer::kSilentMs + 30000)),
                  "the clip started without the server did not end");
-        QVERIFY2(sinceReturn.elapsed() < kEndAfterReturnMs,
-                 qPrintable(QStringLiteral("the clip ended %1 s after the server came back: "
-                                           "ended by the silence watch")
-                                .arg(sinceReturn.elapsed() / 1000.0)));
+        QVERIFY2(lastPicture.sinceMs() < kLastPictureMs,
+                 qPrintable(QStringLiteral("the clip ended %1 s after the server came back and "
+                                           "%2 s after its last picture: ended by the silence "
+                                           "watch")
+                                .arg(sinceReturn.elapsed() / 1000.0)
+                                .arg(lastPicture.sinceMs() / 1000.0)));
         const QString fault = playedWholeAndHeard(playing, kFireworksMs, back);
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
     }
@@ -232,6 +267,7 @@ private Q_SLOTS:
                  qPrintable(
                      QStringLiteral("the clip took %1 s to open").arg(opening.elapsed() / 1000.0)));
         QSignalSpy finished(player, &MediaPlayer::finished);
+        LastPicture lastPicture(player);
         QElapsedTimer playing;
         playing.start();
         player->Play();
@@ -246,11 +282,14 @@ private Q_SLOTS:
         QElapsedTimer sinceReturn;
         sinceReturn.start();
         const qint64 back = Recording().end();
-        QVERIFY2(finished.wait(int(RealMediaPlayer::kSilentMs + 10000)), "the clip did not end");
-        QVERIFY2(sinceReturn.elapsed() < kEndAfterReturnMs,
-                 qPrintable(QStringLiteral("the clip ended %1 s after the server went on: "
-                                           "ended by the silence watch")
-                                .arg(sinceReturn.elapsed() / 1000.0)));
+        QVERIFY2(finished.wait(int(kFireworksMs + RealMediaPlayer::kSilentMs + 30000)),
+                 "the clip did not end");
+        QVERIFY2(lastPicture.sinceMs() < kLastPictureMs,
+                 qPrintable(QStringLiteral("the clip ended %1 s after the server went on and "
+                                           "%2 s after its last picture: ended by the silence "
+                                           "watch")
+                                .arg(sinceReturn.elapsed() / 1000.0)
+                                .arg(lastPicture.sinceMs() / 1000.0)));
         const QString fault = playedWholeAndHeard(playing, kFireworksMs, back);
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
     }
@@ -292,6 +331,7 @@ private Q_SLOTS:
                  qPrintable(
                      QStringLiteral("the file took %1 s to open").arg(opening.elapsed() / 1000.0)));
         QSignalSpy finished(player, &MediaPlayer::finished);
+        LastPicture lastPicture(player);
         QElapsedTimer playing;
         playing.start();
         player->Play();
@@ -304,9 +344,16 @@ private Q_SLOTS:
         frozen.reset(); // thawed
         const qint64 back = Recording().end();
         QVERIFY2(finished.wait(int(lengthMs + RealMediaPlayer::kSilentMs)), "the play did not end");
-        QVERIFY2(playing.elapsed() < lengthMs + kEndAfterReturnMs,
-                 qPrintable(QStringLiteral("the play ended after %1 s: ended by the silence watch")
-                                .arg(playing.elapsed() / 1000.0)));
+        if (player->sourceSize().isEmpty())
+            QVERIFY2(
+                playing.elapsed() < lengthMs + kEndAfterReturnMs,
+                qPrintable(QStringLiteral("the play ended after %1 s: ended by the silence watch")
+                               .arg(playing.elapsed() / 1000.0)));
+        else
+            QVERIFY2(lastPicture.sinceMs() < kLastPictureMs,
+                     qPrintable(QStringLiteral("the clip ended %1 s after its last picture: "
+                                               "ended by the silence watch")
+                                    .arg(lastPicture.sinceMs() / 1000.0)));
         const QString fault = playedWholeAndHeard(playing, lengthMs, back);
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
     }
