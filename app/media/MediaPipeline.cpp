@@ -56,6 +56,28 @@ QString inWords(const QString &decoderText)
     return QStringLiteral("the file is damaged, or is not a clip or sound this computer can play");
 }
 
+// Whether a pipeline's failure is its sound output's with the sound server (it went, restarted
+// or refused the connection), in the words GStreamer's output to the server uses. Such a
+// failure says nothing of the file.
+bool serverFailure(const QString &decoderText)
+{
+    static const char *const said[] = {
+        "Failed to connect",
+        "Disconnected",
+        "Failed to create stream",
+        "Failed to create context",
+        "pa_stream",
+        "pa_context",
+        "ringbuffer",
+        "uncork failed",
+        "Flush failed",
+    };
+    for (const char *s : said)
+        if (decoderText.contains(QLatin1String(s), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
 // Why an AIFF sound that the decoders could not open fails, from what its header says.
 QString aiffInWords(const QByteArray &head, const QString &decoderWords)
 {
@@ -159,6 +181,8 @@ std::atomic<bool> g_upsideDown = false;
 constexpr int kLoadTimeoutMs = 10000;
 constexpr int kWatchMs = 1000;
 constexpr int kStuckMs = 5000;
+// How long a clip's sound clock may stand still while it plays before the server is asked.
+constexpr int kClockStillMs = 500;
 // A clip whose pipeline fails while it plays goes on from where it stood on a new one, this
 // many times at most with no progress in between.
 constexpr int kMaxGoOns = 3;
@@ -223,6 +247,7 @@ void MediaPipeline::ensureBackend(bool withSound)
     // (watchProgress()).
     SoundOutput::setServerAway(!withSound);
     m_serverWatch->setSilent(!withSound);
+    m_toServer = withSound;
     // Without a device named, the backend's output finds one itself among those it may use
     // (SoundOutput::setServerAway()); the default device would be the server's, and asking
     // for it connects to the server on this thread.
@@ -237,12 +262,17 @@ void MediaPipeline::ensureBackend(bool withSound)
                     return;
                 std::fprintf(stderr, "quorbel-media: %s: %s\n",
                              qPrintable(m_player->source().toLocalFile()), qPrintable(text));
-                m_lastError = inWords(text);
-                // The sound server hung and its connections were cut (ServerWatch): the
-                // failure is the server's, and the clip goes on without sound.
-                if (m_serverWatch->takeCut()) {
+                // The sound server hung and its connections were cut (ServerWatch), or it went
+                // or restarted under the sound output: the failure is the server's, and the
+                // clip goes on (or is opened again) without sound. A file that is at fault
+                // fails again without a sound output, in its own words.
+                if (m_serverWatch->takeCut() ||
+                    (m_toServer &&
+                     (serverFailure(text) || SoundServer::state() == SoundServer::State::Away))) {
                     soundGoes();
                     m_serverCut = true;
+                } else {
+                    m_lastError = inWords(text);
                 }
                 // A failure while playing (the sound server went, or restarted) goes on from
                 // where the clip stood; one that keeps coming ends the clip, so that nobody
@@ -323,6 +353,8 @@ MediaPipeline::Opened MediaPipeline::open(const QString &path)
     if (withSound && !m_abandoned && (m_serverCut || m_serverWatch->takeCut())) {
         std::fprintf(stderr, "quorbel-media: the sound server stopped answering: the file is "
                              "opened again without sound\n");
+        // The cut said so; the look without sound has nothing to do with the server.
+        m_serverCut = false;
         opened = look(path, playable, false);
     }
     m_serverCut = false;
@@ -488,6 +520,8 @@ bool MediaPipeline::goOn()
 
 void MediaPipeline::reopenAt(qint64 positionMs)
 {
+    m_byTheClock.invalidate();
+    m_clockStill.invalidate();
     if (positionMs > 0)
         PlayToEnd::decodeFromAnyPicture();
     m_resumeAt = positionMs;
@@ -549,8 +583,8 @@ void MediaPipeline::play(const QString &path, double gain)
         connect(m_backWatch, &QTimer::timeout, this, [this] {
             if (!m_running)
                 m_backWatch->stop();
-            else
-                soundBack();
+            else if (!soundBack())
+                watchSoundClock();
         });
     }
     m_backWatch->start();
@@ -587,9 +621,17 @@ void MediaPipeline::startClock()
     // Its decoders are chosen: the next pipeline chooses its own.
     PlayToEnd::decodeAsUsual();
     if (m_resumeAt > 0) {
-        m_player->setPosition(m_resumeAt);
+        // A clip that goes on by the clock counts the time its new pipeline took to start.
+        qint64 at = m_resumeAt;
+        if (m_byTheClock.isValid()) {
+            at += m_byTheClock.elapsed();
+            if (m_player->duration() > 0)
+                at = qMin(at, m_player->duration());
+        }
+        m_player->setPosition(at);
         m_resumeAt = 0;
     }
+    m_byTheClock.invalidate();
     if (!m_heldBeforeStart)
         m_player->play();
 }
@@ -646,16 +688,7 @@ void MediaPipeline::watchProgress()
     // without sound from where it stands; it gets its sound back once the server answers.
     bool answers = true;
     if (m_audio && !m_soundAway && serverAnswered(&answers) && !answers) {
-        soundGoes();
-        SoundServer::cutConnections();
-        m_serverWatch->takeCut();
-        m_stillTicks = 0;
-        m_watchPosition = -1;
-        std::fprintf(stderr,
-                     "quorbel-media: the sound server does not answer: the clip goes on from "
-                     "%lld ms without sound\n",
-                     static_cast<long long>(qMax(m_furthest, position)));
-        reopenAt(qMax(m_furthest, position));
+        goOnWithoutServer(position);
         return;
     }
     if (position != m_watchPosition || m_framesSince) {
@@ -677,6 +710,55 @@ void MediaPipeline::watchProgress()
     }
     m_lastError = QStringLiteral("the clip stopped and did not go on");
     endedByItself();
+}
+
+// The sound server does not answer while the clip plays with sound: the program's connections
+// to it are cut (the pipeline that goes would wait on it as it closes), and the clip goes on
+// without sound on a new pipeline. It goes on by the clock: from where the clip would stand had
+// its sound clock not stood still with the server, and the new pipeline's own start counted
+// too (startClock()), so the clip ends when it would have, however long a loaded computer
+// takes over it.
+void MediaPipeline::goOnWithoutServer(qint64 positionMs)
+{
+    const qint64 still = m_clockStill.isValid() ? m_clockStill.elapsed() : 0;
+    soundGoes();
+    SoundServer::cutConnections();
+    m_serverWatch->takeCut();
+    m_stillTicks = 0;
+    m_watchPosition = -1;
+    const qint64 at = qMax(m_furthest, positionMs) + still;
+    std::fprintf(stderr,
+                 "quorbel-media: the sound server does not answer: the clip goes on from %lld ms "
+                 "without sound\n",
+                 static_cast<long long>(at));
+    reopenAt(at);
+    m_byTheClock.start();
+}
+
+// While the clip plays with sound its clock is the sound output's, which stands still while
+// the server does not answer. A position that has not moved for half a second has the server
+// asked at once (looked at four times a second), rather than at the next second's look, so
+// that the pictures wait for it as little as the answer's own bound allows.
+void MediaPipeline::watchSoundClock()
+{
+    if (!m_running || !m_player || m_starting || m_soundAway || !m_audio ||
+        m_player->playbackState() != QMediaPlayer::PlayingState) {
+        m_clockStill.invalidate();
+        return;
+    }
+    const qint64 position = m_player->position();
+    if (position != m_clockPosition || !m_clockStill.isValid()) {
+        m_clockPosition = position;
+        m_clockStill.start();
+        return;
+    }
+    bool answers = true;
+    if (m_clockStill.elapsed() < kClockStillMs || !serverAnswered(&answers))
+        return;
+    if (!answers)
+        goOnWithoutServer(position);
+    else
+        m_clockStill.start(); // not the server's doing: asked again only after a while
 }
 
 // A wait on a pipeline with a sound output that has lasted a second or more: the sound server

@@ -5,6 +5,7 @@
 // gets a pipeline of its own, closed again at the clip's end or at stop(), so the program
 // holds no decoder while nothing plays.
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QObject>
 #include <QSize>
@@ -13,7 +14,6 @@
 #include <future>
 
 class QAudioOutput;
-class QElapsedTimer;
 class QMediaPlayer;
 class QTimer;
 class QVideoSink;
@@ -86,6 +86,8 @@ private:
     void reopenAt(qint64 positionMs);
     void watchProgress();
     bool soundBack();
+    void watchSoundClock();
+    void goOnWithoutServer(qint64 positionMs);
     void onFrame(const QVideoFrame &frame);
     bool serverAnswered(bool *answers);
     void soundGoes();
@@ -127,7 +129,13 @@ private:
     int m_soundGone = 0;        // how many times the sound went away
     int m_askedFor = 0;         // m_soundGone when m_asking was asked
     ServerWatch *m_serverWatch = nullptr;
-    bool m_serverCut = false; // the pipeline failed with its server connections cut
+    bool m_serverCut = false; // the pipeline failed for the server (cut, gone or restarted)
+    bool m_toServer = false;  // the pipeline's sound output plays to the server
+    // While the clip plays with sound, where its sound clock stood at the last look and since
+    // when; a clip that went on by the clock from m_resumeAt counts from m_byTheClock.
+    qint64 m_clockPosition = -1;
+    QElapsedTimer m_clockStill;
+    QElapsedTimer m_byTheClock;
     // The program is ending while a wait of open() is on the stack: the wait returns, and
     // nothing is ended or deleted until it has.
     bool m_abandoned = false;

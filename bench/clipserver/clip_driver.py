@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
 """Plays a file through the clip program (quorbel-media) as the game does: it opens it, plays
 it, takes each picture and asks for the next. Runs under scripts/sound-server --record, and
-stops the server (SIGSTOP) and lets it go on (SIGCONT) on cue, in seconds from the open. Prints
+stops the server (SIGSTOP) and lets it go on (SIGCONT), or ends it and starts it again, on cue,
+in seconds from the open. Prints
 what happened as JSON: the open's answer and time, the play's end, the longest wait between two
 pictures, how soon the clip's sound was heard again after the server went on (from the
 recording of the server's device), and with --flashes how far each white picture came after
 the beep heard with it.
-Usage: clip_driver.py PROGRAM FILE [--freeze S] [--thaw S] [--flashes]"""
+Usage: clip_driver.py PROGRAM FILE [--freeze S] [--thaw S] [--kill S] [--restart S] [--flashes]"""
 import argparse, json, math, os, select, signal, struct, subprocess, sys, threading, time
 import urllib.parse
 
@@ -15,6 +16,8 @@ ap.add_argument('program')
 ap.add_argument('file')
 ap.add_argument('--freeze', type=float, default=None, help='seconds after the open request (negative: before)')
 ap.add_argument('--thaw', type=float, default=None, help='seconds after the open request')
+ap.add_argument('--kill', type=float, default=None, help='seconds after the open request: the server ends')
+ap.add_argument('--restart', type=float, default=None, help='seconds after the open request: it starts again')
 ap.add_argument('--limit', type=float, default=90)
 ap.add_argument('--flashes', action='store_true')
 a = ap.parse_args()
@@ -75,8 +78,21 @@ def readn(n):
         buf += chunk
     d, buf = buf[:n], buf[n:]
     return d
+killed = None
+def control(what):
+    subprocess.run(['bash', os.environ['SOUND_SERVER'], what], stdout=subprocess.DEVNULL)
 def cues():
-    global frozen
+    global frozen, killed, server
+    if a.kill is not None and killed is None and now() - t_open >= a.kill:
+        # Ended at once, as a crash would; the script then tidies up after it.
+        os.kill(server, signal.SIGTERM); killed = True; ev('killed')
+        threading.Thread(target=control, args=('--stop',), daemon=True).start()
+    if killed and a.restart is not None and now() - t_open >= a.restart:
+        killed = False
+        def restart():
+            global server
+            control('--start'); server = int(open(pidfile).read()); ev('restarted')
+        threading.Thread(target=restart, daemon=True).start()
     if a.freeze is not None and a.freeze > 0 and not frozen and now() - t_open >= a.freeze and 'thawed' not in [e[1] for e in events]:
         os.kill(server, signal.SIGSTOP); frozen = True; ev('freeze')
     if frozen and a.thaw is not None and now() - t_open >= a.thaw:
@@ -152,7 +168,7 @@ if frames:
     res['first_frame'] = frames[0][0]; res['last_frame'] = frames[-1][0]
     gaps = [(round(b[0] - a_[0], 2), a_[0]) for a_, b in zip(frames, frames[1:]) if b[0] - a_[0] > 1.0]
     res['picture_gaps'] = gaps
-thaw = [e[0] for e in events if e[1] == 'thawed']
+thaw = [e[0] for e in events if e[1] in ('thawed', 'restarted')]
 if thaw and loud:
     # The server plays what it held when it stopped first: the clip's sound is back at the
     # first loud moment after a quiet one that follows the thaw.

@@ -5,8 +5,12 @@
 # stopped with SIGSTOP and let go on with SIGCONT:
 #   - a 20 s WAV opened while the server hangs, which goes on 8 s later;
 #   - a 20 s MPEG-1 clip whose server hangs as it is opened, and 6 s after its open;
-# each: how long the open took, whether the play reached its end, the longest wait between two
-# pictures, and how soon the sound was heard again after SIGCONT (goal: 3 s).
+#   - the same clip's server hanging 6 s after its open with ten busy loops on the two cores
+#     the clip program runs on, and ending 0.2 s into its open, started again 3 s later;
+# each: how long the open took, whether the play reached its end and how late (goal: the
+# picture keeps its clock, so the clip ends within a second or two of its length however long
+# the server hangs), the longest wait between two pictures, and how soon the sound was heard
+# again after SIGCONT or the new start (goal: 3 s).
 # Then the sync: a clip that flashes white for two pictures and beeps at the same instant every
 # 2 s (H.264/AAC in MP4, MPEG-1 video with MPEG audio), played by a plain player
 # (gst-launch-1.0 playbin, plain_player.py) and by the clip program on the same server and
@@ -37,12 +41,25 @@ ls sound.wav clip.mpg flash.mp4 flash.mpg >/dev/null || exit 1
 case_() { # name, file, driver options...
   local name=$1 file=$2
   shift 2
-  "$server" --record "$work/$name.raw" python3 "$here/clip_driver.py" "$program" "$file" "$@" \
+  ${cores:+taskset -c "$cores"} "$server" --record "$work/$name.raw" python3 "$here/clip_driver.py" "$program" "$file" "$@" \
     --limit 60 >"$work/$name.json" 2>"$work/$name.err"
 }
 case_ sound-hangs-at-open sound.wav --freeze -1 --thaw 8
 case_ clip-hangs-in-open clip.mpg --freeze 0.15 --thaw 8
 case_ clip-hangs-in-play clip.mpg --freeze 6 --thaw 13
+case_ clip-ends-in-open clip.mpg --kill 0.2 --restart 3.2
+# Busy loops on the cores the clip program and its server run on, ended with the case.
+busy_case() { # name, loops, file, driver options...
+  local name=$1 loops=$2 pids=() i
+  shift 2
+  for i in $(seq "$loops"); do
+    taskset -c "${BENCH_CORES:-0,1}" sh -c 'while :; do :; done' &
+    pids+=($!)
+  done
+  cores=${BENCH_CORES:-0,1} case_ "$name" "$@"
+  kill "${pids[@]}"
+}
+busy_case clip-hangs-in-play-busy 10 clip.mpg --freeze 6 --thaw 13
 for f in flash.mp4 flash.mpg; do
   "$server" --record "$work/plain-$f.raw" python3 "$here/plain_player.py" "$f" >"$work/plain-$f.json"
   case_ "clip-$f" "$f" --flashes
@@ -58,9 +75,10 @@ def load(name):
         return json.load(open(os.path.join(work, name + ".json")))
     except (OSError, ValueError):
         return None
-print(f"{'case':<28} {'open s':>7} {'answer':<22} {'played s':>9} {'longest gap s':>14} {'sound back s':>13}")
+print(f"{'case':<28} {'open s':>7} {'answer':<22} {'played s':>9} {'late s':>7} {'longest gap s':>14} {'sound back s':>13}")
 backs = []
-for name in ("sound-hangs-at-open", "clip-hangs-in-open", "clip-hangs-in-play"):
+for name in ("sound-hangs-at-open", "clip-hangs-in-open", "clip-hangs-in-play", "clip-ends-in-open",
+             "clip-hangs-in-play-busy"):
     r = load(name)
     if not r:
         print(f"{name:<28} no result"); continue
@@ -72,7 +90,14 @@ for name in ("sound-hangs-at-open", "clip-hangs-in-open", "clip-hangs-in-play"):
     if back is not None:
         backs.append(back)
     fmt = lambda v, w: f"{v:>{w}.2f}" if isinstance(v, (int, float)) else f"{'-':>{w}}"
-    print(f"{name:<28} {fmt(opened[0], 7)} {opened[1][:22]:<22} {fmt(played, 9)} {fmt(gap, 14)} {fmt(back, 13)}")
+    words = opened[1].split()
+    length = int(words[-1]) / 1000 if words[0] == "opened" and words[-1].isdigit() else None
+    late = played - length if played is not None and length else None
+    print(f"{name:<28} {fmt(opened[0], 7)} {opened[1][:22]:<22} {fmt(played, 9)} {fmt(late, 7)} {fmt(gap, 14)} {fmt(back, 13)}")
+    if late is not None:
+        figures.append((f"clipserver_{name.replace('-', '_')}_late_ms", late * 1000))
+    if gap is not None:
+        figures.append((f"clipserver_{name.replace('-', '_')}_longest_gap_ms", gap * 1000))
     figures.append((f"clipserver_{name.replace('-', '_')}_open_ms", (opened[0] or 0) * 1000))
 if backs:
     figures.append(("clipserver_sound_back_worst_ms", max(backs) * 1000))

@@ -8,6 +8,7 @@
 // sent scaled to fit the box. Sorenson Video 3 has no row: no encoder on this system writes it.
 
 #include "platform/media/MediaProtocol.h"
+#include "support/ClipProgram.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -18,71 +19,6 @@
 #include <QTest>
 
 namespace {
-
-// The clip program, driven as the game drives it (MediaProtocol.h).
-class ClipProgram
-{
-public:
-    ClipProgram()
-    {
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.start(QDir(qEnvironmentVariable("QUORBEL_PROGRAM_DIR"))
-                            .filePath(MediaProtocol::programName()),
-                        {});
-    }
-    ~ClipProgram()
-    {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.kill();
-            m_process.waitForFinished(5000);
-        }
-    }
-    QProcess &process() { return m_process; }
-    void send(const QByteArray &line) { m_process.write(line + '\n'); }
-
-    struct Said
-    {
-        QByteArrayList words; // empty: nothing within the time, or the program ended
-        QImage picture;       // with "frame"
-    };
-    // The next line it says, with its picture when it is a frame.
-    Said next(QDeadlineTimer deadline)
-    {
-        Said said;
-        qsizetype end;
-        while ((end = m_buffer.indexOf('\n')) < 0)
-            if (!more(deadline))
-                return said;
-        said.words = m_buffer.left(end).split(' ');
-        m_buffer.remove(0, end + 1);
-        if (said.words.value(0) != "frame" || said.words.size() < 5)
-            return said;
-        const int width = said.words.at(1).toInt(), height = said.words.at(2).toInt();
-        const int perLine = said.words.at(3).toInt();
-        const qsizetype bytes = said.words.at(4).toLongLong();
-        while (m_buffer.size() < bytes)
-            if (!more(deadline))
-                return {};
-        said.picture = QImage(reinterpret_cast<const uchar *>(m_buffer.constData()), width, height,
-                              perLine, QImage::Format_RGB32)
-                           .copy();
-        m_buffer.remove(0, bytes);
-        return said;
-    }
-
-private:
-    bool more(QDeadlineTimer deadline)
-    {
-        if (m_process.bytesAvailable() == 0 &&
-            !m_process.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime()))))
-            return false;
-        m_buffer += m_process.readAll();
-        return true;
-    }
-
-    QProcess m_process;
-    QByteArray m_buffer;
-};
 
 // How bright the brightest of the picture's pixels is (0 to 255).
 int brightest(const QImage &picture)

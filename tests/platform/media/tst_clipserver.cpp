@@ -5,13 +5,16 @@
 // server is away ends all the same. A clip opened and started while the server hangs (stopped
 // by a signal: it takes connections and answers nothing) opens and shows its pictures, and is
 // heard once the server goes on; so is a sound, and a clip or sound through a server that hangs
-// during its play. The clip program ends cleanly when its input ends during an open. The clip
-// is the fireworks (about eleven seconds), the sound a tone GStreamer writes.
+// during its play. A clip whose server hangs or ends during its open, a few milliseconds in or
+// later, opens and plays all the same. The clip program ends cleanly when its input ends during
+// an open. The clip is the fireworks (about eleven seconds) or a clip ffmpeg makes, the sound a
+// tone GStreamer writes.
 
 #include "platform/media/MediaPlayer.h"
 #include "platform/media/MediaProtocol.h"
 #include "platform/media/RealMediaPlayer.h"
 #include "platform/ui/RuntimeError.h"
+#include "support/ClipProgram.h"
 #include "support/SoundListener.h"
 #include "support/TestSoundServer.h"
 
@@ -26,15 +29,47 @@
 #include <QWidget>
 #include <cmath>
 #include <csignal>
+#include <limits>
 #include <optional>
 
 namespace {
 
 constexpr int kRate = 16000; // the recording's: 16-bit samples, one channel
 constexpr qint64 kFireworksMs = 10900;
+// The clips ffmpeg makes for the test.
+constexpr qint64 kClipMs = 8000;
+constexpr QSize kClipSize(320, 240);
 // A clip that stalls is ended by the player's watch once it has shown nothing for
 // kSilentMs: a clip that ends within that time of the server's return ended by itself.
 constexpr qint64 kEndAfterReturnMs = RealMediaPlayer::kSilentMs - 1000;
+
+// When the player last painted a picture. A clip with pictures that the player's silence watch
+// ended had shown none for kSilentMs; one that ended by itself showed them to its end, however
+// slowly a loaded computer played it.
+class LastPicture : public QObject
+{
+public:
+    explicit LastPicture(MediaPlayer *player)
+        : m_player(player)
+    {
+        player->installEventFilter(this);
+    }
+    // Never painted: as long ago as the test.
+    qint64 sinceMs() const { return m_last.isValid() ? m_last.elapsed() : kNever; }
+    static constexpr qint64 kNever = std::numeric_limits<qint64>::max();
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && m_player->PlayState() == MediaPlayer::mpPlaying)
+            m_last.start();
+        return false;
+    }
+
+private:
+    MediaPlayer *m_player;
+    QElapsedTimer m_last;
+};
+// The longest a clip that ended by itself may have shown no new picture before its end.
+constexpr qint64 kLastPictureMs = RealMediaPlayer::kSilentMs / 2;
 
 // What the sound server's device has played, as recorded by scripts/sound-server.
 class Recording
@@ -114,6 +149,28 @@ class tst_ClipServer : public QObject
         return {};
     }
 
+    // A clip of kClipMs, a test picture of kClipSize and a tone, written by ffmpeg with these
+    // arguments (once a run).
+    QString clip(const QString &name, const QStringList &encoding)
+    {
+        const QString path = made.filePath(name);
+        if (QFileInfo::exists(path))
+            return path;
+        const QString seconds = QString::number(kClipMs / 1000.0);
+        QProcess::execute(
+            QStringLiteral("ffmpeg"),
+            QStringList{
+                "-nostdin", "-v", "error", "-threads", "1", "-f", "lavfi", "-i",
+                QStringLiteral("testsrc=size=%1x%2:rate=25:duration=%3")
+                    .arg(kClipSize.width())
+                    .arg(kClipSize.height())
+                    .arg(seconds),
+                "-f", "lavfi", "-i",
+                QStringLiteral("sine=frequency=440:sample_rate=44100:duration=%1").arg(seconds)} +
+                encoding + QStringList{path});
+        return path;
+    }
+
     void open()
     {
         try {
@@ -142,6 +199,7 @@ private Q_SLOTS:
     {
         open();
         QSignalSpy finished(player, &MediaPlayer::finished);
+        LastPicture lastPicture(player);
         QElapsedTimer playing;
         playing.start();
         player->Play();
@@ -152,12 +210,14 @@ private Q_SLOTS:
         QElapsedTimer sinceReturn;
         sinceReturn.start();
         const qint64 back = Recording().end();
-        QVERIFY2(finished.wait(int(RealMediaPlayer::kSilentMs + 10000)),
+        QVERIFY2(finished.wait(int(kFireworksMs + RealMediaPlayer::kSilentMs + 30000)),
                  "the fireworks did not end");
-        QVERIFY2(sinceReturn.elapsed() < kEndAfterReturnMs,
+        QVERIFY2(lastPicture.sinceMs() < kLastPictureMs,
                  qPrintable(QStringLiteral("the fireworks ended %1 s after the server came "
-                                           "back: ended by the silence watch")
-                                .arg(sinceReturn.elapsed() / 1000.0)));
+                                           "back and %2 s after their last picture: ended by "
+                                           "the silence watch")
+                                .arg(sinceReturn.elapsed() / 1000.0)
+                                .arg(lastPicture.sinceMs() / 1000.0)));
         QCOMPARE(player->PlayState(), int(MediaPlayer::mpStopped));
         const QString fault = playedWholeAndHeard(playing, kFireworksMs, back);
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
@@ -171,6 +231,7 @@ private Q_SLOTS:
         QVERIFY(TestSoundServer::control("--stop"));
         open();
         QSignalSpy finished(player, &MediaPlayer::finished);
+        LastPicture lastPicture(player);
         QElapsedTimer playing;
         playing.start();
         player->Play();
@@ -179,12 +240,14 @@ private Q_SLOTS:
         QElapsedTimer sinceReturn;
         sinceReturn.start();
         const qint64 back = Recording().end();
-        QVERIFY2(finished.wait(int(RealMediaPlayer::kSilentMs + 10000)),
+        QVERIFY2(finished.wait(int(kFireworksMs + RealMediaPlayer::kSilentMs + 30000)),
                  "the clip started without the server did not end");
-        QVERIFY2(sinceReturn.elapsed() < kEndAfterReturnMs,
-                 qPrintable(QStringLiteral("the clip ended %1 s after the server came back: "
-                                           "ended by the silence watch")
-                                .arg(sinceReturn.elapsed() / 1000.0)));
+        QVERIFY2(lastPicture.sinceMs() < kLastPictureMs,
+                 qPrintable(QStringLiteral("the clip ended %1 s after the server came back and "
+                                           "%2 s after its last picture: ended by the silence "
+                                           "watch")
+                                .arg(sinceReturn.elapsed() / 1000.0)
+                                .arg(lastPicture.sinceMs() / 1000.0)));
         const QString fault = playedWholeAndHeard(playing, kFireworksMs, back);
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
     }
@@ -204,6 +267,7 @@ private Q_SLOTS:
                  qPrintable(
                      QStringLiteral("the clip took %1 s to open").arg(opening.elapsed() / 1000.0)));
         QSignalSpy finished(player, &MediaPlayer::finished);
+        LastPicture lastPicture(player);
         QElapsedTimer playing;
         playing.start();
         player->Play();
@@ -218,11 +282,14 @@ private Q_SLOTS:
         QElapsedTimer sinceReturn;
         sinceReturn.start();
         const qint64 back = Recording().end();
-        QVERIFY2(finished.wait(int(RealMediaPlayer::kSilentMs + 10000)), "the clip did not end");
-        QVERIFY2(sinceReturn.elapsed() < kEndAfterReturnMs,
-                 qPrintable(QStringLiteral("the clip ended %1 s after the server went on: "
-                                           "ended by the silence watch")
-                                .arg(sinceReturn.elapsed() / 1000.0)));
+        QVERIFY2(finished.wait(int(kFireworksMs + RealMediaPlayer::kSilentMs + 30000)),
+                 "the clip did not end");
+        QVERIFY2(lastPicture.sinceMs() < kLastPictureMs,
+                 qPrintable(QStringLiteral("the clip ended %1 s after the server went on and "
+                                           "%2 s after its last picture: ended by the silence "
+                                           "watch")
+                                .arg(sinceReturn.elapsed() / 1000.0)
+                                .arg(lastPicture.sinceMs() / 1000.0)));
         const QString fault = playedWholeAndHeard(playing, kFireworksMs, back);
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
     }
@@ -264,6 +331,7 @@ private Q_SLOTS:
                  qPrintable(
                      QStringLiteral("the file took %1 s to open").arg(opening.elapsed() / 1000.0)));
         QSignalSpy finished(player, &MediaPlayer::finished);
+        LastPicture lastPicture(player);
         QElapsedTimer playing;
         playing.start();
         player->Play();
@@ -276,11 +344,151 @@ private Q_SLOTS:
         frozen.reset(); // thawed
         const qint64 back = Recording().end();
         QVERIFY2(finished.wait(int(lengthMs + RealMediaPlayer::kSilentMs)), "the play did not end");
-        QVERIFY2(playing.elapsed() < lengthMs + kEndAfterReturnMs,
-                 qPrintable(QStringLiteral("the play ended after %1 s: ended by the silence watch")
-                                .arg(playing.elapsed() / 1000.0)));
+        if (player->sourceSize().isEmpty())
+            QVERIFY2(
+                playing.elapsed() < lengthMs + kEndAfterReturnMs,
+                qPrintable(QStringLiteral("the play ended after %1 s: ended by the silence watch")
+                               .arg(playing.elapsed() / 1000.0)));
+        else
+            QVERIFY2(lastPicture.sinceMs() < kLastPictureMs,
+                     qPrintable(QStringLiteral("the clip ended %1 s after its last picture: "
+                                               "ended by the silence watch")
+                                    .arg(lastPicture.sinceMs() / 1000.0)));
         const QString fault = playedWholeAndHeard(playing, lengthMs, back);
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    }
+
+    // The server hangs (SIGSTOP) or ends a few milliseconds into a clip's open, after it has
+    // answered the program's first question of the open, or later in it, and goes on or is
+    // started again three seconds later, or stays gone: the clip opens all the same, with its
+    // size and length (the server's silence or loss is not the file's fault), plays by the
+    // clock to its end, and is heard once the server is back. The program has opened the clip
+    // once before, so that the open timed here is not slowed by the program's own start.
+    void aClipOpensWhateverTheServerDoesDuringItsOpen_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("server"); // "hangs", "restarts" or "ends"
+        QTest::addColumn<int>("atMs");       // after the open was asked
+        const QString mpeg =
+            clip(QStringLiteral("clip.mpg"), {"-c:v", "mpeg1video", "-c:a", "mp2", "-f", "mpeg"});
+        const QString h264 = clip(QStringLiteral("clip.mov"),
+                                  {"-c:v", "libx264", "-pix_fmt", "yuv420p", "-c:a", "aac"});
+        // A warm program takes some 200 ms to open these clips: the first answer comes a few
+        // milliseconds in, and the pipeline with sound connects to the server after it.
+        for (const int at : {5, 10, 20, 40})
+            QTest::addRow("MPEG-1/MP2, server hangs %d ms into the open", at)
+                << mpeg << "hangs" << at;
+        for (const int at : {5, 20})
+            QTest::addRow("H.264/AAC, server hangs %d ms into the open", at)
+                << h264 << "hangs" << at;
+        for (const int at : {5, 150}) {
+            QTest::addRow("MPEG-1/MP2, server restarts %d ms into the open", at)
+                << mpeg << "restarts" << at;
+            QTest::addRow("H.264/AAC, server restarts %d ms into the open", at)
+                << h264 << "restarts" << at;
+        }
+        QTest::addRow("MPEG-1/MP2, server ends 30 ms into the open") << mpeg << "ends" << 30;
+        QTest::addRow("H.264/AAC, server ends 30 ms into the open") << h264 << "ends" << 30;
+    }
+    void aClipOpensWhateverTheServerDoesDuringItsOpen()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, server);
+        QFETCH(int, atMs);
+        QVERIFY2(QFileInfo(file).isFile(), "ffmpeg did not make the clip");
+        ClipProgram program;
+        QVERIFY2(program.process().waitForStarted(10000), "the clip program did not start");
+        const QByteArray encoded = MediaProtocol::encodePath(file);
+        // What the program answers to the request of this serial (empty: nothing in time).
+        auto answer = [&program](const QByteArray &serial, QDeadlineTimer deadline) {
+            for (;;) {
+                const ClipProgram::Said said = program.next(deadline);
+                if (said.words.isEmpty() || said.words.value(1) == serial)
+                    return said.words;
+                if (said.words.value(0) == "frame")
+                    program.send("next");
+            }
+        };
+        program.send("open 1 " + encoded);
+        QCOMPARE(answer("1", QDeadlineTimer(60000)).value(0), QByteArray("opened"));
+
+        // Whatever happens, the server runs again when the row ends.
+        struct Restart
+        {
+            ~Restart() { TestSoundServer::control("--start"); }
+        } restart;
+        std::optional<TestSoundServer::FrozenServer> frozen;
+        program.send("open 2 " + encoded);
+        QTest::qSleep(atMs);
+        QElapsedTimer sinceAway;
+        sinceAway.start();
+        if (server == QLatin1String("hangs")) {
+            frozen.emplace();
+            QVERIFY2(frozen->frozen(), "the test's sound server could not be stopped");
+        } else {
+            QVERIFY2(TestSoundServer::end(), "the test's sound server could not be ended");
+        }
+        // The program bounds its own waits: a late answer is a "failed" one, not none at all.
+        const QByteArrayList opened = answer("2", QDeadlineTimer(60000));
+        qInfo("answered %.2f s after the server went", sinceAway.elapsed() / 1000.0);
+        QVERIFY2(
+            opened.value(0) == "opened",
+            qPrintable(QStringLiteral("not opened: %1").arg(QString::fromUtf8(opened.join(' ')))));
+        QCOMPARE(QSize(opened.value(2).toInt(), opened.value(3).toInt()), kClipSize);
+        QVERIFY2(qAbs(opened.value(4).toLongLong() - kClipMs) <= 500,
+                 qPrintable(QStringLiteral("said to last %1 ms").arg(opened.value(4).toInt())));
+
+        QElapsedTimer playing;
+        playing.start();
+        program.send("play 3 1 " + encoded);
+        const bool comesBack = server != QLatin1String("ends");
+        qint64 back = -1; // where the recording stood when the server came back
+        qint64 backInPlay = 0;
+        int pictures = 0;
+        QByteArrayList ended;
+        const QDeadlineTimer deadline(kClipMs + RealMediaPlayer::kSilentMs + 20000);
+        while (ended.isEmpty()) {
+            if (comesBack && back < 0 && sinceAway.elapsed() >= 3000) {
+                if (frozen)
+                    frozen.reset(); // thawed
+                else
+                    QVERIFY2(TestSoundServer::control("--start"),
+                             "the test's sound server did not start again");
+                back = Recording().end();
+                backInPlay = playing.elapsed();
+            }
+            const qint64 cue = comesBack && back < 0 ? 3000 - sinceAway.elapsed() : 1000;
+            const ClipProgram::Said said =
+                program.next(QDeadlineTimer(qBound<qint64>(1, cue, deadline.remainingTime())));
+            if (said.words.isEmpty()) {
+                QVERIFY2(!deadline.hasExpired(), "the clip did not end");
+                QVERIFY2(program.process().state() == QProcess::Running, "the clip program ended");
+            } else if (said.words.value(0) == "frame") {
+                ++pictures;
+                program.send("next");
+            } else if (said.words.value(0) == "ended" && said.words.value(1) == "3") {
+                ended = said.words;
+            }
+        }
+        QVERIFY2(ended.size() <= 2 || ended.mid(2).join(' ').trimmed().isEmpty(),
+                 qPrintable(QStringLiteral("the clip ended with: %1")
+                                .arg(QString::fromUtf8(ended.mid(2).join(' ')))));
+        QVERIFY2(pictures >= 10, qPrintable(QStringLiteral("%1 pictures").arg(pictures)));
+        QVERIFY2(playing.elapsed() >= kClipMs - 1500,
+                 qPrintable(QStringLiteral("the clip ended after %1 s, before its end")
+                                .arg(playing.elapsed() / 1000.0)));
+        // A loaded computer may take the server's own start past the last seconds of the
+        // clip, which are played on without asking for the sound again.
+        if (comesBack && backInPlay <= kClipMs - 3000) {
+            const QString fault = playedWholeAndHeard(playing, kClipMs, back);
+            QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        } else if (comesBack) {
+            qInfo("the server was back only %.1f s into the play: not listened for",
+                  backInPlay / 1000.0);
+        }
+        program.process().closeWriteChannel();
+        QVERIFY2(program.process().waitForFinished(30000), "the clip program did not end");
+        QCOMPARE(program.process().exitCode(), 0);
     }
 
     // The game lets the clip program go (its input ends) while it opens a file, the server
