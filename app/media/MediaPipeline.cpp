@@ -108,8 +108,8 @@ QString playableCopy(const QString &path)
     // A decoded sound takes at most four times its file (four bits a sample become sixteen);
     // the copy leaves room on the disk for everything else.
     constexpr qint64 kSpareBytes = 256ll * 1024 * 1024;
-    if ((aiff || adpcm) &&
-        QStorageInfo(folder->path()).bytesAvailable() < 4 * file.size() + kSpareBytes)
+    const qint64 room = QStorageInfo(folder->path()).bytesAvailable(); // -1: not known
+    if ((aiff || adpcm) && room >= 0 && room < 4 * file.size() + kSpareBytes)
         return path;
     const QString copy = folder->filePath(
         (aiff || adpcm ? QStringLiteral("sound-%1.wav") : QStringLiteral("clip-%1.asf"))

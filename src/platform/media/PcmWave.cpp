@@ -75,7 +75,6 @@ PcmWave::Writer::Writer(QIODevice &out, int channels, int bits, quint32 sampleRa
     m_start = out.pos();
     const QByteArray head = header(channels, bits, sampleRate, 0, m_rf64);
     m_failed = out.write(head) != head.size();
-    m_buffer.reserve(2 * kPiece);
 }
 
 uchar *PcmWave::Writer::next(qsizetype bytes)

@@ -5,7 +5,9 @@
 // opens the file itself.
 
 #include "platform/media/AdpcmWave.h"
+#include "platform/media/PcmWave.h"
 
+#include <QBuffer>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -149,6 +151,59 @@ private Q_SLOTS:
         QVERIFY(at < 2 + 2 * (block.size() - 7));
         QCOMPARE(pcm.size(), 44 + 2 * (2 + 2 * (block.size() - 7)));
         QCOMPARE(qFromLittleEndian<qint16>(pcm.constData() + 44 + 2 * at), qint16(sample));
+    }
+
+    // The copy is written a piece at a time: its header goes first, sized for the most the
+    // sound can take (RF64, with its sizes in 64 bits, past what a WAV header can say), and is
+    // written again at the end with the bytes there are; bytes past the file's own count of
+    // samples are left out.
+    void theCopysHeaderSaysWhatFollows_data()
+    {
+        QTest::addColumn<qint64>("most");
+        QTest::addColumn<qint64>("limit");
+        QTest::addColumn<int>("written");
+        QTest::addColumn<QByteArray>("kind");
+        QTest::newRow("WAV") << qint64(4000) << qint64(4000) << 3000 << QByteArray("RIFF");
+        QTest::newRow("WAV, cut at the count of samples")
+            << qint64(4000) << qint64(1000) << 1000 << QByteArray("RIFF");
+        QTest::newRow("RF64 past 4 GB") << (qint64(5) << 30) << (qint64(5) << 30) << 3000
+                                        << QByteArray("RF64");
+    }
+    void theCopysHeaderSaysWhatFollows()
+    {
+        QFETCH(qint64, most);
+        QFETCH(qint64, limit);
+        QFETCH(int, written);
+        QFETCH(QByteArray, kind);
+        QBuffer out;
+        QVERIFY(out.open(QIODevice::ReadWrite));
+        PcmWave::Writer writer(out, 2, 16, 44100, most);
+        writer.setLimit(limit);
+        for (int i = 0; i < 3; ++i)
+            memset(writer.next(1000), 0x11 * (i + 1), 1000);
+        QVERIFY(writer.finish());
+        const QByteArray file = out.data();
+        const auto *b = reinterpret_cast<const uchar *>(file.constData());
+        QCOMPARE(file.left(4), kind);
+        qsizetype fmt = 12;
+        if (kind == "RF64") {
+            QCOMPARE(file.mid(8, 8), QByteArray("WAVEds64"));
+            QCOMPARE(qFromLittleEndian<quint32>(b + 4), 0xFFFFFFFFu);
+            QCOMPARE(qFromLittleEndian<quint64>(b + 20), quint64(file.size() - 8));
+            QCOMPARE(qFromLittleEndian<quint64>(b + 28), quint64(written));
+            QCOMPARE(qFromLittleEndian<quint64>(b + 36), quint64(written / 4)); // frames
+            fmt = 12 + 8 + 28;
+        } else {
+            QCOMPARE(qFromLittleEndian<quint32>(b + 4), quint32(file.size() - 8));
+        }
+        QCOMPARE(file.mid(fmt, 4), QByteArray("fmt "));
+        QCOMPARE(qFromLittleEndian<quint16>(b + fmt + 8), quint16(1)); // PCM
+        QCOMPARE(qFromLittleEndian<quint16>(b + fmt + 10), quint16(2));
+        QCOMPARE(file.mid(fmt + 24, 4), QByteArray("data"));
+        QCOMPARE(qFromLittleEndian<quint32>(b + fmt + 28),
+                 kind == "RF64" ? 0xFFFFFFFFu : quint32(written));
+        QCOMPARE(file.size(), fmt + 32 + written);
+        QCOMPARE(file.back(), char(0x11 * ((written + 999) / 1000)));
     }
 
     void anythingElseGivesNothing_data()
