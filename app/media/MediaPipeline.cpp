@@ -22,6 +22,7 @@
 #include <QMediaMetaData>
 #include <QMediaPlayer>
 #include <QSaveFile>
+#include <QStorageInfo>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUrl>
@@ -82,8 +83,7 @@ bool serverFailure(const QString &decoderText)
 QString aiffInWords(const QByteArray &head, const QString &decoderWords)
 {
     const QByteArray kind = AiffToWave::compression(head);
-    static const QByteArrayList plain = {"NONE", "twos", "sowt", "ima4"};
-    if (kind.isEmpty() || plain.contains(kind))
+    if (kind.isEmpty() || AiffToWave::converts(kind))
         return decoderWords;
     // Printable as it stands: four letters or blanks.
     QString name = QString::fromLatin1(kind);
@@ -97,21 +97,17 @@ QString aiffInWords(const QByteArray &head, const QString &decoderWords)
 // An AIFF sound is played from a WAV copy of it (see AiffToWave.h), an ADPCM WAV sound from a
 // PCM copy (AdpcmWave.h), and an ASF clip whose streams do not start together from a copy in
 // which they do (AsfTimes.h), made once in a folder of the program's own that goes at its end.
-// Anything that cannot be copied so (a compressed AIFF sound, a damaged file, a full disk) is
-// played from the file itself.
+// A sound is converted a piece at a time, whatever its length. Anything that cannot be copied
+// so (a compressed AIFF sound, a damaged file, a disk without room for the copy) is played
+// from the file itself.
 QString playableCopy(const QString &path)
 {
-    constexpr qint64 kMaxAiffBytes = 256ll * 1024 * 1024;
-    constexpr qint64 kMaxAdpcmBytes = 64ll * 1024 * 1024; // four times that once decoded
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return path;
     const QByteArray head = file.peek(4096);
     const bool aiff = AiffToWave::isAiff(head);
-    const int tag = aiff ? 0 : AdpcmWave::formatTag(head);
-    const bool adpcm = tag == AdpcmWave::kMicrosoftAdpcm || tag == AdpcmWave::kImaAdpcm;
-    if ((aiff && file.size() > kMaxAiffBytes) || (adpcm && file.size() > kMaxAdpcmBytes))
-        return path;
+    const bool adpcm = !aiff && AdpcmWave::converts(AdpcmWave::formatTag(head));
     QHash<int, quint32> moves;
     if (!aiff && !adpcm) {
         if (!AsfTimes::isAsf(head))
@@ -134,6 +130,12 @@ QString playableCopy(const QString &path)
     }();
     if (!folder->isValid())
         return path;
+    // A decoded sound takes at most four times its file (four bits a sample become sixteen);
+    // the copy leaves room on the disk for everything else.
+    constexpr qint64 kSpareBytes = 256ll * 1024 * 1024;
+    const qint64 room = QStorageInfo(folder->path()).bytesAvailable(); // -1: not known
+    if ((aiff || adpcm) && room >= 0 && room < 4 * file.size() + kSpareBytes)
+        return path;
     const QString copy = folder->filePath(
         (aiff || adpcm ? QStringLiteral("sound-%1.wav") : QStringLiteral("clip-%1.asf"))
             .arg(copies->size()));
@@ -141,9 +143,7 @@ QString playableCopy(const QString &path)
     if (!out.open(QIODevice::WriteOnly))
         return path;
     if (aiff || adpcm) {
-        const QByteArray all = file.readAll();
-        const QByteArray wave = aiff ? AiffToWave::convert(all) : AdpcmWave::convert(all);
-        if (wave.isEmpty() || out.write(wave) != wave.size())
+        if (!(aiff ? AiffToWave::convert(file, out) : AdpcmWave::convert(file, out)))
             return path;
     } else if (!AsfTimes::copyMoved(file, out, moves)) {
         return path;

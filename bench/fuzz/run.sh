@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Fuzzes the targets of bench/fuzz with libFuzzer: the evaluator, the lesson cipher with the
 # lesson reader's split, the blackboard's layout, the arithmetic answer check, the list files
-# with the rounds' line splits and the rich text reader. A manual tool (`make test` only runs
+# with the rounds' line splits, the rich text reader and the sound converters. A manual tool (`make test` only runs
 # each target for a few seconds, without libFuzzer: fuzz/CMakeLists.txt). It needs clang and
 # its libFuzzer runtime (scripts/install-deps installs both).
 #
 #   bench/fuzz/run.sh [seconds] [target...]     targets: the fuzz_NAME.cpp here (board cipher
-#                                               evaluate lists mathanswer rtf); default: all,
+#                                               evaluate lists mathanswer rtf soundcopy);
+#                                               default: all,
 #                                               in parallel
 #   JOBS=4 bench/fuzz/run.sh 600 evaluate       four fuzzing processes on one shared corpus
 #

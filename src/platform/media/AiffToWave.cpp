@@ -3,6 +3,7 @@
 #include "ImaAdpcm.h"
 #include "PcmWave.h"
 
+#include <QBuffer>
 #include <QtEndian>
 #include <cmath>
 
@@ -40,43 +41,40 @@ QVector<qint16> decodeIma4Packet(const uchar *packet)
 
 } // namespace AiffToWave
 
-namespace {
+namespace AiffToWave {
 
-// IMA4 sound: packets of 34 bytes, one channel each, the channels taking turns; each gives
-// 64 samples. Written out as 16-bit PCM.
-QByteArray ima4ToWave(const uchar *src, qsizetype bytes, int channels, quint32 sampleRate)
+// G.711: a code is a sign, a three-bit segment and four bits within it. mu-law's codes are
+// stored inverted, and its segments are spaced by doubling from a bias of 132 that comes off
+// again; A-law's have every other bit inverted, and its first two segments are as wide as
+// each other.
+qint16 fromMuLaw(uchar code)
 {
-    const qsizetype frameBytes = qsizetype(AiffToWave::kIma4PacketBytes) * channels;
-    const qsizetype packetFrames = bytes / frameBytes;
-    const qsizetype pcmBytes = packetFrames * AiffToWave::kIma4SamplesPerPacket * channels * 2;
-    if (packetFrames <= 0 || pcmBytes > 0x7FFFFFF0)
-        return {};
-    QByteArray out = PcmWave::header(channels, 16, sampleRate, pcmBytes);
-    const qsizetype header = out.size();
-    out.resize(header + pcmBytes);
-    uchar *dst = reinterpret_cast<uchar *>(out.data()) + header;
-    for (qsizetype f = 0; f < packetFrames; ++f) {
-        for (int c = 0; c < channels; ++c) {
-            const QVector<qint16> samples = AiffToWave::decodeIma4Packet(
-                src + f * frameBytes + qsizetype(c) * AiffToWave::kIma4PacketBytes);
-            for (int i = 0; i < AiffToWave::kIma4SamplesPerPacket; ++i) {
-                const qsizetype at =
-                    ((f * AiffToWave::kIma4SamplesPerPacket + i) * channels + c) * 2;
-                qToLittleEndian<qint16>(samples[i], dst + at);
-            }
-        }
-    }
-    return out;
+    const int u = ~code & 0xFF;
+    const int magnitude = ((((u & 0x0F) << 3) + 0x84) << ((u & 0x70) >> 4)) - 0x84;
+    return qint16((u & 0x80) ? -magnitude : magnitude);
 }
 
-} // namespace
-
-namespace AiffToWave {
+qint16 fromALaw(uchar code)
+{
+    const int a = code ^ 0x55;
+    const int segment = (a & 0x70) >> 4;
+    int magnitude = ((a & 0x0F) << 4) + 8;
+    if (segment > 0)
+        magnitude = (magnitude + 0x100) << (segment - 1);
+    return qint16((a & 0x80) ? magnitude : -magnitude);
+}
 
 bool isAiff(const QByteArray &head)
 {
     return head.size() >= 12 && head.startsWith("FORM") &&
            (head.mid(8, 4) == "AIFF" || head.mid(8, 4) == "AIFC");
+}
+
+bool converts(const QByteArray &compression)
+{
+    static const QByteArrayList kinds = {"NONE", "twos", "sowt", "ima4",
+                                         "ulaw", "ULAW", "alaw", "ALAW"};
+    return kinds.contains(compression);
 }
 
 QByteArray compression(const QByteArray &aiff)
@@ -95,72 +93,145 @@ QByteArray compression(const QByteArray &aiff)
     return {};
 }
 
-QByteArray convert(const QByteArray &aiff)
-{
-    if (!isAiff(aiff))
-        return {};
-    const bool compressedKind = aiff.mid(8, 4) == "AIFC";
-    const auto *bytes = reinterpret_cast<const uchar *>(aiff.constData());
-    const qsizetype size = aiff.size();
+} // namespace AiffToWave
 
+namespace {
+
+enum class AiffKind { Pcm, PcmLittleEndian, Ima4, MuLaw, ALaw };
+
+// What the header of an AIFF file says.
+struct AiffFormat
+{
+    AiffKind kind = AiffKind::Pcm;
     int channels = 0, bits = 0;
     double rate = 0;
-    bool littleEndian = false, haveCommon = false, ima4 = false;
-    qsizetype dataStart = -1, dataBytes = 0;
-    qsizetype pos = 12;
-    // Walk the chunks; a size that runs past the end stops the walk.
+    qint64 dataStart = -1, dataBytes = 0;
+};
+
+// Walks the chunks; a size that runs past the end stops the walk. False when the file is not
+// one that convert() reads.
+bool readAiffFormat(QIODevice &in, AiffFormat &f)
+{
+    if (!in.seek(0) || !AiffToWave::isAiff(in.read(12)))
+        return false;
+    if (!in.seek(8))
+        return false;
+    const bool compressedKind = in.read(4) == "AIFC";
+    const qint64 size = in.size();
+    bool haveCommon = false;
+    qint64 pos = 12;
     for (int chunks = 0; chunks < 256 && pos + 8 <= size; ++chunks) {
-        const QByteArray id = aiff.mid(pos, 4);
-        const quint32 length = qFromBigEndian<quint32>(bytes + pos + 4);
-        const qsizetype body = pos + 8;
-        const qsizetype available = qMin<qsizetype>(length, size - body);
+        if (!in.seek(pos))
+            return false;
+        const QByteArray head = in.read(8);
+        if (head.size() < 8)
+            break;
+        const QByteArray id = head.left(4);
+        const quint32 length = qFromBigEndian<quint32>(head.constData() + 4);
+        const qint64 body = pos + 8;
+        const qint64 available = qMin<qint64>(length, size - body);
         if (id == "COMM" && available >= 18) {
-            channels = qFromBigEndian<qint16>(bytes + body);
-            bits = qFromBigEndian<qint16>(bytes + body + 6);
-            rate = extended80(bytes + body + 8);
+            const QByteArray common = in.read(qMin<qint64>(available, 22));
+            const auto *b = reinterpret_cast<const uchar *>(common.constData());
+            if (common.size() < 18)
+                return false;
+            f.channels = qFromBigEndian<qint16>(b);
+            f.bits = qFromBigEndian<qint16>(b + 6);
+            f.rate = extended80(b + 8);
             haveCommon = true;
             if (compressedKind) {
-                if (available < 22)
-                    return {};
-                const QByteArray kind = aiff.mid(body + 18, 4);
+                if (common.size() < 22)
+                    return false;
+                const QByteArray kind = common.mid(18, 4);
                 if (kind == "sowt")
-                    littleEndian = true;
+                    f.kind = AiffKind::PcmLittleEndian;
                 else if (kind == "ima4")
-                    ima4 = true;
+                    f.kind = AiffKind::Ima4;
+                else if (kind == "ulaw" || kind == "ULAW")
+                    f.kind = AiffKind::MuLaw;
+                else if (kind == "alaw" || kind == "ALAW")
+                    f.kind = AiffKind::ALaw;
                 else if (kind != "NONE" && kind != "twos")
-                    return {}; // a compressed sound: left to the decoders
+                    return false; // a compressed sound: left to the decoders
             }
         } else if (id == "SSND" && available >= 8) {
-            const quint32 offset = qFromBigEndian<quint32>(bytes + body);
-            dataStart = body + 8 + offset;
-            dataBytes = available - 8 - qsizetype(offset);
+            const QByteArray offset = in.read(4);
+            if (offset.size() < 4)
+                return false;
+            const quint32 skip = qFromBigEndian<quint32>(offset.constData());
+            f.dataStart = body + 8 + skip;
+            f.dataBytes = available - 8 - qint64(skip);
         }
-        pos = body + qsizetype(length) + (length & 1);
+        pos = body + qint64(length) + (length & 1);
     }
-    if (!haveCommon || dataStart < 0 || dataBytes <= 0 || dataStart + dataBytes > size ||
-        channels <= 0 || channels > 16 || !(rate >= 1000 && rate <= 768000))
-        return {};
-    const quint32 sampleRate = quint32(std::lround(rate));
-    if (ima4)
-        return ima4ToWave(bytes + dataStart, dataBytes, channels, sampleRate);
-    if (bits != 8 && bits != 16 && bits != 24 && bits != 32)
-        return {};
+    return haveCommon && f.dataStart >= 0 && f.dataBytes > 0 && f.dataStart + f.dataBytes <= size &&
+           f.channels > 0 && f.channels <= 16 && f.rate >= 1000 && f.rate <= 768000;
+}
 
-    const int width = bits / 8;
-    const qsizetype frames = dataBytes / (qsizetype(width) * channels);
-    const qsizetype pcmBytes = frames * width * channels;
-    if (frames <= 0 || pcmBytes > 0x7FFFFFF0)
-        return {};
+// The bytes of one frame of the file (for IMA4, of one packet of each channel), and of the
+// WAV's frames made from it.
+qint64 frameBytesIn(const AiffFormat &f)
+{
+    switch (f.kind) {
+    case AiffKind::Ima4:
+        return qint64(AiffToWave::kIma4PacketBytes) * f.channels;
+    case AiffKind::MuLaw:
+    case AiffKind::ALaw:
+        return f.channels;
+    default:
+        return qint64(f.bits / 8) * f.channels;
+    }
+}
 
-    QByteArray out = PcmWave::header(channels, bits, sampleRate, pcmBytes);
-    const qsizetype header = out.size();
-    out.resize(header + pcmBytes);
-    uchar *dst = reinterpret_cast<uchar *>(out.data()) + header;
-    const uchar *src = bytes + dataStart;
-    for (qsizetype i = 0; i < pcmBytes; i += width) {
+qint64 frameBytesOut(const AiffFormat &f)
+{
+    switch (f.kind) {
+    case AiffKind::Ima4:
+        return qint64(AiffToWave::kIma4SamplesPerPacket) * f.channels * 2;
+    case AiffKind::MuLaw:
+    case AiffKind::ALaw:
+        return qint64(f.channels) * 2;
+    default:
+        return qint64(f.bits / 8) * f.channels;
+    }
+}
+
+// `frames` frames of the file, from `src` to `dst`.
+void convertAiffFrames(const AiffFormat &f, const uchar *src, qint64 frames, uchar *dst)
+{
+    const int channels = f.channels;
+    switch (f.kind) {
+    case AiffKind::Ima4:
+        // Packets of 34 bytes, one channel each, the channels taking turns; each gives 64
+        // samples.
+        for (qint64 p = 0; p < frames; ++p) {
+            for (int c = 0; c < channels; ++c) {
+                const QVector<qint16> samples = AiffToWave::decodeIma4Packet(
+                    src + (p * channels + c) * AiffToWave::kIma4PacketBytes);
+                for (int i = 0; i < AiffToWave::kIma4SamplesPerPacket; ++i)
+                    qToLittleEndian<qint16>(
+                        samples[i],
+                        dst + ((p * AiffToWave::kIma4SamplesPerPacket + i) * channels + c) * 2);
+            }
+        }
+        return;
+    case AiffKind::MuLaw:
+        for (qint64 i = 0; i < frames * channels; ++i)
+            qToLittleEndian<qint16>(AiffToWave::fromMuLaw(src[i]), dst + 2 * i);
+        return;
+    case AiffKind::ALaw:
+        for (qint64 i = 0; i < frames * channels; ++i)
+            qToLittleEndian<qint16>(AiffToWave::fromALaw(src[i]), dst + 2 * i);
+        return;
+    default:
+        break;
+    }
+    const int width = f.bits / 8;
+    const qint64 bytes = frames * width * channels;
+    for (qint64 i = 0; i < bytes; i += width) {
         if (width == 1) {
             dst[i] = uchar(src[i] ^ 0x80); // signed samples; WAV's 8-bit ones are unsigned
-        } else if (littleEndian) {
+        } else if (f.kind == AiffKind::PcmLittleEndian) {
             for (int b = 0; b < width; ++b)
                 dst[i + b] = src[i + b];
         } else {
@@ -168,7 +239,48 @@ QByteArray convert(const QByteArray &aiff)
                 dst[i + b] = src[i + width - 1 - b];
         }
     }
-    return out;
+}
+
+} // namespace
+
+namespace AiffToWave {
+
+bool convert(QIODevice &in, QIODevice &out)
+{
+    AiffFormat f;
+    if (!readAiffFormat(in, f))
+        return false;
+    const bool sixteen = f.kind == AiffKind::Ima4 || f.kind == AiffKind::MuLaw || f.kind == AiffKind::ALaw;
+    if (!sixteen && f.bits != 8 && f.bits != 16 && f.bits != 24 && f.bits != 32)
+        return false;
+    const qint64 inFrame = frameBytesIn(f), outFrame = frameBytesOut(f);
+    const qint64 frames = f.dataBytes / inFrame;
+    if (frames <= 0 || !in.seek(f.dataStart))
+        return false;
+    PcmWave::Writer writer(out, f.channels, sixteen ? 16 : f.bits,
+                           quint32(std::lround(f.rate)), frames * outFrame);
+    // As many frames at a time as make about a piece of the WAV.
+    const qint64 perRead = qMax<qint64>(1, PcmWave::Writer::kPiece / outFrame);
+    for (qint64 done = 0; done < frames;) {
+        const qint64 count = qMin(perRead, frames - done);
+        const QByteArray piece = in.read(count * inFrame);
+        if (piece.size() != count * inFrame)
+            return false;
+        convertAiffFrames(f, reinterpret_cast<const uchar *>(piece.constData()), count,
+                      writer.next(count * outFrame));
+        done += count;
+    }
+    return writer.finish();
+}
+
+QByteArray convert(const QByteArray &aiff)
+{
+    QBuffer in;
+    in.setData(aiff);
+    QBuffer out;
+    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::ReadWrite) || !convert(in, out))
+        return {};
+    return out.data();
 }
 
 } // namespace AiffToWave

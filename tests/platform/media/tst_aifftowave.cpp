@@ -1,11 +1,15 @@
 // AIFF sounds rewritten as WAV for the player: the samples come through unchanged in value,
-// in WAV's byte order and sign, and anything that is not a plain AIFF gives nothing (the
-// player then opens the file itself).
+// in WAV's byte order and sign; IMA4, mu-law and A-law sounds come out as 16-bit samples, the
+// laws' as ffmpeg decodes them; anything else gives nothing (the player then opens the file
+// itself).
 
 #include "platform/media/AiffToWave.h"
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
 
@@ -174,8 +178,19 @@ private Q_SLOTS:
         QTest::newRow("IMA4 shorter than a packet")
             << aiff(1, 16, 22050, QByteArray(33, '\x11'), "ima4") << 0 << 0 << 0
             << QByteArray();
+        // The laws' codes at silence and at full scale, either way (the header's sample size
+        // says 8 or 16 as the tool pleases; a code is one byte whatever it says).
+        QTest::newRow("mu-law")
+            << aiff(1, 8, 8000, QByteArray("\xFF\x7F\x80\x00", 4), "ulaw") << 1 << 16 << 8000
+            << QByteArray::fromHex("000000007c7d8482");
+        QTest::newRow("mu-law, named in capitals, said to be 16-bit")
+            << aiff(1, 16, 8000, QByteArray("\x80\x00", 2), "ULAW") << 1 << 16 << 8000
+            << QByteArray::fromHex("7c7d8482");
+        QTest::newRow("A-law stereo")
+            << aiff(2, 8, 8000, QByteArray("\xD5\x55\xAA\x2A", 4), "alaw") << 2 << 16 << 8000
+            << QByteArray::fromHex("0800f8ff007e0082");
         QTest::newRow("compressed AIFF-C left to the decoders")
-            << aiff(1, 16, 22050, QByteArray("\x12\x34", 2), "ulaw") << 0 << 0 << 0
+            << aiff(1, 16, 22050, QByteArray("\x12\x34", 2), "GSM ") << 0 << 0 << 0
             << QByteArray();
         QTest::newRow("12-bit samples")
             << aiff(1, 12, 22050, QByteArray("\x12\x34", 2)) << 0 << 0 << 0 << QByteArray();
@@ -281,6 +296,48 @@ private Q_SLOTS:
         }
         QVERIFY2(error < signal / 1000,
                  qPrintable(QStringLiteral("noise %1 of the signal").arg(error / signal)));
+    }
+
+    // mu-law and A-law AIFF-C as ffmpeg writes them (made as the test runs): the samples are
+    // those its decoders give for the same file.
+    void lawsDecodeAsFfmpegDoes_data()
+    {
+        QTest::addColumn<QString>("codec");
+        QTest::addColumn<int>("channels");
+        QTest::newRow("mu-law, mono") << "pcm_mulaw" << 1;
+        QTest::newRow("mu-law, stereo") << "pcm_mulaw" << 2;
+        QTest::newRow("A-law, mono") << "pcm_alaw" << 1;
+        QTest::newRow("A-law, stereo") << "pcm_alaw" << 2;
+    }
+    void lawsDecodeAsFfmpegDoes()
+    {
+        QFETCH(QString, codec);
+        QFETCH(int, channels);
+        const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
+        QVERIFY2(!ffmpeg.isEmpty(), "ffmpeg makes the sounds: run scripts/install-deps");
+        QTemporaryDir folder;
+        const QString file = folder.filePath(QStringLiteral("sound.aifc"));
+        auto run = [&](const QStringList &args) {
+            QProcess p;
+            p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            p.start(ffmpeg, QStringList{"-nostdin", "-v", "error", "-threads", "1"} + args);
+            return p.waitForFinished(60000) && p.exitCode() == 0 ? p.readAllStandardOutput()
+                                                                 : QByteArray("failed");
+        };
+        QCOMPARE(run({"-f", "lavfi", "-i",
+                      "aevalsrc=sin(2*PI*(300+400*t)*t)|0.01*sin(2*PI*660*t):s=22050:d=0.7",
+                      "-ac", QString::number(channels), "-c:a", codec, "-f", "aiff", file}),
+                 QByteArray());
+        const QByteArray expected = run({"-i", file, "-f", "s16le", "-c:a", "pcm_s16le", "-"});
+        QVERIFY(expected.size() > 1000);
+        QFile in(file);
+        QVERIFY(in.open(QIODevice::ReadOnly));
+        const Wave got = readWave(AiffToWave::convert(in.readAll()));
+        QCOMPARE(got.format, 1);
+        QCOMPARE(got.channels, channels);
+        QCOMPARE(got.bits, 16);
+        QCOMPARE(got.rate, quint32(22050));
+        QVERIFY(got.data == expected);
     }
 
     // A sound chunk that claims more than the file holds plays what is there.

@@ -1,24 +1,48 @@
 // Every kind of picture this system decodes that the lesson file box's kinds of file hold, and
-// sounds compressed as older Windows sound recorders write them (Microsoft and IMA ADPCM WAV),
-// each made by ffmpeg as the test runs (tiny: half a second of a test picture and a tone, or
-// two seconds of a tone) and played by the clip program, driven as the game drives it, under
-// a sound server of its own (scripts/sound-server): the program says the clip's size and
-// length, its pictures reach the game in their colours, it plays whole, and the program ends
-// cleanly when the game lets it go; a clip shown in a box smaller than its pictures has them
-// sent scaled to fit the box. Sorenson Video 3 has no row: no encoder on this system writes it.
+// sounds compressed as older Windows sound recorders write them (Microsoft, IMA and Yamaha
+// ADPCM WAV) and as older Macintosh tools do (mu-law and A-law AIFF-C), each made by ffmpeg as
+// the test runs (tiny: half a second of a test picture and a tone, or two seconds of a tone)
+// and played by the clip program, driven as the game drives it, under a sound server of its
+// own (scripts/sound-server): the program says the clip's size and length, its pictures reach
+// the game in their colours, it plays whole, and the program ends cleanly when the game lets
+// it go; a clip shown in a box smaller than its pictures has them sent scaled to fit the box.
+// Sorenson Video 3 has no row: no encoder on this system writes it.
 
 #include "platform/media/MediaProtocol.h"
 #include "support/ClipProgram.h"
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtEndian>
 
 namespace {
+
+// Puts a chunk of `bytes` noughts (rounded up to an even number) before the sound chunk of a
+// WAV file (written sparse: the disk holds little of it).
+bool padBeforeSound(const QString &path, qint64 bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite))
+        return false;
+    QByteArray wave = file.readAll();
+    const qsizetype data = wave.indexOf("data", 12);
+    if (data < 0)
+        return false;
+    bytes += bytes & 1;
+    const QByteArray sound = wave.mid(data);
+    char size[4];
+    qToLittleEndian<quint32>(quint32(bytes), size);
+    wave = wave.left(data) + "JUNK" + QByteArray(size, 4);
+    qToLittleEndian<quint32>(quint32(wave.size() + bytes + sound.size() - 8), wave.data() + 4);
+    return file.seek(0) && file.write(wave) == wave.size() && file.seek(wave.size() + bytes) &&
+           file.write(sound) == sound.size();
+}
 
 // How bright the brightest of the picture's pixels is (0 to 255).
 int brightest(const QImage &picture)
@@ -82,12 +106,16 @@ private Q_SLOTS:
         QTest::addColumn<int>("sampleRate");
         QTest::addColumn<qint64>("lengthMs");
         QTest::addColumn<QSize>("box"); // where the game shows it (empty: none said)
+        // Bytes of other chunks put before a WAV file's sound, so that the file is larger than
+        // the sound.
+        QTest::addColumn<qint64>("padding");
         const QSize qcif(176, 144), ntsc(720, 480), pal(720, 576), none(0, 0);
         auto row = [](const char *name, const char *file, const QStringList &encoding,
                       QSize picture, const char *rate = "25", int sampleRate = 22050,
-                      qint64 lengthMs = 500, QSize box = {}) {
+                      qint64 lengthMs = 500, QSize box = {}, qint64 padding = 0) {
             QTest::newRow(name) << QString::fromLatin1(file) << encoding << picture
-                                << QString::fromLatin1(rate) << sampleRate << lengthMs << box;
+                                << QString::fromLatin1(rate) << sampleRate << lengthMs << box
+                                << padding;
         };
         const QStringList pcm = {"-c:a", "pcm_s16le"};
         // Its pictures in 4:1:0, which GStreamer converts to 4:2:2 for Qt by itself.
@@ -141,6 +169,16 @@ private Q_SLOTS:
         row("IMA ADPCM, WAV", "sound.wav", {"-c:a", "adpcm_ima_wav"}, none, "", 22050, 2000);
         row("IMA ADPCM stereo, WAV", "sound.wav", {"-ac", "2", "-c:a", "adpcm_ima_wav"}, none, "",
             44100, 2000);
+        row("Yamaha ADPCM, WAV", "sound.wav", {"-c:a", "adpcm_yamaha"}, none, "", 22050, 2000);
+        row("Yamaha ADPCM stereo, WAV", "sound.wav", {"-ac", "2", "-c:a", "adpcm_yamaha"}, none,
+            "", 44100, 2000);
+        row("mu-law, AIFF-C", "sound.aifc", {"-c:a", "pcm_mulaw", "-f", "aiff"}, none, "", 8000,
+            2000);
+        row("A-law stereo, AIFF-C", "sound.aifc", {"-ac", "2", "-c:a", "pcm_alaw", "-f", "aiff"},
+            none, "", 22050, 2000);
+        // A file of more than 64 MB once took a mono ADPCM sound's place to half its length.
+        row("Microsoft ADPCM after 64 MB of other chunks, WAV", "sound.wav", {"-c:a", "adpcm_ms"},
+            none, "", 22050, 2000, QSize(), 64ll * 1024 * 1024 + 1);
     }
     void everyDecodedKindReachesTheGameWhole()
     {
@@ -151,10 +189,13 @@ private Q_SLOTS:
         QFETCH(int, sampleRate);
         QFETCH(qint64, lengthMs);
         QFETCH(QSize, box);
+        QFETCH(qint64, padding);
         QTemporaryDir folder;
         const QString path = folder.filePath(file);
         const QString made = makeClip(path, encoding, picture, rate, sampleRate, lengthMs);
         QVERIFY2(made.isEmpty(), qPrintable(made));
+        if (padding > 0)
+            QVERIFY(padBeforeSound(path, padding));
 
         ClipProgram program;
         QVERIFY2(program.process().waitForStarted(10000), "the clip program did not start");
