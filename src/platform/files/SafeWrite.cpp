@@ -256,8 +256,10 @@ QString SafeWrite::commitAside()
 void SafeWrite::putInPlace(const QString &aside, const QString &realPath, const QString &shownPath)
 {
     if (::rename(QFile::encodeName(aside).constData(), QFile::encodeName(realPath).constData()) ==
-        0)
+        0) {
+        sweepNowAndThen(QFileInfo(realPath).absolutePath());
         return;
+    }
     const int err = errno;
     ::unlink(QFile::encodeName(aside).constData());
     FileErrors::raiseFor(QFile(realPath), PathResolver::resolve(shownPath), err);

@@ -207,7 +207,7 @@ bool SaveLock::tryTake()
         const LockFile lock = readLock(path);
         if (!lock.exists)
             continue; // given up just now: try again at once
-        // Judged by the folder's clock only when its holder cannot be looked at here.
+        // Its age is told by the folder's clock, found once for this save.
         const qint64 now = lock.regular ? lockFolderNow() : 0;
         if (!isStale(lock, kStaleSeconds, now)) {
             m_holderComputer = field(lock.content, "computer");
