@@ -322,9 +322,13 @@ LessonCreator::SaveResult LessonCreator::SaveLesson()
     // lesson deleted since is made again without a question: the screen holds every row and
     // the picked files it copies, so nothing is lost.
     m_saveOver.setRemakesDeleted(true);
+    // Two picked files of one name from different folders are both kept: the later one under
+    // a name of its own, which its row then shows.
+    QList<QPair<int, QString>> renamed;
     try {
         if (!m_saveOver.save(path, name, [&](bool) {
-                LessonFile::save(path, lvw->rows(), quiz(), LessonFile::CopyPolicy::Replace);
+                LessonFile::save(path, lvw->rows(), quiz(), LessonFile::CopyPolicy::Replace,
+                                 nullptr, &renamed);
             }))
             return SaveResult::Declined;
     } catch (const RuntimeError &e) {
@@ -333,6 +337,8 @@ LessonCreator::SaveResult LessonCreator::SaveLesson()
                                    e.description());
         return SaveResult::Failed;
     }
+    for (const auto &[index, ownName] : std::as_const(renamed))
+        lvw->showOwnName(index + 1, ownName);
     boolDirty = false;
     txtName->setReadOnly(true);
     return SaveResult::Saved;

@@ -9,6 +9,10 @@
 #include "platform/files/TextFile.h"
 #include "platform/ui/RuntimeError.h"
 
+#include <QHash>
+#include <QSet>
+#include <optional>
+
 namespace {
 
 const QChar kSep = u'~';
@@ -269,9 +273,79 @@ QStringList LessonFile::readElements(const QString &path, QString *damage)
     return plain.split(kSep, Qt::KeepEmptyParts);
 }
 
-void LessonFile::save(const QString &path, const QList<Row> &rows, const Quiz &quiz,
-                      CopyPolicy policy, QStringList *keptOver)
+QList<LessonFile::Row> LessonFile::withOwnNames(const QList<Row> &rows,
+                                               QList<QPair<int, QString>> *renamed)
 {
+    if (renamed)
+        renamed->clear();
+    QList<Row> out = rows;
+    // Every media row's name, in the letter case the folder ignores: a name of its own is none
+    // of them.
+    QSet<QString> names;
+    for (const Row &row : rows) {
+        const RowKind *kind = kindByLabel(row.label);
+        if (kind && kind->media)
+            names.insert(bareFileName(row.item).toCaseFolded());
+    }
+    // The names picked rows take, and the file each one is.
+    QHash<QString, QString> taken;
+    for (qsizetype i = 0; i < out.size(); ++i) {
+        Row &row = out[i];
+        const RowKind *kind = kindByLabel(row.label);
+        if (!kind || !kind->media || row.source.isEmpty())
+            continue;
+        const QString name = bareFileName(row.item);
+        const QString source = PathResolver::resolve(row.source);
+        const auto it = taken.constFind(name.toCaseFolded());
+        if (it == taken.constEnd()) {
+            taken.insert(name.toCaseFolded(), source);
+            continue;
+        }
+        // The same file picked twice, or one of the same bytes, shares the name.
+        const FileStamp first = FileStamp::of(it.value());
+        if (it.value() == source ||
+            (first.state() == FileStamp::State::File && first == FileStamp::of(source)))
+            continue;
+        const qsizetype dot = name.lastIndexOf(u'.');
+        QString base = dot > 0 ? name.left(dot) : name;
+        const QString ending = dot > 0 ? name.mid(dot) : QString();
+        for (int n = 2;; ++n) {
+            const QString number = QStringLiteral(" (%1)").arg(n);
+            // Within one file name of this system, the base shortened when it must be.
+            while (!base.isEmpty() && !PathResolver::fitsFileName(base + number + ending))
+                base.chop(1);
+            const QString candidate = base + number + ending;
+            const QString key = candidate.toCaseFolded();
+            if (taken.contains(key) || names.contains(key))
+                continue;
+            taken.insert(key, source);
+            names.insert(key);
+            row.item = candidate;
+            if (renamed)
+                renamed->append({int(i), candidate});
+            break;
+        }
+    }
+    return out;
+}
+
+namespace {
+std::function<void()> g_afterCopies;
+}
+
+void LessonFile::setAfterCopiesHookForTests(std::function<void()> hook)
+{
+    g_afterCopies = std::move(hook);
+}
+
+void LessonFile::save(const QString &path, const QList<Row> &pickedRows, const Quiz &quiz,
+                      CopyPolicy policy, QStringList *keptOver, QList<QPair<int, QString>> *renamed)
+{
+    if (renamed)
+        renamed->clear();
+    // Two picked files of one name from different folders are both kept by a new lesson.
+    const QList<Row> rows =
+        policy == CopyPolicy::Replace ? withOwnNames(pickedRows, renamed) : pickedRows;
     const QString why = checkComposed(rows, quiz);
     if (!why.isEmpty())
         fail(RuntimeError::InvalidProcedureCall, path,
@@ -284,10 +358,20 @@ void LessonFile::save(const QString &path, const QList<Row> &rows, const Quiz &q
         const RowKind *kind = kindByLabel(row.label);
         copies = copies || (kind && kind->media && !row.source.isEmpty());
     }
+    // The copies wait under temporary names until the lesson file is written: a save that
+    // fails (or is killed) before then leaves the lesson's folder as the old lesson had it.
+    QStringList asides;
+    QStringList targets;
+    const auto dropCopies = [&] {
+        for (const QString &aside : std::as_const(asides))
+            FileOps::dropCopy(aside);
+        asides.clear();
+    };
     // A folder this save makes holds nothing but this save's copies: a save that fails takes
     // it away again, so a lesson that was never saved leaves no empty folder behind.
     bool madeFolder = false;
     const auto failed = [&](int number, const QString &what) {
+        dropCopies();
         if (madeFolder) {
             try {
                 FileOps::deleteFolder(folder);
@@ -311,35 +395,67 @@ void LessonFile::save(const QString &path, const QList<Row> &rows, const Quiz &q
         failed(e.number(), QStringLiteral(" cannot be saved: its folder could not be made (%1).")
                                .arg(e.description()));
     }
+    // The file each name copied by this save comes from.
+    QHash<QString, QString> copiedFrom;
     for (const Row &row : rows) {
         const RowKind *kind = kindByLabel(row.label);
         if (!kind || !kind->media || row.source.isEmpty())
             continue;
-        const QString dst = folder + QLatin1Char('\\') + bareFileName(row.item);
+        const QString bare = bareFileName(row.item);
+        const QString dst = folder + QLatin1Char('\\') + bare;
         if (PathResolver::resolve(row.source) == PathResolver::resolve(dst))
             continue;
-        if (policy == CopyPolicy::OnlyWhenAbsent && PathResolver::exists(dst)) {
-            // The folder's file stays; the author is to hear when it is not the one picked.
-            const QString bare = bareFileName(row.item);
-            if (keptOver && !keptOver->contains(bare, Qt::CaseInsensitive) &&
-                !(FileStamp::of(row.source) == FileStamp::of(dst)))
+        const auto earlier = copiedFrom.constFind(bare.toCaseFolded());
+        const bool inFolder = policy == CopyPolicy::OnlyWhenAbsent && PathResolver::exists(dst);
+        if (earlier != copiedFrom.constEnd() || inFolder) {
+            // The folder's file (or the one an earlier row of this save copies) stays; the
+            // author is to hear when it is not the one picked.
+            const QString kept = earlier != copiedFrom.constEnd() ? earlier.value() : dst;
+            if (policy == CopyPolicy::OnlyWhenAbsent && keptOver &&
+                !keptOver->contains(bare, Qt::CaseInsensitive) &&
+                !(FileStamp::of(row.source) == FileStamp::of(kept)))
                 keptOver->append(bare);
             continue;
         }
         // A long save keeps its lock on the lesson file fresh, file by file.
         SaveLock::renew(PathResolver::resolve(path));
         try {
-            FileOps::copyFile(row.source, dst, true);
+            const QString aside = FileOps::copyFileAside(row.source, dst);
+            if (!aside.isEmpty()) {
+                asides << aside;
+                targets << dst;
+            }
         } catch (const RuntimeError &e) {
             failed(e.number(),
                    QStringLiteral(" was not saved: the file %1 could not be copied "
                                   "into its folder (%2).")
                        .arg(quoted(PathResolver::resolve(row.source)), e.description()));
         }
+        copiedFrom.insert(bare.toCaseFolded(), row.source);
+    }
+    if (g_afterCopies) {
+        const std::function<void()> hook = g_afterCopies; // it may end itself
+        hook();
     }
     try {
         TextFile::writeBytes(path, bytes);
     } catch (const RuntimeError &e) {
         failed(e.number(), QStringLiteral(" was not saved (%1).").arg(e.description()));
     }
+    // The lesson file is written: its new pictures and clips take their places.
+    std::optional<RuntimeError> missed;
+    for (qsizetype i = 0; i < asides.size(); ++i) {
+        try {
+            FileOps::placeCopy(asides.at(i), targets.at(i));
+        } catch (const RuntimeError &e) {
+            if (!missed)
+                missed = e;
+        }
+    }
+    asides.clear();
+    if (missed)
+        fail(missed->number(), path,
+             QStringLiteral(" was saved, but a file it shows could not be put in its folder "
+                            "(%1). Please add that file again.")
+                 .arg(missed->description()));
 }

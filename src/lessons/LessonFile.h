@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 // A lesson: the file "Lessons\<name>" of the data folder and, beside it, the lesson folder
 // "Lessons\L<name>" holding copies of its pictures, documents, backgrounds and clips.
@@ -105,11 +107,25 @@ public:
     static QStringList readElements(const QString &path, QString *damage = nullptr);
 
     // Writes a lesson: the text is built and checked in memory first (a refusal writes
-    // nothing), then the lesson folder is made and the picked media copied by the policy,
-    // then the file is replaced atomically. A failure at any step leaves the old lesson file
-    // byte for byte as it was. keptOver (when given) receives the bare names of picked files
-    // that OnlyWhenAbsent did not copy because the lesson folder holds a different file of
-    // that name, which the lesson keeps.
+    // nothing), then the lesson folder is made and the picked media copied by the policy
+    // under temporary names, then the file is replaced atomically, and only then are the
+    // copies put in place. A failure at any step (or a kill) leaves the old lesson whole: its
+    // file byte for byte and the files of its folder as they were. keptOver (when given)
+    // receives the bare names of picked files that OnlyWhenAbsent did not copy because the
+    // lesson folder holds a different file of that name (or an earlier row of this save
+    // picked one), which the lesson keeps. With Replace, a picked file whose name an earlier
+    // row's different file has (the same name in two folders) is kept as well, under a name
+    // of its own (ownNames); renamed (when given) receives each such row's position in rows
+    // and the name it was saved under.
     static void save(const QString &path, const QList<Row> &rows, const Quiz &quiz,
-                     CopyPolicy policy, QStringList *keptOver = nullptr);
+                     CopyPolicy policy, QStringList *keptOver = nullptr,
+                     QList<QPair<int, QString>> *renamed = nullptr);
+    // The rows as Replace stores them: a picked row whose bare name (in any letter case) an
+    // earlier picked row of a different file has is given "<name> (2).<ext>" (or the next
+    // free number) as its item; renamed receives those rows' positions and names.
+    static QList<Row> withOwnNames(const QList<Row> &rows,
+                                   QList<QPair<int, QString>> *renamed = nullptr);
+
+    // Tests: called by save once every copy is made and before the lesson file is written.
+    static void setAfterCopiesHookForTests(std::function<void()> hook);
 };

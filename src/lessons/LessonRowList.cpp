@@ -30,6 +30,9 @@ constexpr int kBookmarkRole = Qt::UserRole + 1;
 // a row's file is copied into the lesson folder on save. A path read from the lesson file
 // copies nothing (it may name any file on the machine).
 constexpr int kPickedRole = Qt::UserRole + 2;
+// The file a picked row copies, when the row shows the name of its own that the lesson keeps
+// it under (two picked files of one name from different folders).
+constexpr int kSourceRole = Qt::UserRole + 3;
 
 QMap<LessonRowList::Screen, QPointer<LessonRowList>> &registry()
 {
@@ -302,8 +305,11 @@ LessonFile::Row LessonRowList::row(int position) const
         // A media row picked on this screen holds the file's full path: that file is what
         // the writer copies. A bare name is a file the lesson folder holds already, and a
         // path read from the lesson file is kept as read and copies nothing.
-        if (kind && kind->media && it->data(1, kPickedRole).toBool() &&
-            LessonFile::bareFileName(r.item) != r.item)
+        const QString source = it->data(1, kSourceRole).toString();
+        if (kind && kind->media && it->data(1, kPickedRole).toBool() && !source.isEmpty())
+            r.source = source;
+        else if (kind && kind->media && it->data(1, kPickedRole).toBool() &&
+                 LessonFile::bareFileName(r.item) != r.item)
             r.source = r.item;
     }
     return r;
@@ -346,7 +352,21 @@ void LessonRowList::setRowText(int position, const QString &label, const QString
     if (QTreeWidgetItem *it = item(position)) {
         it->setText(0, label);
         it->setText(1, text);
+        it->setData(1, kSourceRole, QVariant());
     }
+}
+
+void LessonRowList::showOwnName(int position, const QString &name)
+{
+    QTreeWidgetItem *it = item(position);
+    if (!it || !it->data(1, kPickedRole).toBool())
+        return;
+    const LessonFile::Row before = row(position);
+    if (before.source.isEmpty())
+        return;
+    it->setText(1, name);
+    it->setData(1, kSourceRole, before.source);
+    it->setToolTip(1, before.source);
 }
 
 void LessonRowList::removeRow(int position)
@@ -768,6 +788,7 @@ void LessonRowList::Cut()
     m_strCutType = it->text(0);
     m_strCutText = it->text(1);
     m_boolCutPicked = it->data(1, kPickedRole).toBool();
+    m_strCutSource = it->data(1, kSourceRole).toString();
     m_boolCut = true;
     removeRow(m_intClickedRow);
     Q_EMIT changed();
@@ -781,8 +802,13 @@ void LessonRowList::Paste()
     const int pos = insertRow(m_intClickedRow + 1, m_strCutType, m_strCutText);
     if (m_boolCutPicked)
         item(pos)->setData(1, kPickedRole, true);
+    if (!m_strCutSource.isEmpty()) {
+        item(pos)->setData(1, kSourceRole, m_strCutSource);
+        item(pos)->setToolTip(1, m_strCutSource);
+    }
     m_boolCut = false;
     m_boolCutPicked = false;
+    m_strCutSource.clear();
     m_strCutType.clear();
     m_strCutText.clear();
     mnuPaste->setEnabled(false);

@@ -140,6 +140,9 @@ public:
     // stays. Returns the row's position.
     int insertRow(int position, const QString &label, const QString &item);
     void setRowText(int position, const QString &label, const QString &item);
+    // A picked row saved under a name of its own (LessonFile::save's renamed) shows that name;
+    // its file is still the one picked, copied again at the next save.
+    void showOwnName(int position, const QString &name);
     void removeRow(int position);
 
     // The row the list reports as selected (the current row when it is selected, else the
@@ -211,6 +214,7 @@ private:
     QString m_strCutType;
     QString m_strCutText;
     bool m_boolCutPicked = false; // the cut row's file was chosen in this visit
+    QString m_strCutSource;       // the file of a cut row that shows a name of its own
     bool m_boolCut = false;
     int m_intClickedRow = 0;
     int m_intBookmarkRow = 0;

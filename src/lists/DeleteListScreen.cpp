@@ -3,10 +3,12 @@
 #include "ListKinds.h"
 #include "ListPicker.h"
 #include "MaintenanceHub.h"
+#include "SaveOverCheck.h"
 #include "core/Common.h"
 #include "menu/MainMenu.h"
 #include "platform/files/FileOps.h"
 #include "platform/files/PathResolver.h"
+#include "platform/files/SaveLock.h"
 #include "platform/help/HtmlHelp.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EndProgram.h"
@@ -15,6 +17,8 @@
 #include <QFrame>
 #include <QLabel>
 #include <QListWidget>
+
+#include <exception>
 
 DeleteListScreen::DeleteListScreen()
     : SingleForm(designedSize(), Placement::FullScreen)
@@ -89,21 +93,53 @@ void DeleteListScreen::cmdDel_Click()
 
     const ListKinds::Kind *kind = ListKinds::byWord(strList);
     if (kind) {
-        // A failure shows the error box; after No the next statement runs.
         const QString file = ListKinds::filePath(*kind, name);
-        guarded([&] { FileOps::deleteFile(file); });
-        if (Program::isEnding())
-            return;
-        // A lesson's pictures and clips go with it, but only once the lesson itself is
-        // gone: a lesson whose file could not be deleted keeps its folder.
-        if (kind->word == QLatin1String("Lesson") && !PathResolver::exists(file)) {
-            // A lesson folder that is a symbolic link is the link alone: it goes, and what it
-            // points to stays untouched.
-            const QString folder = ListKinds::lessonFolderPath(name);
-            if (PathResolver::isLink(folder))
-                guarded([&] { FileOps::deleteFile(folder); });
-            else
-                guarded([&] { FileOps::deleteFolder(folder); });
+        const bool lesson = kind->word == QLatin1String("Lesson");
+        // The data folder may be shared: the delete holds the lock a save holds, so that it
+        // comes before or after another copy's save of this list or lesson, never in the
+        // middle of it (a lesson would come back without its folder). No box is shown while
+        // the lock is held: a failure is told once it is given up.
+        std::exception_ptr fileFailure;
+        std::exception_ptr folderFailure;
+        for (;;) {
+            SaveLock lock(file);
+            if (!lock.mayWrite()) {
+                const SaveOverCheck words(SaveOverCheck::nounOf(kind->word));
+                if (Dialogs::instance().MsgBox(words.busyDeleteText(name, lock.holderComputer(),
+                                                                    lock.holderIsThisComputer()),
+                                               vbRetryCancel | vbExclamation,
+                                               SaveOverCheck::busyTitle()) == vbRetry)
+                    continue;
+                return;
+            }
+            try {
+                FileOps::deleteFile(file);
+            } catch (...) {
+                fileFailure = std::current_exception();
+            }
+            // A lesson's pictures and clips go with it, but only once the lesson itself is
+            // gone: a lesson whose file could not be deleted keeps its folder.
+            if (lesson && !PathResolver::exists(file)) {
+                // A lesson folder that is a symbolic link is the link alone: it goes, and what
+                // it points to stays untouched.
+                const QString folder = ListKinds::lessonFolderPath(name);
+                SaveLock::renew(PathResolver::resolve(file));
+                try {
+                    if (PathResolver::isLink(folder))
+                        FileOps::deleteFile(folder);
+                    else
+                        FileOps::deleteFolder(folder);
+                } catch (...) {
+                    folderFailure = std::current_exception();
+                }
+            }
+            break;
+        }
+        // A failure shows the error box; after No the next statement runs.
+        for (const std::exception_ptr &failure : {fileFailure, folderFailure}) {
+            if (!failure)
+                continue;
+            guarded([&] { std::rethrow_exception(failure); });
             if (Program::isEnding())
                 return;
         }

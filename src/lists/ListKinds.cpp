@@ -17,6 +17,8 @@
 #include "quizzes/QuizCreator.h"
 #include "quizzes/QuizEditor.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QHash>
 #include <QSet>
 
@@ -217,7 +219,19 @@ void ListKinds::removeLeftovers()
 {
     for (const Kind &kind : all()) {
         const QString real = PathResolver::resolve(folderPath(kind));
-        if (PathResolver::isDir(real) && !PathResolver::isLink(real))
-            SafeWrite::removeStaleTemporaries(real);
+        if (!PathResolver::isDir(real) || PathResolver::isLink(real))
+            continue;
+        SafeWrite::removeStaleTemporaries(real);
+        if (kind.word != QLatin1String("Lesson"))
+            continue;
+        // A lesson's pictures and clips are copied into its own folder under temporary names
+        // first: what a killed save left there goes as well. Only real folders, never where a
+        // link points.
+        const QFileInfoList folders =
+            QDir(real).entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+        for (const QFileInfo &folder : folders) {
+            if (!folder.isSymLink() && folder.fileName().startsWith(u'L', Qt::CaseInsensitive))
+                SafeWrite::removeStaleTemporaries(folder.absoluteFilePath());
+        }
     }
 }

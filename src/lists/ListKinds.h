@@ -46,7 +46,8 @@ public:
     static QStringList usableNames(const QString &folder);
 
     // Takes away what saves that never finished (a program killed while saving) left in the
-    // four data sub-folders: their hidden temporary files and locks that no live save holds.
+    // four data sub-folders and in the lessons' own folders: their hidden temporary files and
+    // locks that no live save holds.
     static void removeLeftovers();
 
     // The screens each kind leads to. A kind whose screen is not built yet has none, and

@@ -51,19 +51,34 @@ QString SaveOverCheck::question(const QString &name, bool deleted, const QString
            QStringLiteral("\n\nIf you click No, nothing is saved and your changes stay here.");
 }
 
+namespace {
+
+QString whereSaved(const QString &computer, bool thisComputer)
+{
+    return thisComputer ? QStringLiteral("by another copy of Quorbel on this computer")
+           : computer.isEmpty()
+               ? QStringLiteral("on another computer")
+               : QStringLiteral("on the computer \"%1\"").arg(TextFile::shownInOrder(computer));
+}
+
+} // namespace
+
 QString SaveOverCheck::busyText(const QString &name, const QString &computer,
                                 bool thisComputer) const
 {
-    const QString where =
-        thisComputer ? QStringLiteral("by another copy of Quorbel on this computer")
-        : computer.isEmpty()
-            ? QStringLiteral("on another computer")
-            : QStringLiteral("on the computer \"%1\"").arg(TextFile::shownInOrder(computer));
     return QStringLiteral("The %1 \"%2\" is being saved %3 at this moment.\n\nClick Retry to "
                           "save yours once that save is done (if it changes the %1, you will be "
                           "asked before yours replaces it), or Cancel to save later. Your "
                           "changes stay here.")
-        .arg(m_noun, TextFile::shownInOrder(name), where);
+        .arg(m_noun, TextFile::shownInOrder(name), whereSaved(computer, thisComputer));
+}
+
+QString SaveOverCheck::busyDeleteText(const QString &name, const QString &computer,
+                                      bool thisComputer) const
+{
+    return QStringLiteral("The %1 \"%2\" is being saved %3 at this moment.\n\nClick Retry to "
+                          "delete it once that save is done, or Cancel to keep it.")
+        .arg(m_noun, TextFile::shownInOrder(name), whereSaved(computer, thisComputer));
 }
 
 bool SaveOverCheck::save(const QString &path, const QString &name,

@@ -68,6 +68,9 @@ public:
     }
     // The box shown while another save holds the lock.
     QString busyText(const QString &name, const QString &computer, bool thisComputer) const;
+    // The box shown when a delete finds a save holding the lock (a delete takes the same lock,
+    // so that it comes before or after a save, never in the middle of one).
+    QString busyDeleteText(const QString &name, const QString &computer, bool thisComputer) const;
     static QString busyTitle() { return QStringLiteral("Being Saved Elsewhere"); }
 
 private:

@@ -14,6 +14,7 @@
 #include "lessons/LessonEditor.h"
 #include "lessons/LessonFile.h"
 #include "lessons/LessonRowList.h"
+#include "lists/DeleteListScreen.h"
 #include "lists/ListFile.h"
 #include "lists/ListKinds.h"
 #include "lists/ListSelectScreen.h"
@@ -22,6 +23,7 @@
 #include "lists/SpellingListCreator.h"
 #include "lists/SpellingListEditor.h"
 #include "menu/MainMenu.h"
+#include "platform/files/SafeWrite.h"
 #include "platform/files/SaveLock.h"
 #include "platform/ui/GraphicalButton.h"
 #include "quizzes/MathQuizCreator.h"
@@ -38,12 +40,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QListWidget>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QTest>
 #include <QThread>
 #include <QTreeWidget>
+#include <csignal>
 #include <functional>
 #include <unistd.h>
 #include <utility>
@@ -317,6 +321,21 @@ QByteArray pngBytes(QRgb colour)
     return bytes;
 }
 
+// The rows of the lesson a save is to write over the old one: new speech, a new picture of the
+// old one's name and one more picture.
+QList<LessonFile::Row> newRows(const QString &picture, const QString &extra)
+{
+    return {{"Speech", "Goodbye", {}}, {"Picture", picture, picture}, {"Picture", extra, extra}};
+}
+
+// A save of the lesson killed once its pictures are copied, before its file is written.
+int killedLessonSave(const QString &file, const QString &picture, const QString &extra)
+{
+    LessonFile::setAfterCopiesHookForTests([] { ::raise(SIGKILL); });
+    LessonFile::save(file, newRows(picture, extra), {}, LessonFile::CopyPolicy::Replace);
+    return 0; // never reached
+}
+
 } // namespace
 
 class TestSharedSaves : public ScreenTest
@@ -332,6 +351,33 @@ class TestSharedSaves : public ScreenTest
             out << s.title;
         return out;
     }
+    // A lock file as another save leaves it, dated ageSeconds ago (negative: ahead).
+    static void putLock(const QString &lock, const QString &computer, const QString &boot,
+                        qint64 process, int ageSeconds)
+    {
+        TestFiles::putBytes(lock, "Quorbel save lock\ncomputer=" + computer.toUtf8() +
+                                      (boot.isNull() ? QByteArray() : "\nboot=" + boot.toUtf8()) +
+                                      "\nprocess=" + QByteArray::number(process) +
+                                      "\ntoken=1\n");
+        if (ageSeconds) {
+            const time_t when = time(nullptr) - ageSeconds;
+            const utimbuf times{when, when};
+            QVERIFY(utime(QFile::encodeName(lock).constData(), &times) == 0);
+        }
+    }
+
+    // Delete a List, as the teacher uses it, on the list or lesson kName of a kind.
+    void deleteOnScreen(const QString &word)
+    {
+        DeleteListScreen &d = DeleteListScreen::instance();
+        d.strList = word;
+        d.Show();
+        const QList<QListWidgetItem *> found = d.File1->findItems(kName, Qt::MatchExactly);
+        QCOMPARE(found.size(), 1);
+        d.File1->setCurrentItem(found.first());
+        d.cmdDel->click();
+    }
+
     const ScriptedDialogs::Shown *question(const ScriptedDialogs &d) const
     {
         for (const ScriptedDialogs::Shown &s : d.shown())
@@ -359,6 +405,7 @@ private Q_SLOTS:
             QuizCreator::unloadInstance();
             MathQuizCreator::unloadInstance();
             LessonCreator::unloadInstance();
+            DeleteListScreen::unloadInstance();
             ListSelectScreen::unloadInstance();
             MaintenanceHub::unloadInstance();
             MainMenu::unloadInstance();
@@ -678,14 +725,18 @@ private Q_SLOTS:
 
     // Another save holds the lock beside the file: a copy on another computer (named in the
     // box) or a second copy on this one. Cancel writes nothing and keeps the teacher's change;
-    // Retry once that save is done writes it. A lock whose holder was killed (a process of
-    // this computer that has ended, or a lock not renewed for the bound) is taken over with no
-    // box.
+    // Retry once that save is done writes it. A lock whose holder was killed is taken over
+    // with no box: a process of this computer in this boot that has ended, or a lock whose age
+    // by the folder's clock is past the bound either way (one dated ahead of it by more than
+    // the bound was made by a computer whose clock runs ahead, and must not shut the file until
+    // that date). A clone of this computer (its name, another boot) and a lock of an earlier
+    // version (no boot) are judged by age alone: their process numbers mean nothing here.
     void anotherSaveHoldsTheLock_data()
     {
         QTest::addColumn<QString>("computer");
+        QTest::addColumn<QString>("boot"); // null: a lock that names no boot
         QTest::addColumn<qint64>("process");
-        QTest::addColumn<int>("ageSeconds");
+        QTest::addColumn<int>("ageSeconds"); // negative: dated ahead
         QTest::addColumn<int>("answer"); // to the "being saved" box; 0 when none is shown
         QTest::addColumn<QString>("named");
 
@@ -695,22 +746,42 @@ private Q_SLOTS:
         const qint64 endedPid = done.processId();
         done.waitForFinished();
         const QString here = SaveLock::computer();
+        const QString boot = SaveLock::boot();
+        const QString otherBoot = QString(boot).replace(0, 1, boot.startsWith('0') ? "1" : "0");
+        const QString asHere = "on the computer \"" + here + "\"";
+        constexpr int years = -10 * 365 * 24 * 3600;
         QTest::newRow("another computer, Cancel")
-            << "Classroom-7" << qint64(4242) << 0 << int(vbCancel)
+            << "Classroom-7" << boot << qint64(4242) << 0 << int(vbCancel)
             << "on the computer \"Classroom-7\"";
         QTest::newRow("another computer, Retry once it is done")
-            << "Classroom-7" << qint64(4242) << 0 << int(vbRetry)
+            << "Classroom-7" << boot << qint64(4242) << 0 << int(vbRetry)
             << "on the computer \"Classroom-7\"";
         QTest::newRow("another copy on this computer, Cancel")
-            << here << qint64(getppid()) << 0 << int(vbCancel)
+            << here << boot << qint64(getppid()) << 0 << int(vbCancel)
             << "by another copy of Quorbel on this computer";
         QTest::newRow("another computer, not renewed for 40 s")
-            << "Classroom-7" << qint64(4242) << 40 << 0 << "";
-        QTest::newRow("this computer, its process ended") << here << endedPid << 0 << 0 << "";
+            << "Classroom-7" << boot << qint64(4242) << 40 << 0 << "";
+        QTest::newRow("this boot, its process ended") << here << boot << endedPid << 0 << 0 << "";
+        QTest::newRow("another computer, dated 10 s ahead, Cancel")
+            << "Classroom-7" << otherBoot << qint64(4242) << -10 << int(vbCancel)
+            << "on the computer \"Classroom-7\"";
+        QTest::newRow("another computer, dated a minute ahead")
+            << "Classroom-7" << otherBoot << qint64(4242) << -60 << 0 << "";
+        QTest::newRow("another computer, dated years ahead")
+            << "Classroom-7" << otherBoot << qint64(4242) << years << 0 << "";
+        QTest::newRow("this computer's name, another boot, process number ended here, Cancel")
+            << here << otherBoot << endedPid << 0 << int(vbCancel) << asHere;
+        QTest::newRow("this computer's name, another boot, not renewed for 40 s")
+            << here << otherBoot << endedPid << 40 << 0 << "";
+        QTest::newRow("earlier version's lock, no boot, process ended, Cancel")
+            << here << QString() << endedPid << 0 << int(vbCancel) << asHere;
+        QTest::newRow("earlier version's lock, no boot, not renewed for 40 s")
+            << here << QString() << endedPid << 40 << 0 << "";
     }
     void anotherSaveHoldsTheLock()
     {
         QFETCH(QString, computer);
+        QFETCH(QString, boot);
         QFETCH(qint64, process);
         QFETCH(int, ageSeconds);
         QFETCH(int, answer);
@@ -721,13 +792,7 @@ private Q_SLOTS:
         ListKinds::editor("Quiz")(kName);
 
         const QString lock = dir->filePath("data/QList/" + SaveLock::lockName(kName));
-        TestFiles::putBytes(lock, "Quorbel save lock\ncomputer=" + computer.toUtf8() +
-                                      "\nprocess=" + QByteArray::number(process) + "\ntoken=1\n");
-        if (ageSeconds) {
-            const time_t when = time(nullptr) - ageSeconds;
-            const utimbuf times{when, when};
-            QVERIFY(utime(QFile::encodeName(lock).constData(), &times) == 0);
-        }
+        putLock(lock, computer, boot, process, ageSeconds);
         MeanwhileDialogs dialogs;
         dialogs.title = SaveOverCheck::busyTitle();
         if (answer == vbRetry)
@@ -741,7 +806,7 @@ private Q_SLOTS:
         QCOMPARE(titles(dialogs).contains(SaveOverCheck::busyTitle()), busy);
         if (busy) {
             const QString prompt = dialogs.shown().first().prompt;
-            QVERIFY2(prompt.contains("The quiz \"wk\" is being saved " + named),
+            QVERIFY2(prompt.contains("The quiz \"wk\" is being saved " + named + " at"),
                      qPrintable(prompt));
             QCOMPARE(dialogs.shown().first().style & 0xF, int(vbRetryCancel));
         }
@@ -754,6 +819,124 @@ private Q_SLOTS:
         } else {
             QVERIFY(!QFile::exists(lock));
         }
+    }
+
+    // A delete holds the lock a save holds. While another copy saves the list or lesson, the
+    // delete waits and says so: Cancel keeps it, Retry once that save is done deletes it (a
+    // lesson with its folder). A lock left by a killed save, however far ahead its date, does
+    // not keep the delete out.
+    void deleteWaitsForASave_data()
+    {
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<int>("ageSeconds");
+        QTest::addColumn<int>("answer"); // to the "being saved" box; 0 when none is shown
+        for (const char *word : {"Quiz", "Lesson"}) {
+            const QByteArray w(word);
+            const QString kind = QString::fromLatin1(w);
+            QTest::newRow(w + ", another computer saving, Cancel") << kind << 0 << int(vbCancel);
+            QTest::newRow(w + ", another computer saving, Retry once it is done")
+                << kind << 0 << int(vbRetry);
+            QTest::newRow(w + ", a killed save's lock dated years ahead")
+                << kind << -10 * 365 * 24 * 3600 << 0;
+        }
+    }
+    void deleteWaitsForASave()
+    {
+        QFETCH(QString, word);
+        QFETCH(int, ageSeconds);
+        QFETCH(int, answer);
+        const Kind &k = kindOf(word);
+        const QString file = path(k);
+        const QString folder = dir->filePath("data/Lessons/L" + kName);
+        k.write(file, {"5*6"});
+        if (word == "Lesson")
+            TestFiles::putBytes(folder + "/moon.png", pngBytes(qRgb(1, 2, 3)));
+        const QString lock = dir->filePath("data/" + k.folder + "/" + SaveLock::lockName(kName));
+        putLock(lock, "Classroom-7", SaveLock::boot(), 4242, ageSeconds);
+
+        MeanwhileDialogs dialogs;
+        dialogs.title = SaveOverCheck::busyTitle();
+        if (answer == vbRetry)
+            dialogs.meanwhile = [&] { QFile::remove(lock); }; // the other save ends
+        Dialogs::install(&dialogs);
+        dialogs.answerMsgBox(vbYes); // "Are you sure ..."
+        if (answer)
+            dialogs.answerMsgBox(answer);
+        deleteOnScreen(word);
+
+        const bool deleted = answer != vbCancel;
+        QCOMPARE(QFile::exists(file), !deleted);
+        if (word == "Lesson")
+            QCOMPARE(QFile::exists(folder + "/moon.png"), !deleted);
+        QCOMPARE(titles(dialogs).contains(SaveOverCheck::busyTitle()), answer != 0);
+        if (answer) {
+            const ScriptedDialogs::Shown &busy = dialogs.shown().at(1);
+            QCOMPARE(busy.prompt, "The " + k.noun +
+                                      " \"wk\" is being saved on the computer \"Classroom-7\" at "
+                                      "this moment.\n\nClick Retry to delete it once that save is "
+                                      "done, or Cancel to keep it.");
+            QCOMPARE(busy.style & 0xF, int(vbRetryCancel));
+        }
+        QCOMPARE(QFile::exists(lock), answer == vbCancel); // the other's lock is left to it
+        QVERIFY(!env->programEnded());
+    }
+
+    // Delete Lesson pressed on a second copy while Edit Lesson saves, after its copies and
+    // before its lesson file: the delete waits for the save's lock rather than landing in the
+    // middle (which left the lesson without its folder while the save said it had saved).
+    // Deleted afterwards, the lesson is gone whole, and the editor's next save asks before it
+    // makes it again.
+    void deleteDuringALessonSave()
+    {
+        const Kind &k = kindOf("Lesson");
+        const QString file = path(k);
+        const QString folder = dir->filePath("data/Lessons/L" + kName);
+        k.write(file, {"Hello"});
+        ListKinds::editor("Lesson")(kName);
+        LessonEditor &f = LessonEditor::instance();
+        const QString sun = dir->filePath("sun.png");
+        TestFiles::putBytes(sun, pngBytes(qRgb(200, 200, 0)));
+        env->files.answer(sun);
+        f.addButtons.value("cmdAddPicture")->click();
+
+        bool deleteTried = false;
+        LessonFile::setAfterCopiesHookForTests([&] {
+            LessonFile::setAfterCopiesHookForTests({});
+            deleteTried = true;
+            env->dialogs.answerMsgBox(vbYes);    // "Are you sure ..."
+            env->dialogs.answerMsgBox(vbCancel); // told that the lesson is being saved
+            deleteOnScreen("Lesson");
+        });
+        const auto restore = qScopeGuard([] { LessonFile::setAfterCopiesHookForTests({}); });
+        f.cmdSave->click();
+        QVERIFY(deleteTried);
+        QCOMPARE(titles(env->dialogs),
+                 (QStringList{"Confirm Delete", SaveOverCheck::busyTitle(), "Quorbel"}));
+        QVERIFY2(env->dialogs.shown().at(1).prompt.contains(
+                     "is being saved by another copy of Quorbel on this computer"),
+                 qPrintable(env->dialogs.shown().at(1).prompt));
+        QCOMPARE(env->dialogs.shown().last().prompt, LessonEditor::savedMessage());
+        QCOMPARE(LessonFile::read(file).rows.size(), 2);
+        QVERIFY(QFile::exists(folder + "/sun.png"));
+
+        // The delete once the save is done: the lesson goes whole.
+        env->dialogs.clear();
+        env->dialogs.answerMsgBox(vbYes);
+        deleteOnScreen("Lesson");
+        QVERIFY(!QFile::exists(file));
+        QVERIFY(!QFile::exists(folder));
+        QCOMPARE(titles(env->dialogs), QStringList{"Confirm Delete"});
+
+        // The editor still open on the first copy asks before making it again.
+        env->dialogs.clear();
+        env->dialogs.answerMsgBox(vbNo);
+        f.txtSpeech->setPlainText("More");
+        f.addButtons.value("cmdAddSpeech")->click();
+        f.cmdSave->click();
+        QCOMPARE(titles(env->dialogs), QStringList{kDeletedTitle});
+        QVERIFY(!QFile::exists(file));
+        QVERIFY(!QFile::exists(folder));
+        QVERIFY(f.boolDirty);
     }
 
     // Two copies of the program save one quiz in a tight loop through the real save path, each
@@ -854,6 +1037,144 @@ private Q_SLOTS:
         }
     }
 
+    // Create a Lesson with two pictures of one name from different folders keeps both: the
+    // later one is copied under a name of its own, and its row shows that name. The same file
+    // picked twice, or the same bytes from two folders, is one file of the lesson. Saved
+    // again, the lesson keeps the same names.
+    void sameNamePicturesAreBothKept_data()
+    {
+        QTest::addColumn<QStringList>("picked");   // "folder/name:colour"
+        QTest::addColumn<QStringList>("stored");   // the rows' names in the lesson
+        QTest::addColumn<QStringList>("inFolder"); // "name:colour"
+        QTest::newRow("two folders, two pictures")
+            << QStringList{"a/pic.png:1", "b/pic.png:2"} << QStringList{"pic.png", "pic (2).png"}
+            << QStringList{"pic (2).png:2", "pic.png:1"};
+        QTest::newRow("names a letter case apart")
+            << QStringList{"a/pic.png:1", "b/PIC.png:2", "c/Pic.png:3"}
+            << QStringList{"pic.png", "PIC (2).png", "Pic (3).png"}
+            << QStringList{"PIC (2).png:2", "Pic (3).png:3", "pic.png:1"};
+        QTest::newRow("a taken name is passed over")
+            << QStringList{"a/pic.png:1", "b/pic (2).png:2", "c/pic.png:3"}
+            << QStringList{"pic.png", "pic (2).png", "pic (3).png"}
+            << QStringList{"pic (2).png:2", "pic (3).png:3", "pic.png:1"};
+        QTest::newRow("the same bytes in two folders")
+            << QStringList{"a/pic.png:1", "b/pic.png:1"} << QStringList{"pic.png", "pic.png"}
+            << QStringList{"pic.png:1"};
+        QTest::newRow("the same file twice")
+            << QStringList{"a/pic.png:1", "a/pic.png:1"} << QStringList{"pic.png", "pic.png"}
+            << QStringList{"pic.png:1"};
+    }
+    void sameNamePicturesAreBothKept()
+    {
+        QFETCH(QStringList, picked);
+        QFETCH(QStringList, stored);
+        QFETCH(QStringList, inFolder);
+        const QString file = dir->filePath("data/Lessons/" + kName);
+        const QString folder = dir->filePath("data/Lessons/L" + kName);
+        const auto colour = [](const QString &n) {
+            return pngBytes(qRgb(n.toInt() * 60, 0, 0));
+        };
+        LessonCreator &f = LessonCreator::instance();
+        f.Show();
+        f.txtName->setText(kName);
+        QStringList sources;
+        for (const QString &p : picked) {
+            const QString source = dir->filePath("pick/" + p.section(':', 0, 0));
+            QVERIFY(QDir().mkpath(QFileInfo(source).absolutePath()));
+            TestFiles::putBytes(source, colour(p.section(':', 1)));
+            sources << source;
+            env->files.answer(source);
+            f.addButtons.value("cmdAddPicture")->click();
+        }
+        for (int round = 0; round < 2; ++round) {
+            QVERIFY(f.ValidateLesson());
+            QCOMPARE(f.SaveLesson(), LessonCreator::SaveResult::Saved);
+            QStringList items;
+            for (const LessonFile::Row &r : LessonFile::read(file).rows)
+                items << r.item;
+            QCOMPARE(items, stored);
+            QStringList held;
+            for (const QString &n : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+                held << n;
+            QStringList expected;
+            for (const QString &e : inFolder)
+                expected << e.section(':', 0, 0);
+            QCOMPARE(held, expected);
+            for (const QString &e : inFolder)
+                QCOMPARE(TestFiles::fileBytes(folder + "/" + e.section(':', 0, 0)),
+                         colour(e.section(':', 1)));
+            // A row copied under a name of its own shows that name; the others show the file
+            // picked.
+            for (int i = 0; i < picked.size(); ++i) {
+                const QString shown = f.lvw->topLevelItem(i)->text(1);
+                const bool own = stored.at(i) != LessonFile::bareFileName(sources.at(i));
+                QCOMPARE(shown, own ? stored.at(i) : sources.at(i));
+            }
+        }
+        QVERIFY(env->dialogs.shown().isEmpty());
+    }
+
+    // A lesson save that fails after its pictures are copied (the lesson file cannot be
+    // written), or is killed there, leaves the old lesson whole: its file byte for byte, the
+    // old picture of the same name and no new file in its folder. What a killed save left
+    // under temporary names goes with the sweep once the menu is up.
+    void failedLessonSaveLeavesTheOldLesson_data()
+    {
+        QTest::addColumn<bool>("killed");
+        QTest::newRow("the lesson file cannot be written") << false;
+        QTest::newRow("killed after its copies") << true;
+    }
+    void failedLessonSaveLeavesTheOldLesson()
+    {
+        QFETCH(bool, killed);
+        const QString file = dir->filePath("data/Lessons/" + kName);
+        const QString folder = dir->filePath("data/Lessons/L" + kName);
+        const QByteArray oldPicture = pngBytes(qRgb(0, 0, 255));
+        QVERIFY(QDir().mkpath(dir->filePath("old")));
+        QVERIFY(QDir().mkpath(dir->filePath("new")));
+        TestFiles::putBytes(dir->filePath("old/pic.png"), oldPicture);
+        LessonFile::save(file,
+                         {{"Speech", "Hello", {}},
+                          {"Picture", dir->filePath("old/pic.png"), dir->filePath("old/pic.png")}},
+                         {}, LessonFile::CopyPolicy::Replace);
+        const QByteArray oldLesson = TestFiles::fileBytes(file);
+        const QString newPicture = dir->filePath("new/pic.png");
+        const QString extra = dir->filePath("new/extra.png");
+        TestFiles::putBytes(newPicture, pngBytes(qRgb(255, 0, 0)));
+        TestFiles::putBytes(extra, pngBytes(qRgb(0, 255, 0)));
+
+        if (killed) {
+            QProcess save;
+            save.start(QCoreApplication::applicationFilePath(),
+                       {"--killed-lesson-save", file, newPicture, extra});
+            QVERIFY(save.waitForFinished(120000));
+            QCOMPARE(save.exitStatus(), QProcess::CrashExit);
+        } else {
+            SafeWrite::setFaultForTests([&](const QString &real) { return real == file; });
+            const auto restore = qScopeGuard([] { SafeWrite::setFaultForTests({}); });
+            bool copied = false;
+            LessonFile::setAfterCopiesHookForTests([&] {
+                copied = QDir(folder).entryList(QDir::Files | QDir::Hidden).size() == 3;
+            });
+            const auto unhook = qScopeGuard([] { LessonFile::setAfterCopiesHookForTests({}); });
+            QString said;
+            try {
+                LessonFile::save(file, newRows(newPicture, extra), {},
+                                 LessonFile::CopyPolicy::Replace);
+            } catch (const RuntimeError &e) {
+                said = e.description();
+            }
+            QVERIFY(copied);
+            QVERIFY2(said.contains("was not saved"), qPrintable(said));
+        }
+        QCOMPARE(TestFiles::fileBytes(file), oldLesson);
+        QCOMPARE(TestFiles::fileBytes(folder + "/pic.png"), oldPicture);
+        QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{"pic.png"});
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), killed ? 3 : 1);
+        ListKinds::removeLeftovers();
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"pic.png"});
+    }
+
     // Edit Lesson keeps the lesson folder's file when a newly picked picture has its name
     // (another computer may have saved its own picture of that name meanwhile, and the teacher
     // answered Yes). When the picked file is not the one kept, the teacher is told, once.
@@ -915,6 +1236,11 @@ int main(int argc, char **argv)
         QCoreApplication app(argc, argv);
         return raceWriter(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
                           atoi(argv[4]), QByteArray(argv[5]).toLongLong());
+    }
+    if (argc == 5 && qstrcmp(argv[1], "--killed-lesson-save") == 0) {
+        QCoreApplication app(argc, argv);
+        return killedLessonSave(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
+                                QString::fromLocal8Bit(argv[4]));
     }
     QApplication app(argc, argv);
     app.setAttribute(Qt::AA_Use96Dpi, true);

@@ -19,8 +19,10 @@ namespace FileOps {
 
 namespace {
 
+// Copies the file; aside (when given) receives the copy kept under its temporary name
+// instead of put in place (SafeWrite::commitAside).
 void copyResolved(const QString &realSrc, const QString &realDst, const QString &shownSrc,
-                  const QString &shownDst)
+                  const QString &shownDst, QString *aside = nullptr)
 {
     QFile in;
     openToRead(in, realSrc, shownSrc);
@@ -36,7 +38,10 @@ void copyResolved(const QString &realSrc, const QString &realDst, const QString 
             break;
         out.write(buffer, n);
     }
-    out.commit();
+    if (aside)
+        *aside = out.commitAside();
+    else
+        out.commit();
 }
 
 void replaceLink(const QString &real)
@@ -101,7 +106,10 @@ void copyTree(const QString &realSrc, const QString &realDst, int depth)
 
 } // namespace
 
-void copyFile(const QString &src, const QString &dst, bool overwrite)
+namespace {
+
+// copyFile's checks, and the copy itself (kept aside when aside is given).
+void copyChecked(const QString &src, const QString &dst, bool overwrite, QString *aside)
 {
     const QString realSrc = PathResolver::resolve(src);
     const QFileInfo srcInfo(realSrc);
@@ -121,7 +129,34 @@ void copyFile(const QString &src, const QString &dst, bool overwrite)
         FileErrors::raise(FileErrors::PathNotFound, dst);
     if (dstInfo.exists() && srcInfo.canonicalFilePath() == dstInfo.canonicalFilePath())
         return; // copying a file onto itself leaves it as it is
-    copyResolved(realSrc, realDst, src, dst);
+    copyResolved(realSrc, realDst, src, dst, aside);
+}
+
+} // namespace
+
+void copyFile(const QString &src, const QString &dst, bool overwrite)
+{
+    copyChecked(src, dst, overwrite, nullptr);
+}
+
+QString copyFileAside(const QString &src, const QString &dst)
+{
+    QString aside;
+    copyChecked(src, dst, true, &aside);
+    return aside;
+}
+
+void placeCopy(const QString &aside, const QString &dst)
+{
+    if (aside.isEmpty())
+        return;
+    SafeWrite::putInPlace(aside, PathResolver::resolve(dst), dst);
+}
+
+void dropCopy(const QString &aside)
+{
+    if (!aside.isEmpty())
+        ::unlink(QFile::encodeName(aside).constData());
 }
 
 void copyFolder(const QString &src, const QString &dst)

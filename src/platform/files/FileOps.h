@@ -17,6 +17,14 @@ namespace FileOps {
 // device) is refused (75, "not a file"); a dst that is a link is replaced by the copy, never
 // written through.
 void copyFile(const QString &src, const QString &dst, bool overwrite);
+// The first half of a copy that is to be put in place later, with other writes (a lesson's
+// pictures once its file is written): src is copied whole beside dst under a hidden temporary
+// name, which is returned (empty when dst is src itself, and nothing is to be done). placeCopy
+// renames it over dst; dropCopy removes it. The checks and errors are copyFile's with
+// overwrite. Left by a kill, the copy is swept as any save's temporary file is.
+QString copyFileAside(const QString &src, const QString &dst);
+void placeCopy(const QString &aside, const QString &dst);
+void dropCopy(const QString &aside);
 // Copies src and everything in it into dst (created when missing); files already in dst
 // are replaced. Symbolic links (to files or folders) are left out: they may lead out of the
 // program's folders or round in a loop. A src that is itself a link is missing (76).

@@ -14,6 +14,8 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <cerrno>
+#include <optional>
+#include <utility>
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
@@ -24,10 +26,11 @@ namespace {
 
 std::function<bool(const QString &)> g_fault;
 
-// ".quorbel-save.<computer>.<process id>.<six letters or digits>": hidden, so no listing of
-// the file layer shows it, and of a form no user's file is likely to have. The computer and
-// the process tell who writes it, so that one whose writer has ended can go at once (earlier
-// versions named the process alone).
+// ".quorbel-save.<computer>.<boot>.<process id>.<six letters or digits>": hidden, so no
+// listing of the file layer shows it, and of a form no user's file is likely to have. The
+// computer, its boot and the process tell who writes it, so that one whose writer has ended
+// can go at once (earlier versions named the computer and the process, or the process alone:
+// theirs go by age, as cloned computers share a name).
 const QString kTempPrefix = QStringLiteral(".quorbel-save.");
 // A temporary file of another computer (whose processes cannot be looked at) goes once it has
 // not been written for this long: no save is that slow while it still runs.
@@ -38,7 +41,8 @@ constexpr int kSweepSeconds = 10 * 60;
 const QRegularExpression &tempPattern()
 {
     static const QRegularExpression re(QStringLiteral(
-        "^\\.quorbel-save\\.(?:([A-Za-z0-9_%-]{1,120})\\.)?([0-9]{1,10})\\.[A-Za-z0-9]{6}$"));
+        "^\\.quorbel-save\\.(?:([A-Za-z0-9_%-]{1,120})\\.(?:([0-9a-f]{32})\\.)?)?([0-9]{1,10})\\."
+        "[A-Za-z0-9]{6}$"));
     return re;
 }
 
@@ -102,6 +106,14 @@ QString randomLetters()
 
 } // namespace
 
+QString SafeWrite::temporaryPath(const QString &realFolder)
+{
+    const QString boot = SaveLock::boot();
+    return realFolder + u'/' + kTempPrefix + computerInName() + u'.' +
+           (boot.isEmpty() ? QString() : boot + u'.') + QString::number(::getpid()) + u'.' +
+           randomLetters();
+}
+
 SafeWrite::SafeWrite(const QString &realPath, const QString &shownPath)
     : m_real(realPath)
     , m_shown(PathResolver::resolve(shownPath)) // named in errors as this system writes it
@@ -120,8 +132,7 @@ SafeWrite::SafeWrite(const QString &realPath, const QString &shownPath)
         err = errno;
     } else {
         for (int attempt = 0; attempt < 100; ++attempt) {
-            m_temp = folder + u'/' + kTempPrefix + computerInName() + u'.' +
-                     QString::number(::getpid()) + u'.' + randomLetters();
+            m_temp = temporaryPath(folder);
             m_fd = ::open(QFile::encodeName(m_temp).constData(),
                           O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
             if (m_fd >= 0 || errno != EEXIST)
@@ -201,7 +212,7 @@ void SafeWrite::write(const char *data, qint64 size)
     }
 }
 
-void SafeWrite::commit()
+void SafeWrite::finish()
 {
     if (m_fd < 0)
         FileErrors::raise(FileErrors::PathFileAccess, m_shown);
@@ -217,6 +228,11 @@ void SafeWrite::commit()
     m_fd = -1;
     if (::close(fd) != 0 && errno != EINTR)
         fail(errno);
+}
+
+void SafeWrite::commit()
+{
+    finish();
     try {
         SaveLock::beforeRename(m_real, m_shown);
     } catch (const RuntimeError &) {
@@ -229,6 +245,24 @@ void SafeWrite::commit()
     if (m_hash)
         SaveLock::renamed(m_real, FileStamp::ofWritten(m_size, m_hash->result()));
     sweepNowAndThen(QFileInfo(m_real).absolutePath());
+}
+
+QString SafeWrite::commitAside()
+{
+    finish();
+    return std::exchange(m_temp, QString());
+}
+
+void SafeWrite::putInPlace(const QString &aside, const QString &realPath, const QString &shownPath)
+{
+    if (::rename(QFile::encodeName(aside).constData(), QFile::encodeName(realPath).constData()) ==
+        0) {
+        sweepNowAndThen(QFileInfo(realPath).absolutePath());
+        return;
+    }
+    const int err = errno;
+    ::unlink(QFile::encodeName(aside).constData());
+    FileErrors::raiseFor(QFile(realPath), PathResolver::resolve(shownPath), err);
 }
 
 void SafeWrite::cancel()
@@ -247,7 +281,13 @@ void SafeWrite::removeStaleTemporaries(const QString &realFolder)
     DIR *dir = ::opendir(folder.constData());
     if (!dir)
         return;
-    const time_t now = ::time(nullptr);
+    // Ages are told by the folder's own clock, found once a leftover is to be judged by age.
+    std::optional<qint64> now;
+    const auto folderNow = [&] {
+        if (!now)
+            now = SaveLock::folderNow(realFolder);
+        return *now;
+    };
     QStringList locks;
     while (const dirent *e = ::readdir(dir)) {
         if (e->d_name[0] != '.')
@@ -262,9 +302,12 @@ void SafeWrite::removeStaleTemporaries(const QString &realFolder)
             continue;
         const QString writer =
             m.captured(1).isEmpty() ? QString() : computerFromName(m.captured(1));
-        const qint64 pid = m.captured(2).toLongLong();
-        // Never one of this process's own saves.
-        if (pid == ::getpid() && (writer.isEmpty() || writer == SaveLock::computer()))
+        const QString boot = m.captured(2);
+        const qint64 pid = m.captured(3).toLongLong();
+        // Never one of this process's own saves (nor, to be safe, one of a name that could be
+        // this process's: without a boot, or of an earlier version's naming).
+        if (pid == ::getpid() && (writer.isEmpty() || writer == SaveLock::computer()) &&
+            (boot.isEmpty() || boot == SaveLock::boot()))
             continue;
         const QByteArray full = folder + '/' + e->d_name;
         struct stat st
@@ -272,16 +315,16 @@ void SafeWrite::removeStaleTemporaries(const QString &realFolder)
         };
         if (::lstat(full.constData(), &st) != 0 || !S_ISREG(st.st_mode))
             continue;
-        // Its writer has ended on this computer, or (another computer's, or a process number
-        // used again) it has not been written for the bound.
-        const bool ended = !writer.isEmpty() && SaveLock::isGoneHere(writer, pid);
-        if (!ended && (now <= st.st_mtime || now - st.st_mtime < kStaleSeconds))
+        // Its writer has ended on this computer in this boot, or (another computer's, a clone
+        // of the same name, or a process number used again) its age is out of the bound.
+        const bool ended = SaveLock::isGoneHere(writer, boot, pid);
+        if (!ended && !SaveLock::isOutOfBound(qint64(st.st_mtime), folderNow(), kStaleSeconds))
             continue;
         ::unlink(full.constData()); // a failure only leaves a hidden file where it was
     }
     ::closedir(dir);
     for (const QString &lock : locks)
-        SaveLock::removeIfStale(lock, SaveLock::kStaleSeconds);
+        SaveLock::removeIfStale(lock, SaveLock::kStaleSeconds, folderNow());
 }
 
 void SafeWrite::setFaultForTests(std::function<bool(const QString &realPath)> fault)

@@ -30,6 +30,17 @@ public:
     void write(const char *data, qint64 size);
     // Checks that every byte reached the disk, then renames over the target.
     void commit();
+    // Checks that every byte reached the disk and keeps the file under its temporary name,
+    // which it returns, for a caller that puts several files in place only once another is
+    // written (a lesson's pictures after the lesson file): putInPlace renames it over the
+    // target, and a caller that gives up removes it. Left by a kill, it is swept as any
+    // temporary file is.
+    QString commitAside();
+    // Renames a file commitAside kept over realPath; throws (naming shownPath) when it cannot,
+    // and the kept file is then removed.
+    static void putInPlace(const QString &aside, const QString &realPath, const QString &shownPath);
+    // A new temporary file name in realFolder, of this computer, this boot and this process.
+    static QString temporaryPath(const QString &realFolder);
     // Abandons the write: the target stays as it was.
     void cancel();
 
@@ -38,10 +49,12 @@ public:
     // Removes from the folder the temporary files and locks of saves that never finished: only
     // names of our own making, only regular files, never one of this process's own saves, and
     // only ones no live writer holds: a temporary file whose writer (named in it) is a process
-    // of this computer that has ended goes at once; one of another computer, whose processes
-    // cannot be seen from here, only once untouched for an hour (that computer may still be
-    // writing it); a lock when SaveLock finds it stale. Every listing of a folder and every
-    // save into it (now and then) sweep it.
+    // of this computer in this boot that has ended goes at once; one of another computer (or
+    // of a clone of this one, of the same name), whose processes cannot be seen from here,
+    // only once untouched for an hour by the folder's own clock, or dated ahead of it by more
+    // than that (that computer may still be writing it); a lock when SaveLock finds it stale.
+    // Every listing of a folder and every save into it (now and then) sweep it, and the menu
+    // sweeps the data folders and the lesson folders.
     static void removeStaleTemporaries(const QString &realFolder);
 
     // Tests: while set, a write whose target the predicate accepts fails at its last byte as a
@@ -50,6 +63,7 @@ public:
 
 private:
     [[noreturn]] void fail(int err);
+    void finish();
     void discard();
 
     int m_fd = -1;

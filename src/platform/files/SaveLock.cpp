@@ -2,6 +2,7 @@
 
 #include "FileErrors.h"
 #include "PathResolver.h"
+#include "SafeWrite.h"
 
 #include "platform/ui/RuntimeError.h"
 
@@ -89,9 +90,9 @@ QString field(const QByteArray &content, const char *name)
     return QString();
 }
 
-// A lock no live save holds: its holder ended on this computer, or it was not renewed for the
-// bound. One dated ahead of this computer's clock is taken as fresh.
-bool isStale(const LockFile &lock, int olderThanSeconds)
+// A lock no live save holds: its holder ended on this computer in this boot, or its age by the
+// folder's clock (now) is out of the bound, either way.
+bool isStale(const LockFile &lock, int olderThanSeconds, qint64 now)
 {
     if (!lock.exists)
         return false;
@@ -99,10 +100,10 @@ bool isStale(const LockFile &lock, int olderThanSeconds)
         return true; // a link or anything else is no lock of ours
     bool ok = false;
     const qint64 pid = field(lock.content, "process").toLongLong(&ok);
-    if (ok && SaveLock::isGoneHere(field(lock.content, "computer"), pid))
+    if (ok && SaveLock::isGoneHere(field(lock.content, "computer"), field(lock.content, "boot"),
+                                   pid))
         return true;
-    const time_t now = ::time(nullptr);
-    return now > lock.renewed && now - lock.renewed > olderThanSeconds;
+    return SaveLock::isOutOfBound(lock.renewed, now, olderThanSeconds);
 }
 
 // Takes a stale lock away. It is first moved aside under a name of this process's own, so that
@@ -140,8 +141,8 @@ SaveLock::SaveLock(const QString &path, int waitMilliseconds)
     }
     const QFileInfo info(m_real);
     m_lockPath = info.absolutePath() + u'/' + lockName(info.fileName());
-    m_content = "Quorbel save lock\ncomputer=" + computer().toUtf8() +
-                "\nprocess=" + QByteArray::number(qint64(::getpid())) +
+    m_content = "Quorbel save lock\ncomputer=" + computer().toUtf8() + "\nboot=" +
+                boot().toUtf8() + "\nprocess=" + QByteArray::number(qint64(::getpid())) +
                 "\ntoken=" + QByteArray::number(QRandomGenerator::global()->generate64(), 16) +
                 '\n';
     struct timespec start
@@ -206,13 +207,27 @@ bool SaveLock::tryTake()
         const LockFile lock = readLock(path);
         if (!lock.exists)
             continue; // given up just now: try again at once
-        if (!isStale(lock, kStaleSeconds)) {
+        // Its age is told by the folder's clock, found once for this save.
+        const qint64 now = lock.regular ? lockFolderNow() : 0;
+        if (!isStale(lock, kStaleSeconds, now)) {
             m_holderComputer = field(lock.content, "computer");
+            m_holderBoot = field(lock.content, "boot");
             return false;
         }
         takeAway(path, lock);
     }
     return false;
+}
+
+qint64 SaveLock::lockFolderNow()
+{
+    // Found once a lock: the save's wait asks again every few milliseconds, and the offset
+    // between the two clocks does not change in that time.
+    if (!m_folderOffset) {
+        const qint64 here = qint64(::time(nullptr));
+        m_folderOffset = folderNow(QFileInfo(m_lockPath).absolutePath()) - here;
+    }
+    return qint64(::time(nullptr)) + *m_folderOffset;
 }
 
 void SaveLock::register_()
@@ -289,9 +304,28 @@ void SaveLock::renew(const QString &realPath)
         const QMutexLocker locker(&watchedGuard());
         lock = watched().value(keyOf(realPath));
     }
-    if (lock && lock->m_held)
-        ::utimensat(AT_FDCWD, QFile::encodeName(lock->m_lockPath).constData(), nullptr,
-                    AT_SYMLINK_NOFOLLOW);
+    if (!lock || !lock->m_held)
+        return;
+    // Renewed by writing its bytes again, so that the file server dates it by its own clock,
+    // as it dated the lock when it was made (a time set from here would be this computer's).
+    // Only while the file opened is still this save's lock: one moved aside by a take-over
+    // is written harmlessly, another's never.
+    const int fd = ::open(QFile::encodeName(lock->m_lockPath).constData(),
+                          O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0)
+        return;
+    char buffer[1024];
+    ssize_t n;
+    do
+        n = ::pread(fd, buffer, sizeof buffer, 0);
+    while (n < 0 && errno == EINTR);
+    if (n == lock->m_content.size() && QByteArray(buffer, int(n)) == lock->m_content) {
+        ssize_t w;
+        do
+            w = ::pwrite(fd, lock->m_content.constData(), size_t(lock->m_content.size()), 0);
+        while (w < 0 && errno == EINTR);
+    }
+    ::close(fd);
 }
 
 QString SaveLock::computer()
@@ -305,11 +339,61 @@ QString SaveLock::computer()
     return name;
 }
 
-bool SaveLock::isGoneHere(const QString &computerName, qint64 pid)
+QString SaveLock::boot()
 {
-    if (computerName != computer() || pid <= 0 || pid > 0x7fffffff)
+    static const QString id = [] {
+        QFile file(QStringLiteral("/proc/sys/kernel/random/boot_id"));
+        if (!file.open(QIODevice::ReadOnly))
+            return QString();
+        QString text = QString::fromLatin1(file.read(64)).trimmed().toLower();
+        text.remove(u'-');
+        static const QRegularExpression hex(QStringLiteral("^[0-9a-f]{32}$"));
+        return hex.match(text).hasMatch() ? text : QString();
+    }();
+    return id;
+}
+
+bool SaveLock::isThisBoot(const QString &computerName, const QString &bootId)
+{
+    return !bootId.isEmpty() && bootId == boot() && computerName == computer();
+}
+
+bool SaveLock::isGoneHere(const QString &computerName, const QString &bootId, qint64 pid)
+{
+    if (!isThisBoot(computerName, bootId) || pid <= 0 || pid > 0x7fffffff)
         return false;
     return ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
+}
+
+qint64 SaveLock::folderNow(const QString &realFolder)
+{
+    // A hidden file of the temporary files' naming, so that one left by a kill at this
+    // instant is swept as theirs are.
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        const QByteArray probe = QFile::encodeName(SafeWrite::temporaryPath(realFolder));
+        const int fd =
+            ::open(probe.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (fd < 0) {
+            if (errno == EEXIST)
+                continue;
+            break;
+        }
+        struct stat st
+        {
+        };
+        const bool known = ::fstat(fd, &st) == 0;
+        ::close(fd);
+        ::unlink(probe.constData());
+        if (known)
+            return qint64(st.st_mtime);
+        break;
+    }
+    return qint64(::time(nullptr));
+}
+
+bool SaveLock::isOutOfBound(qint64 fileTime, qint64 folderNow, int bound)
+{
+    return folderNow - fileTime > bound || fileTime - folderNow > bound;
 }
 
 QString SaveLock::lockName(const QString &fileName)
@@ -328,11 +412,11 @@ bool SaveLock::isLockName(const QString &name)
     return re.match(name).hasMatch();
 }
 
-void SaveLock::removeIfStale(const QString &realLockPath, int olderThanSeconds)
+void SaveLock::removeIfStale(const QString &realLockPath, int olderThanSeconds, qint64 folderNow)
 {
     const QByteArray path = QFile::encodeName(realLockPath);
     const LockFile lock = readLock(path);
-    if (!lock.regular || !isStale(lock, std::max(olderThanSeconds, kStaleSeconds)))
+    if (!lock.regular || !isStale(lock, std::max(olderThanSeconds, kStaleSeconds), folderNow))
         return;
     if (realLockPath.contains(QLatin1String(".gone.")))
         ::unlink(path.constData()); // moved aside by a take-over that never finished

@@ -777,16 +777,19 @@ private Q_SLOTS:
     }
 
     // A save killed between its write and its rename leaves a temporary file that names its
-    // computer and process (a killed save's lock, the same). The next save in the folder takes
-    // it away at once when its writer was a process of this computer that has ended; one whose
-    // writer may still be running (a live process here, or any process of another computer,
-    // which cannot be looked at from here) stays until untouched for an hour, a lock until not
-    // renewed for 30 s.
+    // computer, its boot and its process (a killed save's lock, the same). The next save in the
+    // folder takes it away at once when its writer was a process of this computer, in this
+    // boot, that has ended; one whose writer may still be running (a live process here, a
+    // clone of this computer of the same name, any process of another computer, which cannot
+    // be looked at from here, or a name of an earlier version that tells no boot) stays until
+    // its age passes the bound (an hour, a lock 30 s) either way: by the folder's clock, a file
+    // dated ahead of it by more than the bound is as stale as one that old, so a computer
+    // whose clock runs ahead never shuts a file.
     void leftoversOfKilledSaves_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("content");
-        QTest::addColumn<int>("ageSeconds");
+        QTest::addColumn<int>("ageSeconds"); // negative: dated ahead
         QTest::addColumn<bool>("removed");
 
         QProcess done;
@@ -796,32 +799,66 @@ private Q_SLOTS:
         const QString live = QString::number(getppid());
         const QString here =
             QString::fromLatin1(QUrl::toPercentEncoding(SaveLock::computer(), {}, ".~%"));
-        const auto temp = [](const QString &computer, const QString &pid) {
-            return ".quorbel-save." + computer + "." + pid + ".AbC123";
+        const QString boot = SaveLock::boot();
+        QVERIFY(!boot.isEmpty());
+        const QString otherBoot = QString(boot).replace(0, 1, boot.startsWith('0') ? "1" : "0");
+        const auto temp = [](const QString &computer, const QString &bootId, const QString &pid) {
+            return ".quorbel-save." + computer + "." + (bootId.isEmpty() ? "" : bootId + ".") +
+                   pid + ".AbC123";
         };
-        QTest::newRow("this computer, writer ended, fresh")
-            << temp(here, ended) << QByteArray("dog__") << 5 << true;
-        QTest::newRow("this computer, writer running, fresh")
-            << temp(here, live) << QByteArray("dog__") << 5 << false;
-        QTest::newRow("this computer, writer running, two hours")
-            << temp(here, live) << QByteArray("dog__") << 7200 << true;
+        constexpr int years = -10 * 365 * 24 * 3600;
+        QTest::newRow("this boot, writer ended, fresh")
+            << temp(here, boot, ended) << QByteArray("dog__") << 5 << true;
+        QTest::newRow("this boot, writer running, fresh")
+            << temp(here, boot, live) << QByteArray("dog__") << 5 << false;
+        QTest::newRow("this boot, writer running, two hours")
+            << temp(here, boot, live) << QByteArray("dog__") << 7200 << true;
+        QTest::newRow("this computer's name, another boot, fresh")
+            << temp(here, otherBoot, ended) << QByteArray("dog__") << 5 << false;
+        QTest::newRow("this computer's name, another boot, two hours")
+            << temp(here, otherBoot, ended) << QByteArray("dog__") << 7200 << true;
+        QTest::newRow("earlier naming without a boot, writer ended, fresh")
+            << temp(here, "", ended) << QByteArray("dog__") << 5 << false;
         QTest::newRow("another computer, fresh")
-            << temp("Classroom-7", ended) << QByteArray("dog__") << 600 << false;
+            << temp("Classroom-7", boot, ended) << QByteArray("dog__") << 600 << false;
         QTest::newRow("another computer, two hours")
-            << temp("Classroom-7", ended) << QByteArray("dog__") << 7200 << true;
+            << temp("Classroom-7", boot, ended) << QByteArray("dog__") << 7200 << true;
+        QTest::newRow("another computer, dated a minute ahead")
+            << temp("Classroom-7", otherBoot, ended) << QByteArray("dog__") << -60 << false;
+        QTest::newRow("another computer, dated two hours ahead")
+            << temp("Classroom-7", otherBoot, ended) << QByteArray("dog__") << -7200 << true;
+        QTest::newRow("another computer, dated years ahead")
+            << temp("Classroom-7", otherBoot, ended) << QByteArray("dog__") << years << true;
         const QString lock = SaveLock::lockName("Other");
-        const auto holder = [](const QString &computer, const QString &pid) {
+        const auto holder = [](const QString &computer, const QString &bootId,
+                               const QString &pid) {
             return QByteArray("Quorbel save lock\ncomputer=") + computer.toUtf8() +
+                   (bootId.isNull() ? QByteArray() : "\nboot=" + bootId.toUtf8()) +
                    "\nprocess=" + pid.toUtf8() + "\ntoken=7\n";
         };
-        QTest::newRow("lock, this computer, holder ended")
-            << lock << holder(SaveLock::computer(), ended) << 1 << true;
-        QTest::newRow("lock, this computer, holder running")
-            << lock << holder(SaveLock::computer(), live) << 1 << false;
+        const QString computer = SaveLock::computer();
+        QTest::newRow("lock, this boot, holder ended")
+            << lock << holder(computer, boot, ended) << 1 << true;
+        QTest::newRow("lock, this boot, holder running")
+            << lock << holder(computer, boot, live) << 1 << false;
+        QTest::newRow("lock, this computer's name, another boot, fresh")
+            << lock << holder(computer, otherBoot, ended) << 1 << false;
+        QTest::newRow("lock, this computer's name, another boot, not renewed for 40 s")
+            << lock << holder(computer, otherBoot, ended) << 40 << true;
+        QTest::newRow("lock of an earlier version without a boot, holder ended, fresh")
+            << lock << holder(computer, QString(), ended) << 1 << false;
+        QTest::newRow("lock of an earlier version without a boot, not renewed for 40 s")
+            << lock << holder(computer, QString(), ended) << 40 << true;
         QTest::newRow("lock, another computer, fresh")
-            << lock << holder("Classroom-7", ended) << 5 << false;
+            << lock << holder("Classroom-7", boot, ended) << 5 << false;
         QTest::newRow("lock, another computer, not renewed for 40 s")
-            << lock << holder("Classroom-7", ended) << 40 << true;
+            << lock << holder("Classroom-7", boot, ended) << 40 << true;
+        QTest::newRow("lock, another computer, dated 10 s ahead")
+            << lock << holder("Classroom-7", otherBoot, ended) << -10 << false;
+        QTest::newRow("lock, another computer, dated a minute ahead")
+            << lock << holder("Classroom-7", otherBoot, ended) << -60 << true;
+        QTest::newRow("lock, another computer, dated years ahead")
+            << lock << holder("Classroom-7", otherBoot, ended) << years << true;
     }
     void leftoversOfKilledSaves()
     {
