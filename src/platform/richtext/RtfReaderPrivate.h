@@ -102,6 +102,7 @@ struct GroupState
     int listLevel = 0;                          // \ilvl
     int pn = -1;             // the item's own numbering, an index into Reader::m_pns
     bool inListText = false; // inside \listtext or \pntext: the number the file writes
+    bool inShapeText = false; // in a shape's text ({\shptxt ...}): its pictures take their own size
 
     bool sameLook(const GroupState &o) const
     {

@@ -52,6 +52,7 @@ bool Reader::shapeWord(const QByteArray &word)
         return true;
     }
     if (word == "shptxt") {
+        m_state.inShapeText = true;
         if (m_outside)
             m_state.dest = Destination::Body; // a box in a box: its paragraphs in the outer one
         else

@@ -598,6 +598,38 @@ void TestRtfReader::pictures_data()
                       "\\intbl t\\cell\\row}}}b\\cell c\\cell\\row\\pard after}")
         << " | [0,0]a | [0,0][box 100 line #000000]in box | [0,0]t | [0,0][box 100 line #000000] | "
            "[0,0]b | [0,1]c | after";
+    // A picture in a text box's text takes its own size, not the box's: a 4 cm frog in a 12 cm
+    // frame, as LibreOffice writes it (its goal the picture's own size, scaled to 4 cm) and as
+    // AbiWord writes the same box (a goal of its own and a rounded scale).
+    QTest::newRow("a picture in a text frame, LibreOffice: its own size")
+        << QByteArray("{\\rtf1\\pard\\plain\\ql\\ltrpar{\\loch\r\n{\\shp{\\*\\shpinst\\shpwr1"
+                      "\\shpbypara\\shpbyignore\\shptop114\\shpbottom1320\\shpbxcolumn\\shpbxignore"
+                      "\\shpleft1418\\shpright8221\\shpz0{\\sp{\\sn shapeType}{\\sv 202}}{\\sp{\\sn "
+                      "dxTextLeft}{\\sv 53975}}{\\sp{\\sn lineColor}{\\sv 0}}{\\sp{\\sn lineWidth}"
+                      "{\\sv 635}}{\\shptxt\\s20\\ql{\\loch\r\nA frog: }{\\loch\r\n{\\*\\shppict{\\pict"
+                      "{\\*\\picprop{\\sp{\\sn wzDescription}{\\sv }}{\\sp{\\sn wzName}{\\sv }}}"
+                      "\\picscalex50\\picscaley50\\piccropl0\\piccropr0\\piccropt0\\piccropb0\\picw300"
+                      "\\pich130\\picwgoal4500\\pichgoal1950\\pngblip\r\n" +
+                      star +
+                      "}}{\\nonshppict{\\pict\\picscalex50\\picscaley50\\picw300\\pich130"
+                      "\\picwgoal4500\\pichgoal1950\\wmetafile8 00}}\r\n}{\\loch\r\n it jumps.}\r\n\\par "
+                      "\\pard}}}\r\nFrogs live near ponds.}\r\n\\par}")
+        << " | [box 453.5 line #000000]A frog: <picture 150x65> it jumps. | Frogs live near "
+           "ponds. | ";
+    QTest::newRow("a picture in a text frame, AbiWord: its own size")
+        << QByteArray("{\\rtf1\\pard\\plain\\ltrpar\\ql\\s33\\itap0{\\shp{\\*\\shpinst\\shpz0"
+                      "\\shpbxmargin\\shpbypara\\shpwr2\\shpwrk0\\shpfblwtxt0\\shpleft1418\\shptop114"
+                      "\\shpbottom1320\\shpright8221{\\sp{\\sn shapeType}{\\sv 202}}{\\sp{\\sn "
+                      "fillColor}{\\sv 16777215}}{\\sp{\\sn fillType}{\\sv 0}}{\\sp{\\sn dxTextLeft}"
+                      "{\\sv 10795}}{\\shptxt\r\n\\pard\\plain\\ltrpar\\ql\\itap0{\\f0\\fs24 A frog: }"
+                      "{\\*\\shppict{\\pict\\pngblip\\picw300\\pich130\\picwgoal6000\\picscalex37"
+                      "\\pichgoal2600\\picscaley37\r\n\\bliptag10000{\\*\\blipuid "
+                      "00000000000000000000000000002710}" +
+                      star +
+                      "}}{\\f0\\fs24  it jumps.}}}}\\par\r\n\\pard\\plain\\ltrpar\\ql\\itap0{\\f0"
+                      "\\fs24 Frogs live near ponds.}{\\f0\\fs24\\par}}")
+        << " | [box 453.5 line #000000 on #ffffff]A frog: <picture 148x64.1333> it jumps. | "
+           " | Frogs live near ponds. | ";
     // LibreOffice writes a drawn rectangle's words as word art's, and a filled rectangle as its
     // edges and colour.
     QTest::newRow("a rectangle's words and a filled rectangle")
