@@ -373,7 +373,10 @@ QTextCharFormat Reader::formatOf(const GroupState &s) const
 QTextBlockFormat Reader::blockFormatOf(const GroupState &s, bool endsCell) const
 {
     QTextBlockFormat block;
-    block.setAlignment(s.align);
+    // \ql and \qr mean the left and the right edge, in right-to-left text too, where Qt would
+    // swap them.
+    block.setAlignment(s.align & (Qt::AlignLeft | Qt::AlignRight) ? s.align | Qt::AlignAbsolute
+                                                                 : s.align);
     int left = s.leftIndent, first = s.firstIndent;
     if (!s.hasIndent && s.listOverride > 0) {
         // A list item without indents of its own takes its level's.

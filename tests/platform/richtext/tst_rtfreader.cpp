@@ -18,6 +18,7 @@
 #include <QTextFragment>
 #include <QTextFrame>
 #include <QTextImageFormat>
+#include <QTextLayout>
 #include <QTextTable>
 #include <algorithm>
 #include <atomic>
@@ -217,6 +218,8 @@ private Q_SLOTS:
     void longTablesAreBounded();
     void tablesKeepTheSpaceOfParagraphsInAndAroundThem();
     void linesStopsAndEmptyCellsAsLaidOut();
+    void rightToLeftLinesStandWhereTheirAlignmentSays_data();
+    void rightToLeftLinesStandWhereTheirAlignmentSays();
     void replacesWhatTheDocumentHeld();
     void hostileInputIsBounded_data();
     void hostileInputIsBounded();
@@ -1168,6 +1171,64 @@ void TestRtfReader::linesStopsAndEmptyCellsAsLaidOut()
     };
     QCOMPARE(rowHeight(0), rowHeight(1)); // empty against "Lungs"
     QCOMPARE(rowHeight(2), rowHeight(1)); // a cell the row leaves out
+}
+
+void TestRtfReader::rightToLeftLinesStandWhereTheirAlignmentSays_data()
+{
+    QTest::addColumn<QByteArray>("paragraph");
+    QTest::addColumn<bool>("atRight");
+    // \ql and \qr are the page's left and right edges in right-to-left text too, as the word
+    // processors show them.
+    const QByteArray lo = "\\pard\\plain \\s0\\rtlch\\af7\\afs24\\alang1081 \\ltrch\\lang1033"
+                          "\\langfe2052\\hich\\af3\\loch\\nowidctlpar\\hyphpar0\\ltrpar\\cf0\\f3"
+                          "\\fs24\\lang1033\\kerning1\\dbch\\af5\\langfe2052";
+    const QByteArray arabic = "{\\rtlch \\ltrch\\loch \\u1605\\'3f\\u1585\\'3f\\u1581\\'3f\\u1576"
+                              "\\'3f\\u1575\\'3f \\u1576\\'3f\\u1575\\'3f\\u1604\\'3f\\u1593\\'3f"
+                              "\\u1575\\'3f\\u1604\\'3f\\u1605\\'3f}\r\n\\par ";
+    const QByteArray hebrew = "{\\rtlch \\ltrch\\loch \\u1513\\'3f\\u1500\\'3f\\u1493\\'3f\\u1501"
+                              "\\'3f \\u1506\\'3f\\u1493\\'3f\\u1500\\'3f\\u1501\\'3f}\r\n\\par ";
+    QTest::newRow("LibreOffice, Arabic aligned to the right")
+        << QByteArray(lo + "\\qr\\rtlpar" + arabic) << true;
+    QTest::newRow("LibreOffice, Hebrew aligned to the right")
+        << QByteArray(lo + "\\qr\\rtlpar" + hebrew) << true;
+    QTest::newRow("LibreOffice, Arabic aligned to the left")
+        << QByteArray(lo + "\\ql\\rtlpar" + arabic) << false;
+    QTest::newRow("LibreOffice, Arabic with no alignment of its own")
+        << QByteArray(lo + "\\rtlpar" + arabic) << false;
+    QTest::newRow("AbiWord, Hebrew aligned to the right")
+        << QByteArray("\\pard\\plain\\rtlpar\\qr\\s32\\sl240\\slmult1\\itap0{\\s32\\f0\\fs24"
+                      "\\lang1033{\\*\\listtag0}\\uc0\\u1513 \\uc0\\u1500 \\uc0\\u1493 \\uc0\\u1501 "
+                      " \\uc0\\u1506 \\uc0\\u1493 \\uc0\\u1500 \\uc0\\u1501 }{\\s32\\f0\\fs24"
+                      "\\lang1033{\\*\\listtag0}\\par}")
+        << true;
+    QTest::newRow("pandoc, Hebrew (it writes no direction)")
+        << QByteArray("{\\pard \\ql \\f0 \\sa0 \\li0 \\fi0 \\u1513?\\u1500?\\u1493?\\u1501? "
+                      "\\u1506?\\u1493?\\u1500?\\u1501?\\par}")
+        << false;
+}
+
+void TestRtfReader::rightToLeftLinesStandWhereTheirAlignmentSays()
+{
+    QFETCH(QByteArray, paragraph);
+    QFETCH(bool, atRight);
+    QTextDocument doc;
+    RtfReader::read("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Liberation Serif;}}" + paragraph +
+                        "}",
+                    doc);
+    doc.setTextWidth(600);
+    doc.size(); // lays it out
+    const QTextBlock block = doc.begin();
+    QVERIFY(block.text().size() > 5);
+    QTextLayout *layout = block.layout();
+    QCOMPARE(layout->lineCount(), 1);
+    const QTextLine line = layout->lineAt(0);
+    const double left = layout->position().x() + line.naturalTextRect().left();
+    const double right = layout->position().x() + line.naturalTextRect().right();
+    const double margin = doc.documentMargin();
+    if (atRight)
+        QVERIFY2(std::abs(right - (600 - margin)) < 2, qPrintable(QString::number(right)));
+    else
+        QVERIFY2(std::abs(left - margin) < 2, qPrintable(QString::number(left)));
 }
 
 void TestRtfReader::longTablesAreBounded()
