@@ -310,7 +310,7 @@ QSizeF shownSizeOf(const Picture &p, QSizeF natural)
     // placed 3 inches wide as 7 % of its goal, 2.9 inches), so the shape's size is the exact one.
     if (p.shapeWidth > 0 && p.shapeHeight > 0)
         return {std::clamp(pixelsOfTwips(p.shapeWidth), 1.0, 4000.0),
-                std::clamp(pixelsOfTwips(p.shapeHeight), 1.0, 4000.0)};
+                std::clamp(pixelsOfTwips(p.shapeHeight), 1.0, pixelsOfTwips(kPageTwips))};
     double w = p.goalWidth > 0 ? pixelsOfTwips(p.goalWidth) : 0;
     double h = p.goalHeight > 0 ? pixelsOfTwips(p.goalHeight) : 0;
     if (w <= 0 || h <= 0) {

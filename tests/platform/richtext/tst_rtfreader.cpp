@@ -372,7 +372,7 @@ void TestRtfReader::textAndFormats_data()
     QTest::newRow("space before and after, kept until pard")
         << QByteArray("{\\rtf1\\pard\\sb240\\sa240 a\\par b\\par\\pard c\\par\\pard\\sb120 d\\par"
                       "\\pard\\sa120 e\\par\\pard\\sb-60\\sa99999 f}")
-        << "[sb 16 sa 16]a | [sb 32 sa 16]b | c | [sb 8]d | [sa 8]e | [sa 2112]f";
+        << "[sb 16 sa 16]a | [sb 32 sa 16]b | c | [sb 8]d | [sa 8]e | [sa 1123]f";
     QTest::newRow("the spacing in force at the paragraph's end")
         << QByteArray("{\\rtf1{\\pard \\ql \\sa0 \\li360 \\fi-360 1.\\tx360\\tab Roots\\sa180\\par}"
                       "{\\pard \\ql \\sa180 \\li0 \\fi0 Then\\par}}")
@@ -1304,6 +1304,27 @@ void TestRtfReader::hostileInputIsBounded_data()
         << "x";
     QTest::newRow("many stray braces") << QByteArray(50000, '}') + "{\\rtf1 ok}"
                                        << "ok";
+    // Nothing is taller than a page (A4, 1123 pixels): thousands of lines at the largest
+    // spacing the format allows would hold the window for a minute as they are laid out.
+    QTest::newRow("line heights and spaces no taller than a page")
+        << QByteArray("{\\rtf1\\pard\\sl-31680 a\\line b\\par\\pard\\sl31680\\slmult1 c\\par"
+                      "\\pard\\sl31680 d\\par\\pard\\sb31680\\sa31680 e\\par\\pard "
+                      "f{\\shp{\\*\\shpinst\\shpleft0\\shptop0\\shpright1500\\shpbottom99999"
+                      "{\\sp{\\sn shapeType}{\\sv 1}}{\\sp{\\sn fillColor}{\\sv 255}}}}}")
+        << "[lh =1123]a<br>b | [lh 1000%]c | [lh >=1123]d | [sb 1123 sa 1123]e | f<picture "
+           "100x1123>";
+    // Qt places each tab of a line by going over its stops again: past 256 in a paragraph, in
+    // one run or in many, the tabs are blanks; the next paragraph has its own.
+    QByteArray tabs = "{\\rtf1\\pard\\tx720\\tx1440 ";
+    for (int i = 0; i < 300; ++i)
+        tabs += (i % 2 ? "\\tab " : "{\\b\\tab}");
+    tabs += "x\\par\\tab y}";
+    QString tabsShown = QStringLiteral("[tabs 48l 96l]");
+    for (int i = 0; i < 300; ++i)
+        tabsShown += (i < 256 ? QStringLiteral("<tab>") : QStringLiteral(" ")) +
+                     (i % 2 ? QString() : QStringLiteral("{b}"));
+    tabsShown += QStringLiteral("x | [tabs 48l 96l]<tab>y");
+    QTest::newRow("tabs past a bound in a paragraph are blanks") << tabs << tabsShown;
 }
 
 void TestRtfReader::hostileInputIsBounded()
