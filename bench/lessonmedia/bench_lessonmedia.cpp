@@ -220,8 +220,10 @@ void BM_ShowLargePicture(benchmark::State &state)
 BENCHMARK(BM_ShowLargePicture)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The documents BM_ShowDocument shows: a long plain text, a page with one photograph saved as
-// rich text (the picture in hexadecimal twice over), 50 MB of text alone, plain and rich, and a
-// table of 100,000 rows.
+// rich text (the picture in hexadecimal twice over), 50 MB of text alone, plain and rich, a
+// table of 100,000 rows, and two documents made to hold the window while they are laid out:
+// 5,000 lines at the largest line spacing the format writes, and one paragraph of 10,000 tabs
+// under 64 stops (goal for both: the window never stalls 100 ms).
 struct DocumentCase
 {
     const char *name;
@@ -231,9 +233,13 @@ const DocumentCase kDocuments[] = {{"plain text, 4 MB, 69,000 lines", "long.txt"
                                    {"illustrated rich text, 12 MB", "Sun.rtf"},
                                    {"plain text, 50 MB", "story.txt"},
                                    {"rich text, 50 MB", "story.rtf"},
-                                   {"rich text table, 100,000 rows, 19 MB", "Register.rtf"}};
+                                   {"rich text table, 100,000 rows, 19 MB", "Register.rtf"},
+                                   {"crafted: 5,000 lines at the largest spacing", "Tall.rtf"},
+                                   {"crafted: 10,000 tabs in a paragraph, 64 stops", "Tabs.rtf"}};
 const int kIllustrated = 1;
 const int kTable = 4;
+const int kTallLines = 5;
+const int kTabs = 6;
 
 // The photograph's size and the size the page shows it at (6000 x 4500 twips).
 const QSize kPhotoSize(4000, 3000);
@@ -326,6 +332,20 @@ QByteArray documentBytes(int which)
                    " present\\cell\\row\n";
         }
         out += "\\pard The end of the register.\\par}";
+    } else if (which == kTallLines) {
+        // Each line exactly 22 inches high, the most the format writes.
+        out = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\pard\\sl-31680\\slmult0 ";
+        for (int i = 1; i <= 5000; ++i)
+            out += "Line " + QByteArray::number(i) + "\\line\n";
+        out += "\\par}";
+    } else if (which == kTabs) {
+        out = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\pard";
+        for (int i = 1; i <= 64; ++i)
+            out += "\\tx" + QByteArray::number(i * 144);
+        out += ' ';
+        for (int i = 0; i < 10000; ++i)
+            out += "a\\tab ";
+        out += "\\par}";
     } else {
         const bool rich = which == 3;
         const QByteArray paragraph = rich ? "Some words of a very long story, told again. \\par\n"
@@ -487,8 +507,9 @@ void BM_ShowDocument(benchmark::State &state)
         state.SetIterationTime(qMax(shownAt, 0.0) / 1000.0);
         loops.reset();
         BenchSupport::closeLessonPlayer();
-        // The table and the illustrated page are within the limits: refused, they time nothing.
-        if (refused && (which == kTable || which == kIllustrated))
+        // The table, the illustrated page and the crafted documents are within the limits:
+        // refused, they time nothing.
+        if (refused && which != 0 && which != 2 && which != 3)
             state.SkipWithError("a document within the limits was refused");
     }
 }
@@ -498,6 +519,10 @@ BENCHMARK(BM_ShowDocument)
     ->Args({kTable, 1})
     ->Args({kTable, 2})
     ->Args({kTable, 3})
+    ->Args({kTallLines, 0})
+    ->Args({kTallLines, 1})
+    ->Args({kTabs, 0})
+    ->Args({kTabs, 1})
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

@@ -180,11 +180,22 @@ QByteArray readBytes(const QString &path, qint64 maxBytes, qint64 *size)
             FileErrors::raiseFor(f, path);
         return bytes;
     }
+    QByteArray bytes = readOpened(f, found, maxBytes, path);
+    if (bytes.size() > maxBytes) {
+        if (size)
+            *size = bytes.size();
+        FileErrors::raise(FileErrors::OutOfMemory, path);
+    }
+    return bytes;
+}
+
+QByteArray readOpened(QFile &f, qint64 found, qint64 maxBytes, const QString &path)
+{
     // Read what the file holds and one byte more, never the limit: a read asks for the memory
     // of its whole length at once, and a list of a few hundred bytes must not cost the limit's
     // megabytes. The byte more shows a file that grew after it was measured; such a file is
     // read on in pieces, still no further than the limit and one byte.
-    QByteArray bytes = f.read(found + 1);
+    QByteArray bytes = f.read(qMin(found, maxBytes) + 1);
     while (f.error() == QFileDevice::NoError && bytes.size() > found && bytes.size() <= maxBytes) {
         const QByteArray more = f.read(qMin<qint64>(kGrowthPiece, maxBytes + 1 - bytes.size()));
         if (more.isEmpty())
@@ -193,11 +204,6 @@ QByteArray readBytes(const QString &path, qint64 maxBytes, qint64 *size)
     }
     if (f.error() != QFileDevice::NoError)
         FileErrors::raiseFor(f, path);
-    if (maxBytes >= 0 && bytes.size() > maxBytes) {
-        if (size)
-            *size = bytes.size();
-        FileErrors::raise(FileErrors::OutOfMemory, path);
-    }
     return bytes;
 }
 

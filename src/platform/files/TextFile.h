@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+class QFile;
+
 // The game's text files: 8-bit Windows-1252, every line ended by CR LF. Paths are stored
 // paths: "\" counts as a separator and existing names are matched without regard to case.
 // Failures are RuntimeErrors with the run time's numbers, so the screens' traps see what
@@ -25,6 +27,11 @@ QByteArray readBytes(const QString &path);
 // size alone, before a byte is read (7, out of memory). size (when given) receives the size
 // found, so the caller can say how large the file is.
 QByteArray readBytes(const QString &path, qint64 maxBytes, qint64 *size = nullptr);
+// What an open file holds, found bytes as measured when it was opened, read from where it
+// stands, and one byte more should it have grown since, no further than maxBytes and one
+// byte: a read asks for the memory of its whole length at once, so never for the limit.
+// Failures to read are raised for path (75, 70).
+QByteArray readOpened(QFile &f, qint64 found, qint64 maxBytes, const QString &path);
 
 // Saves are atomic: a temporary file beside the target, then a rename, so a failed save
 // leaves the old file whole. A character that Windows-1252 cannot hold is refused (error 5,

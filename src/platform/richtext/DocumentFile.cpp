@@ -193,9 +193,8 @@ QByteArray plainBytes(QFile &f, const QString &path)
     constexpr qint64 most = 2 * kMaxTextChars + 1;
     if (f.size() > most)
         refuse(path, tooMuchText());
-    const QByteArray bytes = f.read(most + 1); // no further, should it grow meanwhile
-    if (f.error() != QFileDevice::NoError)
-        FileErrors::raiseFor(f, path);
+    // What the file holds, not the most it may: no further, should it grow meanwhile.
+    const QByteArray bytes = TextFile::readOpened(f, f.size(), most, path);
     if (bytes.size() > most)
         refuse(path, tooMuchText());
     return bytes;

@@ -612,6 +612,7 @@ void Reader::flush()
         return;
     place(m_pendingLook.inTable);
     const int from = m_cursor.position();
+    boundTabs(m_pending);
     m_cursor.insertText(m_pending, formatOf(m_pendingLook));
     if (m_pendingLook.inListText) {
         m_listTextPlain = m_listTextPlain && m_pendingLook.plainLook();

@@ -373,7 +373,10 @@ QTextCharFormat Reader::formatOf(const GroupState &s) const
 QTextBlockFormat Reader::blockFormatOf(const GroupState &s, bool endsCell) const
 {
     QTextBlockFormat block;
-    block.setAlignment(s.align);
+    // \ql and \qr mean the left and the right edge, in right-to-left text too, where Qt would
+    // swap them.
+    block.setAlignment(s.align & (Qt::AlignLeft | Qt::AlignRight) ? s.align | Qt::AlignAbsolute
+                                                                 : s.align);
     int left = s.leftIndent, first = s.firstIndent;
     if (!s.hasIndent && s.listOverride > 0) {
         // A list item without indents of its own takes its level's.
@@ -413,12 +416,15 @@ QTextBlockFormat Reader::blockFormatOf(const GroupState &s, bool endsCell) const
         block.setTabPositions(tabs);
     // Line spacing: a multiple of the single line (in 240ths), at least a height, or exactly
     // one (a negative \sl).
+    // None taller than a page.
+    const int line = std::min(std::abs(s.lineSpacing), kPageTwips);
     if (s.lineSpacing < 0)
-        block.setLineHeight(pixelsOfTwips(-s.lineSpacing), QTextBlockFormat::FixedHeight);
+        block.setLineHeight(pixelsOfTwips(line), QTextBlockFormat::FixedHeight);
     else if (s.lineSpacing > 0 && s.lineMultiple)
-        block.setLineHeight(s.lineSpacing * 100.0 / 240.0, QTextBlockFormat::ProportionalHeight);
+        block.setLineHeight(std::min(s.lineSpacing * 100.0 / 240.0, kMaxLinePercent),
+                            QTextBlockFormat::ProportionalHeight);
     else if (s.lineSpacing > 0)
-        block.setLineHeight(pixelsOfTwips(s.lineSpacing), QTextBlockFormat::MinimumHeight);
+        block.setLineHeight(pixelsOfTwips(line), QTextBlockFormat::MinimumHeight);
     // The space before and after the paragraph. "Auto" space is the word processors' own:
     // 100 twips, or 280 (14 pt, as web pages space paragraphs) where the document asks for
     // HTML's spacing, which leaves none above the document's first paragraph and none below
@@ -429,11 +435,29 @@ QTextBlockFormat Reader::blockFormatOf(const GroupState &s, bool endsCell) const
         before = m_htmlAutoSpacing && m_cursor.block() == m_doc.begin() ? 0 : autoSpace;
     if (s.autoAfter)
         after = m_htmlAutoSpacing && endsCell ? 0 : autoSpace;
+    before = std::min(before, kPageTwips);
+    after = std::min(after, kPageTwips);
     if (before != 0)
         block.setTopMargin(pixelsOfTwips(before));
     if (after != 0)
         block.setBottomMargin(pixelsOfTwips(after));
     return block;
+}
+
+// Tabs of the paragraph the cursor is in past kMaxTabsInParagraph made blanks, text being the
+// text about to be inserted there.
+void Reader::boundTabs(QString &text)
+{
+    const int block = m_cursor.block().position();
+    if (block != m_tabsBlock) {
+        m_tabsBlock = block;
+        m_paragraphTabs = 0;
+    }
+    if (!text.contains(QLatin1Char('\t')))
+        return;
+    for (QChar &c : text)
+        if (c == QLatin1Char('\t') && ++m_paragraphTabs > kMaxTabsInParagraph)
+            c = QLatin1Char(' ');
 }
 
 void Reader::commitFont()

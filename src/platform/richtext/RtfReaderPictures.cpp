@@ -310,7 +310,7 @@ QSizeF shownSizeOf(const Picture &p, QSizeF natural)
     // placed 3 inches wide as 7 % of its goal, 2.9 inches), so the shape's size is the exact one.
     if (p.shapeWidth > 0 && p.shapeHeight > 0)
         return {std::clamp(pixelsOfTwips(p.shapeWidth), 1.0, 4000.0),
-                std::clamp(pixelsOfTwips(p.shapeHeight), 1.0, 4000.0)};
+                std::clamp(pixelsOfTwips(p.shapeHeight), 1.0, pixelsOfTwips(kPageTwips))};
     double w = p.goalWidth > 0 ? pixelsOfTwips(p.goalWidth) : 0;
     double h = p.goalHeight > 0 ? pixelsOfTwips(p.goalHeight) : 0;
     if (w <= 0 || h <= 0) {
@@ -571,10 +571,11 @@ void Reader::showPicture(Picture p)
     insertPicture(image, shown, image.isNull());
 }
 
-// The size of the shape that holds the picture, when one does.
+// The size of the shape that holds the picture, when one does. A picture in a text box's
+// text is not the shape: the box's size is for the box, the picture keeps its own.
 void Reader::shapeSizeInto(Picture &p) const
 {
-    if (m_shape.open) {
+    if (m_shape.open && !m_state.inShapeText) {
         p.shapeWidth = int(std::clamp<qint64>(m_shape.right - m_shape.left, 0, 1 << 26));
         p.shapeHeight = int(std::clamp<qint64>(m_shape.bottom - m_shape.top, 0, 1 << 26));
     }
@@ -582,6 +583,7 @@ void Reader::shapeSizeInto(Picture &p) const
 
 void Reader::startShape()
 {
+    m_state.inShapeText = false; // a shape in a text box holds its own picture
     m_shape = Shape();
     m_shape.open = true;
     m_shapeHadPicture = false;

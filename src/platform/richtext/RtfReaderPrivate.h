@@ -104,6 +104,7 @@ struct GroupState
     int listLevel = 0;                          // \ilvl
     int pn = -1;             // the item's own numbering, an index into Reader::m_pns
     bool inListText = false; // inside \listtext or \pntext: the number the file writes
+    bool inShapeText = false; // in a shape's text ({\shptxt ...}): its pictures take their own size
 
     bool sameLook(const GroupState &o) const
     {
@@ -168,6 +169,16 @@ inline double pixelsOfTwips(qint64 twips)
 {
     return double(twips) / 15.0;
 }
+
+// The tallest a line, a paragraph's space or a shape is shown: a page (A4, twips). Qt lays a
+// paragraph out whole, and one of thousands of lines each taller would hold the window for
+// minutes however the layout is sliced.
+constexpr int kPageTwips = 16838;
+// Of a line's height given as a multiple of the single line: ten lines (percent).
+constexpr double kMaxLinePercent = 1000;
+// Tabs in one paragraph past this many are blanks: Qt places each tab of a line by going over
+// the line's stops again, and a paragraph of thousands held the window for seconds.
+constexpr int kMaxTabsInParagraph = 256;
 
 // The value of a hexadecimal digit, or -1.
 int hexValue(char c);
@@ -321,6 +332,7 @@ private:
     void dropListText();
     void setParagraphFormat(bool endsCell = false);
     void flush();
+    void boundTabs(QString &text);
     QTextCharFormat formatOf(const GroupState &s) const;
     QTextBlockFormat blockFormatOf(const GroupState &s, bool endsCell = false) const;
     QColor colorAt(int index) const;
@@ -407,6 +419,8 @@ private:
     int m_fallbackLeft = 0;     // fallback characters of the last \uN still to drop
 
     QString m_pending; // body text not yet inserted, in m_pendingLook
+    int m_tabsBlock = -1;    // the paragraph (its position) whose tabs m_paragraphTabs counts
+    int m_paragraphTabs = 0; // tabs inserted in it
     GroupState m_pendingLook;
 
     int m_defaultFont = 0;

@@ -52,6 +52,7 @@ bool Reader::shapeWord(const QByteArray &word)
         return true;
     }
     if (word == "shptxt") {
+        m_state.inShapeText = true;
         if (m_outside)
             m_state.dest = Destination::Body; // a box in a box: its paragraphs in the outer one
         else
@@ -258,7 +259,8 @@ void Reader::showFilledShape()
         m_shape.type != kRectangleShape || !m_shape.filled || !m_shape.fill)
         return;
     const QSize size(qRound(std::clamp(pixelsOfTwips(m_shape.right - m_shape.left), 0.0, 4000.0)),
-                     qRound(std::clamp(pixelsOfTwips(m_shape.bottom - m_shape.top), 0.0, 4000.0)));
+                     qRound(std::clamp(pixelsOfTwips(m_shape.bottom - m_shape.top), 0.0,
+                                       pixelsOfTwips(kPageTwips))));
     if (size.width() < 1 || size.height() < 1)
         return;
     // Drawn at its size when the budget allows, else small and stretched to it.

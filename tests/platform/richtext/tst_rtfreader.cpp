@@ -18,6 +18,7 @@
 #include <QTextFragment>
 #include <QTextFrame>
 #include <QTextImageFormat>
+#include <QTextLayout>
 #include <QTextTable>
 #include <algorithm>
 #include <atomic>
@@ -227,6 +228,8 @@ private Q_SLOTS:
     void longTablesAreBounded();
     void tablesKeepTheSpaceOfParagraphsInAndAroundThem();
     void linesStopsAndEmptyCellsAsLaidOut();
+    void rightToLeftLinesStandWhereTheirAlignmentSays_data();
+    void rightToLeftLinesStandWhereTheirAlignmentSays();
     void replacesWhatTheDocumentHeld();
     void hostileInputIsBounded_data();
     void hostileInputIsBounded();
@@ -379,7 +382,7 @@ void TestRtfReader::textAndFormats_data()
     QTest::newRow("space before and after, kept until pard")
         << QByteArray("{\\rtf1\\pard\\sb240\\sa240 a\\par b\\par\\pard c\\par\\pard\\sb120 d\\par"
                       "\\pard\\sa120 e\\par\\pard\\sb-60\\sa99999 f}")
-        << "[sb 16 sa 16]a | [sb 32 sa 16]b | c | [sb 8]d | [sa 8]e | [sa 2112]f";
+        << "[sb 16 sa 16]a | [sb 32 sa 16]b | c | [sb 8]d | [sa 8]e | [sa 1123]f";
     QTest::newRow("the spacing in force at the paragraph's end")
         << QByteArray("{\\rtf1{\\pard \\ql \\sa0 \\li360 \\fi-360 1.\\tx360\\tab Roots\\sa180\\par}"
                       "{\\pard \\ql \\sa180 \\li0 \\fi0 Then\\par}}")
@@ -608,6 +611,38 @@ void TestRtfReader::pictures_data()
                       "\\intbl t\\cell\\row}}}b\\cell c\\cell\\row\\pard after}")
         << " | [0,0]a | [0,0][box 100 line #000000]in box | [0,0]t | [0,0][box 100 line #000000] | "
            "[0,0]b | [0,1]c | after";
+    // A picture in a text box's text takes its own size, not the box's: a 4 cm frog in a 12 cm
+    // frame, as LibreOffice writes it (its goal the picture's own size, scaled to 4 cm) and as
+    // AbiWord writes the same box (a goal of its own and a rounded scale).
+    QTest::newRow("a picture in a text frame, LibreOffice: its own size")
+        << QByteArray("{\\rtf1\\pard\\plain\\ql\\ltrpar{\\loch\r\n{\\shp{\\*\\shpinst\\shpwr1"
+                      "\\shpbypara\\shpbyignore\\shptop114\\shpbottom1320\\shpbxcolumn\\shpbxignore"
+                      "\\shpleft1418\\shpright8221\\shpz0{\\sp{\\sn shapeType}{\\sv 202}}{\\sp{\\sn "
+                      "dxTextLeft}{\\sv 53975}}{\\sp{\\sn lineColor}{\\sv 0}}{\\sp{\\sn lineWidth}"
+                      "{\\sv 635}}{\\shptxt\\s20\\ql{\\loch\r\nA frog: }{\\loch\r\n{\\*\\shppict{\\pict"
+                      "{\\*\\picprop{\\sp{\\sn wzDescription}{\\sv }}{\\sp{\\sn wzName}{\\sv }}}"
+                      "\\picscalex50\\picscaley50\\piccropl0\\piccropr0\\piccropt0\\piccropb0\\picw300"
+                      "\\pich130\\picwgoal4500\\pichgoal1950\\pngblip\r\n" +
+                      star +
+                      "}}{\\nonshppict{\\pict\\picscalex50\\picscaley50\\picw300\\pich130"
+                      "\\picwgoal4500\\pichgoal1950\\wmetafile8 00}}\r\n}{\\loch\r\n it jumps.}\r\n\\par "
+                      "\\pard}}}\r\nFrogs live near ponds.}\r\n\\par}")
+        << " | [box 453.5 line #000000]A frog: <picture 150x65> it jumps. | Frogs live near "
+           "ponds. | ";
+    QTest::newRow("a picture in a text frame, AbiWord: its own size")
+        << QByteArray("{\\rtf1\\pard\\plain\\ltrpar\\ql\\s33\\itap0{\\shp{\\*\\shpinst\\shpz0"
+                      "\\shpbxmargin\\shpbypara\\shpwr2\\shpwrk0\\shpfblwtxt0\\shpleft1418\\shptop114"
+                      "\\shpbottom1320\\shpright8221{\\sp{\\sn shapeType}{\\sv 202}}{\\sp{\\sn "
+                      "fillColor}{\\sv 16777215}}{\\sp{\\sn fillType}{\\sv 0}}{\\sp{\\sn dxTextLeft}"
+                      "{\\sv 10795}}{\\shptxt\r\n\\pard\\plain\\ltrpar\\ql\\itap0{\\f0\\fs24 A frog: }"
+                      "{\\*\\shppict{\\pict\\pngblip\\picw300\\pich130\\picwgoal6000\\picscalex37"
+                      "\\pichgoal2600\\picscaley37\r\n\\bliptag10000{\\*\\blipuid "
+                      "00000000000000000000000000002710}" +
+                      star +
+                      "}}{\\f0\\fs24  it jumps.}}}}\\par\r\n\\pard\\plain\\ltrpar\\ql\\itap0{\\f0"
+                      "\\fs24 Frogs live near ponds.}{\\f0\\fs24\\par}}")
+        << " | [box 453.5 line #000000 on #ffffff]A frog: <picture 148x64.1333> it jumps. | "
+           " | Frogs live near ponds. | ";
     // LibreOffice writes a drawn rectangle's words as word art's, and a filled rectangle as its
     // edges and colour.
     QTest::newRow("a rectangle's words and a filled rectangle")
@@ -1346,6 +1381,64 @@ void TestRtfReader::notesHeadersAndFooters()
     QCOMPARE(read(rtf), shown);
 }
 
+void TestRtfReader::rightToLeftLinesStandWhereTheirAlignmentSays_data()
+{
+    QTest::addColumn<QByteArray>("paragraph");
+    QTest::addColumn<bool>("atRight");
+    // \ql and \qr are the page's left and right edges in right-to-left text too, as the word
+    // processors show them.
+    const QByteArray lo = "\\pard\\plain \\s0\\rtlch\\af7\\afs24\\alang1081 \\ltrch\\lang1033"
+                          "\\langfe2052\\hich\\af3\\loch\\nowidctlpar\\hyphpar0\\ltrpar\\cf0\\f3"
+                          "\\fs24\\lang1033\\kerning1\\dbch\\af5\\langfe2052";
+    const QByteArray arabic = "{\\rtlch \\ltrch\\loch \\u1605\\'3f\\u1585\\'3f\\u1581\\'3f\\u1576"
+                              "\\'3f\\u1575\\'3f \\u1576\\'3f\\u1575\\'3f\\u1604\\'3f\\u1593\\'3f"
+                              "\\u1575\\'3f\\u1604\\'3f\\u1605\\'3f}\r\n\\par ";
+    const QByteArray hebrew = "{\\rtlch \\ltrch\\loch \\u1513\\'3f\\u1500\\'3f\\u1493\\'3f\\u1501"
+                              "\\'3f \\u1506\\'3f\\u1493\\'3f\\u1500\\'3f\\u1501\\'3f}\r\n\\par ";
+    QTest::newRow("LibreOffice, Arabic aligned to the right")
+        << QByteArray(lo + "\\qr\\rtlpar" + arabic) << true;
+    QTest::newRow("LibreOffice, Hebrew aligned to the right")
+        << QByteArray(lo + "\\qr\\rtlpar" + hebrew) << true;
+    QTest::newRow("LibreOffice, Arabic aligned to the left")
+        << QByteArray(lo + "\\ql\\rtlpar" + arabic) << false;
+    QTest::newRow("LibreOffice, Arabic with no alignment of its own")
+        << QByteArray(lo + "\\rtlpar" + arabic) << false;
+    QTest::newRow("AbiWord, Hebrew aligned to the right")
+        << QByteArray("\\pard\\plain\\rtlpar\\qr\\s32\\sl240\\slmult1\\itap0{\\s32\\f0\\fs24"
+                      "\\lang1033{\\*\\listtag0}\\uc0\\u1513 \\uc0\\u1500 \\uc0\\u1493 \\uc0\\u1501 "
+                      " \\uc0\\u1506 \\uc0\\u1493 \\uc0\\u1500 \\uc0\\u1501 }{\\s32\\f0\\fs24"
+                      "\\lang1033{\\*\\listtag0}\\par}")
+        << true;
+    QTest::newRow("pandoc, Hebrew (it writes no direction)")
+        << QByteArray("{\\pard \\ql \\f0 \\sa0 \\li0 \\fi0 \\u1513?\\u1500?\\u1493?\\u1501? "
+                      "\\u1506?\\u1493?\\u1500?\\u1501?\\par}")
+        << false;
+}
+
+void TestRtfReader::rightToLeftLinesStandWhereTheirAlignmentSays()
+{
+    QFETCH(QByteArray, paragraph);
+    QFETCH(bool, atRight);
+    QTextDocument doc;
+    RtfReader::read("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Liberation Serif;}}" + paragraph +
+                        "}",
+                    doc);
+    doc.setTextWidth(600);
+    doc.size(); // lays it out
+    const QTextBlock block = doc.begin();
+    QVERIFY(block.text().size() > 5);
+    QTextLayout *layout = block.layout();
+    QCOMPARE(layout->lineCount(), 1);
+    const QTextLine line = layout->lineAt(0);
+    const double left = layout->position().x() + line.naturalTextRect().left();
+    const double right = layout->position().x() + line.naturalTextRect().right();
+    const double margin = doc.documentMargin();
+    if (atRight)
+        QVERIFY2(std::abs(right - (600 - margin)) < 2, qPrintable(QString::number(right)));
+    else
+        QVERIFY2(std::abs(left - margin) < 2, qPrintable(QString::number(left)));
+}
+
 void TestRtfReader::longTablesAreBounded()
 {
     // A long table of text keeps every cell, in order, in tables one after another.
@@ -1425,6 +1518,27 @@ void TestRtfReader::hostileInputIsBounded_data()
         << "a1{sup} | [sb 16 sa 4]<picture 144x1> | nm{b} | ";
     QTest::newRow("many stray braces") << QByteArray(50000, '}') + "{\\rtf1 ok}"
                                        << "ok";
+    // Nothing is taller than a page (A4, 1123 pixels): thousands of lines at the largest
+    // spacing the format allows would hold the window for a minute as they are laid out.
+    QTest::newRow("line heights and spaces no taller than a page")
+        << QByteArray("{\\rtf1\\pard\\sl-31680 a\\line b\\par\\pard\\sl31680\\slmult1 c\\par"
+                      "\\pard\\sl31680 d\\par\\pard\\sb31680\\sa31680 e\\par\\pard "
+                      "f{\\shp{\\*\\shpinst\\shpleft0\\shptop0\\shpright1500\\shpbottom99999"
+                      "{\\sp{\\sn shapeType}{\\sv 1}}{\\sp{\\sn fillColor}{\\sv 255}}}}}")
+        << "[lh =1123]a<br>b | [lh 1000%]c | [lh >=1123]d | [sb 1123 sa 1123]e | f<picture "
+           "100x1123>";
+    // Qt places each tab of a line by going over its stops again: past 256 in a paragraph, in
+    // one run or in many, the tabs are blanks; the next paragraph has its own.
+    QByteArray tabs = "{\\rtf1\\pard\\tx720\\tx1440 ";
+    for (int i = 0; i < 300; ++i)
+        tabs += (i % 2 ? "\\tab " : "{\\b\\tab}");
+    tabs += "x\\par\\tab y}";
+    QString tabsShown = QStringLiteral("[tabs 48l 96l]");
+    for (int i = 0; i < 300; ++i)
+        tabsShown += (i < 256 ? QStringLiteral("<tab>") : QStringLiteral(" ")) +
+                     (i % 2 ? QString() : QStringLiteral("{b}"));
+    tabsShown += QStringLiteral("x | [tabs 48l 96l]<tab>y");
+    QTest::newRow("tabs past a bound in a paragraph are blanks") << tabs << tabsShown;
 }
 
 void TestRtfReader::hostileInputIsBounded()
