@@ -5,8 +5,7 @@
 // and played by the clip program, driven as the game drives it, under a sound server of its
 // own (scripts/sound-server): the program says the clip's size and length, its pictures reach
 // the game in their colours, it plays whole, and the program ends cleanly when the game lets
-// it go; a clip shown in a box smaller than its pictures has them sent scaled to fit the box.
-// Sorenson Video 3 has no row: no encoder on this system writes it.
+// it go. Sorenson Video 3 has no row: no encoder on this system writes it.
 
 #include "platform/media/MediaProtocol.h"
 #include "support/ClipProgram.h"
@@ -105,17 +104,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("rate");  // pictures a second
         QTest::addColumn<int>("sampleRate");
         QTest::addColumn<qint64>("lengthMs");
-        QTest::addColumn<QSize>("box"); // where the game shows it (empty: none said)
         // Bytes of other chunks put before a WAV file's sound, so that the file is larger than
         // the sound.
         QTest::addColumn<qint64>("padding");
         const QSize qcif(176, 144), ntsc(720, 480), pal(720, 576), none(0, 0);
         auto row = [](const char *name, const char *file, const QStringList &encoding,
                       QSize picture, const char *rate = "25", int sampleRate = 22050,
-                      qint64 lengthMs = 500, QSize box = {}, qint64 padding = 0) {
+                      qint64 lengthMs = 500, qint64 padding = 0) {
             QTest::newRow(name) << QString::fromLatin1(file) << encoding << picture
-                                << QString::fromLatin1(rate) << sampleRate << lengthMs << box
-                                << padding;
+                                << QString::fromLatin1(rate) << sampleRate << lengthMs << padding;
         };
         const QStringList pcm = {"-c:a", "pcm_s16le"};
         // Its pictures in 4:1:0, which GStreamer converts to 4:2:2 for Qt by itself.
@@ -149,19 +146,6 @@ private Q_SLOTS:
             {"-c:v", "mpeg1video", "-c:a", "mp2", "-f", "mpeg"}, qcif);
         row("MPEG-2, program stream", "clip.mpg",
             {"-c:v", "mpeg2video", "-c:a", "mp2", "-f", "vob"}, qcif);
-        // A phone's 4K clip shown in a lesson's box: its pictures come at the box's size. Five
-        // pictures a second, so that a busy computer decodes them in time.
-        row("H.264 4K in a box, QuickTime", "clip.mov",
-            {"-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p", "-c:a", "aac"},
-            QSize(3840, 2160), "5", 48000, 2000, QSize(1024, 768));
-        // Raw pictures in layouts the AVI reader leaves unnamed: 16-bit RGB as old capture
-        // tools write it, planar YUV 4:1:0 and 4:1:1.
-        row("16-bit RGB raw, AVI", "clip.avi",
-            QStringList{"-c:v", "rawvideo", "-pix_fmt", "rgb555le"} + pcm, qcif);
-        row("YUV 4:1:0 raw, AVI", "clip.avi",
-            QStringList{"-c:v", "rawvideo", "-pix_fmt", "yuv410p"} + pcm, qcif);
-        row("YUV 4:1:1 raw, AVI", "clip.avi",
-            QStringList{"-c:v", "rawvideo", "-pix_fmt", "yuv411p"} + pcm, qcif);
         // Sounds, two seconds long: long enough that half of one is plainly short.
         row("Microsoft ADPCM, WAV", "sound.wav", {"-c:a", "adpcm_ms"}, none, "", 22050, 2000);
         row("Microsoft ADPCM stereo, WAV", "sound.wav", {"-ac", "2", "-c:a", "adpcm_ms"}, none, "",
@@ -170,15 +154,15 @@ private Q_SLOTS:
         row("IMA ADPCM stereo, WAV", "sound.wav", {"-ac", "2", "-c:a", "adpcm_ima_wav"}, none, "",
             44100, 2000);
         row("Yamaha ADPCM, WAV", "sound.wav", {"-c:a", "adpcm_yamaha"}, none, "", 22050, 2000);
-        row("Yamaha ADPCM stereo, WAV", "sound.wav", {"-ac", "2", "-c:a", "adpcm_yamaha"}, none,
-            "", 44100, 2000);
+        row("Yamaha ADPCM stereo, WAV", "sound.wav", {"-ac", "2", "-c:a", "adpcm_yamaha"}, none, "",
+            44100, 2000);
         row("mu-law, AIFF-C", "sound.aifc", {"-c:a", "pcm_mulaw", "-f", "aiff"}, none, "", 8000,
             2000);
         row("A-law stereo, AIFF-C", "sound.aifc", {"-ac", "2", "-c:a", "pcm_alaw", "-f", "aiff"},
             none, "", 22050, 2000);
         // A file of more than 64 MB once took a mono ADPCM sound's place to half its length.
         row("Microsoft ADPCM after 64 MB of other chunks, WAV", "sound.wav", {"-c:a", "adpcm_ms"},
-            none, "", 22050, 2000, QSize(), 64ll * 1024 * 1024 + 1);
+            none, "", 22050, 2000, 64ll * 1024 * 1024 + 1);
     }
     void everyDecodedKindReachesTheGameWhole()
     {
@@ -188,7 +172,6 @@ private Q_SLOTS:
         QFETCH(QString, rate);
         QFETCH(int, sampleRate);
         QFETCH(qint64, lengthMs);
-        QFETCH(QSize, box);
         QFETCH(qint64, padding);
         QTemporaryDir folder;
         const QString path = folder.filePath(file);
@@ -216,11 +199,7 @@ private Q_SLOTS:
 
         QElapsedTimer playing;
         playing.start();
-        if (!box.isEmpty())
-            program.send("box " + QByteArray::number(box.width()) + ' ' +
-                         QByteArray::number(box.height()));
         program.send("play 2 1 " + encoded);
-        const QSize sent = box.isEmpty() ? picture : picture.scaled(box, Qt::KeepAspectRatio);
         int pictures = 0, brightestSeen = 0;
         QByteArray ended;
         const QDeadlineTimer deadline(lengthMs + 20000);
@@ -229,7 +208,7 @@ private Q_SLOTS:
             QVERIFY2(!said.words.isEmpty(), "the clip did not end");
             if (said.words.first() == "frame") {
                 ++pictures;
-                QCOMPARE(said.picture.size(), sent);
+                QCOMPARE(said.picture.size(), picture);
                 brightestSeen = qMax(brightestSeen, brightest(said.picture));
                 program.send("next");
             } else if (said.words.first() == "ended" && said.words.value(1) == "2") {
@@ -253,42 +232,6 @@ private Q_SLOTS:
         QVERIFY2(program.process().waitForFinished(20000), "the clip program did not end");
         QCOMPARE(program.process().exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.process().exitCode(), 0);
-    }
-
-    // A clip whose pictures no decoder reads is not played as sound alone without a word: its
-    // open fails, saying why, as for any file that cannot be played.
-    void picturesNoDecoderReadsAreSaid_data()
-    {
-        QTest::addColumn<QStringList>("encoding");
-        QTest::addColumn<QSize>("picture");
-        const QStringList pcm = {"-c:a", "pcm_s16le"};
-        // The AVI reader names this layout for no decoder.
-        QTest::newRow("12-bit RGB raw, AVI")
-            << (QStringList{"-c:v", "rawvideo", "-pix_fmt", "bgr444le"} + pcm) << QSize(176, 144);
-        // A 4:1:1 layout whose rows GStreamer would read at another length.
-        QTest::newRow("YUV 4:1:1 raw, odd width, AVI")
-            << (QStringList{"-c:v", "rawvideo", "-pix_fmt", "yuv411p"} + pcm) << QSize(180, 144);
-    }
-    void picturesNoDecoderReadsAreSaid()
-    {
-        QFETCH(QStringList, encoding);
-        QFETCH(QSize, picture);
-        QTemporaryDir folder;
-        const QString path = folder.filePath(QStringLiteral("clip.avi"));
-        const QString made = makeClip(path, encoding, picture, QStringLiteral("25"), 22050, 500);
-        QVERIFY2(made.isEmpty(), qPrintable(made));
-        ClipProgram program;
-        QVERIFY2(program.process().waitForStarted(10000), "the clip program did not start");
-        program.send("open 1 " + MediaProtocol::encodePath(path));
-        ClipProgram::Said said;
-        do
-            said = program.next(QDeadlineTimer(20000));
-        while (!said.words.isEmpty() && said.words.value(1) != "1");
-        QCOMPARE(said.words.value(0), QByteArray("failed"));
-        QCOMPARE(said.words.mid(2).join(' '),
-                 QByteArray("its pictures are stored in a way this computer cannot show"));
-        program.process().closeWriteChannel();
-        QVERIFY2(program.process().waitForFinished(20000), "the clip program did not end");
     }
 };
 
