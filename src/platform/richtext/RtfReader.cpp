@@ -563,7 +563,45 @@ void Reader::bodyText(QChar c)
         flush();
     if (m_pending.isEmpty())
         m_pendingLook = m_state;
+    if (m_state.dest == Destination::Body && !m_state.inListText) {
+        // A line break past the block's last is the start of the next block; a blank or a tab
+        // past its characters ends the block.
+        if (c == QChar(QChar::LineSeparator) && ++m_pieceLines >= kMaxLinesInBlock) {
+            continueParagraph();
+            return;
+        }
+        if (++m_pieceChars >= kMaxCharsInBlock &&
+            (c == QLatin1Char(' ') || c == QLatin1Char('\t'))) {
+            m_pending.append(c);
+            continueParagraph();
+            return;
+        }
+    }
     m_pending.append(c);
+}
+
+// The paragraph goes on in a new block, given its format as the paragraph ends.
+void Reader::continueParagraph()
+{
+    flush();
+    place(m_state.inTable);
+    if (m_stopped)
+        return;
+    if (m_pieces == 0 || m_cursor.block() != m_lastPiece) {
+        m_firstPiece = m_cursor.block();
+        m_pieces = 0;
+    }
+    m_cursor.insertBlock(QTextBlockFormat(), formatOf(m_state));
+    ++m_pieces;
+    m_lastPiece = m_cursor.block();
+    m_pieceLines = m_pieceChars = 0;
+    m_tabsBlock = m_cursor.block().position(); // its tabs go on counting
+}
+
+// The first block of the paragraph the cursor is in.
+QTextBlock Reader::paragraphStart() const
+{
+    return m_pieces > 0 && m_cursor.block() == m_lastPiece ? m_firstPiece : m_cursor.block();
 }
 
 void Reader::paragraph()
@@ -594,14 +632,32 @@ void Reader::paragraph()
 void Reader::setParagraphFormat(bool endsCell)
 {
     QTextBlockFormat format = blockFormatOf(m_state, endsCell);
-    const QTextBlock block = m_cursor.block();
+    const QTextBlock block = paragraphStart();
     const QTextBlock previous = block.previous();
     // Only paragraphs in one flow meet: a table's or a cell's edge is a mark of its own.
     if (format.topMargin() > 0 && previous.isValid() &&
         m_doc.characterAt(block.position() - 1) == QChar(QChar::ParagraphSeparator))
         format.setTopMargin(format.topMargin() + previous.blockFormat().bottomMargin());
     spaceBelowTable(format.topMargin());
-    m_cursor.setBlockFormat(format);
+    if (block == m_cursor.block()) {
+        m_cursor.setBlockFormat(format);
+    } else {
+        // A paragraph in several blocks: the space above it is the first one's, the space
+        // below the last one's, its first line's indent the first one's; each has its tabs.
+        QTextBlockFormat on = format;
+        on.setTopMargin(0);
+        on.setTextIndent(0);
+        QTextBlockFormat first = format;
+        first.setBottomMargin(0);
+        QTextCursor(block).setBlockFormat(first);
+        on.setBottomMargin(0);
+        QTextBlock b = block.next();
+        for (int i = 1; i < m_pieces && b.isValid() && b != m_cursor.block(); ++i, b = b.next())
+            QTextCursor(b).setBlockFormat(on);
+        on.setBottomMargin(format.bottomMargin());
+        m_cursor.setBlockFormat(on);
+    }
+    m_pieces = m_pieceLines = m_pieceChars = 0;
 }
 
 void Reader::flush()

@@ -273,7 +273,7 @@ void Reader::endParagraph()
 {
     const ListMark mark = listNumber();
     if (!mark.number.isEmpty() && !m_paraNumberWritten) {
-        QTextCursor start(m_cursor.block());
+        QTextCursor start(paragraphStart());
         QString shown = mark.number;
         if (!m_paraHasListText)
             shown += QLatin1Char('\t');
@@ -283,7 +283,7 @@ void Reader::endParagraph()
         // (a tab) would only push its text in.
         dropListText();
     } else if (m_paraNumberWritten) {
-        const QTextBlock block = m_cursor.block();
+        const QTextBlock block = paragraphStart();
         if (m_listTextFrom >= block.position() && m_listTextTo > m_listTextFrom &&
             m_listTextTo < block.position() + block.length()) {
             QTextCursor written(&m_doc);
@@ -311,7 +311,7 @@ void Reader::endParagraph()
 // Takes the blanks the file wrote as this paragraph's number out again.
 void Reader::dropListText()
 {
-    const QTextBlock block = m_cursor.block();
+    const QTextBlock block = paragraphStart();
     if (m_listTextFrom < block.position() || m_listTextTo <= m_listTextFrom ||
         m_listTextTo >= block.position() + block.length())
         return;

@@ -17,6 +17,7 @@
 #include <QList>
 #include <QString>
 #include <QStringDecoder>
+#include <QTextBlock>
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
 #include <QTextCursor>
@@ -179,6 +180,11 @@ constexpr double kMaxLinePercent = 1000;
 // Tabs in one paragraph past this many are blanks: Qt places each tab of a line by going over
 // the line's stops again, and a paragraph of thousands held the window for seconds.
 constexpr int kMaxTabsInParagraph = 256;
+// Qt lays a block out whole, however long: a paragraph goes on in a block of its own after
+// this many line breaks, or at the first blank or tab after this many characters, with no
+// space between the two, so that each block is laid out in a moment.
+constexpr int kMaxLinesInBlock = 200;
+constexpr int kMaxCharsInBlock = 4000;
 
 // The value of a hexadecimal digit, or -1.
 int hexValue(char c);
@@ -333,6 +339,8 @@ private:
     void setParagraphFormat(bool endsCell = false);
     void flush();
     void boundTabs(QString &text);
+    void continueParagraph();
+    QTextBlock paragraphStart() const;
     QTextCharFormat formatOf(const GroupState &s) const;
     QTextBlockFormat blockFormatOf(const GroupState &s, bool endsCell = false) const;
     QColor colorAt(int index) const;
@@ -421,6 +429,12 @@ private:
     QString m_pending; // body text not yet inserted, in m_pendingLook
     int m_tabsBlock = -1;    // the paragraph (its position) whose tabs m_paragraphTabs counts
     int m_paragraphTabs = 0; // tabs inserted in it
+    // A paragraph gone on in blocks of its own (continueParagraph): its first block, the block
+    // the cursor was put in last, and how many came before that one. The line breaks and the
+    // characters read since the last block began.
+    QTextBlock m_firstPiece, m_lastPiece;
+    int m_pieces = 0;
+    int m_pieceLines = 0, m_pieceChars = 0;
     GroupState m_pendingLook;
 
     int m_defaultFont = 0;

@@ -233,6 +233,8 @@ private Q_SLOTS:
     void replacesWhatTheDocumentHeld();
     void hostileInputIsBounded_data();
     void hostileInputIsBounded();
+    void longParagraphsGoOnInBlocks_data();
+    void longParagraphsGoOnInBlocks();
     void documentKind_data();
     void documentKind();
 };
@@ -1542,6 +1544,64 @@ void TestRtfReader::hostileInputIsBounded_data()
 }
 
 void TestRtfReader::hostileInputIsBounded()
+{
+    QFETCH(QByteArray, rtf);
+    QFETCH(QString, shown);
+    QCOMPARE(read(rtf), shown);
+}
+
+// Qt lays a block out whole: a paragraph of hundreds of lines goes on in blocks of its own,
+// each after 200 line breaks (which it takes the place of), or after 4,000 characters at a
+// blank or a tab, which the block keeps. The pieces keep the paragraph's indent and tab stops;
+// only the first has its space above, its first line's indent and its number, only the last
+// its space below.
+void TestRtfReader::longParagraphsGoOnInBlocks_data()
+{
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<QString>("shown");
+
+    const auto lines = [](int from, int to) {
+        QByteArray rtf;
+        QString shown;
+        for (int i = from; i <= to; ++i) {
+            rtf += "w" + QByteArray::number(i) + (i < to ? "\\line " : "");
+            shown += QStringLiteral("w%1").arg(i) + (i < to ? QStringLiteral("<br>") : QString());
+        }
+        return std::pair{rtf, shown};
+    };
+    const auto [all, allShown] = lines(1, 450);
+    const QString first = lines(1, 200).second, second = lines(201, 400).second,
+                  third = lines(401, 450).second;
+    QTest::newRow("line breaks")
+        << QByteArray("{\\rtf1\\pard\\li720\\fi360\\sb120\\sa240\\sl-300\\tx1440 ") + all +
+               "\\par\\pard next}"
+        << "[li 48 fi 24][sb 8][lh =20][tabs 24l]" + first + " | [li 48 fi 0][lh =20][tabs 24l]" +
+               second + " | [li 48 fi 0][sa 16][lh =20][tabs 24l]" + third + " | next";
+    QTest::newRow("a list item's number at its start")
+        << QByteArray("{\\rtf1{\\*\\listtable{\\list{\\listlevel\\levelnfc0\\levelstartat1"
+                      "{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}}\\listid5}}"
+                      "{\\*\\listoverridetable{\\listoverride\\listid5\\ls1}}\\pard\\ls1 ") +
+               all + "}"
+        << "1.<tab>" + first + " | " + second + " | " + third;
+    QTest::newRow("in a table's cell")
+        << QByteArray("{\\rtf1\\trowd\\cellx2000\\cellx4000\\pard\\intbl ") + all +
+               "\\cell b\\cell\\row}"
+        << " | [0,0]" + first + " | [0,0]" + second + " | [0,0]" + third + " | [0,1]b | ";
+
+    // 2,500 words and tabs: the block ends at the 4,000th character, a tab; the tabs past 256
+    // in the paragraph are blanks, counted on across its blocks.
+    QByteArray tabs = "{\\rtf1\\pard ";
+    QString tabsFirst, tabsSecond;
+    for (int i = 0; i < 2500; ++i) {
+        tabs += "a\\tab ";
+        (i < 2000 ? tabsFirst : tabsSecond) +=
+            QStringLiteral("a") + (i < 256 ? QStringLiteral("<tab>") : QStringLiteral(" "));
+    }
+    tabs += "\\par}";
+    QTest::newRow("words and tabs") << tabs << tabsFirst + " | " + tabsSecond + " | ";
+}
+
+void TestRtfReader::longParagraphsGoOnInBlocks()
 {
     QFETCH(QByteArray, rtf);
     QFETCH(QString, shown);
