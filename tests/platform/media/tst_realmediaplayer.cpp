@@ -188,9 +188,9 @@ private Q_SLOTS:
             return "FORM" + QByteArray("\0\0", 2) + char(body.size() >> 8) +
                    char(body.size() & 0xFF) + body;
         };
-        QTest::newRow("AIFF-C compressed as u-law")
-            << "voice.aifc" << aifc("ulaw", binary.left(2000)) << MediaPlayer::kCannotPlay
-            << "the sound is compressed in a way this program cannot play (\"ulaw\")";
+        QTest::newRow("AIFF-C compressed as MACE 6:1")
+            << "voice.aifc" << aifc("MAC6", binary.left(2000)) << MediaPlayer::kCannotPlay
+            << "the sound is compressed in a way this program cannot play (\"MAC6\")";
         QTest::newRow("IMA4 AIFF-C cut off")
             << "voice.aifc" << aifc("ima4", binary.left(20)) << MediaPlayer::kCannotPlay
             << "the file is damaged, or is not what its name says";
