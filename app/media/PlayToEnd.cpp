@@ -69,6 +69,14 @@ struct Calls
     void (*setRank)(void *, unsigned) = nullptr;
     unsigned (*rank)(void *) = nullptr;
     void (*unrefObject)(void *) = nullptr;
+    void *(*staticPad)(void *, const char *) = nullptr;
+    void *(*newBuffer)(const void *, std::size_t) = nullptr;
+    int (*chain)(void *, void *) = nullptr;
+    void *(*currentCaps)(void *) = nullptr;
+    const void *(*capsStructure)(void *, unsigned) = nullptr;
+    const void *(*structureValue)(const void *, const char *) = nullptr;
+    void *(*valueBoxed)(const void *) = nullptr;
+    void *(*ref)(void *) = nullptr;
 };
 
 Calls g_calls;
@@ -196,6 +204,67 @@ int padAdded(void *, unsigned values, const void *params, void *)
     return 1; // stays for the next
 }
 
+// The small MPEG video decoder gives a picture only once the next one starts or the sequence
+// ends, and lets none go when told that its stream has a gap or has ended. A clip of one
+// picture under narration (a title card) had its picture held: the reader reports the gap in
+// the pictures while the sound goes on, the video output takes that gap as its first picture
+// and waits there, and the clip failed as damaged. At a gap and at the end of its stream the
+// decoder is given the sequence's end code, which lets its held picture go, and after a gap
+// the sequence's header again (as its caps hold it), so that pictures after the gap decode.
+constexpr unsigned kEventGap = 160;      // GST_EVENT_GAP >> GST_EVENT_NUM_SHIFT
+constexpr unsigned kEventEos = 110;      // GST_EVENT_EOS >> GST_EVENT_NUM_SHIFT
+constexpr std::size_t kEventTypeAt = 64; // GstEvent's type, after its GstMiniObject
+constexpr unsigned char kSequenceEnd[] = {0x00, 0x00, 0x01, 0xB7};
+
+int streamPauses(void *pad, void *infoData, void *)
+{
+    auto *info = static_cast<ProbeInfo *>(infoData);
+    const auto *event = static_cast<const unsigned char *>(info->data);
+    if (!event)
+        return kProbeOk;
+    unsigned type = 0;
+    std::memcpy(&type, event + kEventTypeAt, sizeof type);
+    type >>= 8;
+    if (type != kEventEos && type != kEventGap)
+        return kProbeOk;
+    // The decoder takes each buffer given; one it refuses changes nothing.
+    if (void *buffer = g_calls.newBuffer(kSequenceEnd, sizeof kSequenceEnd))
+        g_calls.chain(pad, buffer);
+    if (type != kEventGap)
+        return kProbeOk;
+    void *caps = g_calls.currentCaps(pad);
+    const void *structure = caps ? g_calls.capsStructure(caps, 0) : nullptr;
+    const void *value = structure ? g_calls.structureValue(structure, "codec_data") : nullptr;
+    if (void *header = value ? g_calls.valueBoxed(value) : nullptr)
+        g_calls.chain(pad, g_calls.ref(header));
+    if (caps)
+        g_calls.unref(caps);
+    return kProbeOk;
+}
+
+// Runs whenever an element is put into a bin: the small MPEG video decoder is watched for
+// the end of its stream.
+int elementAdded(void *, unsigned values, const void *params, void *)
+{
+    if (values < 2)
+        return 1;
+    void *element = g_calls.valueObject(static_cast<const char *>(params) + kGValueBytes);
+    void *factory = element ? g_calls.elementFactory(element) : nullptr;
+    if (!factory)
+        return 1;
+    void *found = g_calls.findFactory("mpeg2dec");
+    const bool small = found == factory;
+    if (found)
+        g_calls.unrefObject(found);
+    if (!small)
+        return 1;
+    if (void *pad = g_calls.staticPad(element, "sink")) {
+        g_calls.addProbe(pad, kProbeDownstreamEvents, streamPauses, nullptr, nullptr);
+        g_calls.unrefObject(pad);
+    }
+    return 1; // stays for the next
+}
+
 } // namespace
 
 bool PlayToEnd::install()
@@ -224,10 +293,18 @@ bool PlayToEnd::install()
         !find(gst, "gst_element_factory_find", c.findFactory) ||
         !find(gst, "gst_plugin_feature_set_rank", c.setRank) ||
         !find(gst, "gst_plugin_feature_get_rank", c.rank) ||
-        !find(gst, "gst_object_unref", c.unrefObject))
+        !find(gst, "gst_object_unref", c.unrefObject) ||
+        !find(gst, "gst_element_get_static_pad", c.staticPad) ||
+        !find(gst, "gst_buffer_new_memdup", c.newBuffer) || !find(gst, "gst_pad_chain", c.chain) ||
+        !find(gst, "gst_pad_get_current_caps", c.currentCaps) ||
+        !find(gst, "gst_caps_get_structure", c.capsStructure) ||
+        !find(gst, "gst_structure_get_value", c.structureValue) ||
+        !find(libraries.gobject, "g_value_get_boxed", c.valueBoxed) ||
+        !find(gst, "gst_mini_object_ref", c.ref))
         return false;
     g_calls = c;
-    return GstRuntime::hookSignal(libraries, "gst_element_get_type", "pad-added", padAdded);
+    return GstRuntime::hookSignal(libraries, "gst_element_get_type", "pad-added", padAdded) &&
+           GstRuntime::hookSignal(libraries, "gst_bin_get_type", "element-added", elementAdded);
 }
 
 namespace {

@@ -146,6 +146,10 @@ private Q_SLOTS:
             {"-c:v", "mpeg1video", "-c:a", "mp2", "-f", "mpeg"}, qcif);
         row("MPEG-2, program stream", "clip.mpg",
             {"-c:v", "mpeg2video", "-c:a", "mp2", "-f", "vob"}, qcif);
+        // A title card: one picture under three seconds of narration.
+        row("MPEG-1 of one picture, program stream", "clip.mpg",
+            {"-vf", "trim=end_frame=1", "-c:v", "mpeg1video", "-c:a", "mp2", "-f", "mpeg"}, qcif,
+            "25", 22050, 3000);
         // Sounds, two seconds long: long enough that half of one is plainly short.
         row("Microsoft ADPCM, WAV", "sound.wav", {"-c:a", "adpcm_ms"}, none, "", 22050, 2000);
         row("Microsoft ADPCM stereo, WAV", "sound.wav", {"-ac", "2", "-c:a", "adpcm_ms"}, none, "",
@@ -220,7 +224,8 @@ private Q_SLOTS:
         QVERIFY2(ended.isEmpty(), ended.constData());
         // The test picture's bars are bright: a picture all dark was misread.
         if (!picture.isEmpty()) {
-            QVERIFY2(pictures >= 2, qPrintable(QStringLiteral("%1 pictures").arg(pictures)));
+            QVERIFY2(pictures >= (encoding.contains(QStringLiteral("trim=end_frame=1")) ? 1 : 2),
+                     qPrintable(QStringLiteral("%1 pictures").arg(pictures)));
             QVERIFY2(brightestSeen > 150, "the pictures were dark");
         } else {
             QCOMPARE(pictures, 0);
