@@ -7,6 +7,7 @@
 #include "MediaPipeline.h"
 #include "PlayToEnd.h"
 #include "SoundClock.h"
+#include "DeviceList.h"
 #include "SoundOutput.h"
 #include "VideoFormats.h"
 #include "VideoQueues.h"
@@ -20,6 +21,7 @@
 #include <condition_variable>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <mutex>
 #include <thread>
@@ -266,6 +268,17 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_OFFSCREEN_NO_GLX", "1");
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Quorbel"));
-    MediaHost host;
-    return app.exec();
+    DeviceList::makeAside();
+    int code = 0;
+    {
+        MediaHost host;
+        code = app.exec();
+    }
+    // Everything said has been written (the host's writer has ended). A device list still
+    // waiting on a server that hangs would not survive the libraries' own ends.
+    if (!DeviceList::end()) {
+        std::fflush(nullptr);
+        std::_Exit(code);
+    }
+    return code;
 }

@@ -3,10 +3,12 @@
 #include "platform/media/MediaProtocol.h"
 
 #include <QDir>
+#include <cstdio>
 
-ClipProgram::ClipProgram()
+ClipProgram::ClipProgram(Errors errors)
 {
-    m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_process.setProcessChannelMode(errors == Errors::Kept ? QProcess::SeparateChannels
+                                                           : QProcess::ForwardedErrorChannel);
     m_process.start(
         QDir(qEnvironmentVariable("QUORBEL_PROGRAM_DIR")).filePath(MediaProtocol::programName()),
         {});
@@ -18,6 +20,14 @@ ClipProgram::~ClipProgram()
         m_process.kill();
         m_process.waitForFinished(5000);
     }
+}
+
+QByteArray ClipProgram::errors()
+{
+    const QByteArray more = m_process.readAllStandardError();
+    std::fwrite(more.constData(), 1, size_t(more.size()), stderr);
+    m_errors += more;
+    return m_errors;
 }
 
 ClipProgram::Said ClipProgram::next(QDeadlineTimer deadline)

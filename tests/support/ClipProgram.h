@@ -10,9 +10,14 @@
 class ClipProgram
 {
 public:
-    ClipProgram();
+    // What the program writes to its error output is passed on to the test's, and with
+    // Errors::Kept also kept for errors().
+    enum class Errors { PassedOn, Kept };
+    explicit ClipProgram(Errors errors = Errors::PassedOn);
     ~ClipProgram();
     QProcess &process() { return m_process; }
+    // All it has written to its error output so far (Errors::Kept).
+    QByteArray errors();
     // Sent at once, not when events next run: a test may time what follows from it.
     void send(const QByteArray &line)
     {
@@ -33,4 +38,5 @@ private:
 
     QProcess m_process;
     QByteArray m_buffer;
+    QByteArray m_errors;
 };

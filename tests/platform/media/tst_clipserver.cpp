@@ -149,14 +149,14 @@ class tst_ClipServer : public QObject
         return {};
     }
 
-    // A clip of kClipMs, a test picture of kClipSize and a tone, written by ffmpeg with these
+    // A clip of lengthMs, a test picture of kClipSize and a tone, written by ffmpeg with these
     // arguments (once a run).
-    QString clip(const QString &name, const QStringList &encoding)
+    QString clip(const QString &name, const QStringList &encoding, qint64 lengthMs = kClipMs)
     {
         const QString path = made.filePath(name);
         if (QFileInfo::exists(path))
             return path;
-        const QString seconds = QString::number(kClipMs / 1000.0);
+        const QString seconds = QString::number(lengthMs / 1000.0);
         QProcess::execute(
             QStringLiteral("ffmpeg"),
             QStringList{
@@ -486,6 +486,85 @@ private Q_SLOTS:
             qInfo("the server was back only %.1f s into the play: not listened for",
                   backInPlay / 1000.0);
         }
+        program.process().closeWriteChannel();
+        QVERIFY2(program.process().waitForFinished(30000), "the clip program did not end");
+        QCOMPARE(program.process().exitCode(), 0);
+    }
+
+    // The server hangs a few milliseconds into a clip's open and stays so for fourteen
+    // seconds: the program's connections to it are cut (the open waits on it), and the clip
+    // opens and plays to its end without sound. Nothing of the program connects to the server
+    // again on the thread that takes the pictures while it hangs (the backend's device list
+    // did so every three seconds, holding that thread each time until the watch cut it again,
+    // and the open never answered).
+    void aClipOpensThroughALongHang()
+    {
+        constexpr qint64 kLengthMs = 20000;
+        constexpr qint64 kHangMs = 14000;
+        const QString file = clip(QStringLiteral("long.mpg"),
+                                  {"-c:v", "mpeg1video", "-c:a", "mp2", "-f", "mpeg"}, kLengthMs);
+        QVERIFY2(QFileInfo(file).isFile(), "ffmpeg did not make the clip");
+        ClipProgram program(ClipProgram::Errors::Kept);
+        QVERIFY2(program.process().waitForStarted(10000), "the clip program did not start");
+        const QByteArray encoded = MediaProtocol::encodePath(file);
+        auto answer = [&program](const QByteArray &serial) {
+            for (;;) {
+                const QByteArrayList said = program.next(QDeadlineTimer(60000)).words;
+                if (said.isEmpty() || said.value(1) == serial)
+                    return said;
+                if (said.value(0) == "frame")
+                    program.send("next");
+            }
+        };
+        // Opened once with sound before, as a lesson's clips are.
+        program.send("open 1 " + encoded);
+        QCOMPARE(answer("1").value(0), QByteArray("opened"));
+
+        struct Restart
+        {
+            ~Restart() { TestSoundServer::control("--start"); }
+        } restart;
+        std::optional<TestSoundServer::FrozenServer> frozen;
+        const qsizetype errorsBefore = program.errors().size();
+        program.send("open 2 " + encoded);
+        QTest::qSleep(10);
+        QElapsedTimer hanging;
+        hanging.start();
+        frozen.emplace();
+        QVERIFY2(frozen->frozen(), "the test's sound server could not be stopped");
+        const QByteArrayList opened = answer("2");
+        QVERIFY2(opened.value(0) == "opened",
+                 qPrintable(QString::fromUtf8("not opened: " + opened.join(' '))));
+        program.send("play 3 1 " + encoded);
+        QElapsedTimer playing;
+        playing.start();
+        QByteArray errorsWhileHanging;
+        QByteArrayList ended;
+        const QDeadlineTimer deadline(kLengthMs + RealMediaPlayer::kSilentMs + 60000);
+        while (ended.isEmpty()) {
+            if (frozen && hanging.elapsed() >= kHangMs) {
+                errorsWhileHanging = program.errors().mid(errorsBefore);
+                frozen.reset(); // thawed
+            }
+            const ClipProgram::Said said = program.next(QDeadlineTimer(200));
+            if (said.words.value(0) == "frame") {
+                program.send("next");
+            } else if (said.words.value(0) == "ended" && said.words.value(1) == "3") {
+                ended = said.words;
+            } else if (said.words.isEmpty()) {
+                QVERIFY2(!deadline.hasExpired(), "the clip did not end");
+                QVERIFY2(program.process().state() == QProcess::Running, "the clip program ended");
+            }
+        }
+        // Not asserted, since a loaded computer holds the main thread for reasons of its own
+        // (each then cuts the question the program has out to the server), but told.
+        qInfo("the watch cut connections %d times in the %.1f s the server hung",
+              int(errorsWhileHanging.count("to it cut")), kHangMs / 1000.0);
+        QVERIFY2(ended.size() <= 2 || ended.mid(2).join(' ').trimmed().isEmpty(),
+                 qPrintable(QString::fromUtf8("the clip ended with: " + ended.mid(2).join(' '))));
+        QVERIFY2(playing.elapsed() >= kLengthMs - 1500,
+                 qPrintable(QStringLiteral("the clip ended after %1 s, before its end")
+                                .arg(playing.elapsed() / 1000.0)));
         program.process().closeWriteChannel();
         QVERIFY2(program.process().waitForFinished(30000), "the clip program did not end");
         QCOMPARE(program.process().exitCode(), 0);
