@@ -122,6 +122,18 @@ public:
         qint64 maxPictureDataBytes = 256LL * 1024 * 1024;
         // The longest side of a picture decoded; a larger one is shown as an empty frame.
         int maxPictureSide = 12000;
+        // How tall the document may be laid out, in pixels, as the reading estimates it (an
+        // estimate never below the height Qt lays it out at, at narrowestWidth or wider):
+        // reading stops at the end of the paragraph or table row that passes it, and a plain
+        // note at the document's end (kHeightNote) says the rest is not shown
+        // (Outcome::heightLimitReached). Qt lays out no page height at 8,388,607 pixels
+        // (INT_MAX / 256): a line laid out across it holds the window for good (its layout
+        // goes to a next page of the same height over and over), so this stays well under it.
+        double maxHeight = 6'500'000;
+        // The narrowest text width the document is laid out at, in pixels: the lesson pane's
+        // at its designed size (481 pixels, less its frame, scroll bar and margins), and some
+        // room besides.
+        double narrowestWidth = 400;
         // When given, looked at as the reading goes: once it is true the reading stops at its
         // next step (Outcome::stopped), as when whoever wanted the document has given it up.
         const std::atomic<bool> *stop = nullptr;
@@ -139,7 +151,13 @@ public:
         bool stopped = false;                 // Limits::stop: the document is not whole
         qint64 pictureDataBytes = 0;          // the bytes of picture data kept
         bool pictureDataLimitReached = false; // reading stopped at Limits::maxPictureDataBytes
+        double height = 0;                    // the estimated height of what was read, pixels
+        bool heightLimitReached = false;      // the rest past Limits::maxHeight is left out
     };
+
+    // The note shown at the end of a document cut at Limits::maxHeight, in the plain look.
+    static constexpr const char *kHeightNote =
+        "(The rest of this document is not shown: it is too long to lay out.)";
 
     // True when the bytes begin "{\rtf": the only sign of a rich text document.
     static bool isRichText(const QByteArray &bytes);
