@@ -234,7 +234,7 @@ double Reader::blockHeight(const QTextBlockFormat &format)
 // A block's height goes to the cell it is in, or to the document.
 void Reader::addBlockHeight(double height)
 {
-    if (m_table && m_cellPlaced && m_cursor.currentTable() == m_table) {
+    if (m_table && m_cellPlaced) {
         m_cellHeight += height;
         if (m_height + std::max(m_rowHeight, m_cellHeight) > m_limits.maxHeight)
             noteHeightLimit();

@@ -1683,6 +1683,17 @@ void TestRtfReader::heightEstimateIsNeverBelowTheLayout_data()
                         60) +
                "}"
         << 8.0;
+    // A register of pupils, as a word processor writes a long one: its rows split into
+    // tables of 50.
+    QTest::newRow("a register's rows")
+        << "{\\rtf1\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\pard The register:\\par " +
+               repeated("\\trowd\\clbrdrt\\brdrs\\clbrdrl\\brdrs\\clbrdrb\\brdrs"
+                        "\\clbrdrr\\brdrs\\cellx2500\\clbrdrt\\brdrs\\clbrdrl\\brdrs"
+                        "\\clbrdrb\\brdrs\\clbrdrr\\brdrs\\cellx7500\\pard\\intbl Row 12345"
+                        "\\cell Pupil number 12345 present\\cell\\row\n",
+                        1000) +
+               "\\pard The end.\\par}"
+        << 2.5;
     QTest::newRow("pictures")
         << "{\\rtf1 " +
                repeated("a {\\pict\\wmetafile8\\picwgoal3000\\pichgoal2000 00}b "
@@ -1732,7 +1743,7 @@ void TestRtfReader::tallDocumentsAreCut_data()
                repeated("\\trowd\\cellx3000\\cellx6000\\pard\\intbl\\sl-16838 a\\cell b\\cell\\row ",
                         7500) +
                "}"
-        << "b";
+        << "a";
 }
 
 void TestRtfReader::tallDocumentsAreCut()
