@@ -84,7 +84,10 @@
 // unbalanced braces are tolerated, and the work is bounded on any input (what is nested more
 // than kMaxDepth groups deep is left out, text included; numbers are clamped; a table has at
 // most kMaxColumns columns; decoded pictures take at most Limits::maxPictureBytes together, and
-// their data as it is read Limits::maxPictureDataBytes).
+// their data as it is read Limits::maxPictureDataBytes). So is the height the document is laid
+// out at: the reader estimates it as it reads (never below it, at Limits::narrowestWidth or
+// wider), and a document that would pass Limits::maxHeight ends where it does, at the end of
+// a paragraph or a table row, with a plain note (kHeightNote) that the rest is not shown.
 //
 // Text in the automatic colour (\cf0, or no \cf) takes the pane's text colour
 // (QPalette::Text); text with no \f takes the document's default font family. Sizes are
