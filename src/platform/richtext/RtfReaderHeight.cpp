@@ -18,9 +18,11 @@
 // wider than the line (with no place between its letters to break, it is broken anywhere)
 // fills every line it runs on but its last, one line for each such width; each such run may
 // also end the line before it short. A line break, a tab (a stop further than the text
-// before it) or a picture ends a line short too. A paragraph going on in blocks of its own
-// (Reader::continueParagraph) is measured a block at a time, each in the paragraph's format. The lesser of the two counts is kept (the first alone where a
-// character is wider than the line).
+// before it) or a picture ends a line short too; counted for each part between line breaks
+// and tabs, the two lines for each width go with each part's own advance. The least of the
+// counts is kept (the first alone where a character is wider than the line). A paragraph
+// going on in blocks of its own (Reader::continueParagraph) is measured a block at a time,
+// each in the paragraph's format.
 
 #include "RtfReaderPrivate.h"
 
@@ -134,12 +136,12 @@ void Reader::measure(QChar c)
         m_lookOf = m_state;
     }
     if (c == QChar(QChar::LineSeparator)) {
-        endWord();
+        endPart();
         ++m.breaks;
         return;
     }
     if (c == QLatin1Char('\t')) {
-        endWord();
+        endPart();
         ++m.tabs;
         return;
     }
@@ -152,11 +154,13 @@ void Reader::measure(QChar c)
     m.tallest = std::max(m.tallest, m_look->lineHeight);
     const double a = m_look->advance(c);
     m.glyph = std::max(m.glyph, a);
+    m.partGlyph = std::max(m.partGlyph, a);
     if (inRun(c)) {
         m.word += a;
     } else {
         endWord();
         m.advance += a;
+        m.partAdvance += a;
     }
 }
 
@@ -169,10 +173,25 @@ void Reader::endWord()
     if (m.word > m.width) {
         ++m.longWords;
         m.longAdvance += m.word;
+        m.partLongAdvance += m.word;
     } else {
         m.advance += m.word;
+        m.partAdvance += m.word;
     }
     m.word = 0;
+}
+
+// A line break or a tab ends a part of the block, and a line: the part's lines but its last.
+void Reader::endPart()
+{
+    endWord();
+    BlockMeasure &m = m_measure;
+    const double room = m.width - m.partGlyph;
+    if (room > 0)
+        m.partLines += std::floor((m.partLongAdvance + 2 * m.partAdvance) / room);
+    else
+        m.partsMeasured = false;
+    m.partAdvance = m.partLongAdvance = m.partGlyph = 0;
 }
 
 void Reader::measurePicture(QSizeF size)
@@ -183,24 +202,26 @@ void Reader::measurePicture(QSizeF size)
     endWord();
     ++m.pictureCount;
     m.advance += size.width();
+    m.partAdvance += size.width();
     m.pictures += size.height();
 }
 
 // The most the block ending now, in format, can be laid out at.
 double Reader::blockHeight(const QTextBlockFormat &format)
 {
-    endWord();
+    if (m_measure.width < 0)
+        m_measure.width = textWidth();
+    endPart();
     BlockMeasure m = std::exchange(m_measure, BlockMeasure());
     // The paragraph's own mark sets the height of an empty line.
     if (LookMetrics *mark = lookMetrics(m_state))
         m.tallest = std::max(m.tallest, mark->lineHeight);
     else
         m.unmeasured = true;
-    double width = textWidth();
-    if (m.width >= 0)
-        width = std::min(width, m.width);
-    width = std::min(width, m_limits.narrowestWidth - format.leftMargin() - format.rightMargin() -
-                                std::abs(format.textIndent()));
+    const double width =
+        std::min({textWidth(), m.width,
+                  m_limits.narrowestWidth - format.leftMargin() - format.rightMargin() -
+                      std::abs(format.textIndent())});
     const int ends = m.breaks + m.tabs;
     double lines = (m.characters + m.pictureCount > 0 ? m.characters + m.pictureCount : 1) + ends;
     const double room = width - m.glyph; // the least a full line holds
@@ -208,6 +229,10 @@ double Reader::blockHeight(const QTextBlockFormat &format)
         const double fitted = 1 + ends + m.tabs + m.pictureCount + 2.0 * m.longWords +
                               std::floor((m.longAdvance + 2 * m.advance) / room);
         lines = std::min(lines, fitted);
+        // Counted a part at a time, where the width is the one the parts were measured at.
+        if (m.partsMeasured && width >= m.width)
+            lines = std::min(lines, 1 + ends + m.tabs + m.pictureCount + 2.0 * m.longWords +
+                                        m.partLines);
     }
     const double tallest = m.tallest > 0 ? m.tallest : 1;
     double line = tallest;

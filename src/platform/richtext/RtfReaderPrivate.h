@@ -362,6 +362,7 @@ private:
     void measure(QChar c);
     void measurePicture(QSizeF size);
     void endWord();
+    void endPart();
     double textWidth() const;
     LookMetrics *lookMetrics(const GroupState &look);
     double blockHeight(const QTextBlockFormat &format);
@@ -626,6 +627,10 @@ private:
         double pictures = 0;    // the heights of its pictures together
         int longWords = 0, characters = 0, breaks = 0, tabs = 0, pictureCount = 0;
         bool unmeasured = false; // a look past kMaxLooks: one line a character
+        // The same of the part since the last line break or tab, and the lines of the parts
+        // before it (at width), which each end a line: a line of one word makes one line.
+        double partAdvance = 0, partLongAdvance = 0, partGlyph = 0, partLines = 0;
+        bool partsMeasured = true; // false: a part had a character wider than the line
     };
     BlockMeasure m_measure;
     // The metrics of each look (a font, size, weight and slant) met, kMaxLooks at most.

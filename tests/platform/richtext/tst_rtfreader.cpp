@@ -1670,6 +1670,12 @@ void TestRtfReader::heightEstimateIsNeverBelowTheLayout_data()
                sentence.repeated(40) + "\\par\\pard\\sl720\\slmult1 " + sentence.repeated(40) +
                "\\par\\pard\\sb600\\sa600 " + repeated("a\\par ", 50) + "}"
         << 3.0;
+    // Counted a line at a time, lines of a few words come to their height: 5,000 of them a
+    // page high each (5,600,000 pixels) are not cut.
+    QByteArray pageLines = "{\\rtf1\\pard\\sl-16838 ";
+    for (int i = 1; i <= 600; ++i)
+        pageLines += "Line " + QByteArray::number(i) + "\\line ";
+    QTest::newRow("short lines a page high") << pageLines + "\\par}" << 1.1;
     QTest::newRow("indents")
         << "{\\rtf1\\pard\\li4000\\ri1000\\fi-500 " + sentence.repeated(80) +
                "\\par\\pard\\li31680 " + QByteArray(300, 'x') + "}"
