@@ -19,7 +19,8 @@
 // fills every line it runs on but its last, one line for each such width; each such run may
 // also end the line before it short. A line break, a tab (a stop further than the text
 // before it) or a picture ends a line short too; counted for each part between line breaks
-// and tabs, the two lines for each width go with each part's own advance. The least of the
+// and tabs, the two lines for each width go with each part's own advance, and a part that
+// fits in the width makes its one line. The least of the
 // counts is kept (the first alone where a character is wider than the line). A paragraph
 // going on in blocks of its own (Reader::continueParagraph) is measured a block at a time,
 // each in the paragraph's format.
@@ -187,10 +188,10 @@ void Reader::endPart()
     endWord();
     BlockMeasure &m = m_measure;
     const double room = m.width - m.partGlyph;
-    if (room > 0)
-        m.partLines += std::floor((m.partLongAdvance + 2 * m.partAdvance) / room);
-    else
+    if (room <= 0)
         m.partsMeasured = false;
+    else if (m.partLongAdvance + m.partAdvance > room) // else it fits on its line
+        m.partLines += std::floor((m.partLongAdvance + 2 * m.partAdvance) / room);
     m.partAdvance = m.partLongAdvance = m.partGlyph = 0;
 }
 

@@ -1699,7 +1699,7 @@ void TestRtfReader::heightEstimateIsNeverBelowTheLayout_data()
                         "\\cell Pupil number 12345 present\\cell\\row\n",
                         1000) +
                "\\pard The end.\\par}"
-        << 2.5;
+        << 1.3;
     QTest::newRow("pictures")
         << "{\\rtf1 " +
                repeated("a {\\pict\\wmetafile8\\picwgoal3000\\pichgoal2000 00}b "
