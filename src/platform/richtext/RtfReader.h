@@ -129,9 +129,10 @@ public:
         // estimate never below the height Qt lays it out at, at narrowestWidth or wider):
         // reading stops at the end of the paragraph or table row that passes it, and a plain
         // note at the document's end (kHeightNote) says the rest is not shown
-        // (Outcome::heightLimitReached). Qt lays out no page height at 8,388,607 pixels
-        // (INT_MAX / 256): a line laid out across it holds the window for good (its layout
-        // goes to a next page of the same height over and over), so this stays well under it.
+        // (Outcome::heightLimitReached). Qt lays a document with no page height out on pages
+        // of 8,388,607 pixels (INT_MAX / 256): a line laid out across that height holds the
+        // window for good (Qt moves it to a next page, which is the same page, over and over),
+        // so this stays well under it.
         double maxHeight = 6'500'000;
         // The narrowest text width the document is laid out at, in pixels: the lesson pane's
         // at its designed size (481 pixels, less its frame, scroll bar and margins), and some
