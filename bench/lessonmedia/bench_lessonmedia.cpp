@@ -221,9 +221,12 @@ BENCHMARK(BM_ShowLargePicture)->Iterations(5)->UseManualTime()->Unit(benchmark::
 
 // The documents BM_ShowDocument shows: a long plain text, a page with one photograph saved as
 // rich text (the picture in hexadecimal twice over), 50 MB of text alone, plain and rich, a
-// table of 100,000 rows, and two documents made to hold the window while they are laid out:
-// 5,000 lines at the largest line spacing the format writes, and one paragraph of 10,000 tabs
-// under 64 stops (goal for both: the window never stalls 100 ms).
+// table of 100,000 rows, and documents made to hold the window while they are laid out:
+// 5,000 lines at the largest line spacing the format writes, one paragraph of 10,000 tabs
+// under 64 stops, and three taller than Qt lays out (past 8,388,607 pixels, where its layout
+// would never end), which the reader cuts: 3,000 one-letter paragraphs at the largest size,
+// 100,000 at 60 pt and 7,500 lines a page high (goal for all: the window never stalls
+// 100 ms; "cut" says the document shows the note that the rest is not shown).
 struct DocumentCase
 {
     const char *name;
@@ -235,11 +238,17 @@ const DocumentCase kDocuments[] = {{"plain text, 4 MB, 69,000 lines", "long.txt"
                                    {"rich text, 50 MB", "story.rtf"},
                                    {"rich text table, 100,000 rows, 19 MB", "Register.rtf"},
                                    {"crafted: 5,000 lines at the largest spacing", "Tall.rtf"},
-                                   {"crafted: 10,000 tabs in a paragraph, 64 stops", "Tabs.rtf"}};
+                                   {"crafted: 10,000 tabs in a paragraph, 64 stops", "Tabs.rtf"},
+                                   {"crafted: 3,000 one-letter paragraphs at 1,638 pt", "Huge.rtf"},
+                                   {"crafted: 100,000 paragraphs at 60 pt", "Sixty.rtf"},
+                                   {"crafted: 7,500 lines a page high", "Pages.rtf"}};
 const int kIllustrated = 1;
 const int kTable = 4;
 const int kTallLines = 5;
 const int kTabs = 6;
+const int kHugeLetters = 7;
+const int kSixtyPoint = 8;
+const int kPageLines = 9;
 
 // The photograph's size and the size the page shows it at (6000 x 4500 twips).
 const QSize kPhotoSize(4000, 3000);
@@ -336,6 +345,18 @@ QByteArray documentBytes(int which)
         // Each line exactly 22 inches high, the most the format writes.
         out = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\pard\\sl-31680\\slmult0 ";
         for (int i = 1; i <= 5000; ++i)
+            out += "Line " + QByteArray::number(i) + "\\line\n";
+        out += "\\par}";
+    } else if (which == kHugeLetters || which == kSixtyPoint) {
+        const bool huge = which == kHugeLetters;
+        out = huge ? "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\pard\\fs3276 "
+                   : "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\pard\\fs120 ";
+        out += QByteArray("a\\par\n").repeated(huge ? 3000 : 100000);
+        out += '}';
+    } else if (which == kPageLines) {
+        // Each line exactly a page high, the most the reader gives a line.
+        out = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\pard\\sl-16838 ";
+        for (int i = 1; i <= 7500; ++i)
             out += "Line " + QByteArray::number(i) + "\\line\n";
         out += "\\par}";
     } else if (which == kTabs) {
@@ -501,6 +522,12 @@ void BM_ShowDocument(benchmark::State &state)
         state.counters["stall_until_shown_ms"] = showStall;
         state.counters["laid_out_ms"] = refused ? -1 : laidOutAt;
         state.counters["layout_stall_max_ms"] = refused || laidOutAt < 0 ? -1 : layoutStall;
+        const QTextDocument *shown = player ? player->txtBigFact->document() : nullptr;
+        state.counters["cut"] =
+            !refused && shown &&
+                    shown->lastBlock().text() == QLatin1String(RtfReader::kHeightNote)
+                ? 1
+                : 0;
         state.counters["rss_before_mb"] = before;
         state.counters["rss_peak_mb"] = peak;
         state.counters["rss_after_mb"] = residentMb();
@@ -523,6 +550,12 @@ BENCHMARK(BM_ShowDocument)
     ->Args({kTallLines, 1})
     ->Args({kTabs, 0})
     ->Args({kTabs, 1})
+    ->Args({kHugeLetters, 0})
+    ->Args({kHugeLetters, 1})
+    ->Args({kSixtyPoint, 0})
+    ->Args({kSixtyPoint, 1})
+    ->Args({kPageLines, 0})
+    ->Args({kPageLines, 1})
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

@@ -23,6 +23,7 @@
 #include <QThreadPool>
 #include <atomic>
 #include <exception>
+#include <limits>
 #include <mutex>
 
 namespace DocumentFile {
@@ -101,6 +102,18 @@ RtfReader::Limits textLimits(const std::atomic<bool> *stop = nullptr)
     return limits;
 }
 
+// The limits of a reading that only tells whether a document cut at its height
+// (Outcome::heightLimitReached) is refused: the whole of it read, its text and its pictures'
+// data counted as a reading without the cut counts them, into a document thrown away (its
+// pictures shown as frames, never decoded).
+RtfReader::Limits wholeLimits(const std::atomic<bool> *stop)
+{
+    RtfReader::Limits limits = textLimits(stop);
+    limits.maxHeight = std::numeric_limits<double>::infinity();
+    limits.maxPictureBytes = 0;
+    return limits;
+}
+
 // What every document must pass before it is built.
 void check(const QByteArray &bytes, const QString &name)
 {
@@ -149,7 +162,15 @@ std::unique_ptr<QTextDocument> build(const QByteArray &bytes, const QString &nam
     doc->setDefaultFont(font);
     const Kind k = kindOf(bytes);
     if (k == Kind::RichText) {
-        if (!accept(RtfReader::read(bytes, *doc, textLimits(stop)), name))
+        const RtfReader::Outcome outcome = RtfReader::read(bytes, *doc, textLimits(stop));
+        if (outcome.heightLimitReached && !outcome.stopped) {
+            // Cut at its height: refused as it would be were it not, for its text or its
+            // pictures, which the rest of it holds too.
+            QTextDocument whole;
+            if (!accept(RtfReader::read(bytes, whole, wholeLimits(stop)), name))
+                return nullptr;
+        }
+        if (!accept(outcome, name))
             return nullptr;
     } else {
         setPlainText(bytes, *doc);
@@ -207,6 +228,18 @@ bool readRichText(QFile &f, const QString &path, QTextDocument &doc, const std::
     const RtfReader::Outcome outcome = RtfReader::read(f, doc, textLimits(stop));
     if (f.error() != QFileDevice::NoError)
         FileErrors::raiseFor(f, path);
+    if (outcome.heightLimitReached && !outcome.stopped) {
+        // Cut at its height: refused as it would be were it not, for its text or its
+        // pictures, which the rest of it holds too.
+        if (!f.seek(0))
+            FileErrors::raiseFor(f, path);
+        QTextDocument whole;
+        const RtfReader::Outcome all = RtfReader::read(f, whole, wholeLimits(stop));
+        if (f.error() != QFileDevice::NoError)
+            FileErrors::raiseFor(f, path);
+        if (!accept(all, path))
+            return false;
+    }
     return accept(outcome, path);
 }
 
@@ -263,7 +296,12 @@ Kind loadBytes(const QByteArray &bytes, const QString &name, QTextDocument &doc)
         // How much it holds is known only once it is read: read first where a refusal leaves
         // doc as it was.
         QTextDocument trial;
-        accept(RtfReader::read(bytes, trial, textLimits()), name);
+        const RtfReader::Outcome outcome = RtfReader::read(bytes, trial, textLimits());
+        if (outcome.heightLimitReached) {
+            QTextDocument whole;
+            accept(RtfReader::read(bytes, whole, wholeLimits(nullptr)), name);
+        }
+        accept(outcome, name);
         RtfReader::read(bytes, doc, textLimits());
         return Kind::RichText;
     }

@@ -22,6 +22,9 @@
 // stores it twice (LibreOffice a photograph as a PNG and again as the JPEG), so a page with
 // one photograph is tens of megabytes. Rich text is read as the file comes, a piece at a time,
 // keeping only what it shows (RtfReader); plain text, bounded by its text, is read whole.
+// A rich text document taller than Qt can lay out is shown up to where the reader cuts it,
+// with a note that the rest is not shown (RtfReader::Limits::maxHeight); it is refused all the
+// same when the whole of it holds more text or picture data than the limits here.
 // Missing and unreadable files raise the file layer's errors (53, 70, 75), their descriptions
 // naming the file too. Plain text takes the document's default font (a pane's own font).
 

@@ -78,6 +78,10 @@ void Reader::endDocument()
             finishTable();
     }
     showNotesAndFooter();
+    if (m_cellHeight > 0 || m_rowHeight > 0)
+        addHeight(std::max(m_cellHeight, m_rowHeight)); // a row with no \row
+    if (m_outcome.heightLimitReached)
+        showHeightNote();
 }
 
 void Reader::openGroup()
@@ -557,6 +561,7 @@ void Reader::bodyText(QChar c)
     }
     ++m_outcome.textCharacters;
     m_haveDocumentEnd = false; // text after the document's group takes the settings outside it
+    measure(c);
     if (m_state.inListText && !c.isSpace())
         m_paraNumberWritten = true;
     if (!m_pending.isEmpty() && !m_pendingLook.sameLook(m_state))
@@ -585,6 +590,11 @@ void Reader::continueParagraph()
 {
     flush();
     place(m_state.inTable);
+    if (m_stopped)
+        return;
+    // Measured as it ends, in the format the paragraph has so far: thousands of lines of one
+    // paragraph are cut where they pass the height read.
+    addBlockHeight(blockHeight(blockFormatOf(m_state)));
     if (m_stopped)
         return;
     if (m_pieces == 0 || m_cursor.block() != m_lastPiece) {
@@ -639,6 +649,7 @@ void Reader::setParagraphFormat(bool endsCell)
         m_doc.characterAt(block.position() - 1) == QChar(QChar::ParagraphSeparator))
         format.setTopMargin(format.topMargin() + previous.blockFormat().bottomMargin());
     spaceBelowTable(format.topMargin());
+    addBlockHeight(blockHeight(format));
     if (block == m_cursor.block()) {
         m_cursor.setBlockFormat(format);
     } else {

@@ -84,7 +84,10 @@
 // unbalanced braces are tolerated, and the work is bounded on any input (what is nested more
 // than kMaxDepth groups deep is left out, text included; numbers are clamped; a table has at
 // most kMaxColumns columns; decoded pictures take at most Limits::maxPictureBytes together, and
-// their data as it is read Limits::maxPictureDataBytes).
+// their data as it is read Limits::maxPictureDataBytes). So is the height the document is laid
+// out at: the reader estimates it as it reads (never below it, at Limits::narrowestWidth or
+// wider), and a document that would pass Limits::maxHeight ends where it does, at the end of
+// a paragraph or a table row, with a plain note (kHeightNote) that the rest is not shown.
 //
 // Text in the automatic colour (\cf0, or no \cf) takes the pane's text colour
 // (QPalette::Text); text with no \f takes the document's default font family. Sizes are
@@ -122,6 +125,19 @@ public:
         qint64 maxPictureDataBytes = 256LL * 1024 * 1024;
         // The longest side of a picture decoded; a larger one is shown as an empty frame.
         int maxPictureSide = 12000;
+        // How tall the document may be laid out, in pixels, as the reading estimates it (an
+        // estimate never below the height Qt lays it out at, at narrowestWidth or wider):
+        // reading stops at the end of the paragraph or table row that passes it, and a plain
+        // note at the document's end (kHeightNote) says the rest is not shown
+        // (Outcome::heightLimitReached). Qt lays a document with no page height out on pages
+        // of 8,388,607 pixels (INT_MAX / 256): a line laid out across that height holds the
+        // window for good (Qt moves it to a next page, which is the same page, over and over),
+        // so this stays well under it.
+        double maxHeight = 6'500'000;
+        // The narrowest text width the document is laid out at, in pixels: the lesson pane's
+        // at its designed size (481 pixels, less its frame, scroll bar and margins), and some
+        // room besides.
+        double narrowestWidth = 400;
         // When given, looked at as the reading goes: once it is true the reading stops at its
         // next step (Outcome::stopped), as when whoever wanted the document has given it up.
         const std::atomic<bool> *stop = nullptr;
@@ -139,7 +155,13 @@ public:
         bool stopped = false;                 // Limits::stop: the document is not whole
         qint64 pictureDataBytes = 0;          // the bytes of picture data kept
         bool pictureDataLimitReached = false; // reading stopped at Limits::maxPictureDataBytes
+        double height = 0;                    // the estimated height of what was read, pixels
+        bool heightLimitReached = false;      // the rest past Limits::maxHeight is left out
     };
+
+    // The note shown at the end of a document cut at Limits::maxHeight, in the plain look.
+    static constexpr const char *kHeightNote =
+        "(The rest of this document is not shown: it is too long to lay out.)";
 
     // True when the bytes begin "{\rtf": the only sign of a rich text document.
     static bool isRichText(const QByteArray &bytes);

@@ -618,6 +618,7 @@ void Reader::insertPicture(const QImage &image, QSizeF size, bool framed)
 {
     flush();
     place(m_state.inTable);
+    measurePicture(size);
     QString name;
     if (!framed) {
         name = QStringLiteral("rtf-picture:%1").arg(m_resources++);

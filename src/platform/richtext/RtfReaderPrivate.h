@@ -12,6 +12,7 @@
 
 #include <QByteArray>
 #include <QColor>
+#include <QFontMetricsF>
 #include <QHash>
 #include <QImage>
 #include <QList>
@@ -286,6 +287,22 @@ struct Pn
     int font = -1;         // \pnf: the font of its text, -1: none given
 };
 
+// The metrics of a look (a font at a size, weight and slant), for the reader's estimate of
+// the document's height (RtfReaderHeight.cpp).
+struct LookMetrics
+{
+    explicit LookMetrics(const QFont &font);
+    // The advance of a character: Qt lays it out no wider (kerning and ligatures only narrow
+    // a word).
+    double advance(QChar c);
+
+    QFontMetricsF metrics;
+    double em = 1;         // the font's height
+    double lineHeight = 1; // the most a line of it is laid out at
+    std::array<float, 128> ascii{};
+    QHash<char16_t, float> others;
+};
+
 class Reader
 {
 public:
@@ -339,6 +356,22 @@ private:
     void setParagraphFormat(bool endsCell = false);
     void flush();
     void boundTabs(QString &text);
+
+    // Height: what the document's layout will come to, estimated as it is read (never
+    // below it, at Limits::narrowestWidth or wider).
+    void measure(QChar c);
+    void measurePicture(QSizeF size);
+    void endWord();
+    void endPart();
+    double textWidth() const;
+    LookMetrics *lookMetrics(const GroupState &look);
+    double blockHeight(const QTextBlockFormat &format);
+    void addBlockHeight(double height);
+    void endCellHeight();
+    void endRowHeight();
+    void addHeight(double height);
+    void noteHeightLimit();
+    void showHeightNote();
     void continueParagraph();
     QTextBlock paragraphStart() const;
     QTextCharFormat formatOf(const GroupState &s) const;
@@ -580,6 +613,53 @@ private:
     bool m_titlePage = false;                 // \titlepg: the first page has its own
     qint64 m_partBytes = 0;
     static constexpr qint64 kMaxPartBytes = 64LL * 1024 * 1024;
+
+    // Height (RtfReaderHeight.cpp): what the block being read holds, for the most lines it
+    // can make.
+    struct BlockMeasure
+    {
+        double width = -1;      // the block's text width as its first character came
+        double advance = 0;     // of its characters but those runs, pixels
+        double word = 0;        // of the run of letters being read
+        double longAdvance = 0; // of its runs of letters wider than the line, together
+        double glyph = 0;       // the widest character
+        double tallest = 0;     // the tallest line of its looks
+        double pictures = 0;    // the heights of its pictures together
+        int longWords = 0, characters = 0, breaks = 0, tabs = 0, pictureCount = 0;
+        bool unmeasured = false; // a look past kMaxLooks: one line a character
+        // The same of the part since the last line break or tab, and the lines of the parts
+        // before it (at width), which each end a line: a line of one word makes one line.
+        double partAdvance = 0, partLongAdvance = 0, partGlyph = 0, partLines = 0;
+        bool partsMeasured = true; // false: a part had a character wider than the line
+    };
+    BlockMeasure m_measure;
+    // The metrics of each look (a font, size, weight and slant) met, kMaxLooks at most.
+    struct LookKey
+    {
+        int font, halfPoints, script;
+        bool bold, italic;
+        bool operator==(const LookKey &o) const
+        {
+            return font == o.font && halfPoints == o.halfPoints && script == o.script &&
+                   bold == o.bold && italic == o.italic;
+        }
+    };
+    struct LookKeyHash
+    {
+        size_t operator()(const LookKey &k) const
+        {
+            return std::hash<qint64>()((qint64(k.font) << 24) ^ (qint64(k.halfPoints) << 4) ^
+                                       (qint64(k.script + 1) << 2) ^ (k.bold ? 2 : 0) ^
+                                       (k.italic ? 1 : 0));
+        }
+    };
+    std::unordered_map<LookKey, std::unique_ptr<LookMetrics>, LookKeyHash> m_looks;
+    static constexpr size_t kMaxLooks = 256;
+    LookMetrics *m_look = nullptr; // of m_lookOf
+    GroupState m_lookOf;
+    double m_height = 0;     // the document's, its rows' included
+    double m_cellHeight = 0; // the cell being read
+    double m_rowHeight = 0;  // the tallest cell of the row being read
 
     // Lists.
     QHash<int, QList<ListLevel>> m_lists; // by \listid

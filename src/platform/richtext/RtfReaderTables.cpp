@@ -385,6 +385,7 @@ void Reader::cell()
         m_cursor.setBlockCharFormat(formatOf(m_state));
     endParagraph();
     setParagraphFormat(true);
+    endCellHeight();
     m_rowInProgress = true;
     if (m_col + 1 < RtfReader::kMaxColumns) {
         ++m_col;
@@ -425,6 +426,7 @@ void Reader::row()
     m_cellPlaced = false;
     m_rowInProgress = false;
     m_rowFitted = false;
+    endRowHeight();
     if (m_haveOuterLook) {
         m_state.copyLook(m_outerLook);
         m_haveOuterLook = false;

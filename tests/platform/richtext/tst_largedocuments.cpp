@@ -5,6 +5,7 @@
 // laying the rest out a slice at a time.
 
 #include "platform/richtext/DocumentFile.h"
+#include "platform/richtext/RtfReader.h"
 #include "platform/richtext/SlicedLayout.h"
 #include "platform/ui/RuntimeError.h"
 #include "support/LargeDocuments.h"
@@ -40,7 +41,9 @@ enum class Make {
     PlainAtLimit,
     PlainPastLimit,
     RichAtLimit,
-    RichPastLimit
+    RichPastLimit,
+    TallRich,
+    TallRichPastLimit
 };
 
 QByteArray make(Make what)
@@ -68,6 +71,12 @@ QByteArray make(Make what)
         // A paragraph end counts as one character, as a line end does in plain text.
         return "{\\rtf1\\ansi " + QByteArray(limit - 1 - (what == Make::RichAtLimit), 'a') +
                "\\par b}";
+    case Make::TallRich:
+    case Make::TallRichPastLimit:
+        // Taller than Qt lays out: the reader cuts it. Past the cut, more text than a
+        // document may hold, for which it is refused all the same.
+        return "{\\rtf1\\ansi\\fs3276 " + QByteArray("a\\par ").repeated(3000) +
+               (what == Make::TallRichPastLimit ? "\\fs24 " + QByteArray(limit, 'b') : "") + "}";
     }
     return {};
 }
@@ -119,6 +128,10 @@ private Q_SLOTS:
             << int(Make::RichAtLimit) << "full.rtf" << true << "b";
         QTest::newRow("rich text past the limit")
             << int(Make::RichPastLimit) << "past.rtf" << false << "";
+        QTest::newRow("rich text cut at its height")
+            << int(Make::TallRich) << "tall.rtf" << true << RtfReader::kHeightNote;
+        QTest::newRow("rich text cut at its height, past the limit after the cut")
+            << int(Make::TallRichPastLimit) << "tallpast.rtf" << false << "";
     }
     void boundedByTheirText()
     {

@@ -235,6 +235,10 @@ private Q_SLOTS:
     void hostileInputIsBounded();
     void longParagraphsGoOnInBlocks_data();
     void longParagraphsGoOnInBlocks();
+    void heightEstimateIsNeverBelowTheLayout_data();
+    void heightEstimateIsNeverBelowTheLayout();
+    void tallDocumentsAreCut_data();
+    void tallDocumentsAreCut();
     void documentKind_data();
     void documentKind();
 };
@@ -1606,6 +1610,170 @@ void TestRtfReader::longParagraphsGoOnInBlocks()
     QFETCH(QByteArray, rtf);
     QFETCH(QString, shown);
     QCOMPARE(read(rtf), shown);
+}
+
+namespace {
+
+// Qt's page height when a document has none (INT_MAX / 256): a line laid out across it holds
+// the window for good.
+constexpr double kQtPageHeight = 8'388'607;
+
+// The height the document is laid out at, its text width the narrowest the reader allows for.
+double laidOutHeight(QTextDocument &doc)
+{
+    doc.setPageSize(
+        QSizeF(RtfReader::Limits().narrowestWidth + 2 * doc.documentMargin(), -1));
+    return doc.documentLayout()->documentSize().height();
+}
+
+QByteArray repeated(const QByteArray &piece, int times)
+{
+    return piece.repeated(times);
+}
+
+} // namespace
+
+// The reader's estimate of the height it has read is never below the height Qt lays the
+// document out at (at the narrowest width it allows for, and so at any wider one), whatever
+// the document holds, and not far above it for ordinary text, which it would cut.
+void TestRtfReader::heightEstimateIsNeverBelowTheLayout_data()
+{
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<double>("most"); // the most the estimate may be over the layout, times
+
+    const QByteArray sentence = "The quick brown fox jumps over the lazy dog, and then it rests. ";
+    QTest::newRow("paragraphs of prose")
+        << "{\\rtf1 " + repeated(sentence.repeated(3) + "\\par ", 300) + "}" << 2.5;
+    QTest::newRow("one long paragraph")
+        << "{\\rtf1 " + sentence.repeated(2000) + "}" << 2.5;
+    QTest::newRow("a word of 20,000 letters")
+        << "{\\rtf1 " + QByteArray(20000, 'a') + "}" << 2.5;
+    QTest::newRow("bold capitals, wide ones")
+        << "{\\rtf1\\b " + repeated("WMWMWMWMWMWM ", 3000) + "\\b0 " + QByteArray(5000, 'W') +
+               "}"
+        << 4.0;
+    // Words a little under half the line: each line holds one, as the estimate allows for.
+    QTest::newRow("words of half a line")
+        << "{\\rtf1 " + repeated(QByteArray(19, 'm') + ' ', 2000) + "}" << 4.0;
+    QTest::newRow("hyphens and slashes inside words")
+        << "{\\rtf1 " + repeated("mmmmmmmmmmmmmmmmm-mmmmmmmmm/", 1500) + "}" << 4.0;
+    QTest::newRow("ideographs")
+        << "{\\rtf1 " + repeated("\\u28450?\\u23383?", 5000) + "}" << 4.0;
+    QTest::newRow("characters outside the first plane")
+        << "{\\rtf1 " + repeated("\\u-10179?\\u-8704? ", 3000) + "}" << 6.0;
+    QTest::newRow("tabs at far stops")
+        << "{\\rtf1\\pard\\tx5000\\tx5800 " + repeated("word\\tab ", 250) + "\\par}" << 6.0;
+    QTest::newRow("the largest letters")
+        << "{\\rtf1\\fs3276 " + repeated("a\\par ", 20) + repeated("ab cd ", 30) + "}" << 3.0;
+    QTest::newRow("line spacing: exactly, at least, multiples, space around")
+        << "{\\rtf1\\pard\\sl-600 " + sentence.repeated(40) + "\\par\\pard\\sl900 " +
+               sentence.repeated(40) + "\\par\\pard\\sl720\\slmult1 " + sentence.repeated(40) +
+               "\\par\\pard\\sb600\\sa600 " + repeated("a\\par ", 50) + "}"
+        << 3.0;
+    // Counted a line at a time, lines of a few words come to their height: 5,000 of them a
+    // page high each (5,600,000 pixels) are not cut.
+    QByteArray pageLines = "{\\rtf1\\pard\\sl-16838 ";
+    for (int i = 1; i <= 600; ++i)
+        pageLines += "Line " + QByteArray::number(i) + "\\line ";
+    QTest::newRow("short lines a page high") << pageLines + "\\par}" << 1.1;
+    QTest::newRow("indents")
+        << "{\\rtf1\\pard\\li4000\\ri1000\\fi-500 " + sentence.repeated(80) +
+               "\\par\\pard\\li31680 " + QByteArray(300, 'x') + "}"
+        << 12.0;
+    // Cells a word or two wide, where the words may each make a line.
+    QTest::newRow("narrow cells")
+        << "{\\rtf1 " +
+               repeated("\\trowd\\cellx600\\cellx1200\\cellx1800\\cellx6000\\pard\\intbl " +
+                            sentence + "\\cell " + sentence + "\\cell a\\cell " +
+                            sentence.repeated(3) + "\\par second\\cell\\row ",
+                        60) +
+               "}"
+        << 8.0;
+    // A register of pupils, as a word processor writes a long one: its rows split into
+    // tables of 50.
+    QTest::newRow("a register's rows")
+        << "{\\rtf1\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\pard The register:\\par " +
+               repeated("\\trowd\\clbrdrt\\brdrs\\clbrdrl\\brdrs\\clbrdrb\\brdrs"
+                        "\\clbrdrr\\brdrs\\cellx2500\\clbrdrt\\brdrs\\clbrdrl\\brdrs"
+                        "\\clbrdrb\\brdrs\\clbrdrr\\brdrs\\cellx7500\\pard\\intbl Row 12345"
+                        "\\cell Pupil number 12345 present\\cell\\row\n",
+                        1000) +
+               "\\pard The end.\\par}"
+        << 1.3;
+    QTest::newRow("pictures")
+        << "{\\rtf1 " +
+               repeated("a {\\pict\\wmetafile8\\picwgoal3000\\pichgoal2000 00}b "
+                        "{\\pict\\wmetafile8\\picwgoal9000\\pichgoal300 00}\\par ",
+                        40) +
+               "}"
+        << 3.0;
+    QTest::newRow("a text box")
+        << "{\\rtf1 a{\\shp{\\*\\shpinst\\shpleft0\\shptop0\\shpright2000\\shpbottom1000"
+           "{\\sp{\\sn shapeType}{\\sv 202}}{\\shptxt " +
+               sentence.repeated(30) + "\\par " + sentence.repeated(30) + "}}}b\\par}"
+        << 6.0;
+}
+
+void TestRtfReader::heightEstimateIsNeverBelowTheLayout()
+{
+    QFETCH(QByteArray, rtf);
+    QFETCH(double, most);
+    QTextDocument doc;
+    const RtfReader::Outcome outcome = RtfReader::read(rtf, doc, {});
+    QVERIFY(!outcome.heightLimitReached);
+    const double height = laidOutHeight(doc);
+    QVERIFY2(outcome.height >= height && outcome.height <= most * height + 200,
+             qPrintable(QStringLiteral("estimated %1, laid out at %2")
+                            .arg(outcome.height)
+                            .arg(height)));
+}
+
+// Documents made to be laid out past Qt's page height stop where the estimate passes the
+// limit, well before it, with a plain note at their end that the rest is not shown: laid out,
+// they end above Qt's page height (laid out past it, the layout would never end).
+void TestRtfReader::tallDocumentsAreCut_data()
+{
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<QString>("lastText"); // how the last block before the note ends
+
+    QTest::newRow("3,000 one-letter paragraphs at 1,638 pt")
+        << "{\\rtf1\\fs3276 " + repeated("a\\par ", 3000) + "}" << "a";
+    QTest::newRow("100,000 paragraphs at 60 pt")
+        << "{\\rtf1\\fs120 " + repeated("a\\par ", 100000) + "}" << "a";
+    QTest::newRow("7,500 lines a page high")
+        << "{\\rtf1\\pard\\sl-16838 " + repeated("a\\line ", 7500) + "\\par}" << "a";
+    QTest::newRow("7,500 paragraphs with a page above each")
+        << "{\\rtf1\\pard\\sb16838 " + repeated("a\\par ", 7500) + "}" << "a";
+    QTest::newRow("rows of page-high cells")
+        << "{\\rtf1 " +
+               repeated("\\trowd\\cellx3000\\cellx6000\\pard\\intbl\\sl-16838 a\\cell b\\cell\\row ",
+                        7500) +
+               "}"
+        << "a";
+}
+
+void TestRtfReader::tallDocumentsAreCut()
+{
+    QFETCH(QByteArray, rtf);
+    QFETCH(QString, lastText);
+    QTextDocument doc;
+    const RtfReader::Outcome outcome = RtfReader::read(rtf, doc, {});
+    QVERIFY(outcome.heightLimitReached);
+    QVERIFY(outcome.height > RtfReader::Limits().maxHeight);
+    QVERIFY(!outcome.textLimitReached);
+    const QTextBlock note = doc.lastBlock();
+    QCOMPARE(note.text(), QString::fromLatin1(RtfReader::kHeightNote));
+    QVERIFY(!QTextCursor(note).currentTable());
+    QCOMPARE(note.charFormat().fontWeight(), QFont::Normal);
+    QCOMPARE(note.blockFormat().lineHeightType(), int(QTextBlockFormat::SingleHeight));
+    QTextBlock before = note.previous();
+    while (before.isValid() && before.text().isEmpty())
+        before = before.previous();
+    QVERIFY(before.isValid());
+    QVERIFY2(before.text().endsWith(lastText), qPrintable(before.text().right(20)));
+    const double height = laidOutHeight(doc);
+    QVERIFY2(height < kQtPageHeight, qPrintable(QString::number(height)));
+    QVERIFY2(height <= outcome.height, qPrintable(QString::number(height)));
 }
 
 void TestRtfReader::documentKind_data()
