@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSize>
 #include <QVideoFrameFormat>
 
 // The picture layouts a clip's pictures reach Qt in. Qt's GStreamer backend offers its video
@@ -15,6 +16,12 @@ namespace VideoFormats {
 // pictures in those layouts. Called once, before the first clip is opened. False when
 // GStreamer cannot be reached.
 bool install();
+
+// From now on the video output takes pictures of at most this size, in square pixels: the
+// backend's scaler before it makes them so, keeping their proportions, so that a 4K clip's
+// pictures cost what the screen shows of them. An empty size: pictures at the clip's own size.
+// A playing clip's pictures change size at once.
+void limitSize(QSize size);
 
 // Whether a picture in this layout can be turned into RGB by Qt; one that cannot is never
 // handed to it.

@@ -2,6 +2,7 @@
 
 #include "GstRuntime.h"
 #include <cstring>
+#include <sched.h>
 
 namespace {
 
@@ -19,9 +20,11 @@ struct Calls
     void *(*elementFactory)(void *) = nullptr;
     void (*set)(void *, const char *, ...) = nullptr;
     void (*free)(void *) = nullptr;
+    void *(*findProperty)(void *, const char *) = nullptr;
 };
 
 Calls g_calls;
+int g_cores = 0; // the processors this program may run on
 
 // Whether the object's name is `name`, or starts with it when `prefix`.
 bool named(void *object, const char *name, bool prefix)
@@ -43,6 +46,13 @@ int elementAdded(void *, unsigned values, const void *params, void *)
         return 1;
     void *bin = g_calls.valueObject(params);
     void *element = g_calls.valueObject(static_cast<const char *>(params) + kGValueBytes);
+    // An ffmpeg video decoder left to itself starts a thread for each processor of the
+    // computer, each holding pictures of its own: a 4K clip on two of eight processors took
+    // 650 MB and decoded slower than with two threads. It gets one for each processor this
+    // program may use.
+    if (element && g_cores > 0 && named(g_calls.elementFactory(element), "avdec_", true) &&
+        g_calls.findProperty(*static_cast<void **>(element), "max-threads")) // its class's
+        g_calls.set(element, "max-threads", g_cores, nullptr);
     if (element && named(bin, "video", true) &&
         named(g_calls.elementFactory(element), "queue", false))
         g_calls.set(element, "max-size-buffers", kPictures, "max-size-bytes", 0u, "max-size-time",
@@ -64,8 +74,12 @@ bool VideoQueues::install()
     if (!find(gobject, "g_value_get_object", c.valueObject) ||
         !find(gst, "gst_object_get_name", c.objectName) ||
         !find(gst, "gst_element_get_factory", c.elementFactory) ||
-        !find(gobject, "g_object_set", c.set) || !find(glib, "g_free", c.free))
+        !find(gobject, "g_object_set", c.set) || !find(glib, "g_free", c.free) ||
+        !find(gobject, "g_object_class_find_property", c.findProperty))
         return false;
     g_calls = c;
+    cpu_set_t usable;
+    if (sched_getaffinity(0, sizeof usable, &usable) == 0)
+        g_cores = CPU_COUNT(&usable);
     return GstRuntime::hookSignal(libraries, "gst_bin_get_type", "element-added", elementAdded);
 }

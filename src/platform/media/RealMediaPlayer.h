@@ -51,10 +51,12 @@ protected:
     void stopPlayback() override;
     void applyGain(double gain) override;
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     bool startProgram(QString *why);
     void send(const QByteArrayList &words);
+    void sendBox();
     void readOutput();
     void handle(const QByteArray &line);
     void programGone(QProcess *process);
