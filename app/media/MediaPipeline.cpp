@@ -852,8 +852,6 @@ void MediaPipeline::setGain(double gain)
 void MediaPipeline::setBox(QSize box)
 {
     m_box = box;
-    if (m_running)
-        VideoFormats::limitSize(pictureLimit(m_box));
 }
 
 void MediaPipeline::onFrame(const QVideoFrame &frame)

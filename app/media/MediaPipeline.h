@@ -52,8 +52,8 @@ public:
     // on it is on the stack.
     void abandon() { m_abandoned = true; }
     void setGain(double gain);
-    // The size the game shows the pictures at: a playing clip's pictures are scaled to fit it
-    // (VideoFormats::limitSize()). An empty size: the clip's own size.
+    // The size the game shows the pictures at: the pictures of the clips played from now on
+    // are scaled to fit it (VideoFormats::limitSize()). An empty size: the clip's own size.
     void setBox(QSize box);
 
     MediaPipeline();

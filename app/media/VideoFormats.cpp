@@ -60,10 +60,7 @@ struct Calls
     void (*unref)(void *) = nullptr;
     void (*free)(void *) = nullptr;
     void *(*ref)(void *) = nullptr;
-    void *(*refObject)(void *) = nullptr;
     void *(*capsFromString)(const char *) = nullptr;
-    void *(*newReconfigure)() = nullptr;
-    int (*pushEvent)(void *, void *) = nullptr;
     void *(*elementFactory)(void *) = nullptr;
     void *(*makeElement)(const char *, const char *) = nullptr;
     int (*addToBin)(void *, void *) = nullptr;
@@ -78,7 +75,6 @@ void *g_offered = nullptr; // the caps of kLayouts, for the program's life
 // a reference of its own.
 std::mutex g_lock;
 void *g_taken = nullptr;
-void *g_outputPad = nullptr; // the latest video output's input, to be told of a new size
 
 // The layouts offered, as caps in words.
 QByteArray offeredText()
@@ -179,14 +175,7 @@ int elementAdded(void *, unsigned values, const void *params, void *)
         return 1;
     if (void *pad = g_calls.staticPad(element, "sink")) {
         g_calls.addProbe(pad, kProbeQueryDownstream | kProbePull, queryAnswered, nullptr, nullptr);
-        void *earlier = nullptr;
-        {
-            std::lock_guard lock(g_lock);
-            earlier = g_outputPad;
-            g_outputPad = pad; // the reference staticPad() gave
-        }
-        if (earlier)
-            g_calls.unrefObject(earlier);
+        g_calls.unrefObject(pad);
     }
     return 1; // stays for the next
 }
@@ -214,9 +203,7 @@ bool VideoFormats::install()
         !find(gst, "gst_caps_intersect_full", c.intersect) ||
         !find(gst, "gst_caps_is_subset", c.isSubset) ||
         !find(gst, "gst_mini_object_unref", c.unref) || !find(libraries.glib, "g_free", c.free) ||
-        !find(gst, "gst_mini_object_ref", c.ref) || !find(gst, "gst_object_ref", c.refObject) ||
-        !find(gst, "gst_event_new_reconfigure", c.newReconfigure) ||
-        !find(gst, "gst_pad_push_event", c.pushEvent) ||
+        !find(gst, "gst_mini_object_ref", c.ref) ||
         !find(gst, "gst_element_get_factory", c.elementFactory) ||
         !find(gst, "gst_element_factory_make", c.makeElement) ||
         !find(gst, "gst_bin_add", c.addToBin) || !find(gst, "gst_element_link", c.link) ||
@@ -257,21 +244,13 @@ void VideoFormats::limitSize(QSize size)
             return;
     }
     void *earlier = nullptr;
-    void *pad = nullptr;
     {
         std::lock_guard lock(g_lock);
         earlier = g_taken;
         g_taken = caps;
-        if (g_outputPad)
-            pad = g_calls.refObject(g_outputPad);
     }
     if (earlier)
         g_calls.unref(earlier);
-    // A playing clip's scaler is asked to choose its pictures' size again.
-    if (pad) {
-        g_calls.pushEvent(pad, g_calls.newReconfigure());
-        g_calls.unrefObject(pad);
-    }
 }
 
 bool VideoFormats::readable(QVideoFrameFormat::PixelFormat format)

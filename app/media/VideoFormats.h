@@ -17,10 +17,11 @@ namespace VideoFormats {
 // GStreamer cannot be reached.
 bool install();
 
-// From now on the video output takes pictures of at most this size, in square pixels: the
-// backend's scaler before it makes them so, keeping their proportions, so that a 4K clip's
-// pictures cost what the screen shows of them. An empty size: pictures at the clip's own size.
-// A playing clip's pictures change size at once.
+// From now on the video output takes pictures of at most this size, in square pixels and in
+// RGB: the scaler put before the backend's converter makes them so, keeping their proportions,
+// so that a 4K clip's pictures cost what the screen shows of them. An empty size: pictures at
+// the clip's own size, in the layouts above. Set before a pipeline is built on a clip; one
+// already playing keeps the size it has.
 void limitSize(QSize size);
 
 // Whether a picture in this layout can be turned into RGB by Qt; one that cannot is never

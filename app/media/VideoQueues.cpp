@@ -2,7 +2,6 @@
 
 #include "GstRuntime.h"
 #include <cstring>
-#include <sched.h>
 
 namespace {
 
@@ -24,7 +23,6 @@ struct Calls
 };
 
 Calls g_calls;
-int g_cores = 0; // the processors this program may run on
 
 // Whether the object's name is `name`, or starts with it when `prefix`.
 bool named(void *object, const char *name, bool prefix)
@@ -48,11 +46,12 @@ int elementAdded(void *, unsigned values, const void *params, void *)
     void *element = g_calls.valueObject(static_cast<const char *>(params) + kGValueBytes);
     // An ffmpeg video decoder left to itself starts a thread for each processor of the
     // computer, each holding pictures of its own: a 4K clip on two of eight processors took
-    // 650 MB and decoded slower than with two threads. It gets one for each processor this
-    // program may use.
-    if (element && g_cores > 0 && named(g_calls.elementFactory(element), "avdec_", true) &&
+    // 650 MB, and each thread past the first some 90 MB more (a 4K picture is 12 MB). It gets
+    // one: the pictures are scaled and converted on another thread (after the video output's
+    // queue), so a clip still keeps two processors busy.
+    if (element && named(g_calls.elementFactory(element), "avdec_", true) &&
         g_calls.findProperty(*static_cast<void **>(element), "max-threads")) // its class's
-        g_calls.set(element, "max-threads", g_cores, nullptr);
+        g_calls.set(element, "max-threads", 1, nullptr);
     if (element && named(bin, "video", true) &&
         named(g_calls.elementFactory(element), "queue", false))
         g_calls.set(element, "max-size-buffers", kPictures, "max-size-bytes", 0u, "max-size-time",
@@ -78,8 +77,5 @@ bool VideoQueues::install()
         !find(gobject, "g_object_class_find_property", c.findProperty))
         return false;
     g_calls = c;
-    cpu_set_t usable;
-    if (sched_getaffinity(0, sizeof usable, &usable) == 0)
-        g_cores = CPU_COUNT(&usable);
     return GstRuntime::hookSignal(libraries, "gst_bin_get_type", "element-added", elementAdded);
 }

@@ -17,10 +17,10 @@
 //   resume <serial>
 //   stop <serial>                 stops and closes the pipeline; says nothing back
 //   gain <gain>                   0 (silence) to 1 (full volume)
-//   box <width> <height>          the size in pixels the pictures are shown at: they are sent
-//                                 scaled to fit it, in their proportions (sent before a play,
-//                                 and again whenever it changes), in square pixels; without
-//                                 one, at the clip's own size
+//   box <width> <height>          the size in pixels the pictures are shown at (sent before a
+//                                 play): the clips played after it send them scaled to fit
+//                                 it, in their proportions, in square pixels; without one, at
+//                                 the clip's own size
 //   next                          the last picture has been taken: send the next one
 // When its standard input ends (the game is done with it, or died) the program ends.
 //

@@ -51,7 +51,6 @@ protected:
     void stopPlayback() override;
     void applyGain(double gain) override;
     void paintEvent(QPaintEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
     bool startProgram(QString *why);
