@@ -64,6 +64,7 @@ struct Calls
     void *(*elementFactory)(void *) = nullptr;
     void *(*makeElement)(const char *, const char *) = nullptr;
     int (*addToBin)(void *, void *) = nullptr;
+    int (*removeFromBin)(void *, void *) = nullptr;
     int (*link)(void *, void *) = nullptr;
     void *(*byName)(void *, const char *) = nullptr;
 };
@@ -163,10 +164,14 @@ int elementAdded(void *, unsigned values, const void *params, void *)
         named(g_calls.elementFactory(element), "videoconvert", false)) {
         void *queue = g_calls.byName(bin, "videoQueue");
         void *scaler = queue ? g_calls.makeElement("videoscale", kScalerName) : nullptr;
-        const bool placed = scaler && g_calls.addToBin(bin, scaler) &&
-                            g_calls.link(queue, scaler) && g_calls.link(scaler, element);
-        if (!placed)
-            std::fprintf(stderr, "quorbel-media: pictures are sent at the clip's own size\n");
+        const bool added = scaler && g_calls.addToBin(bin, scaler);
+        if (added && !(g_calls.link(queue, scaler) && g_calls.link(scaler, element))) {
+            // Taken out again, and its links with it: the backend links its queue itself.
+            g_calls.removeFromBin(bin, scaler);
+            std::fprintf(stderr, "quorbel-media: the pictures could not be scaled\n");
+        } else if (!added) {
+            std::fprintf(stderr, "quorbel-media: the pictures could not be scaled\n");
+        }
         if (queue)
             g_calls.unrefObject(queue);
         return 1;
@@ -206,7 +211,8 @@ bool VideoFormats::install()
         !find(gst, "gst_mini_object_ref", c.ref) ||
         !find(gst, "gst_element_get_factory", c.elementFactory) ||
         !find(gst, "gst_element_factory_make", c.makeElement) ||
-        !find(gst, "gst_bin_add", c.addToBin) || !find(gst, "gst_element_link", c.link) ||
+        !find(gst, "gst_bin_add", c.addToBin) || !find(gst, "gst_bin_remove", c.removeFromBin) ||
+        !find(gst, "gst_element_link", c.link) ||
         !find(gst, "gst_bin_get_by_name", c.byName) ||
         !find(gst, "gst_caps_from_string", c.capsFromString))
         return false;
