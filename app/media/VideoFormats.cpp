@@ -212,8 +212,7 @@ bool VideoFormats::install()
         !find(gst, "gst_element_get_factory", c.elementFactory) ||
         !find(gst, "gst_element_factory_make", c.makeElement) ||
         !find(gst, "gst_bin_add", c.addToBin) || !find(gst, "gst_bin_remove", c.removeFromBin) ||
-        !find(gst, "gst_element_link", c.link) ||
-        !find(gst, "gst_bin_get_by_name", c.byName) ||
+        !find(gst, "gst_element_link", c.link) || !find(gst, "gst_bin_get_by_name", c.byName) ||
         !find(gst, "gst_caps_from_string", c.capsFromString))
         return false;
     g_calls = c;

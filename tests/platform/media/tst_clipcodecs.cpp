@@ -160,17 +160,16 @@ private Q_SLOTS:
             {"-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p", "-c:a", "aac"},
             QSize(3840, 2160), "5", 48000, 2000, 0, QSize(1024, 768));
         // A camera's 20-megapixel pictures: at their own size, more than the game takes.
-        row("Motion JPEG 5000x4000 in a box, AVI", "clip.avi",
-            QStringList{"-c:v", "mjpeg"} + pcm, QSize(5000, 4000), "2", 22050, 1000, 0,
-            QSize(800, 600));
+        row("Motion JPEG 5000x4000 in a box, AVI", "clip.avi", QStringList{"-c:v", "mjpeg"} + pcm,
+            QSize(5000, 4000), "2", 22050, 1000, 0, QSize(800, 600));
         // Fitted into these boxes, the pictures are an odd number of pixels wide (293, 37):
         // such a picture once corrupted the clip program's memory as it was turned into RGB.
         row("MPEG-1 in a box of another shape, program stream", "clip.mpg",
-            {"-c:v", "mpeg1video", "-c:a", "mp2", "-f", "mpeg"}, QSize(352, 288), "25", 22050,
-            500, 0, QSize(320, 240));
+            {"-c:v", "mpeg1video", "-c:a", "mp2", "-f", "mpeg"}, QSize(352, 288), "25", 22050, 500,
+            0, QSize(320, 240));
         row("MPEG-1 in a narrow box, program stream", "clip.mpg",
-            {"-c:v", "mpeg1video", "-c:a", "mp2", "-f", "mpeg"}, QSize(352, 288), "25", 22050,
-            500, 0, QSize(100, 30));
+            {"-c:v", "mpeg1video", "-c:a", "mp2", "-f", "mpeg"}, QSize(352, 288), "25", 22050, 500,
+            0, QSize(100, 30));
         // Raw pictures in layouts the AVI reader leaves unnamed: 16-bit RGB as old capture
         // tools write it, planar YUV 4:1:0 and 4:1:1.
         row("16-bit RGB raw, AVI", "clip.avi",
@@ -180,8 +179,8 @@ private Q_SLOTS:
         row("YUV 4:1:1 raw, AVI", "clip.avi",
             QStringList{"-c:v", "rawvideo", "-pix_fmt", "yuv411p"} + pcm, qcif);
         row("16-bit RGB raw in a box, AVI", "clip.avi",
-            QStringList{"-c:v", "rawvideo", "-pix_fmt", "rgb555le"} + pcm, qcif, "25", 22050,
-            500, 0, QSize(88, 72));
+            QStringList{"-c:v", "rawvideo", "-pix_fmt", "rgb555le"} + pcm, qcif, "25", 22050, 500,
+            0, QSize(88, 72));
         // Sounds, two seconds long: long enough that half of one is plainly short.
         row("Microsoft ADPCM, WAV", "sound.wav", {"-c:a", "adpcm_ms"}, none, "", 22050, 2000);
         row("Microsoft ADPCM stereo, WAV", "sound.wav", {"-ac", "2", "-c:a", "adpcm_ms"}, none, "",
@@ -251,12 +250,12 @@ private Q_SLOTS:
             if (said.words.first() == "frame") {
                 ++pictures;
                 const QSize size = said.picture.size();
-                QVERIFY2(qAbs(size.width() - sent.width()) <= 1 &&
-                             qAbs(size.height() - sent.height()) <= 1 &&
-                             (box.isEmpty() || size.boundedTo(box) == size),
-                         qPrintable(QStringLiteral("a picture of %1x%2")
-                                        .arg(size.width())
-                                        .arg(size.height())));
+                QVERIFY2(
+                    qAbs(size.width() - sent.width()) <= 1 &&
+                        qAbs(size.height() - sent.height()) <= 1 &&
+                        (box.isEmpty() || size.boundedTo(box) == size),
+                    qPrintable(
+                        QStringLiteral("a picture of %1x%2").arg(size.width()).arg(size.height())));
                 brightestSeen = qMax(brightestSeen, brightest(said.picture));
                 program.send("next");
             } else if (said.words.first() == "ended" && said.words.value(1) == "2") {
