@@ -31,6 +31,16 @@ play() { # name
   "$server" taskset -c "$cores" python3 "$here/picture_driver.py" "$program" "$work/phone4k.mp4" \
     1024 576 >"$work/$1.json" 2>/dev/null
 }
+# What the two processors can do at all: the clip decoded alone by GStreamer, as fast as it
+# goes (no clock, no scaling). Slower than the clip's 12 s, the processors cannot show it whole
+# whatever the clip program does, and the figures below say nothing of the program.
+decode_alone() {
+  local start=$(date +%s.%N)
+  taskset -c "$cores" gst-launch-1.0 -q filesrc location="$work/phone4k.mp4" ! qtdemux ! \
+    h264parse ! avdec_h264 max-threads=1 ! fakesink sync=false >/dev/null 2>&1
+  echo "$(date +%s.%N) - $start" | bc
+}
+alone=$(decode_alone)
 play idle
 for _ in 1 2; do
   taskset -c "$cores" sh -c 'while :; do :; done' &
@@ -40,9 +50,10 @@ play busy
 for pid in "${loops[@]}"; do kill "$pid" 2>/dev/null; done
 loops=()
 
-python3 - "$work" <<'PY'
+python3 - "$work" "$alone" <<'PY'
 import json, os, sys
 work = sys.argv[1]
+print(f"the clip decoded alone on these processors in {float(sys.argv[2]):.1f} s (it lasts 12 s)")
 total = 12 * 30
 figures = []
 print(f"{'4K H.264 clip, two processors':<34} {'pictures':>9} {'shown %':>8} {'sizes':<18} {'peak MB':>8} {'end':<10}")
