@@ -1,6 +1,7 @@
 #include "MediaPipeline.h"
 
 #include "PlayToEnd.h"
+#include "RawPictures.h"
 #include "ServerWatch.h"
 #include "SoundOutput.h"
 #include "SoundServer.h"
@@ -8,6 +9,7 @@
 #include "platform/media/AdpcmWave.h"
 #include "platform/media/AiffToWave.h"
 #include "platform/media/AsfTimes.h"
+#include "platform/media/AviRawVideo.h"
 
 #include <QAudioDevice>
 #include <QAudioOutput>
@@ -26,6 +28,7 @@
 #include <QUrl>
 #include <QVideoFrame>
 #include <QVideoSink>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 
@@ -163,6 +166,19 @@ template <typename Done> bool waitUntil(Done done, int timeoutMs)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     return done();
 }
+
+// The largest picture sent to the game: the size it shows them at, and never more than the
+// game takes (MediaProtocol::kMaxFrameBytes). With no box said, the clip's own size. A box of
+// a pixel (a player not shown yet) still gets pictures of two: a size of one pixel leaves the
+// scaler no room to keep the picture's proportions, and the clip failed.
+QSize pictureLimit(QSize box)
+{
+    return box.isEmpty() ? QSize() : box.boundedTo(QSize(4096, 4096)).expandedTo(QSize(2, 2));
+}
+
+// The playing clip's pictures are stored bottom row first (a raw RGB AVI, AviRawVideo.h): the
+// writer's thread turns them upright.
+std::atomic<bool> g_upsideDown = false;
 
 constexpr int kLoadTimeoutMs = 10000;
 constexpr int kWatchMs = 1000;
@@ -307,6 +323,9 @@ bool MediaPipeline::openForLoad(const QString &path, int timeoutMs, bool withSou
     m_lastError.clear();
     m_atEnd = false;
     m_frame->frame = QVideoFrame();
+    // The first picture tells the clip's own size.
+    VideoFormats::limitSize({});
+    nameRawPictures(path);
     m_player->setSource(QUrl::fromLocalFile(path));
     QElapsedTimer waited;
     waited.start();
@@ -373,6 +392,17 @@ MediaPipeline::Opened MediaPipeline::look(const QString &path, const QString &pl
     }
     if (!m_player->hasVideo() && !m_player->hasAudio())
         return closed({false, {}, QStringLiteral("it holds neither pictures nor sound")});
+    // Pictures nobody can show would leave the clip silently as sound alone: said instead, as
+    // for any file that cannot be played.
+    QByteArray unread;
+    if (m_rawUnreadable || RawPictures::unreadable(&unread)) {
+        std::fprintf(stderr, "quorbel-media: %s: no decoder for its pictures (%s)\n",
+                     qPrintable(path), unread.isEmpty() ? "raw rows" : unread.constData());
+        return closed({false,
+                       {},
+                       QStringLiteral("its pictures are stored in a way this computer cannot "
+                                      "show")});
+    }
 
     QSize size;
     if (m_player->hasVideo()) {
@@ -407,6 +437,18 @@ MediaPipeline::Opened MediaPipeline::look(const QString &path, const QString &pl
     m_path = playable;
     return closed(
         {true, size.isEmpty() ? QSize(0, 0) : size, {}, qMax<qint64>(0, m_player->duration())});
+}
+
+// Pictures stored raw in a layout the AVI reader leaves unnamed are named for it (RawPictures.h).
+void MediaPipeline::nameRawPictures(const QString &path)
+{
+    QFile file(path);
+    const AviRawVideo::Layout layout = file.open(QIODevice::ReadOnly)
+                                           ? AviRawVideo::read(file.read(64 * 1024))
+                                           : AviRawVideo::Layout();
+    RawPictures::expect(layout.caps);
+    g_upsideDown = layout.bottomUp;
+    m_rawUnreadable = layout.unreadable;
 }
 
 void MediaPipeline::endedByItself()
@@ -499,6 +541,8 @@ void MediaPipeline::openForPlay()
     ensureBackend(!m_soundAway);
     m_atEnd = false;
     m_lastError.clear();
+    VideoFormats::limitSize(pictureLimit(m_box));
+    nameRawPictures(m_path);
     m_player->setSource(QUrl::fromLocalFile(m_path));
 }
 
@@ -805,6 +849,11 @@ void MediaPipeline::setGain(double gain)
         m_audio->setVolume(static_cast<float>(gain));
 }
 
+void MediaPipeline::setBox(QSize box)
+{
+    m_box = box;
+}
+
 void MediaPipeline::onFrame(const QVideoFrame &frame)
 {
     m_frame->frame = frame;
@@ -826,5 +875,7 @@ QImage MediaPipeline::toPicture(const QVideoFrame &frame)
     QImage image = frame.toImage();
     if (image.format() != QImage::Format_RGB32)
         image = image.convertToFormat(QImage::Format_RGB32);
+    if (g_upsideDown)
+        image.mirror(false, true);
     return image;
 }

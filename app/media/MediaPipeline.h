@@ -52,6 +52,9 @@ public:
     // on it is on the stack.
     void abandon() { m_abandoned = true; }
     void setGain(double gain);
+    // The size the game shows the pictures at: the pictures of the clips played from now on
+    // are scaled to fit it (VideoFormats::limitSize()). An empty size: the clip's own size.
+    void setBox(QSize box);
 
     MediaPipeline();
     ~MediaPipeline() override;
@@ -70,6 +73,7 @@ Q_SIGNALS:
 
 private:
     Opened look(const QString &path, const QString &playable, bool withSound);
+    void nameRawPictures(const QString &path);
     void ensureBackend(bool withSound);
     void teardown();
     bool openForLoad(const QString &path, int timeoutMs, bool withSound);
@@ -101,8 +105,10 @@ private:
     struct FrameHolder;
     FrameHolder *m_frame = nullptr;
     QString m_lastError;
+    bool m_rawUnreadable = false; // its raw pictures are stored in rows GStreamer cannot read
     QString m_path;
     double m_gain = 1.0;
+    QSize m_box;
     // A pipeline that stalls before its first sound or picture (the decoder's output left
     // unconnected, seen on a busy computer) is opened once more, then given up.
     QTimer *m_watch = nullptr;

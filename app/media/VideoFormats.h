@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSize>
 #include <QVideoFrameFormat>
 
 // The picture layouts a clip's pictures reach Qt in. Qt's GStreamer backend offers its video
@@ -15,6 +16,13 @@ namespace VideoFormats {
 // pictures in those layouts. Called once, before the first clip is opened. False when
 // GStreamer cannot be reached.
 bool install();
+
+// From now on the video output takes pictures of at most this size, in square pixels and in
+// RGB: the scaler put before the backend's converter makes them so, keeping their proportions,
+// so that a 4K clip's pictures cost what the screen shows of them. An empty size: pictures at
+// the clip's own size, in the layouts above. Set before a pipeline is built on a clip; one
+// already playing keeps the size it has.
+void limitSize(QSize size);
 
 // Whether a picture in this layout can be turned into RGB by Qt; one that cannot is never
 // handed to it.

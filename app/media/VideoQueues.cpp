@@ -19,6 +19,7 @@ struct Calls
     void *(*elementFactory)(void *) = nullptr;
     void (*set)(void *, const char *, ...) = nullptr;
     void (*free)(void *) = nullptr;
+    void *(*findProperty)(void *, const char *) = nullptr;
 };
 
 Calls g_calls;
@@ -43,6 +44,14 @@ int elementAdded(void *, unsigned values, const void *params, void *)
         return 1;
     void *bin = g_calls.valueObject(params);
     void *element = g_calls.valueObject(static_cast<const char *>(params) + kGValueBytes);
+    // An ffmpeg video decoder left to itself starts a thread for each processor of the
+    // computer, each holding pictures of its own: a 4K clip on two of eight processors took
+    // 650 MB, and each thread past the first some 90 MB more (a 4K picture is 12 MB). It gets
+    // one: the pictures are scaled and converted on another thread (after the video output's
+    // queue), so a clip still keeps two processors busy.
+    if (element && named(g_calls.elementFactory(element), "avdec_", true) &&
+        g_calls.findProperty(*static_cast<void **>(element), "max-threads")) // its class's
+        g_calls.set(element, "max-threads", 1, nullptr);
     if (element && named(bin, "video", true) &&
         named(g_calls.elementFactory(element), "queue", false))
         g_calls.set(element, "max-size-buffers", kPictures, "max-size-bytes", 0u, "max-size-time",
@@ -64,7 +73,8 @@ bool VideoQueues::install()
     if (!find(gobject, "g_value_get_object", c.valueObject) ||
         !find(gst, "gst_object_get_name", c.objectName) ||
         !find(gst, "gst_element_get_factory", c.elementFactory) ||
-        !find(gobject, "g_object_set", c.set) || !find(glib, "g_free", c.free))
+        !find(gobject, "g_object_set", c.set) || !find(glib, "g_free", c.free) ||
+        !find(gobject, "g_object_class_find_property", c.findProperty))
         return false;
     g_calls = c;
     return GstRuntime::hookSignal(libraries, "gst_bin_get_type", "element-added", elementAdded);

@@ -6,6 +6,7 @@
 
 #include "MediaPipeline.h"
 #include "PlayToEnd.h"
+#include "RawPictures.h"
 #include "SoundClock.h"
 #include "DeviceList.h"
 #include "SoundOutput.h"
@@ -208,6 +209,8 @@ private:
             m_output.gameReady();
         } else if (what == "gain" && w.size() >= 2) {
             m_pipeline.setGain(w.at(1).toDouble());
+        } else if (what == "box" && w.size() >= 3) {
+            m_pipeline.setBox(QSize(w.at(1).toInt(), w.at(2).toInt()));
         } else if (w.size() < 2) {
             return;
         } else if (what == "open") {
@@ -260,6 +263,8 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "quorbel-media: clips keep a second of pictures decoded ahead\n");
     if (!VideoFormats::install())
         std::fprintf(stderr, "quorbel-media: pictures in a layout Qt cannot read are not shown\n");
+    if (!RawPictures::install())
+        std::fprintf(stderr, "quorbel-media: clips' raw pictures may not be shown\n");
     if (!SoundOutput::install())
         std::fprintf(stderr, "quorbel-media: clips' sound is held as the backend holds it\n");
     // Pictures are turned into plain RGB here, by the processor: the program shows no window

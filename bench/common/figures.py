@@ -167,6 +167,17 @@ rows = [
     ("... MPEG-1 video with MPEG audio", MS, "<= 40 ms", lambda v: v <= 40,
      [("bench/clipserver, medians of 10 flashes", figure("clipserver_sync_mpeg1_vs_plain_ms"))],
      None),
+    # A phone's 4K clip (H.264, 3840x2160, 30 pictures a second) shown in a 1024x576 box, on two
+    # processors: the pictures that reach the game, and the clip program's memory.
+    ("4K clip pictures shown, two processors", "%", ">= 95 %", lambda v: v >= 95,
+     [("bench/clippictures, 360 pictures, sound server", figure("clippictures_4k_idle_shown_percent"))],
+     None),
+    ("... beside two busy loops", "%", ">= 95 %", lambda v: v >= 95,
+     [("bench/clippictures, 360 pictures, sound server", figure("clippictures_4k_busy_shown_percent"))],
+     None),
+    ("... the clip program's peak memory", MB, "<= 250 MB", lambda v: v <= 250,
+     [in_mb("bench/clippictures, beside two busy loops", figure("clippictures_4k_busy_peak_mb"))],
+     None),
     ("CPU, three idle characters at the menu after a game", "% core", "<= 0.5 %",
      lambda v: v <= 0.5,
      [("bench/replaysound, resting after a spelling game, real window, sound server",

@@ -17,12 +17,17 @@
 //   resume <serial>
 //   stop <serial>                 stops and closes the pipeline; says nothing back
 //   gain <gain>                   0 (silence) to 1 (full volume)
+//   box <width> <height>          the size in pixels the pictures are shown at (sent before a
+//                                 play): the clips played after it send them scaled to fit
+//                                 it, in their proportions, in square pixels; without one, at
+//                                 the clip's own size
 //   next                          the last picture has been taken: send the next one
 // When its standard input ends (the game is done with it, or died) the program ends.
 //
 // The clip program to the game, on its standard output:
 //   opened <serial> <width> <height> <length>
-//                                      a clip it can play (0 0: sound only); its length in
+//                                      a clip it can play, its own picture size (0 0: sound
+//                                      only, whatever box it is shown in); its length in
 //                                      milliseconds (0: not known)
 //   failed <serial> <reason>           why the file cannot be played, in words
 //   at <serial> <position>             where the playing clip stands, in milliseconds; sent

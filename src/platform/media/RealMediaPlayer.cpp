@@ -164,7 +164,17 @@ void RealMediaPlayer::startPlayback()
         endedByItself(why);
         return;
     }
+    sendBox();
     send({"play", serial, number(m_gain), MediaProtocol::encodePath(m_path)});
+}
+
+// The clip program scales the pictures to the size they are shown at (in the screen's own
+// pixels), so a large clip costs what a small one does; the painting below fits what comes,
+// also when the player is resized while it plays.
+void RealMediaPlayer::sendBox()
+{
+    const QSize box = (QSizeF(size()) * devicePixelRatioF()).toSize().expandedTo(QSize(1, 1));
+    send({"box", QByteArray::number(box.width()), QByteArray::number(box.height())});
 }
 
 void RealMediaPlayer::pausePlayback()

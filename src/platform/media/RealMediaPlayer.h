@@ -55,6 +55,7 @@ protected:
 private:
     bool startProgram(QString *why);
     void send(const QByteArrayList &words);
+    void sendBox();
     void readOutput();
     void handle(const QByteArray &line);
     void programGone(QProcess *process);

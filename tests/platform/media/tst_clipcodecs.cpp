@@ -5,7 +5,9 @@
 // and played by the clip program, driven as the game drives it, under a sound server of its
 // own (scripts/sound-server): the program says the clip's size and length, its pictures reach
 // the game in their colours, it plays whole, and the program ends cleanly when the game lets
-// it go. Sorenson Video 3 has no row: no encoder on this system writes it.
+// it go; a clip shown in a box smaller than its pictures has them sent scaled to fit the box,
+// and a clip whose pictures no decoder reads fails to open, in words. Sorenson Video 3 has no
+// row: no encoder on this system writes it.
 
 #include "platform/media/MediaProtocol.h"
 #include "support/ClipProgram.h"
@@ -107,12 +109,14 @@ private Q_SLOTS:
         // Bytes of other chunks put before a WAV file's sound, so that the file is larger than
         // the sound.
         QTest::addColumn<qint64>("padding");
+        QTest::addColumn<QSize>("box"); // where the game shows it (empty: none said)
         const QSize qcif(176, 144), ntsc(720, 480), pal(720, 576), none(0, 0);
         auto row = [](const char *name, const char *file, const QStringList &encoding,
                       QSize picture, const char *rate = "25", int sampleRate = 22050,
-                      qint64 lengthMs = 500, qint64 padding = 0) {
+                      qint64 lengthMs = 500, qint64 padding = 0, QSize box = {}) {
             QTest::newRow(name) << QString::fromLatin1(file) << encoding << picture
-                                << QString::fromLatin1(rate) << sampleRate << lengthMs << padding;
+                                << QString::fromLatin1(rate) << sampleRate << lengthMs << padding
+                                << box;
         };
         const QStringList pcm = {"-c:a", "pcm_s16le"};
         // Its pictures in 4:1:0, which GStreamer converts to 4:2:2 for Qt by itself.
@@ -150,6 +154,33 @@ private Q_SLOTS:
         row("MPEG-1 of one picture, program stream", "clip.mpg",
             {"-vf", "trim=end_frame=1", "-c:v", "mpeg1video", "-c:a", "mp2", "-f", "mpeg"}, qcif,
             "25", 22050, 3000);
+        // A phone's 4K clip shown in a lesson's box: its pictures come at the box's size. Five
+        // pictures a second, so that a busy computer decodes them in time.
+        row("H.264 4K in a box, QuickTime", "clip.mov",
+            {"-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p", "-c:a", "aac"},
+            QSize(3840, 2160), "5", 48000, 2000, 0, QSize(1024, 768));
+        // A camera's 20-megapixel pictures: at their own size, more than the game takes.
+        row("Motion JPEG 5000x4000 in a box, AVI", "clip.avi", QStringList{"-c:v", "mjpeg"} + pcm,
+            QSize(5000, 4000), "2", 22050, 1000, 0, QSize(800, 600));
+        // Fitted into these boxes, the pictures are an odd number of pixels wide (293, 37):
+        // such a picture once corrupted the clip program's memory as it was turned into RGB.
+        row("MPEG-1 in a box of another shape, program stream", "clip.mpg",
+            {"-c:v", "mpeg1video", "-c:a", "mp2", "-f", "mpeg"}, QSize(352, 288), "25", 22050, 500,
+            0, QSize(320, 240));
+        row("MPEG-1 in a narrow box, program stream", "clip.mpg",
+            {"-c:v", "mpeg1video", "-c:a", "mp2", "-f", "mpeg"}, QSize(352, 288), "25", 22050, 500,
+            0, QSize(100, 30));
+        // Raw pictures in layouts the AVI reader leaves unnamed: 16-bit RGB as old capture
+        // tools write it, planar YUV 4:1:0 and 4:1:1.
+        row("16-bit RGB raw, AVI", "clip.avi",
+            QStringList{"-c:v", "rawvideo", "-pix_fmt", "rgb555le"} + pcm, qcif);
+        row("YUV 4:1:0 raw, AVI", "clip.avi",
+            QStringList{"-c:v", "rawvideo", "-pix_fmt", "yuv410p"} + pcm, qcif);
+        row("YUV 4:1:1 raw, AVI", "clip.avi",
+            QStringList{"-c:v", "rawvideo", "-pix_fmt", "yuv411p"} + pcm, qcif);
+        row("16-bit RGB raw in a box, AVI", "clip.avi",
+            QStringList{"-c:v", "rawvideo", "-pix_fmt", "rgb555le"} + pcm, qcif, "25", 22050, 500,
+            0, QSize(88, 72));
         // Sounds, two seconds long: long enough that half of one is plainly short.
         row("Microsoft ADPCM, WAV", "sound.wav", {"-c:a", "adpcm_ms"}, none, "", 22050, 2000);
         row("Microsoft ADPCM stereo, WAV", "sound.wav", {"-ac", "2", "-c:a", "adpcm_ms"}, none, "",
@@ -177,6 +208,7 @@ private Q_SLOTS:
         QFETCH(int, sampleRate);
         QFETCH(qint64, lengthMs);
         QFETCH(qint64, padding);
+        QFETCH(QSize, box);
         QTemporaryDir folder;
         const QString path = folder.filePath(file);
         const QString made = makeClip(path, encoding, picture, rate, sampleRate, lengthMs);
@@ -203,7 +235,12 @@ private Q_SLOTS:
 
         QElapsedTimer playing;
         playing.start();
+        if (!box.isEmpty())
+            program.send("box " + QByteArray::number(box.width()) + ' ' +
+                         QByteArray::number(box.height()));
         program.send("play 2 1 " + encoded);
+        // In a box, fitted into it in their proportions (within a pixel of rounding).
+        const QSize sent = box.isEmpty() ? picture : picture.scaled(box, Qt::KeepAspectRatio);
         int pictures = 0, brightestSeen = 0;
         QByteArray ended;
         const QDeadlineTimer deadline(lengthMs + 20000);
@@ -212,7 +249,13 @@ private Q_SLOTS:
             QVERIFY2(!said.words.isEmpty(), "the clip did not end");
             if (said.words.first() == "frame") {
                 ++pictures;
-                QCOMPARE(said.picture.size(), picture);
+                const QSize size = said.picture.size();
+                QVERIFY2(
+                    qAbs(size.width() - sent.width()) <= 1 &&
+                        qAbs(size.height() - sent.height()) <= 1 &&
+                        (box.isEmpty() || size.boundedTo(box) == size),
+                    qPrintable(
+                        QStringLiteral("a picture of %1x%2").arg(size.width()).arg(size.height())));
                 brightestSeen = qMax(brightestSeen, brightest(said.picture));
                 program.send("next");
             } else if (said.words.first() == "ended" && said.words.value(1) == "2") {
@@ -237,6 +280,42 @@ private Q_SLOTS:
         QVERIFY2(program.process().waitForFinished(20000), "the clip program did not end");
         QCOMPARE(program.process().exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.process().exitCode(), 0);
+    }
+
+    // A clip whose pictures no decoder reads is not played as sound alone without a word: its
+    // open fails, saying why, as for any file that cannot be played.
+    void picturesNoDecoderReadsAreSaid_data()
+    {
+        QTest::addColumn<QStringList>("encoding");
+        QTest::addColumn<QSize>("picture");
+        const QStringList pcm = {"-c:a", "pcm_s16le"};
+        // The AVI reader names this layout for no decoder.
+        QTest::newRow("12-bit RGB raw, AVI")
+            << (QStringList{"-c:v", "rawvideo", "-pix_fmt", "bgr444le"} + pcm) << QSize(176, 144);
+        // A 4:1:1 layout whose rows GStreamer would read at another length.
+        QTest::newRow("YUV 4:1:1 raw, odd width, AVI")
+            << (QStringList{"-c:v", "rawvideo", "-pix_fmt", "yuv411p"} + pcm) << QSize(180, 144);
+    }
+    void picturesNoDecoderReadsAreSaid()
+    {
+        QFETCH(QStringList, encoding);
+        QFETCH(QSize, picture);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("clip.avi"));
+        const QString made = makeClip(path, encoding, picture, QStringLiteral("25"), 22050, 500);
+        QVERIFY2(made.isEmpty(), qPrintable(made));
+        ClipProgram program;
+        QVERIFY2(program.process().waitForStarted(10000), "the clip program did not start");
+        program.send("open 1 " + MediaProtocol::encodePath(path));
+        ClipProgram::Said said;
+        do
+            said = program.next(QDeadlineTimer(20000));
+        while (!said.words.isEmpty() && said.words.value(1) != "1");
+        QCOMPARE(said.words.value(0), QByteArray("failed"));
+        QCOMPARE(said.words.mid(2).join(' '),
+                 QByteArray("its pictures are stored in a way this computer cannot show"));
+        program.process().closeWriteChannel();
+        QVERIFY2(program.process().waitForFinished(20000), "the clip program did not end");
     }
 };
 
