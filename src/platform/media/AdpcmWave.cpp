@@ -1,5 +1,6 @@
 #include "AdpcmWave.h"
 
+#include "Chunks.h"
 #include "ImaAdpcm.h"
 #include "PcmWave.h"
 
@@ -34,24 +35,15 @@ qint16 le16(const uchar *p)
 Format readFormat(QIODevice &in)
 {
     Format f;
-    const qint64 size = in.size();
     if (!in.seek(0))
         return f;
     const QByteArray riff = in.read(12);
     if (riff.size() < 12 || !riff.startsWith("RIFF") || riff.mid(8) != "WAVE")
         return f;
-    qint64 pos = 12;
-    for (int chunks = 0; chunks < 256 && pos + 8 <= size; ++chunks) {
-        if (!in.seek(pos))
-            break;
-        const QByteArray head = in.read(8);
-        if (head.size() < 8)
-            break;
-        const QByteArray id = head.left(4);
-        const quint32 length = qFromLittleEndian<quint32>(head.constData() + 4);
-        const qint64 body = pos + 8;
-        const qint64 available = qMin<qint64>(length, size - body);
-        if (id == "fmt " && available >= 16) {
+    Chunks chunk(in, 12, Chunks::Sizes::LittleEndian);
+    while (chunk.next()) {
+        const qint64 available = chunk.available;
+        if (chunk.id == "fmt " && available >= 16) {
             const QByteArray fmt = in.read(qMin<qint64>(available, 22 + 4 * 256));
             const auto *b = reinterpret_cast<const uchar *>(fmt.constData());
             if (fmt.size() < 16)
@@ -68,16 +60,15 @@ Format readFormat(QIODevice &in)
                     for (int i = 0; i < count * 2; ++i)
                         f.coefficients.append(le16(b + 22 + 2 * i));
             }
-        } else if (id == "fact" && available >= 4) {
+        } else if (chunk.id == "fact" && available >= 4) {
             const QByteArray fact = in.read(4);
             if (fact.size() == 4)
                 f.frames = qFromLittleEndian<quint32>(fact.constData());
-        } else if (id == "data") {
-            f.dataStart = body;
+        } else if (chunk.id == "data") {
+            f.dataStart = chunk.body;
             f.dataBytes = available;
             break;
         }
-        pos = body + qint64(length) + (length & 1);
     }
     return f;
 }

@@ -1,5 +1,6 @@
 #include "AiffToWave.h"
 
+#include "Chunks.h"
 #include "ImaAdpcm.h"
 #include "PcmWave.h"
 
@@ -81,14 +82,13 @@ QByteArray compression(const QByteArray &aiff)
 {
     if (!isAiff(aiff) || aiff.mid(8, 4) != "AIFC")
         return {};
-    const auto *bytes = reinterpret_cast<const uchar *>(aiff.constData());
-    qsizetype pos = 12;
-    for (int chunks = 0; chunks < 256 && pos + 8 <= aiff.size(); ++chunks) {
-        const quint32 length = qFromBigEndian<quint32>(bytes + pos + 4);
-        if (aiff.mid(pos, 4) == "COMM")
-            return length >= 22 && pos + 8 + 22 <= aiff.size() ? aiff.mid(pos + 8 + 18, 4)
-                                                               : QByteArray();
-        pos += 8 + qsizetype(length) + (length & 1);
+    QBuffer buffer;
+    buffer.setData(aiff);
+    buffer.open(QIODevice::ReadOnly);
+    Chunks chunk(buffer, 12, Chunks::Sizes::BigEndian);
+    while (chunk.next()) {
+        if (chunk.id == "COMM")
+            return chunk.available >= 22 ? buffer.read(22).mid(18, 4) : QByteArray();
     }
     return {};
 }
@@ -119,18 +119,10 @@ bool readAiffFormat(QIODevice &in, AiffFormat &f)
     const bool compressedKind = in.read(4) == "AIFC";
     const qint64 size = in.size();
     bool haveCommon = false;
-    qint64 pos = 12;
-    for (int chunks = 0; chunks < 256 && pos + 8 <= size; ++chunks) {
-        if (!in.seek(pos))
-            return false;
-        const QByteArray head = in.read(8);
-        if (head.size() < 8)
-            break;
-        const QByteArray id = head.left(4);
-        const quint32 length = qFromBigEndian<quint32>(head.constData() + 4);
-        const qint64 body = pos + 8;
-        const qint64 available = qMin<qint64>(length, size - body);
-        if (id == "COMM" && available >= 18) {
+    Chunks chunk(in, 12, Chunks::Sizes::BigEndian);
+    while (chunk.next()) {
+        const qint64 available = chunk.available;
+        if (chunk.id == "COMM" && available >= 18) {
             const QByteArray common = in.read(qMin<qint64>(available, 22));
             const auto *b = reinterpret_cast<const uchar *>(common.constData());
             if (common.size() < 18)
@@ -154,16 +146,17 @@ bool readAiffFormat(QIODevice &in, AiffFormat &f)
                 else if (kind != "NONE" && kind != "twos")
                     return false; // a compressed sound: left to the decoders
             }
-        } else if (id == "SSND" && available >= 8) {
+        } else if (chunk.id == "SSND" && available >= 8) {
             const QByteArray offset = in.read(4);
             if (offset.size() < 4)
                 return false;
             const quint32 skip = qFromBigEndian<quint32>(offset.constData());
-            f.dataStart = body + 8 + skip;
+            f.dataStart = chunk.body + 8 + skip;
             f.dataBytes = available - 8 - qint64(skip);
         }
-        pos = body + qint64(length) + (length & 1);
     }
+    if (chunk.failed())
+        return false;
     return haveCommon && f.dataStart >= 0 && f.dataBytes > 0 && f.dataStart + f.dataBytes <= size &&
            f.channels > 0 && f.channels <= 16 && f.rate >= 1000 && f.rate <= 768000;
 }
