@@ -98,19 +98,25 @@ void Reader::binary(qint64 count)
     }
 }
 
+bool Reader::stopAsked(int &steps)
+{
+    if (++steps < 4096)
+        return false;
+    steps = 0;
+    if (!m_limits.stop || !m_limits.stop->load(std::memory_order_relaxed))
+        return false;
+    m_outcome.stopped = true;
+    m_stopped = true;
+    return true;
+}
+
 void Reader::readAll()
 {
     int steps = 0;
     int c = 0;
     while (!m_stopped && (c = peek()) >= 0) {
-        if (++steps == 4096) {
-            steps = 0;
-            if (m_limits.stop && m_limits.stop->load(std::memory_order_relaxed)) {
-                m_outcome.stopped = true;
-                m_stopped = true;
-                break;
-            }
-        }
+        if (stopAsked(steps))
+            break;
         if (c == '{') {
             ++m_pos;
             m_lead = -1;

@@ -116,14 +116,8 @@ QByteArray Reader::groupBytes()
     int depth = 0;
     int steps = 0;
     for (int c = peek(); c >= 0; c = peek()) {
-        if (++steps == 4096) {
-            steps = 0;
-            if (m_limits.stop && m_limits.stop->load(std::memory_order_relaxed)) {
-                m_outcome.stopped = true;
-                m_stopped = true;
-                break;
-            }
-        }
+        if (stopAsked(steps))
+            break;
         if (c == '}' && depth == 0)
             break;
         ++m_pos;

@@ -334,6 +334,9 @@ private:
     void binary(qint64 count);
 
     void readAll();
+    // Every 4096th call (counted in steps) looks whether whoever wanted the document has given
+    // it up (Limits::stop): true once the reading is to stop there (Outcome::stopped).
+    bool stopAsked(int &steps);
     void endDocument();
     void openGroup();
     void closeGroup();
