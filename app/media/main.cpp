@@ -26,6 +26,7 @@
 #include <deque>
 #include <mutex>
 #include <thread>
+#include <fcntl.h>
 #include <sys/prctl.h>
 #include <unistd.h>
 
@@ -248,12 +249,22 @@ private:
 
 } // namespace
 
+namespace {
+constexpr int kPipeBytes = 1 << 20;
+}
+
 int main(int argc, char **argv)
 {
     // A game that dies takes this program with it: its pipe closes, and should this program
     // be too busy to read it, the signal asked for here ends it all the same.
     ::prctl(PR_SET_PDEATHSIG, SIGTERM);
     std::signal(SIGPIPE, SIG_IGN);
+    // A picture at the size a lesson shows it is a megabyte or more. Through a pipe of the
+    // usual 64 KB the writer waited on the game some forty times a picture, and the game's
+    // window thread woke as often to read it; with the pipe holding a megabyte (as much as the
+    // system lets a program ask) a picture goes in two or three writes. Where the system
+    // allows less, the pipe stays as it is.
+    ::fcntl(STDOUT_FILENO, F_SETPIPE_SZ, kPipeBytes);
     MediaPipeline::configureBackend();
     if (!SoundClock::install())
         std::fprintf(stderr, "quorbel-media: clips play by the system clock\n");

@@ -18,23 +18,30 @@ p = subprocess.Popen([a.program], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                      stderr=subprocess.DEVNULL)
 enc = urllib.parse.quote(os.path.abspath(a.file), safe='/').encode()
 t0 = time.monotonic()
-buf = b''
+buf = bytearray()
 def send(line):
     p.stdin.write(line + b'\n'); p.stdin.flush()
+def fill():
+    """Reads what the program has written so far into buf; False at the end or the limit."""
+    left = a.limit - (time.monotonic() - t0)
+    if left <= 0 or not select.select([p.stdout], [], [], left)[0]:
+        return False
+    chunk = os.read(p.stdout.fileno(), 4 << 20)
+    if not chunk:
+        return False
+    buf.extend(chunk)
+    return True
 def take(n=None):
-    global buf
+    # As the game does, the bytes are taken as they come, without copying a picture twice.
     while True:
-        if n is None and b'\n' in buf:
-            line, buf = buf.split(b'\n', 1); return line
-        if n is not None and len(buf) >= n:
-            data, buf = buf[:n], buf[n:]; return data
-        left = a.limit - (time.monotonic() - t0)
-        if left <= 0 or not select.select([p.stdout], [], [], left)[0]:
+        if n is None:
+            end = buf.find(b'\n')
+            if end >= 0:
+                line = bytes(buf[:end]); del buf[:end + 1]; return line
+        elif len(buf) >= n:
+            del buf[:n]; return True
+        if not fill():
             return None
-        chunk = os.read(p.stdout.fileno(), 1 << 20)
-        if not chunk:
-            return None
-        buf += chunk
 def peak_mb():
     try:
         for line in open(f'/proc/{p.pid}/status'):
