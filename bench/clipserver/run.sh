@@ -5,8 +5,9 @@
 # stopped with SIGSTOP and let go on with SIGCONT:
 #   - a 20 s WAV opened while the server hangs, which goes on 8 s later;
 #   - a 20 s MPEG-1 clip whose server hangs as it is opened, and 6 s after its open;
-#   - the same clip's server hanging 6 s after its open with ten busy loops on the two cores
-#     the clip program runs on, and ending 0.2 s into its open, started again 3 s later;
+#   - the same clip with ten busy loops on the two cores the clip program runs on, first with
+#     its server answering throughout (how late the load alone makes it), then hanging 6 s
+#     after its open; and the server ending 0.2 s into its open, started again 3 s later;
 # each: how long the open took, whether the play reached its end and how late (goal: the
 # picture keeps its clock, so the clip ends within a second or two of its length however long
 # the server hangs), the longest wait between two pictures, and how soon the sound was heard
@@ -59,6 +60,7 @@ busy_case() { # name, loops, file, driver options...
   cores=${BENCH_CORES:-0,1} case_ "$name" "$@"
   kill "${pids[@]}"
 }
+busy_case clip-plays-busy 10 clip.mpg
 busy_case clip-hangs-in-play-busy 10 clip.mpg --freeze 6 --thaw 13
 for f in flash.mp4 flash.mpg; do
   "$server" --record "$work/plain-$f.raw" python3 "$here/plain_player.py" "$f" >"$work/plain-$f.json"
@@ -78,7 +80,7 @@ def load(name):
 print(f"{'case':<28} {'open s':>7} {'answer':<22} {'played s':>9} {'late s':>7} {'longest gap s':>14} {'sound back s':>13}")
 backs = []
 for name in ("sound-hangs-at-open", "clip-hangs-in-open", "clip-hangs-in-play", "clip-ends-in-open",
-             "clip-hangs-in-play-busy"):
+             "clip-plays-busy", "clip-hangs-in-play-busy"):
     r = load(name)
     if not r:
         print(f"{name:<28} no result"); continue
