@@ -149,6 +149,26 @@ class tst_ClipServer : public QObject
         return {};
     }
 
+    // The fireworks, their server back (started again or gone on) this moment: they end by
+    // themselves, whole, and are heard from here on. Not ended by the silence watch: their
+    // last picture came just before their end. A fault in words, else "".
+    static QString endsWholeOnceTheServerIsBack(QSignalSpy &finished,
+                                                const LastPicture &lastPicture,
+                                                const QElapsedTimer &playing)
+    {
+        QElapsedTimer sinceReturn;
+        sinceReturn.start();
+        const qint64 back = Recording().end();
+        if (!finished.wait(int(kFireworksMs + RealMediaPlayer::kSilentMs + 30000)))
+            return QStringLiteral("the clip did not end");
+        if (lastPicture.sinceMs() >= kLastPictureMs)
+            return QStringLiteral("the clip ended %1 s after the server came back and %2 s after "
+                                  "its last picture: ended by the silence watch")
+                .arg(sinceReturn.elapsed() / 1000.0)
+                .arg(lastPicture.sinceMs() / 1000.0);
+        return playedWholeAndHeard(playing, kFireworksMs, back);
+    }
+
     // A clip of lengthMs, a test picture of kClipSize and a tone, written by ffmpeg with these
     // arguments (once a run).
     QString clip(const QString &name, const QStringList &encoding, qint64 lengthMs = kClipMs)
@@ -207,20 +227,9 @@ private Q_SLOTS:
         QVERIFY(TestSoundServer::control("--stop"));
         runFor(1000);
         QVERIFY(TestSoundServer::control("--start"));
-        QElapsedTimer sinceReturn;
-        sinceReturn.start();
-        const qint64 back = Recording().end();
-        QVERIFY2(finished.wait(int(kFireworksMs + RealMediaPlayer::kSilentMs + 30000)),
-                 "the fireworks did not end");
-        QVERIFY2(lastPicture.sinceMs() < kLastPictureMs,
-                 qPrintable(QStringLiteral("the fireworks ended %1 s after the server came "
-                                           "back and %2 s after their last picture: ended by "
-                                           "the silence watch")
-                                .arg(sinceReturn.elapsed() / 1000.0)
-                                .arg(lastPicture.sinceMs() / 1000.0)));
-        QCOMPARE(player->PlayState(), int(MediaPlayer::mpStopped));
-        const QString fault = playedWholeAndHeard(playing, kFireworksMs, back);
+        const QString fault = endsWholeOnceTheServerIsBack(finished, lastPicture, playing);
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        QCOMPARE(player->PlayState(), int(MediaPlayer::mpStopped));
     }
 
     // A clip opened and started while the server is away, which comes back three seconds in:
@@ -237,18 +246,7 @@ private Q_SLOTS:
         player->Play();
         QVERIFY(!finished.wait(3000));
         QVERIFY(TestSoundServer::control("--start"));
-        QElapsedTimer sinceReturn;
-        sinceReturn.start();
-        const qint64 back = Recording().end();
-        QVERIFY2(finished.wait(int(kFireworksMs + RealMediaPlayer::kSilentMs + 30000)),
-                 "the clip started without the server did not end");
-        QVERIFY2(lastPicture.sinceMs() < kLastPictureMs,
-                 qPrintable(QStringLiteral("the clip ended %1 s after the server came back and "
-                                           "%2 s after its last picture: ended by the silence "
-                                           "watch")
-                                .arg(sinceReturn.elapsed() / 1000.0)
-                                .arg(lastPicture.sinceMs() / 1000.0)));
-        const QString fault = playedWholeAndHeard(playing, kFireworksMs, back);
+        const QString fault = endsWholeOnceTheServerIsBack(finished, lastPicture, playing);
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
     }
 
@@ -279,18 +277,7 @@ private Q_SLOTS:
         while (playing.elapsed() < 4000)
             QTest::qWait(100);
         frozen.thaw();
-        QElapsedTimer sinceReturn;
-        sinceReturn.start();
-        const qint64 back = Recording().end();
-        QVERIFY2(finished.wait(int(kFireworksMs + RealMediaPlayer::kSilentMs + 30000)),
-                 "the clip did not end");
-        QVERIFY2(lastPicture.sinceMs() < kLastPictureMs,
-                 qPrintable(QStringLiteral("the clip ended %1 s after the server went on and "
-                                           "%2 s after its last picture: ended by the silence "
-                                           "watch")
-                                .arg(sinceReturn.elapsed() / 1000.0)
-                                .arg(lastPicture.sinceMs() / 1000.0)));
-        const QString fault = playedWholeAndHeard(playing, kFireworksMs, back);
+        const QString fault = endsWholeOnceTheServerIsBack(finished, lastPicture, playing);
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
     }
 
