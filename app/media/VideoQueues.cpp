@@ -11,6 +11,10 @@ using GstRuntime::find;
 constexpr std::size_t kGValueBytes = 24; // sizeof(GValue)
 // As GStreamer's own players queue the pictures before their video output.
 constexpr unsigned kPictures = 3;
+// The queue before the scaler holds pictures as the decoder made them, 12 MB each at 4K: one
+// is enough to keep the decoder and the scaler on threads of their own, and the scaled
+// pictures after it are queued as before.
+constexpr unsigned kUnscaledPictures = 1;
 
 struct Calls
 {
@@ -37,7 +41,8 @@ bool named(void *object, const char *name, bool prefix)
 }
 
 // Runs whenever an element is put into a bin: a queue put into one of the backend's video
-// bins ("videoOutput" before its converter, "videoSinkBin" before its sink) is made small.
+// bins ("videoOutput" before its scaler and converter, "videoSinkBin" before its sink) is made
+// small.
 int elementAdded(void *, unsigned values, const void *params, void *)
 {
     if (values < 2)
@@ -54,8 +59,10 @@ int elementAdded(void *, unsigned values, const void *params, void *)
         g_calls.set(element, "max-threads", 1, nullptr);
     if (element && named(bin, "video", true) &&
         named(g_calls.elementFactory(element), "queue", false))
-        g_calls.set(element, "max-size-buffers", kPictures, "max-size-bytes", 0u, "max-size-time",
-                    static_cast<unsigned long long>(0), nullptr);
+        g_calls.set(element, "max-size-buffers",
+                    named(bin, "videoOutput", false) ? kUnscaledPictures : kPictures,
+                    "max-size-bytes", 0u, "max-size-time", static_cast<unsigned long long>(0),
+                    nullptr);
     return 1; // stays for the next
 }
 
