@@ -739,6 +739,10 @@ private Q_SLOTS:
         QTest::addColumn<int>("ageSeconds"); // negative: dated ahead
         QTest::addColumn<int>("answer"); // to the "being saved" box; 0 when none is shown
         QTest::addColumn<QString>("named");
+        // This computer's clock less the folder's (the file server's): a lock's age is told
+        // by the folder's clock alone, so a computer whose clock is wrong neither takes a live
+        // lock nor is kept out by a stale one.
+        QTest::addColumn<qint64>("clockOffset");
 
         // A process that has ended: its number is free.
         QProcess done;
@@ -752,31 +756,51 @@ private Q_SLOTS:
         constexpr int years = -10 * 365 * 24 * 3600;
         QTest::newRow("another computer, Cancel")
             << "Classroom-7" << boot << qint64(4242) << 0 << int(vbCancel)
-            << "on the computer \"Classroom-7\"";
+            << "on the computer \"Classroom-7\"" << qint64(0);
         QTest::newRow("another computer, Retry once it is done")
             << "Classroom-7" << boot << qint64(4242) << 0 << int(vbRetry)
-            << "on the computer \"Classroom-7\"";
+            << "on the computer \"Classroom-7\"" << qint64(0);
         QTest::newRow("another copy on this computer, Cancel")
             << here << boot << qint64(getppid()) << 0 << int(vbCancel)
-            << "by another copy of Quorbel on this computer";
+            << "by another copy of Quorbel on this computer" << qint64(0);
         QTest::newRow("another computer, not renewed for 40 s")
-            << "Classroom-7" << boot << qint64(4242) << 40 << 0 << "";
-        QTest::newRow("this boot, its process ended") << here << boot << endedPid << 0 << 0 << "";
+            << "Classroom-7" << boot << qint64(4242) << 40 << 0 << "" << qint64(0);
+        QTest::newRow("this boot, its process ended")
+            << here << boot << endedPid << 0 << 0 << "" << qint64(0);
         QTest::newRow("another computer, dated 10 s ahead, Cancel")
             << "Classroom-7" << otherBoot << qint64(4242) << -10 << int(vbCancel)
-            << "on the computer \"Classroom-7\"";
+            << "on the computer \"Classroom-7\"" << qint64(0);
         QTest::newRow("another computer, dated a minute ahead")
-            << "Classroom-7" << otherBoot << qint64(4242) << -60 << 0 << "";
+            << "Classroom-7" << otherBoot << qint64(4242) << -60 << 0 << "" << qint64(0);
         QTest::newRow("another computer, dated years ahead")
-            << "Classroom-7" << otherBoot << qint64(4242) << years << 0 << "";
+            << "Classroom-7" << otherBoot << qint64(4242) << years << 0 << "" << qint64(0);
         QTest::newRow("this computer's name, another boot, process number ended here, Cancel")
-            << here << otherBoot << endedPid << 0 << int(vbCancel) << asHere;
+            << here << otherBoot << endedPid << 0 << int(vbCancel) << asHere << qint64(0);
         QTest::newRow("this computer's name, another boot, not renewed for 40 s")
-            << here << otherBoot << endedPid << 40 << 0 << "";
+            << here << otherBoot << endedPid << 40 << 0 << "" << qint64(0);
         QTest::newRow("earlier version's lock, no boot, process ended, Cancel")
-            << here << QString() << endedPid << 0 << int(vbCancel) << asHere;
+            << here << QString() << endedPid << 0 << int(vbCancel) << asHere << qint64(0);
         QTest::newRow("earlier version's lock, no boot, not renewed for 40 s")
-            << here << QString() << endedPid << 40 << 0 << "";
+            << here << QString() << endedPid << 40 << 0 << "" << qint64(0);
+        constexpr qint64 minute = 60;
+        constexpr qint64 tenYears = 10LL * 365 * 24 * 3600;
+        QTest::newRow("another computer, fresh, this computer's clock two minutes ahead, Cancel")
+            << "Classroom-7" << otherBoot << qint64(4242) << 0 << int(vbCancel)
+            << "on the computer \"Classroom-7\"" << 2 * minute;
+        QTest::newRow("another computer, fresh, this computer's clock two minutes behind, Cancel")
+            << "Classroom-7" << otherBoot << qint64(4242) << 0 << int(vbCancel)
+            << "on the computer \"Classroom-7\"" << -2 * minute;
+        QTest::newRow("another computer, fresh, this computer's clock years behind, Cancel")
+            << "Classroom-7" << otherBoot << qint64(4242) << 0 << int(vbCancel)
+            << "on the computer \"Classroom-7\"" << -tenYears;
+        QTest::newRow("another computer, not renewed for 40 s, this computer's clock a minute "
+                      "behind")
+            << "Classroom-7" << otherBoot << qint64(4242) << 40 << 0 << "" << -minute;
+        QTest::newRow("another computer, dated a minute ahead, this computer's clock as far "
+                      "ahead")
+            << "Classroom-7" << otherBoot << qint64(4242) << -60 << 0 << "" << minute;
+        QTest::newRow("another computer, dated years ahead, this computer's clock as far ahead")
+            << "Classroom-7" << otherBoot << qint64(4242) << years << 0 << "" << -qint64(years);
     }
     void anotherSaveHoldsTheLock()
     {
@@ -786,6 +810,9 @@ private Q_SLOTS:
         QFETCH(int, ageSeconds);
         QFETCH(int, answer);
         QFETCH(QString, named);
+        QFETCH(qint64, clockOffset);
+        SaveLock::setClockOffsetForTests(clockOffset);
+        const auto rightClock = qScopeGuard([] { SaveLock::setClockOffsetForTests(0); });
         const Kind &k = kindOf("Quiz");
         const QString file = path(k);
         k.write(file, {"5*6"});
