@@ -44,6 +44,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QTest>
 #include <QThread>
 #include <QTreeWidget>
@@ -334,6 +335,35 @@ int killedLessonSave(const QString &file, const QString &picture, const QString 
     LessonFile::setAfterCopiesHookForTests([] { ::raise(SIGKILL); });
     LessonFile::save(file, newRows(picture, extra), {}, LessonFile::CopyPolicy::Replace);
     return 0; // never reached
+}
+
+// The colour of save number n's picture, and the number a picture's colour tells.
+QRgb colourOfSave(int n)
+{
+    return qRgb(n % 256, n / 256, 200);
+}
+
+int saveOfPicture(const QString &path)
+{
+    const QImage image(path);
+    if (image.isNull())
+        return -1;
+    const QRgb c = image.pixel(0, 0);
+    return qBlue(c) == 200 ? qRed(c) + 256 * qGreen(c) : -1;
+}
+
+// Saves the lesson again and again, as Create a Lesson saving over it does, each save with a
+// speech row "save <n>" and a picture of save n's colour, until it is killed.
+int lessonSavesInALoop(const QString &file, const QString &sourceFolder)
+{
+    const QString source = sourceFolder + QStringLiteral("/pic.png");
+    for (int n = 1;; ++n) {
+        TestFiles::putBytes(source, pngBytes(colourOfSave(n)));
+        LessonFile::save(file,
+                         {{"Speech", QStringLiteral("save %1").arg(n), {}},
+                          {"Picture", source, source}},
+                         {}, LessonFile::CopyPolicy::Replace);
+    }
 }
 
 } // namespace
@@ -1202,6 +1232,49 @@ private Q_SLOTS:
         QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"pic.png"});
     }
 
+    // A lesson saved over and over is killed at random moments: the lesson file always reads
+    // whole, and its folder never holds a picture newer than the lesson file (the picture of
+    // the save that was cut short, beside the file of the save before it). The picture may be
+    // the one before when the kill came between the lesson file's rename and the picture's.
+    // What the kills left under temporary names goes with the sweep.
+    void killedAtRandomMomentsNeverShowsANewerPicture()
+    {
+        const QString file = dir->filePath("data/Lessons/" + kName);
+        const QString folder = dir->filePath("data/Lessons/L" + kName);
+        const QString source = dir->filePath("source");
+        QVERIFY(QDir().mkpath(source));
+        TestFiles::putBytes(source + "/pic.png", pngBytes(colourOfSave(0)));
+        LessonFile::save(file,
+                         {{"Speech", "save 0", {}},
+                          {"Picture", source + "/pic.png", source + "/pic.png"}},
+                         {}, LessonFile::CopyPolicy::Replace);
+        int behind = 0;
+        for (int kill = 0; kill < 20; ++kill) {
+            QProcess saves;
+            saves.start(QCoreApplication::applicationFilePath(),
+                        {"--lesson-saves-in-a-loop", file, source});
+            QVERIFY(saves.waitForStarted(60000));
+            // Past the program's start, into its saves (a few milliseconds each).
+            QThread::msleep(150 + QRandomGenerator::global()->bounded(250));
+            saves.kill();
+            QVERIFY(saves.waitForFinished(60000));
+            const LessonFile::Contents lesson = LessonFile::read(file);
+            QCOMPARE(lesson.rows.size(), 2);
+            const int fileSave = lesson.rows.first().item.section(' ', 1).toInt();
+            const int pictureSave = saveOfPicture(folder + "/pic.png");
+            QVERIFY2(pictureSave >= 0 && pictureSave <= fileSave,
+                     qPrintable(QStringLiteral("kill %1: the lesson file of save %2, its picture "
+                                               "of save %3")
+                                    .arg(kill)
+                                    .arg(fileSave)
+                                    .arg(pictureSave)));
+            behind += pictureSave < fileSave;
+        }
+        qInfo() << "20 kills," << behind << "left the picture of the save before";
+        ListKinds::removeLeftovers();
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"pic.png"});
+    }
+
     // Edit Lesson keeps the lesson folder's file when a newly picked picture has its name
     // (another computer may have saved its own picture of that name meanwhile, and the teacher
     // answered Yes). When the picked file is not the one kept, the teacher is told, once.
@@ -1268,6 +1341,10 @@ int main(int argc, char **argv)
         QCoreApplication app(argc, argv);
         return killedLessonSave(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
                                 QString::fromLocal8Bit(argv[4]));
+    }
+    if (argc == 4 && qstrcmp(argv[1], "--lesson-saves-in-a-loop") == 0) {
+        QCoreApplication app(argc, argv);
+        return lessonSavesInALoop(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     }
     QApplication app(argc, argv);
     app.setAttribute(Qt::AA_Use96Dpi, true);
