@@ -1275,6 +1275,45 @@ private Q_SLOTS:
         QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"pic.png"});
     }
 
+    // An Edit Lesson save whose lesson file is written but whose new picture cannot be put in
+    // its folder (something took the picture's name meanwhile) says so; the lesson file it
+    // wrote is its own, so the next save asks nothing about someone else's change.
+    void pictureNotPutInPlaceIsNoOneElsesChange()
+    {
+        const Kind &k = kindOf("Lesson");
+        const QString file = path(k);
+        const QString folder = dir->filePath("data/Lessons/L" + kName);
+        k.write(file, {"Hello"});
+        ListKinds::editor("Lesson")(kName);
+        LessonEditor &f = LessonEditor::instance();
+        const QString sun = dir->filePath("sun.png");
+        TestFiles::putBytes(sun, pngBytes(qRgb(200, 200, 0)));
+        env->files.answer(sun);
+        f.addButtons.value("cmdAddPicture")->click();
+        // A folder of the picture's name, made once the copy is made: the rename cannot replace
+        // it.
+        LessonFile::setAfterCopiesHookForTests([&] {
+            LessonFile::setAfterCopiesHookForTests({});
+            QVERIFY(QDir().mkpath(folder + "/sun.png/inside"));
+        });
+        const auto restore = qScopeGuard([] { LessonFile::setAfterCopiesHookForTests({}); });
+        f.cmdSave->click();
+        QCOMPARE(env->dialogs.shown().size(), 1);
+        QVERIFY2(env->dialogs.shown().first().prompt.contains(
+                     "was saved, but a file it shows could not be put in its folder"),
+                 qPrintable(env->dialogs.shown().first().prompt));
+        QCOMPARE(LessonFile::read(file).rows.size(), 2);
+
+        env->dialogs.clear();
+        QVERIFY(QDir(folder + "/sun.png").removeRecursively());
+        f.txtSpeech->setPlainText("More");
+        f.addButtons.value("cmdAddSpeech")->click();
+        f.cmdSave->click();
+        QCOMPARE(titles(env->dialogs), QStringList{"Quorbel"});
+        QCOMPARE(env->dialogs.shown().first().prompt, LessonEditor::savedMessage());
+        QCOMPARE(LessonFile::read(file).rows.size(), 3);
+    }
+
     // Edit Lesson keeps the lesson folder's file when a newly picked picture has its name
     // (another computer may have saved its own picture of that name meanwhile, and the teacher
     // answered Yes). When the picked file is not the one kept, the teacher is told, once.
