@@ -120,7 +120,20 @@ bool SaveOverCheck::save(const QString &path, const QString &name,
                 continue;
             }
         }
-        write(changed);
+        try {
+            write(changed);
+        } catch (...) {
+            // A write that failed once its file was in place (a lesson whose file is written
+            // but one of its pictures could not be put in its folder) leaves this screen's
+            // bytes there: they are what the next save expects, not someone else's change.
+            if (lock.wrote()) {
+                m_path = path;
+                m_since = sinceSaved();
+                m_stamp = lock.written();
+                m_noted = true;
+            }
+            throw;
+        }
         m_path = path;
         m_since = sinceSaved();
         // The bytes this save wrote; the file as checked when the writer wrote nothing.

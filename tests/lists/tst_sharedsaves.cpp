@@ -44,6 +44,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QTest>
 #include <QThread>
 #include <QTreeWidget>
@@ -334,6 +335,35 @@ int killedLessonSave(const QString &file, const QString &picture, const QString 
     LessonFile::setAfterCopiesHookForTests([] { ::raise(SIGKILL); });
     LessonFile::save(file, newRows(picture, extra), {}, LessonFile::CopyPolicy::Replace);
     return 0; // never reached
+}
+
+// The colour of save number n's picture, and the number a picture's colour tells.
+QRgb colourOfSave(int n)
+{
+    return qRgb(n % 256, n / 256, 200);
+}
+
+int saveOfPicture(const QString &path)
+{
+    const QImage image(path);
+    if (image.isNull())
+        return -1;
+    const QRgb c = image.pixel(0, 0);
+    return qBlue(c) == 200 ? qRed(c) + 256 * qGreen(c) : -1;
+}
+
+// Saves the lesson again and again, as Create a Lesson saving over it does, each save with a
+// speech row "save <n>" and a picture of save n's colour, until it is killed.
+int lessonSavesInALoop(const QString &file, const QString &sourceFolder)
+{
+    const QString source = sourceFolder + QStringLiteral("/pic.png");
+    for (int n = 1;; ++n) {
+        TestFiles::putBytes(source, pngBytes(colourOfSave(n)));
+        LessonFile::save(file,
+                         {{"Speech", QStringLiteral("save %1").arg(n), {}},
+                          {"Picture", source, source}},
+                         {}, LessonFile::CopyPolicy::Replace);
+    }
 }
 
 } // namespace
@@ -739,6 +769,10 @@ private Q_SLOTS:
         QTest::addColumn<int>("ageSeconds"); // negative: dated ahead
         QTest::addColumn<int>("answer"); // to the "being saved" box; 0 when none is shown
         QTest::addColumn<QString>("named");
+        // This computer's clock less the folder's (the file server's): a lock's age is told
+        // by the folder's clock alone, so a computer whose clock is wrong neither takes a live
+        // lock nor is kept out by a stale one.
+        QTest::addColumn<qint64>("clockOffset");
 
         // A process that has ended: its number is free.
         QProcess done;
@@ -752,31 +786,51 @@ private Q_SLOTS:
         constexpr int years = -10 * 365 * 24 * 3600;
         QTest::newRow("another computer, Cancel")
             << "Classroom-7" << boot << qint64(4242) << 0 << int(vbCancel)
-            << "on the computer \"Classroom-7\"";
+            << "on the computer \"Classroom-7\"" << qint64(0);
         QTest::newRow("another computer, Retry once it is done")
             << "Classroom-7" << boot << qint64(4242) << 0 << int(vbRetry)
-            << "on the computer \"Classroom-7\"";
+            << "on the computer \"Classroom-7\"" << qint64(0);
         QTest::newRow("another copy on this computer, Cancel")
             << here << boot << qint64(getppid()) << 0 << int(vbCancel)
-            << "by another copy of Quorbel on this computer";
+            << "by another copy of Quorbel on this computer" << qint64(0);
         QTest::newRow("another computer, not renewed for 40 s")
-            << "Classroom-7" << boot << qint64(4242) << 40 << 0 << "";
-        QTest::newRow("this boot, its process ended") << here << boot << endedPid << 0 << 0 << "";
+            << "Classroom-7" << boot << qint64(4242) << 40 << 0 << "" << qint64(0);
+        QTest::newRow("this boot, its process ended")
+            << here << boot << endedPid << 0 << 0 << "" << qint64(0);
         QTest::newRow("another computer, dated 10 s ahead, Cancel")
             << "Classroom-7" << otherBoot << qint64(4242) << -10 << int(vbCancel)
-            << "on the computer \"Classroom-7\"";
+            << "on the computer \"Classroom-7\"" << qint64(0);
         QTest::newRow("another computer, dated a minute ahead")
-            << "Classroom-7" << otherBoot << qint64(4242) << -60 << 0 << "";
+            << "Classroom-7" << otherBoot << qint64(4242) << -60 << 0 << "" << qint64(0);
         QTest::newRow("another computer, dated years ahead")
-            << "Classroom-7" << otherBoot << qint64(4242) << years << 0 << "";
+            << "Classroom-7" << otherBoot << qint64(4242) << years << 0 << "" << qint64(0);
         QTest::newRow("this computer's name, another boot, process number ended here, Cancel")
-            << here << otherBoot << endedPid << 0 << int(vbCancel) << asHere;
+            << here << otherBoot << endedPid << 0 << int(vbCancel) << asHere << qint64(0);
         QTest::newRow("this computer's name, another boot, not renewed for 40 s")
-            << here << otherBoot << endedPid << 40 << 0 << "";
+            << here << otherBoot << endedPid << 40 << 0 << "" << qint64(0);
         QTest::newRow("earlier version's lock, no boot, process ended, Cancel")
-            << here << QString() << endedPid << 0 << int(vbCancel) << asHere;
+            << here << QString() << endedPid << 0 << int(vbCancel) << asHere << qint64(0);
         QTest::newRow("earlier version's lock, no boot, not renewed for 40 s")
-            << here << QString() << endedPid << 40 << 0 << "";
+            << here << QString() << endedPid << 40 << 0 << "" << qint64(0);
+        constexpr qint64 minute = 60;
+        constexpr qint64 tenYears = 10LL * 365 * 24 * 3600;
+        QTest::newRow("another computer, fresh, this computer's clock two minutes ahead, Cancel")
+            << "Classroom-7" << otherBoot << qint64(4242) << 0 << int(vbCancel)
+            << "on the computer \"Classroom-7\"" << 2 * minute;
+        QTest::newRow("another computer, fresh, this computer's clock two minutes behind, Cancel")
+            << "Classroom-7" << otherBoot << qint64(4242) << 0 << int(vbCancel)
+            << "on the computer \"Classroom-7\"" << -2 * minute;
+        QTest::newRow("another computer, fresh, this computer's clock years behind, Cancel")
+            << "Classroom-7" << otherBoot << qint64(4242) << 0 << int(vbCancel)
+            << "on the computer \"Classroom-7\"" << -tenYears;
+        QTest::newRow("another computer, not renewed for 40 s, this computer's clock a minute "
+                      "behind")
+            << "Classroom-7" << otherBoot << qint64(4242) << 40 << 0 << "" << -minute;
+        QTest::newRow("another computer, dated a minute ahead, this computer's clock as far "
+                      "ahead")
+            << "Classroom-7" << otherBoot << qint64(4242) << -60 << 0 << "" << minute;
+        QTest::newRow("another computer, dated years ahead, this computer's clock as far ahead")
+            << "Classroom-7" << otherBoot << qint64(4242) << years << 0 << "" << -qint64(years);
     }
     void anotherSaveHoldsTheLock()
     {
@@ -786,6 +840,9 @@ private Q_SLOTS:
         QFETCH(int, ageSeconds);
         QFETCH(int, answer);
         QFETCH(QString, named);
+        QFETCH(qint64, clockOffset);
+        SaveLock::setClockOffsetForTests(clockOffset);
+        const auto rightClock = qScopeGuard([] { SaveLock::setClockOffsetForTests(0); });
         const Kind &k = kindOf("Quiz");
         const QString file = path(k);
         k.write(file, {"5*6"});
@@ -1175,6 +1232,88 @@ private Q_SLOTS:
         QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"pic.png"});
     }
 
+    // A lesson saved over and over is killed at random moments: the lesson file always reads
+    // whole, and its folder never holds a picture newer than the lesson file (the picture of
+    // the save that was cut short, beside the file of the save before it). The picture may be
+    // the one before when the kill came between the lesson file's rename and the picture's.
+    // What the kills left under temporary names goes with the sweep.
+    void killedAtRandomMomentsNeverShowsANewerPicture()
+    {
+        const QString file = dir->filePath("data/Lessons/" + kName);
+        const QString folder = dir->filePath("data/Lessons/L" + kName);
+        const QString source = dir->filePath("source");
+        QVERIFY(QDir().mkpath(source));
+        TestFiles::putBytes(source + "/pic.png", pngBytes(colourOfSave(0)));
+        LessonFile::save(file,
+                         {{"Speech", "save 0", {}},
+                          {"Picture", source + "/pic.png", source + "/pic.png"}},
+                         {}, LessonFile::CopyPolicy::Replace);
+        int behind = 0;
+        for (int kill = 0; kill < 20; ++kill) {
+            QProcess saves;
+            saves.start(QCoreApplication::applicationFilePath(),
+                        {"--lesson-saves-in-a-loop", file, source});
+            QVERIFY(saves.waitForStarted(60000));
+            // Past the program's start, into its saves (a few milliseconds each).
+            QThread::msleep(150 + QRandomGenerator::global()->bounded(250));
+            saves.kill();
+            QVERIFY(saves.waitForFinished(60000));
+            const LessonFile::Contents lesson = LessonFile::read(file);
+            QCOMPARE(lesson.rows.size(), 2);
+            const int fileSave = lesson.rows.first().item.section(' ', 1).toInt();
+            const int pictureSave = saveOfPicture(folder + "/pic.png");
+            QVERIFY2(pictureSave >= 0 && pictureSave <= fileSave,
+                     qPrintable(QStringLiteral("kill %1: the lesson file of save %2, its picture "
+                                               "of save %3")
+                                    .arg(kill)
+                                    .arg(fileSave)
+                                    .arg(pictureSave)));
+            behind += pictureSave < fileSave;
+        }
+        qInfo() << "20 kills," << behind << "left the picture of the save before";
+        ListKinds::removeLeftovers();
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"pic.png"});
+    }
+
+    // An Edit Lesson save whose lesson file is written but whose new picture cannot be put in
+    // its folder (something took the picture's name meanwhile) says so; the lesson file it
+    // wrote is its own, so the next save asks nothing about someone else's change.
+    void pictureNotPutInPlaceIsNoOneElsesChange()
+    {
+        const Kind &k = kindOf("Lesson");
+        const QString file = path(k);
+        const QString folder = dir->filePath("data/Lessons/L" + kName);
+        k.write(file, {"Hello"});
+        ListKinds::editor("Lesson")(kName);
+        LessonEditor &f = LessonEditor::instance();
+        const QString sun = dir->filePath("sun.png");
+        TestFiles::putBytes(sun, pngBytes(qRgb(200, 200, 0)));
+        env->files.answer(sun);
+        f.addButtons.value("cmdAddPicture")->click();
+        // A folder of the picture's name, made once the copy is made: the rename cannot replace
+        // it.
+        LessonFile::setAfterCopiesHookForTests([&] {
+            LessonFile::setAfterCopiesHookForTests({});
+            QVERIFY(QDir().mkpath(folder + "/sun.png/inside"));
+        });
+        const auto restore = qScopeGuard([] { LessonFile::setAfterCopiesHookForTests({}); });
+        f.cmdSave->click();
+        QCOMPARE(env->dialogs.shown().size(), 1);
+        QVERIFY2(env->dialogs.shown().first().prompt.contains(
+                     "was saved, but a file it shows could not be put in its folder"),
+                 qPrintable(env->dialogs.shown().first().prompt));
+        QCOMPARE(LessonFile::read(file).rows.size(), 2);
+
+        env->dialogs.clear();
+        QVERIFY(QDir(folder + "/sun.png").removeRecursively());
+        f.txtSpeech->setPlainText("More");
+        f.addButtons.value("cmdAddSpeech")->click();
+        f.cmdSave->click();
+        QCOMPARE(titles(env->dialogs), QStringList{"Quorbel"});
+        QCOMPARE(env->dialogs.shown().first().prompt, LessonEditor::savedMessage());
+        QCOMPARE(LessonFile::read(file).rows.size(), 3);
+    }
+
     // Edit Lesson keeps the lesson folder's file when a newly picked picture has its name
     // (another computer may have saved its own picture of that name meanwhile, and the teacher
     // answered Yes). When the picked file is not the one kept, the teacher is told, once.
@@ -1241,6 +1380,10 @@ int main(int argc, char **argv)
         QCoreApplication app(argc, argv);
         return killedLessonSave(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
                                 QString::fromLocal8Bit(argv[4]));
+    }
+    if (argc == 4 && qstrcmp(argv[1], "--lesson-saves-in-a-loop") == 0) {
+        QCoreApplication app(argc, argv);
+        return lessonSavesInALoop(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     }
     QApplication app(argc, argv);
     app.setAttribute(Qt::AA_Use96Dpi, true);

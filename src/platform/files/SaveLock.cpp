@@ -14,6 +14,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <ctime>
@@ -25,6 +26,8 @@
 namespace {
 
 const QString kLockPrefix = QStringLiteral(".quorbel-lock.");
+
+std::atomic<qint64> g_clockOffset{0};
 
 // The saves of this process in progress, by target. Saves run on the window's thread, but a
 // SafeWrite elsewhere (a picture kept by another thread) asks too: the table is guarded.
@@ -224,10 +227,10 @@ qint64 SaveLock::lockFolderNow()
     // Found once a lock: the save's wait asks again every few milliseconds, and the offset
     // between the two clocks does not change in that time.
     if (!m_folderOffset) {
-        const qint64 here = qint64(::time(nullptr));
+        const qint64 here = computerNow();
         m_folderOffset = folderNow(QFileInfo(m_lockPath).absolutePath()) - here;
     }
-    return qint64(::time(nullptr)) + *m_folderOffset;
+    return computerNow() + *m_folderOffset;
 }
 
 void SaveLock::register_()
@@ -388,7 +391,17 @@ qint64 SaveLock::folderNow(const QString &realFolder)
             return qint64(st.st_mtime);
         break;
     }
-    return qint64(::time(nullptr));
+    return computerNow();
+}
+
+qint64 SaveLock::computerNow()
+{
+    return qint64(::time(nullptr)) + g_clockOffset.load();
+}
+
+void SaveLock::setClockOffsetForTests(qint64 seconds)
+{
+    g_clockOffset = seconds;
 }
 
 bool SaveLock::isOutOfBound(qint64 fileTime, qint64 folderNow, int bound)

@@ -83,6 +83,12 @@ public:
     // made in realFolder, which on a mounted share is the file server's. This computer's clock
     // when no file can be made there.
     static qint64 folderNow(const QString &realFolder);
+    // This computer's clock (seconds since 1970). No age is judged by it: it only carries the
+    // folder's clock, found once, through a save's wait for a lock.
+    static qint64 computerNow();
+    // Tests: this computer's clock is set off the system's (and so the folder's) by seconds, as
+    // on a computer whose clock is wrong beside a file server whose clock is right.
+    static void setClockOffsetForTests(qint64 seconds);
     // Whether a file of that time is older than bound seconds by the folder's clock now, or
     // dated ahead of it by more than bound.
     static bool isOutOfBound(qint64 fileTime, qint64 folderNow, int bound);

@@ -791,6 +791,8 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<int>("ageSeconds"); // negative: dated ahead
         QTest::addColumn<bool>("removed");
+        // This computer's clock less the folder's: ages are told by the folder's clock alone.
+        QTest::addColumn<qint64>("clockOffset");
 
         QProcess done;
         done.start("true");
@@ -808,27 +810,30 @@ private Q_SLOTS:
         };
         constexpr int years = -10 * 365 * 24 * 3600;
         QTest::newRow("this boot, writer ended, fresh")
-            << temp(here, boot, ended) << QByteArray("dog__") << 5 << true;
+            << temp(here, boot, ended) << QByteArray("dog__") << 5 << true << qint64(0);
         QTest::newRow("this boot, writer running, fresh")
-            << temp(here, boot, live) << QByteArray("dog__") << 5 << false;
+            << temp(here, boot, live) << QByteArray("dog__") << 5 << false << qint64(0);
         QTest::newRow("this boot, writer running, two hours")
-            << temp(here, boot, live) << QByteArray("dog__") << 7200 << true;
+            << temp(here, boot, live) << QByteArray("dog__") << 7200 << true << qint64(0);
         QTest::newRow("this computer's name, another boot, fresh")
-            << temp(here, otherBoot, ended) << QByteArray("dog__") << 5 << false;
+            << temp(here, otherBoot, ended) << QByteArray("dog__") << 5 << false << qint64(0);
         QTest::newRow("this computer's name, another boot, two hours")
-            << temp(here, otherBoot, ended) << QByteArray("dog__") << 7200 << true;
+            << temp(here, otherBoot, ended) << QByteArray("dog__") << 7200 << true << qint64(0);
         QTest::newRow("earlier naming without a boot, writer ended, fresh")
-            << temp(here, "", ended) << QByteArray("dog__") << 5 << false;
+            << temp(here, "", ended) << QByteArray("dog__") << 5 << false << qint64(0);
         QTest::newRow("another computer, fresh")
-            << temp("Classroom-7", boot, ended) << QByteArray("dog__") << 600 << false;
+            << temp("Classroom-7", boot, ended) << QByteArray("dog__") << 600 << false << qint64(0);
         QTest::newRow("another computer, two hours")
-            << temp("Classroom-7", boot, ended) << QByteArray("dog__") << 7200 << true;
+            << temp("Classroom-7", boot, ended) << QByteArray("dog__") << 7200 << true << qint64(0);
         QTest::newRow("another computer, dated a minute ahead")
-            << temp("Classroom-7", otherBoot, ended) << QByteArray("dog__") << -60 << false;
+            << temp("Classroom-7", otherBoot, ended) << QByteArray("dog__") << -60 << false
+            << qint64(0);
         QTest::newRow("another computer, dated two hours ahead")
-            << temp("Classroom-7", otherBoot, ended) << QByteArray("dog__") << -7200 << true;
+            << temp("Classroom-7", otherBoot, ended) << QByteArray("dog__") << -7200 << true
+            << qint64(0);
         QTest::newRow("another computer, dated years ahead")
-            << temp("Classroom-7", otherBoot, ended) << QByteArray("dog__") << years << true;
+            << temp("Classroom-7", otherBoot, ended) << QByteArray("dog__") << years << true
+            << qint64(0);
         const QString lock = SaveLock::lockName("Other");
         const auto holder = [](const QString &computer, const QString &bootId,
                                const QString &pid) {
@@ -838,27 +843,39 @@ private Q_SLOTS:
         };
         const QString computer = SaveLock::computer();
         QTest::newRow("lock, this boot, holder ended")
-            << lock << holder(computer, boot, ended) << 1 << true;
+            << lock << holder(computer, boot, ended) << 1 << true << qint64(0);
         QTest::newRow("lock, this boot, holder running")
-            << lock << holder(computer, boot, live) << 1 << false;
+            << lock << holder(computer, boot, live) << 1 << false << qint64(0);
         QTest::newRow("lock, this computer's name, another boot, fresh")
-            << lock << holder(computer, otherBoot, ended) << 1 << false;
+            << lock << holder(computer, otherBoot, ended) << 1 << false << qint64(0);
         QTest::newRow("lock, this computer's name, another boot, not renewed for 40 s")
-            << lock << holder(computer, otherBoot, ended) << 40 << true;
+            << lock << holder(computer, otherBoot, ended) << 40 << true << qint64(0);
         QTest::newRow("lock of an earlier version without a boot, holder ended, fresh")
-            << lock << holder(computer, QString(), ended) << 1 << false;
+            << lock << holder(computer, QString(), ended) << 1 << false << qint64(0);
         QTest::newRow("lock of an earlier version without a boot, not renewed for 40 s")
-            << lock << holder(computer, QString(), ended) << 40 << true;
+            << lock << holder(computer, QString(), ended) << 40 << true << qint64(0);
         QTest::newRow("lock, another computer, fresh")
-            << lock << holder("Classroom-7", boot, ended) << 5 << false;
+            << lock << holder("Classroom-7", boot, ended) << 5 << false << qint64(0);
         QTest::newRow("lock, another computer, not renewed for 40 s")
-            << lock << holder("Classroom-7", boot, ended) << 40 << true;
+            << lock << holder("Classroom-7", boot, ended) << 40 << true << qint64(0);
         QTest::newRow("lock, another computer, dated 10 s ahead")
-            << lock << holder("Classroom-7", otherBoot, ended) << -10 << false;
+            << lock << holder("Classroom-7", otherBoot, ended) << -10 << false << qint64(0);
         QTest::newRow("lock, another computer, dated a minute ahead")
-            << lock << holder("Classroom-7", otherBoot, ended) << -60 << true;
+            << lock << holder("Classroom-7", otherBoot, ended) << -60 << true << qint64(0);
         QTest::newRow("lock, another computer, dated years ahead")
-            << lock << holder("Classroom-7", otherBoot, ended) << years << true;
+            << lock << holder("Classroom-7", otherBoot, ended) << years << true << qint64(0);
+        constexpr qint64 hour = 3600;
+        QTest::newRow("another computer, fresh, this computer's clock two hours ahead")
+            << temp("Classroom-7", otherBoot, ended) << QByteArray("dog__") << 600 << false
+            << 2 * hour;
+        QTest::newRow("another computer, two hours, this computer's clock two hours behind")
+            << temp("Classroom-7", otherBoot, ended) << QByteArray("dog__") << 7200 << true
+            << -2 * hour;
+        QTest::newRow("lock, another computer, fresh, this computer's clock a minute ahead")
+            << lock << holder("Classroom-7", otherBoot, ended) << 5 << false << qint64(60);
+        QTest::newRow("lock, another computer, not renewed for 40 s, this computer's clock years "
+                      "behind")
+            << lock << holder("Classroom-7", otherBoot, ended) << 40 << true << qint64(years);
     }
     void leftoversOfKilledSaves()
     {
@@ -866,6 +883,9 @@ private Q_SLOTS:
         QFETCH(QByteArray, content);
         QFETCH(int, ageSeconds);
         QFETCH(bool, removed);
+        QFETCH(qint64, clockOffset);
+        SaveLock::setClockOffsetForTests(clockOffset);
+        const auto rightClock = qScopeGuard([] { SaveLock::setClockOffsetForTests(0); });
         // A folder of its own for each row: a run sweeps a folder now and then, not at every
         // save.
         static int round = 0;
