@@ -357,7 +357,10 @@ int saveOfPicture(const QString &path)
 int lessonSavesInALoop(const QString &file, const QString &sourceFolder)
 {
     const QString source = sourceFolder + QStringLiteral("/pic.png");
-    for (int n = 1;; ++n) {
+    // The saves are numbered on from the lesson's own, as an earlier run of this loop left
+    // it: a later save is a higher number across the test's kills, whichever run made it.
+    const int last = LessonFile::read(file).rows.first().item.section(u' ', 1).toInt();
+    for (int n = last + 1;; ++n) {
         TestFiles::putBytes(source, pngBytes(colourOfSave(n)));
         LessonFile::save(file,
                          {{"Speech", QStringLiteral("save %1").arg(n), {}},
