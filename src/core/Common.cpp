@@ -93,6 +93,8 @@ void LoadCharacters()
         hold(i, chars.Item(QString::fromLatin1(cf.id)));
         doubleSize(*objCharacters[i]);
     }
+    // All three came (their files were put back): a later failure to speak is the sound's.
+    strCharactersMissing.clear();
 }
 
 QString CharacterFilesMissingText(const QString &description)

@@ -531,6 +531,17 @@ private Q_SLOTS:
                  (QStringList{Dialogs::standardErrorText(AgentError::CharacterNotFound, missing),
                               ChooserKind::sampleOfferPrompt(), missing}));
         QCOMPARE(env->dialogs.shown().last().style, int(vbOKOnly | vbExclamation));
+        // The files put back: a load finds all three, and a later failure to speak is the
+        // sound's again.
+        env->agents.setMissingFiles({});
+        QVERIFY(Form::statement([&holder] {
+            Common::objAgent = Agent::create(&holder);
+            Common::LoadCharacters();
+        }));
+        Common::objAgent = nullptr;
+        Common::SpeechFailure();
+        QCOMPARE(env->dialogs.prompts().size(), 4);
+        QCOMPARE(env->dialogs.prompts().last(), Dialogs::speechFailureText());
         QVERIFY(!env->programEnded());
         MainMenu::instance().Unload();
     }
