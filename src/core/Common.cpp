@@ -76,6 +76,18 @@ void LoadCharacters()
     for (int i = 0; i < 3; ++i) {
         const auto &cf = kCharacterFiles[i];
         Characters &chars = agent().characters();
+        // A control that loaded this character before a later one's file failed holds it
+        // still, at its size: loaded again it would raise "already loaded", a box the user
+        // can do nothing about, on every screen that tries again.
+        Character *held = nullptr;
+        try {
+            held = chars.Item(QString::fromLatin1(cf.id));
+        } catch (const RuntimeError &) {
+        }
+        if (held) {
+            hold(i, held);
+            continue;
+        }
         // Nothing waits on the load request.
         try {
             chars.Load(QString::fromLatin1(cf.id), QString::fromLatin1(cf.file));
