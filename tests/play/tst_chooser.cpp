@@ -562,6 +562,28 @@ private Q_SLOTS:
         MainMenu::instance().Unload();
     }
 
+    // Genie's files are missing (the run's one question answered No), and Yes to the lone
+    // sample's offer cannot begin its demonstration: the chooser stays with its buttons
+    // working, no other box is shown, and Next still plays the sample.
+    void offerWithoutGenieLeavesTheChooserWorking()
+    {
+        makeFiles("MathList", {"Sample Math Quiz"});
+        makeKey("", "");
+        Common::boolMenuReady = true;
+        env->agents.setMissingFiles({"Genie.acs"});
+        env->dialogs.answerMsgBox(vbNo);  // the characters' box: go on without them
+        env->dialogs.answerMsgBox(vbYes); // the offer: show how lists are made
+        ListChooser &f = open("Math");
+        QTRY_VERIFY(f.cmdNext->isEnabled());
+        QVERIFY(ListChooser::isLoaded() && !f.isHidden());
+        for (GraphicalButton *b : {f.cmdHelp, f.cmdMenu, f.cmdBack, f.cmdDemo})
+            QVERIFY(b->isEnabled());
+        QCOMPARE(env->dialogs.prompts().size(), 2);
+        QCOMPARE(env->dialogs.prompts().last(), ChooserKind::sampleOfferPrompt());
+        QVERIFY(!Common::boolMathDemo);
+        QVERIFY(!env->programEnded());
+    }
+
     void gesturePointIsOnTheStage_data()
     {
         QTest::addColumn<QSize>("screen");
