@@ -76,13 +76,16 @@ void LoadCharacters()
     for (int i = 0; i < 3; ++i) {
         const auto &cf = kCharacterFiles[i];
         Characters &chars = agent().characters();
-        // A control that loaded this character before a later one's file failed holds it
-        // still, at its size: loaded again it would raise "already loaded", a box the user
-        // can do nothing about, on every screen that tries again.
+        // After a missing file, a control that loaded this character before the later one's
+        // file failed holds it still, at its size: loaded again it would raise "already
+        // loaded", a box the user can do nothing about, on every screen that tries again.
+        // (With no file missing, a second load on one control is refused as the engine does.)
         Character *held = nullptr;
-        try {
-            held = chars.Item(QString::fromLatin1(cf.id));
-        } catch (const RuntimeError &) {
+        if (!strCharactersMissing.isEmpty()) {
+            try {
+                held = chars.Item(QString::fromLatin1(cf.id));
+            } catch (const RuntimeError &) {
+            }
         }
         if (held) {
             hold(i, held);

@@ -131,7 +131,8 @@ inline constexpr std::array<CharacterFile, 3> kCharacterFiles{
 
 // Loads Merlin, Genie and Peedy through objAgent and doubles their size. Raises the run-time
 // error of whatever fails (91 when objAgent is not set); the characters loaded before the
-// failure stay loaded, and a later call on the same control takes them as they are.
+// failure stay loaded, and once a file was found missing a later call on the same control
+// takes them as they are.
 void LoadCharacters();
 // The box for a character whose files are missing or damaged (the engine's error
 // AgentError::CharacterNotFound, whose description names what could not be read): what is
