@@ -76,6 +76,21 @@ void LoadCharacters()
     for (int i = 0; i < 3; ++i) {
         const auto &cf = kCharacterFiles[i];
         Characters &chars = agent().characters();
+        // After a missing file, a control that loaded this character before the later one's
+        // file failed holds it still, at its size: loaded again it would raise "already
+        // loaded", a box the user can do nothing about, on every screen that tries again.
+        // (With no file missing, a second load on one control is refused as the engine does.)
+        Character *held = nullptr;
+        if (!strCharactersMissing.isEmpty()) {
+            try {
+                held = chars.Item(QString::fromLatin1(cf.id));
+            } catch (const RuntimeError &) {
+            }
+        }
+        if (held) {
+            hold(i, held);
+            continue;
+        }
         // Nothing waits on the load request.
         try {
             chars.Load(QString::fromLatin1(cf.id), QString::fromLatin1(cf.file));
@@ -93,6 +108,8 @@ void LoadCharacters()
         hold(i, chars.Item(QString::fromLatin1(cf.id)));
         doubleSize(*objCharacters[i]);
     }
+    // All three came (their files were put back): a later failure to speak is the sound's.
+    strCharactersMissing.clear();
 }
 
 QString CharacterFilesMissingText(const QString &description)

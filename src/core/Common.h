@@ -110,7 +110,8 @@ inline RequestPtr objRequest2;
 // What a load of the characters found missing or damaged (the engine's words, naming the
 // file), once its box was shown: the user chose to go on without them (No), so the run asks no
 // more, and a later load that fails the same way raises 91, left out without a box as for a
-// character that is not there. Set by LoadCharacters; read by SpeechFailure below.
+// character that is not there. Set by LoadCharacters, and cleared by a load that finds all
+// three; read by SpeechFailure below.
 inline QString strCharactersMissing;
 
 // The characters' slots in objCharacters, and the files they load from.
@@ -130,7 +131,8 @@ inline constexpr std::array<CharacterFile, 3> kCharacterFiles{
 
 // Loads Merlin, Genie and Peedy through objAgent and doubles their size. Raises the run-time
 // error of whatever fails (91 when objAgent is not set); the characters loaded before the
-// failure stay loaded.
+// failure stay loaded, and once a file was found missing a later call on the same control
+// takes them as they are.
 void LoadCharacters();
 // The box for a character whose files are missing or damaged (the engine's error
 // AgentError::CharacterNotFound, whose description names what could not be read): what is

@@ -11,6 +11,7 @@
 #include "lists/GuidedDemo.h"
 #include "lists/MaintenanceHub.h"
 #include "menu/MainMenu.h"
+#include "platform/files/FileErrors.h"
 #include "platform/files/PathResolver.h"
 #include "platform/files/TextFile.h"
 #include "platform/help/HtmlHelp.h"
@@ -288,8 +289,23 @@ bool LessonCreator::ValidateLesson()
         const QString file = LessonFile::lessonFilePath(Common::strDataPath, name);
         const QString folder = LessonFile::lessonFolderPath(Common::strDataPath, name);
         if (PathResolver::isDir(file) || PathResolver::isFile(folder)) {
-            message += QStringLiteral("Another lesson is stored under this name. Please choose "
-                                      "a different name for this lesson.");
+            // A folder of the name that is no lesson's own ("Lsun" with no lesson "sun" beside
+            // it, or any folder whose name has no leading L) is only in the way: said as that,
+            // naming it, as the other creators say it.
+            QString inTheWay;
+            if (!name.startsWith(u'L', Qt::CaseInsensitive) ||
+                !PathResolver::isFile(
+                    LessonFile::lessonFilePath(Common::strDataPath, name.mid(1)))) {
+                try {
+                    FileErrors::checkNoFolderAt(file);
+                } catch (const RuntimeError &e) {
+                    inTheWay = FileErrors::folderInTheWayText(e.description());
+                }
+            }
+            message += !inTheWay.isEmpty()
+                           ? inTheWay
+                           : QStringLiteral("Another lesson is stored under this name. Please "
+                                            "choose a different name for this lesson.");
             nameFault = true;
         }
     }

@@ -429,6 +429,10 @@ void ListChooser::runIntroduction(const ChooserKind &kind)
         return;
     if (answer == vbYes) {
         statement([this] { StartMakeListDemo(); });
+        // The demonstration could not begin (Genie's files are missing, and the run was told
+        // so): the chooser stays, and its buttons work again, so the sample can still be played.
+        if (!Program::isEnding() && !isUnloaded() && !isHidden())
+            enableButtons(true);
         return;
     }
     // No: the only file is played at once. The buttons stay disabled: the screen goes.

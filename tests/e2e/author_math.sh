@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A teacher makes a math quiz in the real program on a virtual display: Add or Edit List, the
 # math row's Add, three fraction questions on Create a Test (the first typed on the keypad
-# alone, the others on the keyboard, one of them checked with Check Answer), Save Quiz; then
+# alone, the others on the keyboard, one of them checked with Check Answer), Save Quiz (its
+# box answered with Enter held down; a later Enter asks to save again, No); then
 # the math row's Edit, the quiz chosen, one question double-clicked, corrected and saved on
 # Edit a Math Quiz; then Main Menu, Play Math with one player, every question answered (all
 # three are worth 3 over 4), and Exit Game. Checks the quiz file after each save. Fails on a
@@ -65,7 +66,24 @@ inner() {
   no_box "add: 3|8 + 3|8"
   keys alt+s
   wait_box "Your quiz has been saved."
-  answer_box Return "Your quiz has been saved."
+  # Enter held down on the box, as a child leans on it: the box takes the first press, and
+  # the auto-repeat (the X server's own), which reaches the creator once the box has gone,
+  # presses nothing (Save Quiz would ask whether to overwrite the quiz just saved).
+  xdotool windowfocus --sync "$(other_windows | head -1)" 2>/dev/null
+  xdotool keydown Return
+  sleep 1.5
+  xdotool keyup Return
+  poll_every 0.1 "the saved box to close" 10 box_closed
+  sleep 2
+  no_window "Enter held on the saved box"
+  # A later Enter is a press of its own: Save Quiz, which asks about the quiz now there; No.
+  keys Return
+  poll_every 0.1 "Save Quiz pressed by a later Enter" 10 window_open
+  sleep 0.3
+  shot_anyway math-later-enter
+  xdotool windowfocus --sync "$(other_windows | head -1)" 2>/dev/null
+  xdotool key alt+n
+  poll_every 0.1 "the question to close" 10 windows_closed
   # A click on the heading makes the stage the active window again, so that its Alt
   # shortcuts work.
   click 100 20

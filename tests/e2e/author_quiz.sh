@@ -19,7 +19,7 @@ size=1024x768x24 # the controls are clicked where they are at this size
 mkdir -p "$shots"
 
 # enter_twice_at_box WHAT: Enter twice, 0.15 s apart, to the message box; fails unless the box
-# closes and no other box follows within two seconds.
+# closes and no other box (of any title) follows within two seconds.
 enter_twice_at_box() {
   local box i
   box=$(xdotool search --onlyvisible --name '^Quorbel$' 2>/dev/null | grep -vx "$stage" | head -1)
@@ -32,7 +32,7 @@ enter_twice_at_box() {
   done
   box_closed || fail "the message box did not close ($1)"
   sleep 2
-  no_box "a second Enter after the box ($1)"
+  no_window "a second Enter after the box ($1)"
 }
 
 inner() {

@@ -283,6 +283,17 @@ pixels() {
 boxes() { xdotool search --onlyvisible --name '^Quorbel$' 2>/dev/null | wc -l; }
 box_open() { [ "$(boxes)" -ge 2 ]; }
 box_closed() { [ "$(boxes)" -le 1 ]; }
+# The program's windows on show other than the stage: a box of any title ("List Already
+# Exists" among them), a help window.
+other_windows() { xdotool search --onlyvisible --pid "$pid" 2>/dev/null | grep -vx "$stage"; }
+window_open() { [ -n "$(other_windows)" ]; }
+windows_closed() { ! window_open; }
+# no_window WHAT: fails when such a window is on show.
+no_window() {
+  local shown
+  shown=$(other_windows | xargs -r -n1 xdotool getwindowname 2>/dev/null | paste -sd,)
+  [ -z "$shown" ] || fail "an unexpected window is showing ($1): $shown"
+}
 # wait_box WHAT: until a message box is showing.
 wait_box() { poll_every 0.1 "message box ($1)" 10 box_open; }
 no_box() { box_closed || fail "an unexpected message box is showing ($1)"; }

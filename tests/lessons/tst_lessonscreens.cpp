@@ -170,6 +170,19 @@ private Q_SLOTS:
             << QString::fromUtf8("sun\u2029moon") << true << kControl;
         QTest::newRow("file would be a lesson's folder") << "Lplanets" << true << kCollide;
         QTest::newRow("folder would be a lesson's file") << "moon" << true << kCollide;
+        QTest::newRow("file would be a lesson's folder, other letters")
+            << "lPLANETS" << true << kCollide;
+        // A folder that is no lesson's own stands where the file would go: said as that,
+        // naming it ("<data>" is the data folder).
+        const auto inTheWay = [](const QString &folder) {
+            return "Your changes have not been saved. \"<data>/Lessons/" + folder +
+                   "\" is a folder, so no file can be saved in its place. Please move or rename "
+                   "that folder, then save again.";
+        };
+        QTest::newRow("a folder of the name") << "stars" << true << inTheWay("stars");
+        QTest::newRow("a folder of the name, other letters")
+            << "STARS" << true << inTheWay("stars");
+        QTest::newRow("an L folder of no lesson") << "Lcomets" << true << inTheWay("Lcomets");
         QTest::newRow("fine") << "sun" << true << "";
     }
     void validate()
@@ -179,6 +192,9 @@ private Q_SLOTS:
         QFETCH(QString, expected);
         storeLesson("planets", {{"Speech", "p", {}}}); // makes the folder "Lplanets"
         storeLesson("Lmoon", {{"Speech", "m", {}}});
+        QVERIFY(QDir().mkpath(data("Lessons/stars/inside")));
+        QVERIFY(QDir().mkpath(data("Lessons/Lcomets")));
+        expected.replace("<data>", dir->filePath("data"));
         LessonCreator &f = creation();
         f.txtName->setText(name);
         if (withRows)

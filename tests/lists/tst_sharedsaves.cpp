@@ -604,15 +604,10 @@ private Q_SLOTS:
         QCOMPARE(env->dialogs.shown().size(), 1);
         const ScriptedDialogs::Shown &told = env->dialogs.shown().first();
         QCOMPARE(told.style & 0xF, int(vbOKOnly));
-        // The lesson creator refuses such a name as it validates it: the folder may be another
-        // lesson's own.
-        QCOMPARE(told.prompt, word == "Lesson"
-                                  ? QStringLiteral("Another lesson is stored under this name. "
-                                                   "Please choose a different name for this "
-                                                   "lesson.")
-                                  : "Your changes have not been saved. \"" + there +
-                                        "\" is a folder, so no file can be saved in its place. "
-                                        "Please move or rename that folder, then save again.");
+        // The lesson creator refuses such a name as it validates it, in the same words.
+        QCOMPARE(told.prompt, "Your changes have not been saved. \"" + there +
+                                  "\" is a folder, so no file can be saved in its place. "
+                                  "Please move or rename that folder, then save again.");
         QCOMPARE(QDir(there).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
                  QStringList{"inside"});
         QCOMPARE(QDir(dir->filePath("data/" + k.folder)).entryList(QDir::Files | QDir::Hidden),

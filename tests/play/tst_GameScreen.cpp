@@ -391,22 +391,30 @@ private Q_SLOTS:
     // without a box each, and the game, whose characters cannot speak, goes back to the menu
     // as after any speech failure, with a box that names the missing file again (not the
     // speech-failure box's guess at the sound card).
+    // Which character's file is missing matters: the ones before it in the load are loaded
+    // on the screen's control by then.
+    void charactersThatCannotBeLoadedGiveOneBox_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("Merlin, the first loaded") << "Merlin.acs";
+        QTest::newRow("Genie, the second") << "Genie.acs";
+        QTest::newRow("Peedy, the last") << "Peedy.acs";
+    }
     void charactersThatCannotBeLoadedGiveOneBox()
     {
+        QFETCH(QString, file);
         players({"Ann"});
         list("cat\r\n");
         Common::objAgent = nullptr; // the screen before released it
-        env->agents.setMissingFiles({"Merlin.acs"});
+        env->agents.setMissingFiles({file});
         env->dialogs.answerMsgBox(vbNo);
         QPointer<GameScreen> f = &play();
         QTest::qWait(20);
+        const QString missing =
+            Common::CharacterFilesMissingText("The character file could not be found: " + file);
         QCOMPARE(env->dialogs.prompts(),
-                 (QStringList{Dialogs::standardErrorText(
-                                  AgentError::CharacterNotFound,
-                                  Common::CharacterFilesMissingText(
-                                      "The character file could not be found: Merlin.acs")),
-                              Common::CharacterFilesMissingText(
-                                  "The character file could not be found: Merlin.acs")}));
+                 (QStringList{Dialogs::standardErrorText(AgentError::CharacterNotFound, missing),
+                              missing}));
         QCOMPARE(env->dialogs.shown().last().style, int(vbOKOnly | vbExclamation));
         QVERIFY(!env->programEnded());
         QVERIFY(!f || f->isUnloaded());

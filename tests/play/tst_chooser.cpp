@@ -501,16 +501,26 @@ private Q_SLOTS:
 
     // A character's files are missing and the first box about them was answered No (go on
     // without the characters): that is the run's one question. On the road on, the lone
-    // sample's offer, the game's start and any later load ask no more; the game, whose
-    // characters cannot speak, names the missing file, never the sound card.
+    // sample's offer, the game's start and any later load ask no more, however often a screen
+    // tries again on its own control, which holds the characters loaded before the missing
+    // one; the game, whose characters cannot speak, names the missing file, never the sound
+    // card. Once the files are back, a load finds all three, each at its size.
+    void missingCharacterFilesAskOncePerRun_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("Merlin, the first loaded") << "Merlin.acs";
+        QTest::newRow("Genie, the second") << "Genie.acs";
+        QTest::newRow("Peedy, the last") << "Peedy.acs";
+    }
     void missingCharacterFilesAskOncePerRun()
     {
+        QFETCH(QString, file);
         makeFiles("MathList", {"Sample Math Quiz"});
         makeKey("", "");
         Common::boolMenuReady = true;
-        env->agents.setMissingFiles({"Merlin.acs"});
+        env->agents.setMissingFiles({file});
         const QString missing =
-            Common::CharacterFilesMissingText("The character file could not be found: Merlin.acs");
+            Common::CharacterFilesMissingText("The character file could not be found: " + file);
         env->dialogs.answerMsgBox(vbNo); // the characters' box: go on without them
         env->dialogs.answerMsgBox(vbNo); // the offer: play the sample
         GameRound::setFactory([](const QString &, GameScreen &s) -> std::unique_ptr<GameRound> {
@@ -520,19 +530,58 @@ private Q_SLOTS:
         GameRound::setFactory({});
         QTRY_VERIFY(MainMenu::isLoaded());
         QVERIFY(!GameScreen::isLoaded());
-        // A later screen's load of the characters leaves them out without a box.
+        // A later screen's loads of the characters, twice on its control, leave them out
+        // without a box.
         QObject holder;
-        QVERIFY(Form::statement([&holder] {
-            Common::objAgent = Agent::create(&holder);
-            Common::LoadCharacters();
-        }));
-        Common::objAgent = nullptr;
+        Agent *control = Agent::create(&holder);
+        const auto load = [control] {
+            return Form::statement([control] {
+                Common::objAgent = control;
+                Common::LoadCharacters();
+            });
+        };
+        QVERIFY(load());
+        QVERIFY(load());
         QCOMPARE(env->dialogs.prompts(),
                  (QStringList{Dialogs::standardErrorText(AgentError::CharacterNotFound, missing),
                               ChooserKind::sampleOfferPrompt(), missing}));
         QCOMPARE(env->dialogs.shown().last().style, int(vbOKOnly | vbExclamation));
+        // The files put back: the same control finds all three, and a later failure to speak
+        // is the sound's again.
+        env->agents.setMissingFiles({});
+        QVERIFY(load());
+        Common::objAgent = nullptr;
+        for (const QPointer<Character> &c : Common::objCharacters) {
+            QVERIFY(c);
+            QCOMPARE(c->Width(), 256);
+        }
+        Common::SpeechFailure();
+        QCOMPARE(env->dialogs.prompts().size(), 4);
+        QCOMPARE(env->dialogs.prompts().last(), Dialogs::speechFailureText());
         QVERIFY(!env->programEnded());
         MainMenu::instance().Unload();
+    }
+
+    // Genie's files are missing (the run's one question answered No), and Yes to the lone
+    // sample's offer cannot begin its demonstration: the chooser stays with its buttons
+    // working, no other box is shown, and Next still plays the sample.
+    void offerWithoutGenieLeavesTheChooserWorking()
+    {
+        makeFiles("MathList", {"Sample Math Quiz"});
+        makeKey("", "");
+        Common::boolMenuReady = true;
+        env->agents.setMissingFiles({"Genie.acs"});
+        env->dialogs.answerMsgBox(vbNo);  // the characters' box: go on without them
+        env->dialogs.answerMsgBox(vbYes); // the offer: show how lists are made
+        ListChooser &f = open("Math");
+        QTRY_VERIFY(f.cmdNext->isEnabled());
+        QVERIFY(ListChooser::isLoaded() && !f.isHidden());
+        for (GraphicalButton *b : {f.cmdHelp, f.cmdMenu, f.cmdBack, f.cmdDemo})
+            QVERIFY(b->isEnabled());
+        QCOMPARE(env->dialogs.prompts().size(), 2);
+        QCOMPARE(env->dialogs.prompts().last(), ChooserKind::sampleOfferPrompt());
+        QVERIFY(!Common::boolMathDemo);
+        QVERIFY(!env->programEnded());
     }
 
     void gesturePointIsOnTheStage_data()
