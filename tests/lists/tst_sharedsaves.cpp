@@ -40,8 +40,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QListWidget>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -362,10 +362,9 @@ int lessonSavesInALoop(const QString &file, const QString &sourceFolder)
     const int last = LessonFile::read(file).rows.first().item.section(u' ', 1).toInt();
     for (int n = last + 1;; ++n) {
         TestFiles::putBytes(source, pngBytes(colourOfSave(n)));
-        LessonFile::save(file,
-                         {{"Speech", QStringLiteral("save %1").arg(n), {}},
-                          {"Picture", source, source}},
-                         {}, LessonFile::CopyPolicy::Replace);
+        LessonFile::save(
+            file, {{"Speech", QStringLiteral("save %1").arg(n), {}}, {"Picture", source, source}},
+            {}, LessonFile::CopyPolicy::Replace);
     }
 }
 
@@ -377,6 +376,19 @@ class TestSharedSaves : public ScreenTest
 
     QString path(const Kind &k) const { return dir->filePath("data/" + k.folder + "/" + kName); }
 
+    // The lesson kName, written with one speech row and opened in Edit Lesson, with a new
+    // picture (sun.png) added to it and not yet saved.
+    LessonEditor &editLessonWithANewPicture(const Kind &k, const QString &file)
+    {
+        k.write(file, {"Hello"});
+        ListKinds::editor("Lesson")(kName);
+        LessonEditor &f = LessonEditor::instance();
+        const QString sun = dir->filePath("sun.png");
+        TestFiles::putBytes(sun, pngBytes(qRgb(200, 200, 0)));
+        env->files.answer(sun);
+        f.addButtons.value("cmdAddPicture")->click();
+        return f;
+    }
     QStringList titles(const ScriptedDialogs &d) const
     {
         QStringList out;
@@ -390,8 +402,7 @@ class TestSharedSaves : public ScreenTest
     {
         TestFiles::putBytes(lock, "Quorbel save lock\ncomputer=" + computer.toUtf8() +
                                       (boot.isNull() ? QByteArray() : "\nboot=" + boot.toUtf8()) +
-                                      "\nprocess=" + QByteArray::number(process) +
-                                      "\ntoken=1\n");
+                                      "\nprocess=" + QByteArray::number(process) + "\ntoken=1\n");
         if (ageSeconds) {
             const time_t when = time(nullptr) - ageSeconds;
             const utimbuf times{when, when};
@@ -765,7 +776,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("boot"); // null: a lock that names no boot
         QTest::addColumn<qint64>("process");
         QTest::addColumn<int>("ageSeconds"); // negative: dated ahead
-        QTest::addColumn<int>("answer"); // to the "being saved" box; 0 when none is shown
+        QTest::addColumn<int>("answer");     // to the "being saved" box; 0 when none is shown
         QTest::addColumn<QString>("named");
         // This computer's clock less the folder's (the file server's): a lock's age is told
         // by the folder's clock alone, so a computer whose clock is wrong neither takes a live
@@ -946,13 +957,7 @@ private Q_SLOTS:
         const Kind &k = kindOf("Lesson");
         const QString file = path(k);
         const QString folder = dir->filePath("data/Lessons/L" + kName);
-        k.write(file, {"Hello"});
-        ListKinds::editor("Lesson")(kName);
-        LessonEditor &f = LessonEditor::instance();
-        const QString sun = dir->filePath("sun.png");
-        TestFiles::putBytes(sun, pngBytes(qRgb(200, 200, 0)));
-        env->files.answer(sun);
-        f.addButtons.value("cmdAddPicture")->click();
+        LessonEditor &f = editLessonWithANewPicture(k, file);
 
         bool deleteTried = false;
         LessonFile::setAfterCopiesHookForTests([&] {
@@ -1126,9 +1131,7 @@ private Q_SLOTS:
         QFETCH(QStringList, inFolder);
         const QString file = dir->filePath("data/Lessons/" + kName);
         const QString folder = dir->filePath("data/Lessons/L" + kName);
-        const auto colour = [](const QString &n) {
-            return pngBytes(qRgb(n.toInt() * 60, 0, 0));
-        };
+        const auto colour = [](const QString &n) { return pngBytes(qRgb(n.toInt() * 60, 0, 0)); };
         LessonCreator &f = LessonCreator::instance();
         f.Show();
         f.txtName->setText(kName);
@@ -1208,9 +1211,8 @@ private Q_SLOTS:
             SafeWrite::setFaultForTests([&](const QString &real) { return real == file; });
             const auto restore = qScopeGuard([] { SafeWrite::setFaultForTests({}); });
             bool copied = false;
-            LessonFile::setAfterCopiesHookForTests([&] {
-                copied = QDir(folder).entryList(QDir::Files | QDir::Hidden).size() == 3;
-            });
+            LessonFile::setAfterCopiesHookForTests(
+                [&] { copied = QDir(folder).entryList(QDir::Files | QDir::Hidden).size() == 3; });
             const auto unhook = qScopeGuard([] { LessonFile::setAfterCopiesHookForTests({}); });
             QString said;
             try {
@@ -1242,10 +1244,9 @@ private Q_SLOTS:
         const QString source = dir->filePath("source");
         QVERIFY(QDir().mkpath(source));
         TestFiles::putBytes(source + "/pic.png", pngBytes(colourOfSave(0)));
-        LessonFile::save(file,
-                         {{"Speech", "save 0", {}},
-                          {"Picture", source + "/pic.png", source + "/pic.png"}},
-                         {}, LessonFile::CopyPolicy::Replace);
+        LessonFile::save(
+            file, {{"Speech", "save 0", {}}, {"Picture", source + "/pic.png", source + "/pic.png"}},
+            {}, LessonFile::CopyPolicy::Replace);
         int behind = 0;
         for (int kill = 0; kill < 20; ++kill) {
             QProcess saves;
@@ -1281,13 +1282,7 @@ private Q_SLOTS:
         const Kind &k = kindOf("Lesson");
         const QString file = path(k);
         const QString folder = dir->filePath("data/Lessons/L" + kName);
-        k.write(file, {"Hello"});
-        ListKinds::editor("Lesson")(kName);
-        LessonEditor &f = LessonEditor::instance();
-        const QString sun = dir->filePath("sun.png");
-        TestFiles::putBytes(sun, pngBytes(qRgb(200, 200, 0)));
-        env->files.answer(sun);
-        f.addButtons.value("cmdAddPicture")->click();
+        LessonEditor &f = editLessonWithANewPicture(k, file);
         // A folder of the picture's name, made once the copy is made: the rename cannot replace
         // it.
         LessonFile::setAfterCopiesHookForTests([&] {
