@@ -247,11 +247,10 @@ private:
     bool m_ending = false; // the input has ended
 };
 
-} // namespace
-
-namespace {
+// The pipe to the game: as much as the system lets a program ask for.
 constexpr int kPipeBytes = 1 << 20;
-}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -259,11 +258,11 @@ int main(int argc, char **argv)
     // be too busy to read it, the signal asked for here ends it all the same.
     ::prctl(PR_SET_PDEATHSIG, SIGTERM);
     std::signal(SIGPIPE, SIG_IGN);
-    // A picture at the size a lesson shows it is a megabyte or more. Through a pipe of the
-    // usual 64 KB the writer waited on the game some forty times a picture, and the game's
-    // window thread woke as often to read it; with the pipe holding a megabyte (as much as the
-    // system lets a program ask) a picture goes in two or three writes. Where the system
-    // allows less, the pipe stays as it is.
+    // A picture goes to the game at the size the lesson shows it: 2.4 MB at 1024x576. Through
+    // a pipe of the usual 64 KB the writer waited on the game some forty times for such a
+    // picture, and the game's window thread woke as often to read it; with the pipe holding a
+    // megabyte it goes in two or three writes. Where the system allows less, the pipe stays as
+    // it is.
     ::fcntl(STDOUT_FILENO, F_SETPIPE_SZ, kPipeBytes);
     MediaPipeline::configureBackend();
     if (!SoundClock::install())
