@@ -1,13 +1,37 @@
 #include "GstRuntime.h"
 
+#include <cstring>
+
 namespace GstRuntime {
+
+namespace {
+// Found by the first open(), as the watches are installed, before any pipeline is made.
+char *(*g_objectName)(void *) = nullptr;
+void (*g_free)(void *) = nullptr;
+} // namespace
 
 bool open(Libraries &libraries)
 {
     libraries.gst = dlopen("libgstreamer-1.0.so.0", RTLD_NOW | RTLD_GLOBAL);
     libraries.gobject = dlopen("libgobject-2.0.so.0", RTLD_NOW | RTLD_GLOBAL);
     libraries.glib = dlopen("libglib-2.0.so.0", RTLD_NOW | RTLD_GLOBAL);
-    return libraries.gst && libraries.gobject && libraries.glib;
+    if (!libraries.gst || !libraries.gobject || !libraries.glib)
+        return false;
+    if (!g_objectName || !g_free)
+        return find(libraries.gst, "gst_object_get_name", g_objectName) &&
+               find(libraries.glib, "g_free", g_free);
+    return true;
+}
+
+bool named(void *object, const char *name, bool prefix)
+{
+    if (!object || !g_objectName)
+        return false;
+    char *own = g_objectName(object); // a copy
+    const bool same = own && (prefix ? std::strncmp(own, name, std::strlen(name)) == 0
+                                     : std::strcmp(own, name) == 0);
+    g_free(own);
+    return same;
 }
 
 bool hookSignal(const Libraries &libraries, const char *typeFunction, const char *signal,

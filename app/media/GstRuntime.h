@@ -5,7 +5,8 @@
 // The clip program's watches on the pipelines that Qt's backend builds (SoundClock, PlayToEnd,
 // VideoQueues) reach GLib and GStreamer at run time: GStreamer is loaded for the backend in any
 // case, and this program is built without its headers. What they share is here: the
-// libraries, finding a call in them, and a hook on a signal of every object of a type.
+// libraries, finding a call in them, an object's name, and a hook on a signal of every object
+// of a type.
 namespace GstRuntime {
 
 using GType = unsigned long;
@@ -20,6 +21,10 @@ struct Libraries
 
 // GStreamer, GObject and GLib, opened for the program's life; false when one is missing.
 bool open(Libraries &libraries);
+
+// Whether a GStreamer object's name is `name`, or starts with it when `prefix`; false for none.
+// Ready once open() has succeeded.
+bool named(void *object, const char *name, bool prefix = false);
 
 template <typename F> bool find(void *library, const char *name, F &into)
 {

@@ -8,13 +8,13 @@ namespace {
 
 // The few GLib and GStreamer calls used here, reached at run time (GstRuntime.h).
 using GstRuntime::find;
+using GstRuntime::named;
 
 constexpr std::size_t kGValueBytes = 24; // sizeof(GValue)
 
 struct Calls
 {
     void *(*valueObject)(const void *) = nullptr;
-    char *(*objectName)(void *) = nullptr;
     void *(*elementFactory)(void *) = nullptr;
     void *(*currentCaps)(void *) = nullptr;
     void *(*capsStructure)(const void *, unsigned) = nullptr;
@@ -25,24 +25,12 @@ struct Calls
     unsigned long (*connect)(void *, const char *, void (*)(), void *, void (*)(void *, void *),
                              int) = nullptr;
     void (*unref)(void *) = nullptr;
-    void (*free)(void *) = nullptr;
 };
 
 Calls g_calls;
 std::mutex g_lock;
 QByteArray g_expected;   // the caps for an AVI reader's unknown pictures
 QByteArray g_unreadable; // the kind of a stream of pictures no decoder took
-
-// Whether the object's name is `name`.
-bool named(void *object, const char *name)
-{
-    if (!object)
-        return false;
-    char *own = g_calls.objectName(object); // a copy
-    const bool same = own && std::strcmp(own, name) == 0;
-    g_calls.free(own);
-    return same;
-}
 
 // The kind of caps (its first structure's name), or empty.
 QByteArray kindOf(void *caps)
@@ -131,7 +119,6 @@ bool RawPictures::install()
     void *gst = libraries.gst;
     Calls c;
     if (!find(libraries.gobject, "g_value_get_object", c.valueObject) ||
-        !find(gst, "gst_object_get_name", c.objectName) ||
         !find(gst, "gst_element_get_factory", c.elementFactory) ||
         !find(gst, "gst_pad_get_current_caps", c.currentCaps) ||
         !find(gst, "gst_caps_get_structure", c.capsStructure) ||
@@ -140,7 +127,7 @@ bool RawPictures::install()
         !find(gst, "gst_event_new_caps", c.newCapsEvent) ||
         !find(gst, "gst_pad_store_sticky_event", c.storeStickyEvent) ||
         !find(libraries.gobject, "g_signal_connect_data", c.connect) ||
-        !find(gst, "gst_mini_object_unref", c.unref) || !find(libraries.glib, "g_free", c.free))
+        !find(gst, "gst_mini_object_unref", c.unref))
         return false;
     g_calls = c;
     return GstRuntime::hookSignal(libraries, "gst_element_get_type", "pad-added", padAdded) &&

@@ -9,6 +9,7 @@ namespace {
 
 // The few GLib and GStreamer calls used here, reached at run time (GstRuntime.h).
 using GstRuntime::find;
+using GstRuntime::named;
 
 constexpr std::size_t kGValueBytes = 24;            // sizeof(GValue)
 constexpr unsigned kProbeQueryDownstream = 1u << 9; // GST_PAD_PROBE_TYPE_QUERY_DOWNSTREAM
@@ -44,7 +45,6 @@ const struct
 struct Calls
 {
     void *(*valueObject)(const void *) = nullptr;
-    char *(*objectName)(void *) = nullptr;
     void *(*staticPad)(void *, const char *) = nullptr;
     unsigned long (*addProbe)(void *, unsigned, int (*)(void *, void *, void *), void *,
                               void (*)(void *)) = nullptr;
@@ -58,7 +58,6 @@ struct Calls
     void *(*intersect)(void *, void *, int) = nullptr;
     int (*isSubset)(const void *, const void *) = nullptr;
     void (*unref)(void *) = nullptr;
-    void (*free)(void *) = nullptr;
     void *(*ref)(void *) = nullptr;
     void *(*capsFromString)(const char *) = nullptr;
     void *(*elementFactory)(void *) = nullptr;
@@ -94,18 +93,6 @@ void *taken()
 {
     std::lock_guard lock(g_lock);
     return g_taken ? g_calls.ref(g_taken) : nullptr;
-}
-
-// Whether the object's name is `name`, or starts with it when `prefix`.
-bool named(void *object, const char *name, bool prefix)
-{
-    if (!object)
-        return false;
-    char *own = g_calls.objectName(object); // a copy
-    const bool same = own && (prefix ? std::strncmp(own, name, std::strlen(name)) == 0
-                                     : std::strcmp(own, name) == 0);
-    g_calls.free(own);
-    return same;
 }
 
 // A query asked of the video output, once answered. What the output takes is
@@ -195,7 +182,6 @@ bool VideoFormats::install()
     void *gst = libraries.gst;
     Calls c;
     if (!find(libraries.gobject, "g_value_get_object", c.valueObject) ||
-        !find(gst, "gst_object_get_name", c.objectName) ||
         !find(gst, "gst_element_get_static_pad", c.staticPad) ||
         !find(gst, "gst_pad_add_probe", c.addProbe) ||
         !find(gst, "gst_object_unref", c.unrefObject) ||
@@ -207,8 +193,7 @@ bool VideoFormats::install()
         !find(gst, "gst_query_set_accept_caps_result", c.setAcceptCapsResult) ||
         !find(gst, "gst_caps_intersect_full", c.intersect) ||
         !find(gst, "gst_caps_is_subset", c.isSubset) ||
-        !find(gst, "gst_mini_object_unref", c.unref) || !find(libraries.glib, "g_free", c.free) ||
-        !find(gst, "gst_mini_object_ref", c.ref) ||
+        !find(gst, "gst_mini_object_unref", c.unref) || !find(gst, "gst_mini_object_ref", c.ref) ||
         !find(gst, "gst_element_get_factory", c.elementFactory) ||
         !find(gst, "gst_element_factory_make", c.makeElement) ||
         !find(gst, "gst_bin_add", c.addToBin) || !find(gst, "gst_bin_remove", c.removeFromBin) ||

@@ -7,6 +7,7 @@ namespace {
 
 // The few GLib and GStreamer calls used here, reached at run time (GstRuntime.h).
 using GstRuntime::find;
+using GstRuntime::named;
 
 constexpr std::size_t kGValueBytes = 24; // sizeof(GValue)
 // As GStreamer's own players queue the pictures before their video output.
@@ -19,26 +20,12 @@ constexpr unsigned kUnscaledPictures = 1;
 struct Calls
 {
     void *(*valueObject)(const void *) = nullptr;
-    char *(*objectName)(void *) = nullptr;
     void *(*elementFactory)(void *) = nullptr;
     void (*set)(void *, const char *, ...) = nullptr;
-    void (*free)(void *) = nullptr;
     void *(*findProperty)(void *, const char *) = nullptr;
 };
 
 Calls g_calls;
-
-// Whether the object's name is `name`, or starts with it when `prefix`.
-bool named(void *object, const char *name, bool prefix)
-{
-    if (!object)
-        return false;
-    char *own = g_calls.objectName(object); // a copy
-    const bool same = own && (prefix ? std::strncmp(own, name, std::strlen(name)) == 0
-                                     : std::strcmp(own, name) == 0);
-    g_calls.free(own);
-    return same;
-}
 
 // Runs whenever an element is put into a bin: a queue put into one of the backend's video
 // bins ("videoOutput" before its scaler and converter, "videoSinkBin" before its sink) is made
@@ -75,12 +62,10 @@ bool VideoQueues::install()
         return false;
     void *gst = libraries.gst;
     void *gobject = libraries.gobject;
-    void *glib = libraries.glib;
     Calls c;
     if (!find(gobject, "g_value_get_object", c.valueObject) ||
-        !find(gst, "gst_object_get_name", c.objectName) ||
         !find(gst, "gst_element_get_factory", c.elementFactory) ||
-        !find(gobject, "g_object_set", c.set) || !find(glib, "g_free", c.free) ||
+        !find(gobject, "g_object_set", c.set) ||
         !find(gobject, "g_object_class_find_property", c.findProperty))
         return false;
     g_calls = c;
