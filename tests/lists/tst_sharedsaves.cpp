@@ -376,11 +376,10 @@ class TestSharedSaves : public ScreenTest
 
     QString path(const Kind &k) const { return dir->filePath("data/" + k.folder + "/" + kName); }
 
-    // The lesson kName, written with one speech row and opened in Edit Lesson, with a new
-    // picture (sun.png) added to it and not yet saved.
-    LessonEditor &editLessonWithANewPicture(const Kind &k, const QString &file)
+    // The lesson kName opened in Edit Lesson, with a new picture (sun.png) added to it and not
+    // yet saved.
+    LessonEditor &editLessonAddingAPicture()
     {
-        k.write(file, {"Hello"});
         ListKinds::editor("Lesson")(kName);
         LessonEditor &f = LessonEditor::instance();
         const QString sun = dir->filePath("sun.png");
@@ -957,7 +956,8 @@ private Q_SLOTS:
         const Kind &k = kindOf("Lesson");
         const QString file = path(k);
         const QString folder = dir->filePath("data/Lessons/L" + kName);
-        LessonEditor &f = editLessonWithANewPicture(k, file);
+        k.write(file, {"Hello"});
+        LessonEditor &f = editLessonAddingAPicture();
 
         bool deleteTried = false;
         LessonFile::setAfterCopiesHookForTests([&] {
@@ -1065,12 +1065,7 @@ private Q_SLOTS:
                           {"Picture", "moon.png", {}},
                           {"Video/Audio", "orbit.mpg", {}}},
                          {}, LessonFile::CopyPolicy::Replace);
-        ListKinds::editor("Lesson")(kName);
-        LessonEditor &f = LessonEditor::instance();
-        const QString sun = dir->filePath("sun.png");
-        TestFiles::putBytes(sun, pngBytes(qRgb(200, 200, 0)));
-        env->files.answer(sun);
-        f.addButtons.value("cmdAddPicture")->click();
+        LessonEditor &f = editLessonAddingAPicture();
 
         QVERIFY(QDir(folder).removeRecursively());
         QVERIFY(QFile::remove(file));
@@ -1282,7 +1277,8 @@ private Q_SLOTS:
         const Kind &k = kindOf("Lesson");
         const QString file = path(k);
         const QString folder = dir->filePath("data/Lessons/L" + kName);
-        LessonEditor &f = editLessonWithANewPicture(k, file);
+        k.write(file, {"Hello"});
+        LessonEditor &f = editLessonAddingAPicture();
         // A folder of the picture's name, made once the copy is made: the rename cannot replace
         // it.
         LessonFile::setAfterCopiesHookForTests([&] {
