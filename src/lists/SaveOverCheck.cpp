@@ -120,25 +120,25 @@ bool SaveOverCheck::save(const QString &path, const QString &name,
                 continue;
             }
         }
+        // What the next save expects to find: this screen's bytes.
+        const auto noteSaved = [&](const FileStamp &stamp) {
+            m_path = path;
+            m_since = sinceSaved();
+            m_stamp = stamp;
+            m_noted = true;
+        };
         try {
             write(changed);
         } catch (...) {
             // A write that failed once its file was in place (a lesson whose file is written
             // but one of its pictures could not be put in its folder) leaves this screen's
-            // bytes there: they are what the next save expects, not someone else's change.
-            if (lock.wrote()) {
-                m_path = path;
-                m_since = sinceSaved();
-                m_stamp = lock.written();
-                m_noted = true;
-            }
+            // bytes there: they are not someone else's change.
+            if (lock.wrote())
+                noteSaved(lock.written());
             throw;
         }
-        m_path = path;
-        m_since = sinceSaved();
         // The bytes this save wrote; the file as checked when the writer wrote nothing.
-        m_stamp = lock.wrote() ? lock.written() : now;
-        m_noted = true;
+        noteSaved(lock.wrote() ? lock.written() : now);
         return true;
     }
 }
